@@ -1,0 +1,76 @@
+// VORNE's entry: builds the bridge to the commands, then runs the window (or, with --serve, the
+// loopback server) until it is closed.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/options.hpp"
+#include "app/serve.hpp"
+#include "commands/commands.hpp"
+#include "config/config.hpp"
+#include "host/host.hpp"
+#include "host/window/window.hpp"
+#include "platform/platform.hpp"
+
+namespace {
+
+constexpr int kFailedStart = 101;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "vorne: %s\n", message.c_str());
+  return kFailedStart;
+}
+
+int run(const vorne::app::Options& options) {
+  using namespace vorne;
+  const auto data_folder = platform::data_folder_path(config::identity().identifier);
+  if (const std::string problem = platform::ensure_private_folder(data_folder); !problem.empty()) {
+    return fail(problem);
+  }
+
+  commands::CommandRegistry registry;
+  if (options.test_commands) commands::add_diagnostic_commands(registry);
+  host::Bridge bridge([&registry](std::string_view name, std::string_view arguments,
+                                  const host::EmitFunction& emit) -> std::optional<host::Answer> {
+    auto outcome = registry.dispatch(name, arguments, emit);
+    if (!outcome) return std::nullopt;
+    return host::Answer{outcome->ok, std::move(outcome->text)};
+  });
+  const host::AssetServer assets(config::embedded_interface_files());
+
+  if (options.serve) return app::serve_loopback(bridge, assets, options.port);
+
+  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview");
+  if (!window) {
+    return fail("running the application failed: no display could be opened "
+                "(use --serve to run without a window)");
+  }
+  window->run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = vorne::app::parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), vorne::app::kUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(vorne::app::kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("%.*s\n", static_cast<int>(vorne::config::identity().version.size()),
+                vorne::config::identity().version.data());
+    return 0;
+  }
+  try {
+    return run(*options);
+  } catch (const std::exception& failure) {
+    return fail(std::string("running the application failed: ") + failure.what());
+  }
+}

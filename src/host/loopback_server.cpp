@@ -1,0 +1,114 @@
+#include "host/loopback_server.hpp"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/event_stream.hpp"
+#include "host/loopback_guard.hpp"
+
+namespace vorne::host {
+
+class LoopbackServer::Impl {
+ public:
+  Impl(Bridge& bridge, AssetServer assets, std::string token)
+      : bridge_(bridge), assets_(assets), token_(std::move(token)) {}
+
+  int bind(int port) {
+    // Each open event stream keeps a worker, so the pool is wider than httplib's default.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1")
+                      : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ > 0) install_routes();
+    return port_;
+  }
+
+  void serve() { server_.listen_after_bind(); }
+
+  void stop() {
+    streams_.close_all();
+    server_.stop();
+  }
+
+  std::string address() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
+  }
+
+ private:
+  void install_routes() {
+    const LoopbackGuard guard(port_, token_);
+    server_.set_pre_routing_handler([guard](const httplib::Request& request,
+                                            httplib::Response& response) {
+      const int refusal = guard.refusal(request.method, request.path, header(request, "Host"),
+                                        header(request, "Origin"),
+                                        header(request, "X-Vorne-Token"),
+                                        request.get_param_value("token"));
+      if (refusal == 0) return httplib::Server::HandlerResponse::Unhandled;
+      response.status = refusal;
+      response.set_content(refusal == 401 ? "Jeton d'accès manquant ou invalide."
+                                          : "Origine refusée.",
+                           "text/plain; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    });
+
+    server_.Post(R"(/invoke/([^/]+))", [this](const httplib::Request& request,
+                                              httplib::Response& response) {
+      const std::string arguments = request.body.empty() ? "{}" : request.body;
+      const Answer answer = bridge_.call(request.matches[1].str(), arguments);
+      response.status = answer.ok ? 200 : 422;
+      response.set_content(answer.ok ? answer.text : json_string(answer.text),
+                           "application/json; charset=utf-8");
+    });
+
+    server_.Post(R"(/emit/([^/]+))", [this](const httplib::Request& request,
+                                            httplib::Response& response) {
+      bridge_.events().emit(request.matches[1].str(), request.body);
+      response.status = 204;
+    });
+
+    server_.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
+      auto stream = streams_.open(bridge_.events());
+      response.set_header("Cache-Control", "no-cache");
+      response.set_chunked_content_provider(
+          "text/event-stream",
+          [stream](std::size_t, httplib::DataSink& sink) {
+            std::string chunk;
+            if (!stream->next(chunk)) return false;
+            return sink.write(chunk.data(), chunk.size());
+          },
+          [this, stream](bool) { streams_.close(stream); });
+    });
+
+    server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      AssetResponse asset = assets_.get(request.path);
+      response.status = asset.status;
+      for (const auto& [name, value] : asset.headers) response.set_header(name, value);
+      response.set_content(std::move(asset.body), asset.content_type);
+    });
+  }
+
+  static std::string header(const httplib::Request& request, const char* name) {
+    return request.has_header(name) ? request.get_header_value(name) : std::string();
+  }
+
+  static std::string json_string(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+
+  Bridge& bridge_;
+  AssetServer assets_;
+  std::string token_;
+  int port_ = -1;
+  httplib::Server server_;
+  EventStreams streams_;
+};
+
+LoopbackServer::LoopbackServer(Bridge& bridge, AssetServer assets, std::string token)
+    : impl_(std::make_unique<Impl>(bridge, assets, std::move(token))) {}
+LoopbackServer::~LoopbackServer() = default;
+int LoopbackServer::bind(int port) { return impl_->bind(port); }
+void LoopbackServer::serve() { impl_->serve(); }
+void LoopbackServer::stop() { impl_->stop(); }
+std::string LoopbackServer::address() const { return impl_->address(); }
+
+}  // namespace vorne::host

@@ -1,0 +1,110 @@
+#include "host/window/host_operations.hpp"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "config/app_config.hpp"
+#include "config/url_scope.hpp"
+#include "host/window/js_values.hpp"
+
+namespace vorne::host {
+
+namespace {
+
+using config::HostOperation;
+
+constexpr std::array<std::pair<std::string_view, HostOperation>, 11> kOperationNames{{
+    {"app.version", HostOperation::AppVersion},
+    {"app.name", HostOperation::AppName},
+    {"window.isMaximized", HostOperation::WindowIsMaximized},
+    {"window.close", HostOperation::WindowClose},
+    {"window.minimize", HostOperation::WindowMinimize},
+    {"window.toggleMaximize", HostOperation::WindowToggleMaximize},
+    {"window.startDragging", HostOperation::WindowStartDragging},
+    {"dialog.message", HostOperation::DialogMessage},
+    {"dialog.open", HostOperation::DialogOpen},
+    {"dialog.save", HostOperation::DialogSave},
+    {"url.open", HostOperation::OpenUrl},
+}};
+
+std::optional<HostOperation> operation_named(std::string_view name) {
+  for (const auto& [known, operation] : kOperationNames) {
+    if (known == name) return operation;
+  }
+  return std::nullopt;
+}
+
+bool is_maximized(GtkWindow* window) { return gtk_window_is_maximized(window) != FALSE; }
+
+void start_dragging(WindowHost::State& state) {
+  const LastPress& press = state.last_press;
+  if (press.button == 0) return;
+  gtk_window_begin_move_drag(state.window, static_cast<gint>(press.button), press.root_x,
+                             press.root_y, press.time);
+}
+
+void open_url(JSCValue* arguments, PageReply& reply) {
+  const std::string url = string_property(arguments, "url").value_or("");
+  if (!config::url_in_scope(url)) {
+    reply.error("Adresse refusée : seules les adresses mailto:, tel:, http:// et https:// "
+                "peuvent être ouvertes.");
+    return;
+  }
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+    reply.error(std::string("Impossible d'ouvrir l'adresse : ") + error->message);
+    g_error_free(error);
+    return;
+  }
+  reply.null();
+}
+
+}  // namespace
+
+void run_host_operation(WindowHost::State& state, const std::string& name, JSCValue* message,
+                        std::shared_ptr<PageReply> reply) {
+  const std::optional<HostOperation> operation = operation_named(name);
+  if (!operation || !config::interface_grant().allows(*operation)) {
+    reply->error("Opération non autorisée : " + name);
+    return;
+  }
+  if (state.window == nullptr) {
+    reply->error("La fenêtre n'existe plus.");
+    return;
+  }
+  JSCValue* arguments =
+      jsc_value_is_object(message) ? jsc_value_object_get_property(message, "args") : nullptr;
+  switch (*operation) {
+    case HostOperation::AppVersion: reply->text(config::identity().version); break;
+    case HostOperation::AppName: reply->text(config::identity().product_name); break;
+    case HostOperation::WindowIsMaximized: reply->boolean(is_maximized(state.window)); break;
+    case HostOperation::WindowClose:
+      reply->null();
+      gtk_window_close(state.window);
+      break;
+    case HostOperation::WindowMinimize:
+      gtk_window_iconify(state.window);
+      reply->null();
+      break;
+    case HostOperation::WindowToggleMaximize:
+      if (is_maximized(state.window)) {
+        gtk_window_unmaximize(state.window);
+      } else {
+        gtk_window_maximize(state.window);
+      }
+      reply->null();
+      break;
+    case HostOperation::WindowStartDragging:
+      start_dragging(state);
+      reply->null();
+      break;
+    case HostOperation::DialogMessage: show_message_dialog(state, arguments, reply); break;
+    case HostOperation::DialogOpen: show_open_dialog(state, arguments, reply); break;
+    case HostOperation::DialogSave: show_save_dialog(state, arguments, reply); break;
+    case HostOperation::OpenUrl: open_url(arguments, *reply); break;
+  }
+  if (arguments != nullptr) g_object_unref(arguments);
+}
+
+}  // namespace vorne::host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "host/asset_server.hpp"
+#include "host/bridge.hpp"
+
+namespace vorne::host {
+
+// The product's desktop window: a GTK window holding a WebKitGTK web view that shows the
+// embedded interface from vorne://app/, carries its commands to the bridge (each on a worker
+// thread), delivers the backend's events to the page in order, and answers the few host
+// operations the interface is granted (its own title bar, file dialogs, the URL opener).
+class WindowHost {
+ public:
+  // Answers no host when GTK cannot start (no display). The web view keeps its local storage
+  // (theme, sidebar) under `web_data_folder`.
+  static std::unique_ptr<WindowHost> create(Bridge& bridge, AssetServer assets,
+                                            const std::filesystem::path& web_data_folder);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Runs the window's event loop until the window is closed.
+  void run();
+
+  struct State;
+
+ private:
+  explicit WindowHost(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace vorne::host

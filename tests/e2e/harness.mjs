@@ -1,0 +1,107 @@
+// Starts `vorne --serve` in a private data folder and Debian's Chromium, for the browser tests.
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+
+import { chromium } from 'playwright-core';
+
+const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dirname, '../../build/vorne');
+
+/** A running loopback server: its address, token, and a way to stop it. */
+export async function startVorne() {
+  const home = await mkdtemp(path.join(tmpdir(), 'vorne-e2e-'));
+  const child = spawn(vorneBinary, ['--serve', '--test-commands'], {
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const firstLine = await new Promise((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.once('line', resolve);
+    child.once('exit', (code) => reject(new Error(`vorne --serve ended with status ${code}`)));
+  });
+  const match = /^VORNE listening on (http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]+))$/.exec(firstLine);
+  if (!match) throw new Error(`unexpected first line: ${firstLine}`);
+  const [, url, port, token] = match;
+  return {
+    url,
+    origin: `http://127.0.0.1:${port}`,
+    token,
+    async stop() {
+      const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+      child.kill('SIGTERM');
+      const status = await exited;
+      await rm(home, { recursive: true, force: true });
+      return status;
+    },
+  };
+}
+
+/** Debian's Chromium, headless, with the flags this closed network needs. */
+export async function launchChromium() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+/** Reads a Server-Sent Events stream from Node and collects its events. */
+export async function openEventStream(origin, token) {
+  const controller = new AbortController();
+  const response = await fetch(`${origin}/events?token=${token}`, { signal: controller.signal });
+  const events = [];
+  const waiters = [];
+  const decoder = new TextDecoder();
+  let buffer = '';
+  (async () => {
+    try {
+      for await (const chunk of response.body) {
+        buffer += decoder.decode(chunk, { stream: true });
+        let end;
+        while ((end = buffer.indexOf('\n\n')) >= 0) {
+          const block = buffer.slice(0, end);
+          buffer = buffer.slice(end + 2);
+          const name = /^event: (.*)$/m.exec(block)?.[1];
+          const data = [...block.matchAll(/^data: (.*)$/gm)].map((m) => m[1]).join('\n');
+          if (name) events.push({ name, payload: JSON.parse(data) });
+          for (const waiter of [...waiters]) waiter();
+        }
+      }
+    } catch {
+      // closed by the test
+    }
+  })();
+  return {
+    status: response.status,
+    events,
+    /** Resolves once an event satisfies `predicate`; rejects after `ms`. */
+    waitFor(predicate, ms = 10_000) {
+      return new Promise((resolve, reject) => {
+        const check = () => {
+          const found = events.find(predicate);
+          if (!found) return;
+          waiters.splice(waiters.indexOf(check), 1);
+          clearTimeout(timer);
+          resolve(found);
+        };
+        const timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(check), 1);
+          reject(new Error(`no matching event among ${JSON.stringify(events)}`));
+        }, ms);
+        waiters.push(check);
+        check();
+      });
+    },
+    close: () => controller.abort(),
+  };
+}

@@ -1,0 +1,133 @@
+// The interface served by `vorne --serve`, in Debian's Chromium.
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchChromium, openEventStream, startVorne } from './harness.mjs';
+
+let vorne;
+let browser;
+
+before(async () => {
+  vorne = await startVorne();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  const status = await vorne?.stop();
+  assert.deepEqual(status, { code: 0, signal: null }, 'vorne --serve ends cleanly on SIGTERM');
+});
+
+test('the page loads, reports frontend-ready, calls commands and receives events in order', async () => {
+  const stream = await openEventStream(vorne.origin, vorne.token);
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    // Refused commands answer 422, which the browser logs as a failed resource: expected here.
+    if (message.type() === 'error' && !message.text().includes('status of 422')) problems.push(message.text());
+  });
+
+  await page.goto(`${vorne.url}&e2e`);
+  await stream.waitFor((event) => event.name === 'frontend-ready');
+  assert.equal(await page.title(), 'VORNE — BRANTEX');
+  await page.getByRole('heading', { name: 'VORNE' }).waitFor();
+
+  const result = await page.evaluate(async () => {
+    const host = window.__vorneTest;
+    const steps = [];
+    await host.listenToEvent('generation-progress', (event) => steps.push([event.id, event.payload.step]));
+    const echo = await host.invokeCommand('test_echo', { niveau: '6e', effectif: 42 });
+    await host.invokeCommand('test_emit', { count: 5 });
+    const refusals = [];
+    for (const name of ['test_fail', 'Test_echo', 'test_throw']) {
+      try {
+        await host.invokeCommand(name, {});
+      } catch (text) {
+        refusals.push(text);
+      }
+    }
+    const deadline = Date.now() + 5000;
+    while (steps.length < 5 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
+    return { echo, steps, refusals };
+  });
+
+  assert.deepEqual(result.echo, { effectif: 42, niveau: '6e' });
+  assert.deepEqual(result.steps.map(([, step]) => step), [1, 2, 3, 4, 5]);
+  const ids = result.steps.map(([id]) => id);
+  assert.deepEqual(ids, [...ids].sort((a, b) => a - b), 'event ids grow with delivery');
+  assert.deepEqual(result.refusals, [
+    'Échec volontaire de la commande de test.',
+    'Command Test_echo not found',
+    'exception volontaire de la commande de test',
+  ]);
+  assert.deepEqual(problems, []);
+
+  const shots = path.resolve(import.meta.dirname, '../../build/screenshots');
+  await mkdir(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, 'browser.png') });
+  stream.close();
+  await page.close();
+});
+
+test('a second call is answered while a first is still running', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${vorne.url}&e2e`);
+  // If calls ran one after the other, the waiting call would hold the line and give up after 30 s.
+  const answers = await page.evaluate(async () => {
+    const host = window.__vorneTest;
+    const waiting = host.invokeCommand('test_wait', {});
+    const released = await host.invokeCommand('test_release', {});
+    return [await waiting, released];
+  });
+  assert.deepEqual(answers, ['released', null]);
+  await page.close();
+});
+
+test('the server refuses calls without the token and pages of other origins', async () => {
+  const withoutToken = await fetch(`${vorne.origin}/invoke/test_echo`, { method: 'POST', body: '{}' });
+  assert.equal(withoutToken.status, 401);
+  const wrongToken = await fetch(`${vorne.origin}/invoke/test_echo`, {
+    method: 'POST',
+    headers: { 'X-Vorne-Token': '0'.repeat(64) },
+    body: '{}',
+  });
+  assert.equal(wrongToken.status, 401);
+  const events = await fetch(`${vorne.origin}/events`);
+  assert.equal(events.status, 401);
+  const foreign = await fetch(`${vorne.origin}/invoke/test_echo`, {
+    method: 'POST',
+    headers: { 'X-Vorne-Token': vorne.token, Origin: 'http://evil.example' },
+    body: '{}',
+  });
+  assert.equal(foreign.status, 403);
+
+  // A page of another origin cannot call the server, even knowing its address.
+  const page = await browser.newPage();
+  await page.goto('data:text/html,<title>ailleurs</title>');
+  const status = await page.evaluate(async ([origin, token]) => {
+    try {
+      const response = await fetch(`${origin}/invoke/test_echo`, {
+        method: 'POST',
+        headers: { 'X-Vorne-Token': token },
+        body: '{}',
+      });
+      return response.status;
+    } catch {
+      return 'blocked';
+    }
+  }, [vorne.origin, vorne.token]);
+  assert.ok(status === 403 || status === 'blocked', `foreign page got ${status}`);
+  await page.close();
+});
+
+test('the interface files are served with a content-security policy', async () => {
+  const response = await fetch(`${vorne.origin}/`);
+  assert.equal(response.status, 200);
+  assert.match(response.headers.get('content-type'), /^text\/html/);
+  assert.match(response.headers.get('content-security-policy'), /default-src 'self'/);
+  const icon = await fetch(`${vorne.origin}/vorne.svg`);
+  assert.equal(icon.headers.get('content-type'), 'image/svg+xml');
+});

@@ -1,0 +1,145 @@
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <thread>
+
+#include "commands/command_registry.hpp"
+#include "commands/diagnostic_commands.hpp"
+#include "host/loopback_server.hpp"
+
+namespace vorne::host {
+namespace {
+
+// A real server on a free port of 127.0.0.1, with the test commands.
+class LoopbackServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    commands::add_diagnostic_commands(registry_);
+    port_ = server_.bind(0);
+    ASSERT_GT(port_, 0);
+    serving_ = std::thread([this] { server_.serve(); });
+    host_ = "127.0.0.1:" + std::to_string(port_);
+  }
+  void TearDown() override {
+    server_.stop();
+    serving_.join();
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", port_);
+    c.set_read_timeout(20, 0);
+    return c;
+  }
+  httplib::Result invoke(const std::string& command, const std::string& body,
+                         const std::string& token = kToken) const {
+    return client().Post(("/invoke/" + command).c_str(), {{"X-Vorne-Token", token}}, body,
+                         "application/json");
+  }
+
+  static constexpr const char* kToken = "0123456789abcdef";
+  commands::CommandRegistry registry_;
+  Bridge bridge_{[this](std::string_view name, std::string_view arguments,
+                        const EmitFunction& emit) -> std::optional<Answer> {
+    auto outcome = registry_.dispatch(name, arguments, emit);
+    if (!outcome) return std::nullopt;
+    return Answer{outcome->ok, outcome->text};
+  }};
+  LoopbackServer server_{bridge_, AssetServer({}), kToken};
+  int port_ = 0;
+  std::string host_;
+  std::thread serving_;
+};
+
+TEST_F(LoopbackServerTest, AnswersCommandsAndTheirFailures) {
+  const struct {
+    const char* command;
+    const char* body;
+    int status;
+    const char* answer;
+  } kCases[] = {
+      {"test_echo", R"({"b":[1,2],"a":"é"})", 200, R"({"a":"é","b":[1,2]})"},
+      {"test_echo", "", 200, "{}"},
+      {"test_fail", "{}", 422, R"("Échec volontaire de la commande de test.")"},
+      {"test_throw", "{}", 422, R"("exception volontaire de la commande de test")"},
+      {"nope", "{}", 422, R"("Command nope not found")"},
+      {"test_echo", "not json", 422,
+       R"("invalid args for command test_echo: the arguments are not a JSON object")"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    const auto result = invoke(c.command, c.body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    EXPECT_EQ(result->body, c.answer);
+  }
+}
+
+TEST_F(LoopbackServerTest, RefusesCallsWithoutTokenOrFromElsewhere) {
+  auto no_token = client().Post("/invoke/test_echo", "{}", "application/json");
+  ASSERT_TRUE(no_token);
+  EXPECT_EQ(no_token->status, 401);
+  auto wrong_token = invoke("test_echo", "{}", "fedcba9876543210");
+  ASSERT_TRUE(wrong_token);
+  EXPECT_EQ(wrong_token->status, 401);
+  auto foreign_origin = client().Post("/invoke/test_echo",
+                                      {{"X-Vorne-Token", kToken}, {"Origin", "http://evil.example"}},
+                                      "{}", "application/json");
+  ASSERT_TRUE(foreign_origin);
+  EXPECT_EQ(foreign_origin->status, 403);
+  auto foreign_host = client().Get("/index.html", {{"Host", "evil.example"}});
+  ASSERT_TRUE(foreign_host);
+  EXPECT_EQ(foreign_host->status, 403);
+  auto events = client().Get("/events");
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->status, 401);
+}
+
+TEST_F(LoopbackServerTest, AnswersASecondCallWhileTheFirstStillRuns) {
+  auto waiting = std::async(std::launch::async, [this] { return invoke("test_wait", "{}"); });
+  const auto release = invoke("test_release", "{}");
+  ASSERT_TRUE(release);
+  EXPECT_EQ(release->status, 200);
+  const auto waited = waiting.get();
+  ASSERT_TRUE(waited);
+  EXPECT_EQ(waited->body, R"("released")");
+}
+
+TEST_F(LoopbackServerTest, StreamsEventsInOrder) {
+  std::promise<std::string> received;
+  std::thread emitter;
+  std::thread listener([&] {
+    std::string text;
+    bool done = false;
+    client().Get(("/events?token=" + std::string(kToken)).c_str(),
+                 [&](const char* data, std::size_t length) {
+                   text.append(data, length);
+                   if (!done && text.find("\"step\":3") != std::string::npos) {
+                     done = true;
+                     received.set_value(text);
+                     return false;
+                   }
+                   if (!emitter.joinable() && text.find(": connected") != std::string::npos) {
+                     // Subscribed: now make the events.
+                     emitter = std::thread([this] { (void)invoke("test_emit", R"({"count":3})"); });
+                   }
+                   return true;
+                 });
+  });
+  auto future = received.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  listener.join();
+  emitter.join();
+  const std::string text = future.get();
+  const auto first = text.find(R"(data: {"step":1,"total":3})");
+  const auto second = text.find(R"(data: {"step":2,"total":3})");
+  const auto third = text.find(R"(data: {"step":3,"total":3})");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_NE(text.find("event: generation-progress\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorne::host

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real VORNE window on a private Xvfb display, waits until the interface has reported
+# itself ready and the window is shown, checks the window's title and maximised size, and keeps
+# a screenshot. Usage: window_smoke.sh VORNE_BINARY SCREENSHOT_FOLDER
+set -euo pipefail
+vorne=$1
+shots=$2
+mkdir -p "$shots"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number on the descriptor we give it.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_DATA_HOME="$work/data" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+mkdir -p "$HOME"
+# A window manager, as on a desktop: it is what maximises the window.
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+"$vorne" > "$work/vorne.out" 2> "$work/vorne.err" &
+app_pid=$!
+
+# The interface must report itself ready (not the 5 s fallback) and the window must be shown.
+for _ in $(seq 300); do
+  grep -q 'vorne: interface ready' "$work/vorne.err" && grep -q 'vorne: window shown' "$work/vorne.err" && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "vorne ended early:"; cat "$work/vorne.err"; exit 1; }
+  sleep 0.1
+done
+if ! grep -q 'vorne: interface ready' "$work/vorne.err"; then
+  echo "the interface never reported itself ready:"; cat "$work/vorne.err" "$work/vorne.out"; exit 1
+fi
+sleep 1  # let the page paint before the screenshot
+
+info=$(xwininfo -root -tree | grep '"VORNE — BRANTEX"' | head -n1 || true)
+[ -n "$info" ] || { echo "no window titled VORNE — BRANTEX"; xwininfo -root -tree; exit 1; }
+window_id=$(awk '{print $1}' <<< "$info")
+geometry=$(xwininfo -id "$window_id")
+grep -q 'Map State: IsViewable' <<< "$geometry" || { echo "window not visible"; echo "$geometry"; exit 1; }
+width=$(awk '/Width:/ {print $2}' <<< "$geometry")
+[ "$width" -ge 1500 ] || { echo "window not maximised (width $width)"; exit 1; }
+
+# No system title bar: the window asks the window manager for no decorations.
+hints=$(xprop -id "$window_id" _MOTIF_WM_HINTS 2>/dev/null || true)
+grep -q '= 0x2, 0x0, 0x0' <<< "$hints" || { echo "the window asks for system decorations: $hints"; exit 1; }
+
+import -window root "$shots/window.png"
+# A blank or single-colour picture means the page did not render.
+colours=$(convert "$shots/window.png" -format '%k' info:)
+[ "$colours" -gt 8 ] || { echo "the screenshot holds only $colours colours"; exit 1; }
+echo "window shown, ${width}px wide, screenshot in $shots/window.png ($colours colours)"

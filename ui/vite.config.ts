@@ -1,0 +1,22 @@
+/// <reference types="vitest/config" />
+import tailwindcss from '@tailwindcss/vite';
+import { defineConfig } from 'vite';
+
+// The built files are compressed into the executable and served from vorne://app/ (window) or
+// from the loopback server, so every address in them stays relative to the app's own origin.
+export default defineConfig({
+  plugins: [tailwindcss()],
+  esbuild: { jsx: 'automatic' },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    target: 'es2022',
+    sourcemap: false,
+    chunkSizeWarningLimit: 4096,
+  },
+  server: { port: 1420, strictPort: true },
+  test: {
+    environment: 'jsdom',
+    include: ['src/**/*.test.{ts,tsx}'],
+  },
+});
