@@ -60,4 +60,18 @@ import -window root "$shots/window.png"
 # A blank or single-colour picture means the page did not render.
 colours=$(convert "$shots/window.png" -format '%k' info:)
 [ "$colours" -gt 8 ] || { echo "the screenshot holds only $colours colours"; exit 1; }
+# Restored, the window takes 1280 by 800 (plus the few pixels of its own resize border).
+wmctrl -i -r "$window_id" -b remove,maximized_vert,maximized_horz
+for _ in $(seq 50); do
+  restored=$(xwininfo -id "$window_id")
+  [ "$(awk '/Width:/ {print $2}' <<< "$restored")" -lt 1500 ] && break
+  sleep 0.1
+done
+restored_width=$(awk '/Width:/ {print $2}' <<< "$restored")
+restored_height=$(awk '/Height:/ {print $2}' <<< "$restored")
+if [ "$restored_width" -lt 1280 ] || [ "$restored_width" -gt 1300 ] ||
+   [ "$restored_height" -lt 800 ] || [ "$restored_height" -gt 820 ]; then
+  echo "restored size ${restored_width}x${restored_height}, not 1280x800"; exit 1
+fi
+
 echo "window shown, ${width}px wide, screenshot in $shots/window.png ($colours colours)"
