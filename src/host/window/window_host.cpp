@@ -110,6 +110,7 @@ std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer asset
 
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(state->window, std::string(settings.title).c_str());
+  gtk_window_set_icon_name(state->window, std::string(config::identity().identifier).c_str());
   gtk_window_set_default_size(state->window, settings.restored_width, settings.restored_height);
   gtk_window_set_resizable(state->window, settings.resizable);
   // An empty, hidden title bar keeps the client-side frame (its shadow and resize borders)
