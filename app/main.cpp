@@ -29,14 +29,24 @@ int run(const vorne::app::Options& options) {
     return fail(problem);
   }
 
-  commands::CommandRegistry registry;
-  if (options.test_commands) commands::add_diagnostic_commands(registry);
-  host::Bridge bridge([&registry](std::string_view name, std::string_view arguments,
-                                  const host::EmitFunction& emit) -> std::optional<host::Answer> {
-    auto outcome = registry.dispatch(name, arguments, emit);
+  commands::GenerationCancelFlag cancel_flag{false};
+  commands::AppHandle app{{}, data_folder};
+  const commands::Services services{nullptr, &cancel_flag, &app};
+  const bool test_commands = options.test_commands;
+  host::Bridge bridge([&services, test_commands](std::string_view name, std::string_view arguments,
+                                                 const host::EmitFunction&)
+                          -> std::optional<host::Answer> {
+    auto outcome = commands::dispatch_command(commands::command_table(), name, arguments, services);
+    if (!outcome && test_commands) {
+      outcome = commands::dispatch_command(commands::diagnostic_command_table(), name, arguments,
+                                           services);
+    }
     if (!outcome) return std::nullopt;
     return host::Answer{outcome->ok, std::move(outcome->text)};
   });
+  app.emit = [&bridge](std::string_view event, std::string_view payload) {
+    bridge.events().emit(event, payload);
+  };
   const host::AssetServer assets(config::embedded_interface_files());
 
   if (options.serve) return app::serve_loopback(bridge, assets, options.port);

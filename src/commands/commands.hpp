@@ -1,5 +1,5 @@
 #pragma once
-// The program's named commands.
+// The program's named commands and their dispatch.
 
-#include "commands/command_registry.hpp"
-#include "commands/diagnostic_commands.hpp"
+#include "commands/command_table.hpp"
+#include "commands/services.hpp"

@@ -1,5 +1,8 @@
 #pragma once
 // What the operating system gives the rest of the program.
 
+#include "platform/clock.hpp"
 #include "platform/data_folder.hpp"
+#include "platform/files.hpp"
 #include "platform/random_source.hpp"
+#include "platform/uuid.hpp"

@@ -39,7 +39,7 @@ test('the page loads, reports frontend-ready, calls commands and receives events
     const host = window.__vorneTest;
     const steps = [];
     await host.listenToEvent('generation-progress', (event) => steps.push([event.id, event.payload.step]));
-    const echo = await host.invokeCommand('test_echo', { niveau: '6e', effectif: 42 });
+    const echo = await host.invokeCommand('test_echo', { value: { niveau: '6e', effectif: 42 } });
     await host.invokeCommand('test_emit', { count: 5 });
     const refusals = [];
     for (const name of ['test_fail', 'Test_echo', 'test_throw']) {

@@ -5,8 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "commands/command_registry.hpp"
-#include "commands/diagnostic_commands.hpp"
+#include "commands/command_table.hpp"
 #include "host/loopback_server.hpp"
 
 namespace vorne::host {
@@ -16,7 +15,9 @@ namespace {
 class LoopbackServerTest : public testing::Test {
  protected:
   void SetUp() override {
-    commands::add_diagnostic_commands(registry_);
+    app_.emit = [this](std::string_view event, std::string_view payload) {
+      bridge_.events().emit(event, payload);
+    };
     port_ = server_.bind(0);
     ASSERT_GT(port_, 0);
     serving_ = std::thread([this] { server_.serve(); });
@@ -39,10 +40,13 @@ class LoopbackServerTest : public testing::Test {
   }
 
   static constexpr const char* kToken = "0123456789abcdef";
-  commands::CommandRegistry registry_;
+  commands::GenerationCancelFlag cancel_flag_{false};
+  commands::AppHandle app_;
+  commands::Services services_{nullptr, &cancel_flag_, &app_};
   Bridge bridge_{[this](std::string_view name, std::string_view arguments,
-                        const EmitFunction& emit) -> std::optional<Answer> {
-    auto outcome = registry_.dispatch(name, arguments, emit);
+                        const EmitFunction&) -> std::optional<Answer> {
+    auto outcome = commands::dispatch_command(commands::diagnostic_command_table(), name,
+                                              arguments, services_);
     if (!outcome) return std::nullopt;
     return Answer{outcome->ok, outcome->text};
   }};
@@ -59,13 +63,12 @@ TEST_F(LoopbackServerTest, AnswersCommandsAndTheirFailures) {
     int status;
     const char* answer;
   } kCases[] = {
-      {"test_echo", R"({"b":[1,2],"a":"é"})", 200, R"({"a":"é","b":[1,2]})"},
-      {"test_echo", "", 200, "{}"},
+      {"test_echo", R"({"value":{"b":[1,2],"a":"é"}})", 200, R"({"a":"é","b":[1,2]})"},
       {"test_fail", "{}", 422, R"("Échec volontaire de la commande de test.")"},
       {"test_throw", "{}", 422, R"("exception volontaire de la commande de test")"},
       {"nope", "{}", 422, R"("Command nope not found")"},
       {"test_echo", "not json", 422,
-       R"("invalid args for command test_echo: the arguments are not a JSON object")"},
+       R"("invalid args `value` for command `test_echo`: command test_echo missing required key value")"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.command);

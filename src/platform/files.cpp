@@ -1,0 +1,113 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/random_source.hpp"
+
+namespace vorne::platform {
+
+namespace {
+
+// Closes the descriptor on every path out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, reporting the failure a late write error may surface as.
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+Status failure() { return Error{file_error_text(errno)}; }
+
+Status write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return failure();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Status write_and_sync(const std::filesystem::path& path, std::string_view bytes, int flags) {
+  Descriptor file(::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644));
+  if (file.get() < 0) return failure();
+  if (Status written = write_all(file.get(), bytes); !written.ok()) return written;
+  if (::fsync(file.get()) != 0) return failure();
+  if (file.close() != 0) return failure();
+  return {};
+}
+
+std::mutex& atomic_writes() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+std::string file_error_text(int error_number) {
+  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) +
+         ")";
+}
+
+Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard lock(atomic_writes());
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::filesystem::path temporary =
+      folder / ("." + path.filename().string() + "." + random_hex(6) + ".tmp");
+  if (Status written = write_and_sync(temporary, bytes, O_CREAT | O_EXCL); !written.ok()) {
+    ::unlink(temporary.c_str());
+    return written;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const Status renamed = failure();
+    ::unlink(temporary.c_str());
+    return renamed;
+  }
+  // The rename itself lives in the folder: flush it too (a failure here changes nothing).
+  Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return {};
+}
+
+Status write_file(const std::filesystem::path& path, std::string_view bytes) {
+  return write_and_sync(path, bytes, O_CREAT | O_TRUNC);
+}
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return failure().error();
+  std::string content;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return failure().error();
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+}  // namespace vorne::platform
