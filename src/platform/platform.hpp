@@ -3,6 +3,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/data_folder.hpp"
+#include "platform/encoding.hpp"
 #include "platform/files.hpp"
 #include "platform/random_source.hpp"
 #include "platform/uuid.hpp"

@@ -11,6 +11,8 @@ class FakeEventSource {
   }
   addEventListener(name: string, listener: (message: MessageEvent<string>) => void) {
     this.listeners.set(name, [...(this.listeners.get(name) ?? []), listener]);
+    // The server accepts the stream at once.
+    if (name === 'open') queueMicrotask(() => listener({} as MessageEvent<string>));
   }
   send(name: string, data: string) {
     for (const listener of this.listeners.get(name) ?? []) listener({ data } as MessageEvent<string>);

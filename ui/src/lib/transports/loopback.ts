@@ -10,7 +10,7 @@ const unreachable = 'Le serveur VORNE ne répond pas.';
 export function createLoopbackTransport(token: string, base = ''): Transport {
   const router = new EventRouter();
   const subscribed = new Set<string>();
-  let source: EventSource | null = null;
+  let stream: { source: EventSource; ready: Promise<void> } | null = null;
 
   const post = async (path: string, body: unknown): Promise<Response> => {
     try {
@@ -24,9 +24,18 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
     }
   };
 
-  const openSource = (): EventSource => {
-    source ??= new EventSource(`${base}/events?token=${encodeURIComponent(token)}`);
-    return source;
+  // `ready` resolves once the server has the stream, so events emitted after that are not
+  // missed. A stream that fails to open does not hold the caller (EventSource retries itself).
+  const openStream = () => {
+    if (!stream) {
+      const source = new EventSource(`${base}/events?token=${encodeURIComponent(token)}`);
+      const ready = new Promise<void>((resolve) => {
+        source.addEventListener('open', () => resolve(), { once: true });
+        source.addEventListener('error', () => resolve(), { once: true });
+      });
+      stream = { source, ready };
+    }
+    return stream;
   };
 
   return {
@@ -42,14 +51,16 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
       if (!response.ok) throw `Le serveur VORNE a refusé l'événement (${response.status}).`;
     },
     async listen(event, handler) {
-      const events = openSource();
+      const { source, ready } = openStream();
       if (!subscribed.has(event)) {
         subscribed.add(event);
-        events.addEventListener(event, (message) => {
+        source.addEventListener(event, (message) => {
           router.deliver(event, (message as MessageEvent<string>).data);
         });
       }
-      return router.subscribe(event, handler);
+      const unlisten = router.subscribe(event, handler);
+      await ready;
+      return unlisten;
     },
     async hostOperation(operation) {
       throw `Opération indisponible sans fenêtre : ${operation}`;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "json/result.hpp"
+
+namespace vorne::platform {
+
+// Padded standard Base64 (RFC 4648, section 4), no line breaks.
+std::string encode_base64(std::string_view bytes);
+
+// Strict decoding: the standard alphabet only, canonical padding, zero bits after the data.
+// A failure names the invalid symbol and its offset, the invalid length or the padding.
+Result<std::string> decode_base64(std::string_view text);
+
+// Text of a file chosen by the user: UTF-8 when it is valid UTF-8, else Windows-1252 (the
+// encoding of CSV files saved by spreadsheet programs here); one leading byte-order mark removed.
+std::string decode_user_text(std::string_view bytes);
+
+bool is_valid_utf8(std::string_view bytes);
+
+}  // namespace vorne::platform
