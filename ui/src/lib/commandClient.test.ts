@@ -187,12 +187,12 @@ describe('defaults of left-out parameters', () => {
 describe('identifiers the interface gives', () => {
   test('addConstraint replaces any id with a new UUID, leaving the caller’s constraint untouched', async () => {
     await commandClient.addConstraint(constraint);
-    await commandClient.addConstraint({ kind: 'TeacherSameClassOncePerDay', is_hard: false });
+    await commandClient.addConstraint({ kind: { TeacherSameClassOncePerDay: {} }, is_hard: false });
 
     const [first, second] = invoke.mock.calls.map(([, args]) => args.constraint as Constraint);
     expect(first).toStrictEqual({ ...constraint, id: expect.stringMatching(UUID_V4) });
     expect(second).toStrictEqual({
-      kind: 'TeacherSameClassOncePerDay',
+      kind: { TeacherSameClassOncePerDay: {} },
       is_hard: false,
       id: expect.stringMatching(UUID_V4),
     });
