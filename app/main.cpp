@@ -2,20 +2,32 @@
 // loopback server) until it is closed.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <string>
 
 #include "app/options.hpp"
 #include "app/serve.hpp"
 #include "commands/commands.hpp"
+#include "commands/session_commands.hpp"
 #include "config/config.hpp"
 #include "host/host.hpp"
 #include "host/window/window.hpp"
 #include "platform/platform.hpp"
+#include "state/app_state.hpp"
 
 namespace {
 
 constexpr int kFailedStart = 101;
+
+// The external copy of the project goes to ~/VORNE-Sauvegardes, where the user can see it.
+vorne::state::StoragePlaces user_storage_places(const std::filesystem::path& data_folder) {
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path home_folder =
+      home != nullptr && home[0] == '/' ? std::filesystem::path(home) : data_folder.parent_path();
+  return {data_folder, home_folder / "VORNE-Sauvegardes"};
+}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "vorne: %s\n", message.c_str());
@@ -29,9 +41,10 @@ int run(const vorne::app::Options& options) {
     return fail(problem);
   }
 
+  state::AppState project;
   commands::GenerationCancelFlag cancel_flag{false};
-  commands::AppHandle app{{}, data_folder};
-  const commands::Services services{nullptr, &cancel_flag, &app};
+  commands::AppHandle app{{}, user_storage_places(data_folder), platform::system_wall_clock()};
+  const commands::Services services{&project, &cancel_flag, &app};
   const bool test_commands = options.test_commands;
   host::Bridge bridge([&services, test_commands](std::string_view name, std::string_view arguments,
                                                  const host::EmitFunction&)
@@ -49,7 +62,19 @@ int run(const vorne::app::Options& options) {
   };
   const host::AssetServer assets(config::embedded_interface_files());
 
-  if (options.serve) return app::serve_loopback(bridge, assets, options.port);
+  // A change the interface had not saved yet when the program ends is saved now.
+  const auto save_before_exit = [&] {
+    if (!project.has_unsaved_changes()) return;
+    if (Status saved = commands::persist_current_session(&app, &project); !saved.ok()) {
+      std::fprintf(stderr, "vorne: saving before exit failed: %s\n", saved.error().text.c_str());
+    }
+  };
+
+  if (options.serve) {
+    const int status = app::serve_loopback(bridge, assets, options.port);
+    save_before_exit();
+    return status;
+  }
 
   auto window = host::WindowHost::create(bridge, assets, data_folder / "webview");
   if (!window) {
@@ -57,6 +82,7 @@ int run(const vorne::app::Options& options) {
                 "(use --serve to run without a window)");
   }
   window->run();
+  save_before_exit();
   return 0;
 }
 

@@ -24,6 +24,11 @@ struct Call {
 // The refusal of an argument that cannot be read.
 std::string invalid_args(std::string_view key, std::string_view command, std::string_view reason);
 
+struct StateParameter {
+  static constexpr std::string_view key = {};
+  Result<state::AppState*> read(const Call& call) const { return call.services.state; }
+};
+
 struct CancelFlagParameter {
   static constexpr std::string_view key = {};
   Result<GenerationCancelFlag*> read(const Call& call) const { return call.services.cancel_flag; }
@@ -66,6 +71,7 @@ struct Optional {
   }
 };
 
+inline constexpr StateParameter state() { return {}; }
 inline constexpr CancelFlagParameter cancel_flag() { return {}; }
 inline constexpr AppParameter app() { return {}; }
 inline constexpr Required<std::string> text(std::string_view key) { return {key}; }

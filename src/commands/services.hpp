@@ -1,9 +1,15 @@
 #pragma once
 
 #include <atomic>
-#include <filesystem>
 #include <functional>
 #include <string_view>
+
+#include "platform/clock.hpp"
+#include "state/storage_places.hpp"
+
+namespace vorne::state {
+class AppState;
+}  // namespace vorne::state
 
 namespace vorne::commands {
 
@@ -14,17 +20,17 @@ using EventSink = std::function<void(std::string_view event, std::string_view pa
 // running generation between attempts. Never needs the project lock.
 using GenerationCancelFlag = std::atomic<bool>;
 
-// What a handler may use of the host: events to the interface and the user's data folder.
+// What a handler may use of the host: events to the interface, where the project's files live,
+// and the wall clock.
 struct AppHandle {
   EventSink emit;
-  std::filesystem::path data_folder;
+  state::StoragePlaces places;
+  platform::WallClock clock;
 };
-
-class AppState;
 
 // The process-wide values the commands receive, created once at start-up.
 struct Services {
-  AppState* state = nullptr;
+  state::AppState* state = nullptr;
   GenerationCancelFlag* cancel_flag = nullptr;
   AppHandle* app = nullptr;
 };

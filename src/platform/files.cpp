@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/encoding.hpp"
 #include "platform/random_source.hpp"
 
 namespace vorne::platform {
@@ -57,6 +58,28 @@ Status write_and_sync(const std::filesystem::path& path, std::string_view bytes,
   return {};
 }
 
+// The user reads these: the common failures in French, the rare ones in the system's words.
+std::string system_message(int error_number) {
+  switch (error_number) {
+    case ENOENT: return "Fichier ou dossier introuvable";
+    case EACCES:
+    case EPERM: return "Accès refusé";
+    case ENOSPC: return "Espace disque insuffisant";
+    case EDQUOT: return "Quota d'espace disque dépassé";
+    case EFBIG: return "Fichier trop volumineux pour ce disque";
+    case EROFS: return "Le disque est en lecture seule";
+    case EISDIR: return "Le chemin désigne un dossier";
+    case ENOTDIR: return "Un élément du chemin n'est pas un dossier";
+    case ENAMETOOLONG: return "Nom de fichier trop long";
+    case EEXIST: return "Le fichier existe déjà";
+    case EIO: return "Erreur de lecture ou d'écriture sur le disque";
+    case EBUSY: return "Le fichier est utilisé par un autre programme";
+    case EMFILE:
+    case ENFILE: return "Trop de fichiers ouverts";
+    default: return std::strerror(error_number);
+  }
+}
+
 std::mutex& atomic_writes() {
   static std::mutex mutex;
   return mutex;
@@ -65,8 +88,7 @@ std::mutex& atomic_writes() {
 }  // namespace
 
 std::string file_error_text(int error_number) {
-  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) +
-         ")";
+  return system_message(error_number) + " (os error " + std::to_string(error_number) + ")";
 }
 
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -108,6 +130,14 @@ Result<std::string> read_file(const std::filesystem::path& path) {
     content.append(buffer, static_cast<std::size_t>(got));
   }
   return content;
+}
+
+Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+  Result<std::string> bytes = read_file(path);
+  if (bytes.ok() && !is_valid_utf8(bytes.value())) {
+    return Error{"Le fichier n'est pas un texte UTF-8 valide."};
+  }
+  return bytes;
 }
 
 }  // namespace vorne::platform

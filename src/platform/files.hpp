@@ -21,6 +21,9 @@ Status write_file(const std::filesystem::path& path, std::string_view bytes);
 // The whole file as bytes.
 Result<std::string> read_file(const std::filesystem::path& path);
 
+// The whole file, which must be UTF-8 text (a project document, a school year).
+Result<std::string> read_utf8_file(const std::filesystem::path& path);
+
 // The text of a failed file operation: the system's message and its code.
 std::string file_error_text(int error_number);
 

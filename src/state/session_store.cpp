@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/encoding.hpp"
 #include "platform/files.hpp"
 
 namespace vorne::state {
@@ -17,15 +16,6 @@ namespace {
 void create_folder(const fs::path& folder) {
   std::error_code ignored;
   fs::create_directories(folder, ignored);
-}
-
-Result<std::string> read_utf8_file(const fs::path& path) {
-  Result<std::string> bytes = platform::read_file(path);
-  if (!bytes.ok()) return bytes;
-  if (!platform::is_valid_utf8(bytes.value())) {
-    return Error{"stream did not contain valid UTF-8"};
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -94,14 +84,14 @@ void SessionStore::refresh_external_copy(std::string_view project_bytes) const {
 
 std::optional<std::string> SessionStore::load(
     const std::function<bool(std::string_view)>& accept) const {
-  if (Result<std::string> session = read_utf8_file(places_.session_file());
+  if (Result<std::string> session = platform::read_utf8_file(places_.session_file());
       session.ok() && accept(session.value())) {
     return std::move(session).value();
   }
   std::vector<std::string> names = list_backup_names(places_.backups_folder());
   sort_backups_oldest_first(names);
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    Result<std::string> text = read_utf8_file(places_.backups_folder() / *name);
+    Result<std::string> text = platform::read_utf8_file(places_.backups_folder() / *name);
     if (!text.ok() || !accept(text.value())) continue;
     create_folder(places_.data_folder);
     static_cast<void>(platform::write_file_atomically(places_.session_file(), text.value()));
@@ -121,7 +111,7 @@ Result<std::string> SessionStore::read_backup(std::string_view filename) const {
   if (!plain_name || filename.size() < 7 || !filename.starts_with("backup-")) {
     return Error{"Nom de sauvegarde invalide."};
   }
-  return read_utf8_file(places_.backups_folder() / std::string(filename));
+  return platform::read_utf8_file(places_.backups_folder() / std::string(filename));
 }
 
 }  // namespace vorne::state

@@ -28,10 +28,13 @@ export async function startVorne() {
     url,
     origin: `http://127.0.0.1:${port}`,
     token,
-    async stop() {
+    dataFolder: path.join(home, 'data', 'com.brantex.vorne'),
+    /** Ends the server with SIGTERM; `inspect` may look at its files before they go. */
+    async stop(inspect = async () => {}) {
       const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
       child.kill('SIGTERM');
       const status = await exited;
+      await inspect();
       await rm(home, { recursive: true, force: true });
       return status;
     },

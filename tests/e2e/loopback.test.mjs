@@ -1,6 +1,6 @@
 // The interface served by `vorne --serve`, in Debian's Chromium.
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
+import { mkdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -72,6 +72,23 @@ test('the page loads, reports frontend-ready, calls commands and receives events
   await page.close();
 });
 
+test('the page shows the project the backend holds, and its changes after a reload', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${vorne.url}&e2e`);
+  await page.getByTestId('project-name').filter({ hasText: 'Nouvel établissement' }).waitFor();
+
+  const renamed = await page.evaluate(async () => {
+    const host = window.__vorneTest;
+    const project = await host.invokeCommand('get_institution', {});
+    project.name = 'Lycée Blaise Diagne';
+    return (await host.invokeCommand('restore_institution', { institution: project })).name;
+  });
+  assert.equal(renamed, 'Lycée Blaise Diagne');
+  await page.reload();
+  await page.getByTestId('project-name').filter({ hasText: 'Lycée Blaise Diagne' }).waitFor();
+  await page.close();
+});
+
 test('a second call is answered while a first is still running', async () => {
   const page = await browser.newPage();
   await page.goto(`${vorne.url}&e2e`);
@@ -121,6 +138,25 @@ test('the server refuses calls without the token and pages of other origins', as
   }, [vorne.origin, vorne.token]);
   assert.ok(status === 403 || status === 'blocked', `foreign page got ${status}`);
   await page.close();
+});
+
+test('a change not yet saved by the interface is saved when the server is stopped', async () => {
+  const own = await startVorne();
+  const headers = { 'X-Vorne-Token': own.token };
+  const project = await (await fetch(`${own.origin}/invoke/get_institution`, { method: 'POST', headers })).json();
+  project.name = 'CEM de Ziguinchor';
+  const restored = await fetch(`${own.origin}/invoke/restore_institution`, {
+    method: 'POST',
+    headers,
+    body: JSON.stringify({ institution: project }),
+  });
+  assert.equal(restored.status, 200);
+  let session = '';
+  const status = await own.stop(async () => {
+    session = await readFile(path.join(own.dataFolder, 'current-session.json'), 'utf8');
+  });
+  assert.deepEqual(status, { code: 0, signal: null });
+  assert.match(session, /"name": "CEM de Ziguinchor"/);
 });
 
 test('the interface files are served with a content-security policy', async () => {

@@ -67,10 +67,10 @@ TEST_F(FilesTest, AFailedAtomicWriteKeepsThePreviousFile) {
 TEST_F(FilesTest, ReportsTheSystemsErrorWhenTheFolderIsGone) {
   const Status written = write_file_atomically(folder_ / "absent" / "projet.tmxapp.json", "{}");
   ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error().text, "No such file or directory (os error 2)");
+  EXPECT_EQ(written.error().text, "Fichier ou dossier introuvable (os error 2)");
   const Result<std::string> read = read_file(folder_ / "absent.json");
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error().text, "No such file or directory (os error 2)");
+  EXPECT_EQ(read.error().text, "Fichier ou dossier introuvable (os error 2)");
 }
 
 TEST_F(FilesTest, ConcurrentAtomicWritesEachLandWhole) {

@@ -103,7 +103,7 @@ TEST_F(SessionStoreTest, AFailedSessionWriteIsTheAnswer) {
   fs::create_directories(folder_.path() / "data" / "current-session.json");  // a folder in the way
   const Status persisted = store().persist("x");
   ASSERT_FALSE(persisted.ok());
-  EXPECT_EQ(persisted.error().text, "Is a directory (os error 21)");
+  EXPECT_EQ(persisted.error().text, "Le chemin désigne un dossier (os error 21)");
   EXPECT_FALSE(fs::exists(folder_.path() / "data" / "backups" / "backup-1700000000.json"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(SessionStoreTest, ReadsABackupOnlyByAPlainBackupName) {
       {"backup", "Nom de sauvegarde invalide."},
       {"", "Nom de sauvegarde invalide."},
       {"current-session.json", "Nom de sauvegarde invalide."},
-      {"backup-2.json", "No such file or directory (os error 2)"},
+      {"backup-2.json", "Fichier ou dossier introuvable (os error 2)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,120 @@
+#include "state/school_years.hpp"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace vorne::state {
+
+namespace fs = std::filesystem;
+using model::StudentSetLevel;
+
+Result<fs::path> year_file_path(const fs::path& years_folder, std::string_view year) {
+  if (year.find('\0') != std::string_view::npos) {
+    return Error{"Nom d'année scolaire invalide."};
+  }
+  std::string name(year);
+  std::replace(name.begin(), name.end(), '/', '-');
+  std::replace(name.begin(), name.end(), '\\', '-');
+  // With both separators gone the name is one entry of the folder; "." and ".." get ".json".
+  return years_folder / (name + ".json");
+}
+
+std::vector<std::string> list_school_years(const fs::path& years_folder) {
+  std::vector<std::string> years;
+  std::error_code error;
+  fs::directory_iterator entries(years_folder, error);
+  if (error) return years;
+  for (const fs::directory_entry& entry : entries) years.push_back(entry.path().stem().string());
+  std::sort(years.begin(), years.end());
+  return years;
+}
+
+namespace {
+
+// Teacher id -> the ids of every student set their activities named.
+std::map<std::string, std::set<std::string>> classes_taught(const model::Institution& project) {
+  std::map<std::string, std::set<std::string>> taught;
+  for (const model::Activity& activity : project.activities) {
+    for (const std::string& teacher : activity.teacher_ids) {
+      taught[teacher].insert(activity.student_set_ids.begin(), activity.student_set_ids.end());
+    }
+  }
+  return taught;
+}
+
+// Levels first, then classes, each in list order, with new ids; a class keeps its parent when
+// that parent was re-created before it.
+std::vector<model::StudentSet> recreate_classes(const std::vector<model::StudentSet>& carried,
+                                                std::map<std::string, std::string>& new_ids,
+                                                const std::function<std::string()>& new_id) {
+  std::vector<model::StudentSet> created;
+  for (StudentSetLevel level : {StudentSetLevel::Year, StudentSetLevel::Class}) {
+    for (const model::StudentSet& old : carried) {
+      if (old.level != level) continue;
+      model::StudentSet set;
+      set.id = new_id();
+      new_ids[old.id] = set.id;
+      set.name = old.name;
+      set.level = level;
+      set.vacation_id = old.vacation_id;
+      if (level == StudentSetLevel::Class) {
+        set.student_count = old.student_count;
+        if (old.parent_id) {
+          if (const auto parent = new_ids.find(*old.parent_id); parent != new_ids.end()) {
+            set.parent_id = parent->second;
+          }
+        }
+      }
+      created.push_back(std::move(set));
+    }
+  }
+  return created;
+}
+
+}  // namespace
+
+void derive_new_year(model::Institution& project, const std::string& year,
+                     const NewYearCarryOver& carry_over,
+                     const std::function<std::string()>& new_id) {
+  std::vector<model::StudentSet> carried;
+  if (carry_over.classes) {
+    for (const model::StudentSet& set : project.student_sets) {
+      if (set.level == StudentSetLevel::Year || set.level == StudentSetLevel::Class) {
+        carried.push_back(set);
+      }
+    }
+  }
+  const bool carry_assignments = carry_over.classes && carry_over.assignments;
+  const auto taught = carry_assignments ? classes_taught(project)
+                                        : std::map<std::string, std::set<std::string>>{};
+
+  project.info.school_year = year;
+  project.student_sets.clear();
+  project.activities.clear();
+  project.constraints.clear();
+  project.attendance_exceptions.clear();
+  project.evaluation_periods.clear();
+  project.surveillance_sessions.clear();
+  project.surveillance_constraints.clear();
+  project.last_generation.reset();
+  project.last_surveillance_generation.reset();
+
+  std::map<std::string, std::string> new_ids;
+  if (carry_over.classes) project.student_sets = recreate_classes(carried, new_ids, new_id);
+
+  for (model::Teacher& teacher : project.teachers) {
+    teacher.assigned_class_ids.clear();
+    const auto sets = taught.find(teacher.id);
+    if (sets == taught.end()) continue;
+    for (const std::string& old_id : sets->second) {
+      if (const auto renamed = new_ids.find(old_id); renamed != new_ids.end()) {
+        teacher.assigned_class_ids.push_back(renamed->second);
+      }
+    }
+    std::sort(teacher.assigned_class_ids.begin(), teacher.assigned_class_ids.end());
+  }
+}
+
+}  // namespace vorne::state

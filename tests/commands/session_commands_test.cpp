@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "command_harness.hpp"
+#include "state/default_project.hpp"
+
+namespace vorne::commands {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandHarness;
+using testing::json_text;
+using testing::read_text;
+using testing::write_text;
+
+std::string named(const std::string& name) {
+  model::Institution project = state::default_project();
+  project.name = name;
+  return model::to_pretty_json(project);
+}
+
+TEST(SessionCommands, PersistThenLoadGivesTheProjectBack) {
+  CommandHarness harness;
+  EXPECT_EQ(harness.call("load_current_session").text, "null") << "nothing saved yet";
+  harness.call("restore_institution", R"({"institution":)" +
+                                          model::to_compact_json(model::read_institution_json(named("CEM Thiès")).value()) + "}");
+  ASSERT_EQ(harness.call("persist_current_session").text, "null");
+  EXPECT_EQ(read_text(harness.places().session_file()), named("CEM Thiès"));
+  EXPECT_EQ(read_text(harness.places().external_copy()), named("CEM Thiès"));
+  EXPECT_EQ(harness.call("list_backups").text,
+            R"([{"filename":"backup-1700000000.json","unix_secs":1700000000}])");
+
+  harness.project.replace(state::default_project());
+  const Outcome loaded = harness.call("load_current_session");
+  ASSERT_TRUE(loaded.ok);
+  EXPECT_NE(loaded.text.find(R"("name":"CEM Thiès")"), std::string::npos);
+  EXPECT_EQ(harness.call("get_institution").text, loaded.text);
+}
+
+TEST(SessionCommands, ADamagedSessionFallsBackToTheNewestGoodBackup) {
+  CommandHarness harness;
+  write_text(harness.places().session_file(), "{ damaged");
+  write_text(harness.places().backups_folder() / "backup-1600000000.json", named("Ancien"));
+  write_text(harness.places().backups_folder() / "backup-1650000000.json", named("Récent"));
+  write_text(harness.places().backups_folder() / "backup-1690000000.json", "{\"name\":1}");
+  const Outcome loaded = harness.call("load_current_session");
+  ASSERT_TRUE(loaded.ok);
+  EXPECT_NE(loaded.text.find(R"("name":"Récent")"), std::string::npos);
+  EXPECT_EQ(read_text(harness.places().session_file()), named("Récent"));
+}
+
+TEST(SessionCommands, RestoreBackupReplacesProjectAndSession) {
+  CommandHarness harness;
+  write_text(harness.places().backups_folder() / "backup-1650000000.json", named("Sauvé"));
+  write_text(harness.places().backups_folder() / "backup-1660000000.json", "[1,2]");
+  const Outcome restored =
+      harness.call("restore_backup", R"({"filename":"backup-1650000000.json"})");
+  ASSERT_TRUE(restored.ok);
+  EXPECT_NE(restored.text.find(R"("name":"Sauvé")"), std::string::npos);
+  EXPECT_EQ(read_text(harness.places().session_file()), named("Sauvé"));
+
+  const std::string before = harness.call("get_institution").text;
+  EXPECT_EQ(harness.call("restore_backup", R"({"filename":"../backup-1.json"})").text,
+            "Nom de sauvegarde invalide.");
+  EXPECT_EQ(harness.call("restore_backup", R"({"filename":"backup-1660000000.json"})").text,
+            "invalid type: integer `1`, expected a string at line 1 column 2");
+  EXPECT_EQ(harness.call("get_institution").text, before);
+}
+
+TEST(SchoolYears, SwitchStoresTheYearLeftAndDerivesOrOpensTheNext) {
+  CommandHarness harness;
+  model::Institution project = state::default_project();
+  project.info.school_year = " 2024/2025 ";
+  project.teachers.push_back({.id = "t1", .name = "Awa Ndiaye", .assigned_class_ids = {"x"}});
+  project.student_sets = {
+      {.id = "y6", .name = "6e", .level = model::StudentSetLevel::Year},
+      {.id = "c6a", .name = "6e A", .parent_id = "y6", .level = model::StudentSetLevel::Class,
+       .student_count = 42},
+      {.id = "g1", .name = "Espagnol", .level = model::StudentSetLevel::Group},
+  };
+  project.activities.push_back({.id = "a1", .teacher_ids = {"t1"}, .student_set_ids = {"c6a", "g1"}});
+  project.generation_history.emplace_back();
+  harness.project.replace(project);
+
+  const Outcome derived = harness.call(
+      "switch_school_year", R"({"year":"2025/2026","carryOver":{"classes":true,"assignments":true}})");
+  ASSERT_TRUE(derived.ok) << derived.text;
+  const model::Institution next = model::read_institution_json(derived.text).value();
+  EXPECT_EQ(next.info.school_year, "2025/2026");
+  ASSERT_EQ(next.student_sets.size(), 2u) << "the group is not carried";
+  EXPECT_EQ(next.student_sets[0].name, "6e");
+  EXPECT_EQ(next.student_sets[1].parent_id, next.student_sets[0].id);
+  EXPECT_EQ(next.student_sets[1].student_count, 42u);
+  EXPECT_NE(next.student_sets[1].id, "c6a");
+  EXPECT_EQ(next.teachers[0].assigned_class_ids, std::vector<std::string>{next.student_sets[1].id});
+  EXPECT_TRUE(next.activities.empty());
+  EXPECT_EQ(next.generation_history.size(), 1u);
+  EXPECT_EQ(read_text(harness.places().years_folder() / "2024-2025.json"), model::to_pretty_json(project));
+
+  // Back to the stored year: it opens as stored, whatever carryOver asks.
+  const Outcome reopened =
+      harness.call("switch_school_year", R"({"year":"2024-2025","carryOver":[true]})");
+  ASSERT_TRUE(reopened.ok);
+  EXPECT_EQ(model::read_institution_json(reopened.text).value().info.school_year, " 2024/2025 ");
+  EXPECT_EQ(harness.call("list_school_years").text, R"(["2024-2025","2025-2026"])");
+}
+
+TEST(SchoolYears, RefusedArgumentsAndPlainNewYears) {
+  CommandHarness harness;
+  const struct {
+    const char* name;
+    const char* arguments;
+    const char* error;
+  } kCases[] = {
+      {"carryOver is required", R"({"year":"2026"})",
+       "invalid args `carryOver` for command `switch_school_year`: command switch_school_year "
+       "missing required key carryOver"},
+      {"carryOver of another type", R"({"year":"2026","carryOver":true})",
+       "invalid args `carryOver` for command `switch_school_year`: invalid type: boolean `true`, "
+       "expected struct NewYearCarryOver"},
+      {"three elements", R"({"year":"2026","carryOver":[true,true,true]})",
+       "invalid args `carryOver` for command `switch_school_year`: invalid length 3, expected "
+       "fewer elements in array"},
+      {"a NUL in the year", R"({"year":"20\u000026","carryOver":{}})", "Nom d'année scolaire invalide."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(harness.call("switch_school_year", c.arguments).text, c.error);
+  }
+  const Outcome plain = harness.call("switch_school_year", R"({"year":"../../etc","carryOver":{}})");
+  ASSERT_TRUE(plain.ok);
+  EXPECT_TRUE(fs::exists(harness.places().years_folder()));
+  EXPECT_EQ(harness.call("switch_school_year", R"({"year":"x","carryOver":{}})").text.find("invalid"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(harness.places().years_folder() / "..-..-etc.json"))
+      << "separators become dashes: the file stays in the years folder";
+}
+
+}  // namespace
+}  // namespace vorne::commands
