@@ -18,14 +18,51 @@ class Value;
 // A JSON string: only the quote, the backslash and bytes below 0x20 are escaped.
 void append_escaped_string(std::string& out, std::string_view text);
 
-class CompactWriter {
+// The calls both layouts share. A layout only decides where commas and whitespace go, in its
+// before_value(), open() and close().
+template <class Layout>
+class ValueWriter {
+ public:
+  void begin_object() { self().open('{'); }
+  void end_object() { self().close('}'); }
+  void begin_array() { self().open('['); }
+  void end_array() { self().close(']'); }
+
+  void null() { scalar("null"); }
+  void boolean(bool value) { scalar(value ? "true" : "false"); }
+  void string(std::string_view text) {
+    self().before_value();
+    append_escaped_string(self().out_, text);
+  }
+  void unsigned_integer(std::uint64_t value) {
+    self().before_value();
+    append_unsigned(self().out_, value);
+  }
+  void signed_integer(std::int64_t value) {
+    self().before_value();
+    append_signed(self().out_, value);
+  }
+  void f64(double value) {
+    self().before_value();
+    append_f64(self().out_, value);
+  }
+  void f32(float value) {
+    self().before_value();
+    append_f32(self().out_, value);
+  }
+
+ private:
+  Layout& self() { return static_cast<Layout&>(*this); }
+  void scalar(std::string_view token) {
+    self().before_value();
+    self().out_ += token;
+  }
+};
+
+class CompactWriter : public ValueWriter<CompactWriter> {
  public:
   explicit CompactWriter(std::string& out) : out_(out) {}
 
-  void begin_object() { open('{'); }
-  void end_object() { close('}'); }
-  void begin_array() { open('['); }
-  void end_array() { close(']'); }
   void key(std::string_view name) {
     if (separate_) out_ += ',';
     append_escaped_string(out_, name);
@@ -33,37 +70,12 @@ class CompactWriter {
     separate_ = false;
   }
 
-  void null() { scalar("null"); }
-  void boolean(bool value) { scalar(value ? "true" : "false"); }
-  void string(std::string_view text) {
-    before_value();
-    append_escaped_string(out_, text);
-  }
-  void unsigned_integer(std::uint64_t value) {
-    before_value();
-    append_unsigned(out_, value);
-  }
-  void signed_integer(std::int64_t value) {
-    before_value();
-    append_signed(out_, value);
-  }
-  void f64(double value) {
-    before_value();
-    append_f64(out_, value);
-  }
-  void f32(float value) {
-    before_value();
-    append_f32(out_, value);
-  }
-
  private:
+  friend class ValueWriter<CompactWriter>;
+
   void before_value() {
     if (separate_) out_ += ',';
     separate_ = true;
-  }
-  void scalar(std::string_view token) {
-    before_value();
-    out_ += token;
   }
   void open(char bracket) {
     before_value();
@@ -79,14 +91,10 @@ class CompactWriter {
   bool separate_ = false;  // a comma is due before the next member
 };
 
-class PrettyWriter {
+class PrettyWriter : public ValueWriter<PrettyWriter> {
  public:
   explicit PrettyWriter(std::string& out, int depth = 0) : out_(out), depth_(depth) {}
 
-  void begin_object() { open('{'); }
-  void end_object() { close('}'); }
-  void begin_array() { open('['); }
-  void end_array() { close(']'); }
   void key(std::string_view name) {
     if (separate_) out_ += ',';
     new_line();
@@ -96,30 +104,9 @@ class PrettyWriter {
     after_key_ = true;
   }
 
-  void null() { scalar("null"); }
-  void boolean(bool value) { scalar(value ? "true" : "false"); }
-  void string(std::string_view text) {
-    before_value();
-    append_escaped_string(out_, text);
-  }
-  void unsigned_integer(std::uint64_t value) {
-    before_value();
-    append_unsigned(out_, value);
-  }
-  void signed_integer(std::int64_t value) {
-    before_value();
-    append_signed(out_, value);
-  }
-  void f64(double value) {
-    before_value();
-    append_f64(out_, value);
-  }
-  void f32(float value) {
-    before_value();
-    append_f32(out_, value);
-  }
-
  private:
+  friend class ValueWriter<PrettyWriter>;
+
   // A value after its key stays on the key's line; an array element gets its own line.
   void before_value() {
     if (after_key_) {
@@ -133,10 +120,6 @@ class PrettyWriter {
   void new_line() {
     out_ += '\n';
     out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
-  }
-  void scalar(std::string_view token) {
-    before_value();
-    out_ += token;
   }
   void open(char bracket) {
     before_value();
