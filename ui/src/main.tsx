@@ -3,9 +3,12 @@ import { createRoot } from 'react-dom/client';
 
 import './index.css';
 import { exposeHostForBrowserTests } from './lib/testHook';
+import { applyTheme, readThemePreference } from './lib/theme';
 import { AppRoot } from './shell/AppRoot';
 
 exposeHostForBrowserTests();
+// Before the first drawing, so the page never flashes in the other theme.
+applyTheme(readThemePreference());
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

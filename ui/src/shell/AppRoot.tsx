@@ -1,43 +1,60 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 
-import { commandClient } from '../lib/commandClient';
+import { projectStore } from '../lib/projectStore';
+import { AppLayout } from './AppLayout';
+import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
-import { LogoMark } from './LogoMark';
+import { navigateTo, navigationItems, openDetail, startLocation } from './navigation';
+import { ToastContainer } from './ToastContainer';
+import { useUndoRedoKeys } from './useUndoRedoKeys';
 
-/** The saved session when there is one, else the project the backend holds. */
-async function loadProjectName(): Promise<string> {
-  const saved = await commandClient.loadCurrentSession();
-  return (saved ?? (await commandClient.getInstitution())).name;
-}
-
-/** The interface's root. The pages and the shell's frame come with later work; for now it
- * loads the project, shows whose it is, and reports that the interface is up. */
+/** Loads the project, reports the interface ready, then shows one page at a time in the shell. */
 export function AppRoot() {
-  const [projectName, setProjectName] = useState<string | null>(null);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  const institution = projectStore((s) => s.institution);
+  const loading = projectStore((s) => s.loading);
+  const error = projectStore((s) => s.error);
+  const [location, setLocation] = useState(startLocation);
+  const started = useRef(false);
 
   useEffect(() => {
-    loadProjectName().then(setProjectName, (reason: unknown) => setLoadError(String(reason)));
+    if (started.current) return;
+    started.current = true;
+    void projectStore.getState().refresh();
     reportFrontendReady();
   }, []);
+  useUndoRedoKeys();
 
+  if (loading) {
+    return (
+      <div className="flex h-full items-center justify-center bg-surface-0 text-secondary">Chargement...</div>
+    );
+  }
+  if (error !== null || institution === null) {
+    return (
+      <div
+        className="flex h-full items-center justify-center bg-surface-0 p-8 text-center text-critical"
+        role="alert"
+      >
+        {`Erreur : ${error ?? ''}`}
+      </div>
+    );
+  }
+
+  // The pages come with their own work; until then each key opens its title.
+  const item = navigationItems.find((entry) => entry.id === location.page);
   return (
-    <main className="flex h-full flex-col items-center justify-center gap-4 bg-slate-50 text-slate-800 dark:bg-slate-900 dark:text-slate-100">
-      <LogoMark className="h-16 w-16" />
-      <h1 className="text-3xl font-semibold tracking-tight">VORNE</h1>
-      <p className="text-sm text-slate-500 dark:text-slate-400">
-        Logiciel d'Emploi du Temps et de Suivi Académique — Suite BRANTEX
-      </p>
-      {projectName !== null && (
-        <p className="text-lg font-medium" data-testid="project-name">
-          {projectName}
-        </p>
-      )}
-      {loadError !== null && (
-        <p role="alert" className="text-sm text-red-700 dark:text-red-400">
-          Échec du chargement du projet : {loadError}
-        </p>
-      )}
-    </main>
+    <>
+      <AppLayout
+        page={location.page}
+        onNavigate={(page) => setLocation(navigateTo(page))}
+        institutionName={institution.name}
+        onOpenTeacher={(id) => setLocation(openDetail('teacher', id))}
+        onOpenClass={(id) => setLocation(openDetail('class', id))}
+        onOpenRoom={(id) => setLocation(openDetail('room', id))}
+      >
+        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+      </AppLayout>
+      <ToastContainer />
+    </>
   );
 }

@@ -1,0 +1,94 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, test, vi } from 'vitest';
+
+import { Card } from './Card';
+import { Modal } from './Modal';
+import { SelectField } from './SelectField';
+import { TextField } from './TextField';
+
+afterEach(cleanup);
+
+const levels = [
+  { value: 6, label: '6e' },
+  { value: 5, label: '5e' },
+];
+
+function Levels({ initial }: { initial: number | null }) {
+  const [value, setValue] = useState<string | number | null>(initial);
+  return <SelectField label="Niveau" value={value} onChange={setValue} options={levels} />;
+}
+
+describe('SelectField', () => {
+  test('shows the placeholder when the value matches no option, then the chosen label', () => {
+    render(<Levels initial={4} />);
+    const field = screen.getByRole('button', { name: 'Niveau' });
+    expect(field.textContent).toBe('Sélectionner...');
+    fireEvent.click(field);
+    fireEvent.click(screen.getByRole('option', { name: '5e' }));
+    expect(screen.queryByRole('listbox')).toBeNull();
+    expect(field.textContent).toBe('5e');
+  });
+
+  test('the open list marks the current option and closes on Escape, outside presses and page scrolling', () => {
+    render(<Levels initial={6} />);
+    const field = screen.getByRole('button', { name: 'Niveau' });
+    fireEvent.click(field);
+    expect(screen.getByRole('option', { name: '6e' }).getAttribute('aria-selected')).toBe('true');
+    fireEvent.scroll(screen.getByRole('listbox'));
+    expect(screen.getByRole('listbox')).toBeTruthy();
+    fireEvent.scroll(document);
+    expect(screen.queryByRole('listbox')).toBeNull();
+    fireEvent.click(field);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('listbox')).toBeNull();
+    fireEvent.click(field);
+    fireEvent.mouseDown(document.body);
+    expect(screen.queryByRole('listbox')).toBeNull();
+  });
+});
+
+describe('Modal', () => {
+  test('a dismissible dialog closes from its button and from the darkened layer, not from inside', () => {
+    const onClose = vi.fn();
+    render(
+      <Modal open onClose={onClose} title="Nouvelle salle">
+        <p>Contenu</p>
+      </Modal>,
+    );
+    fireEvent.click(screen.getByText('Contenu'));
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Fermer' }));
+    fireEvent.click(screen.getByRole('dialog').parentElement!);
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
+  test('a dialog that must not be left has no close button and ignores the layer', () => {
+    const onClose = vi.fn();
+    render(
+      <Modal open onClose={onClose} title="Nouvelle année scolaire" dismissible={false}>
+        <p>Création...</p>
+      </Modal>,
+    );
+    expect(screen.queryByRole('button', { name: 'Fermer' })).toBeNull();
+    fireEvent.click(screen.getByRole('dialog').parentElement!);
+    expect(onClose).not.toHaveBeenCalled();
+  });
+});
+
+test('a number field hands over the text as typed', () => {
+  const onChange = vi.fn();
+  render(<TextField label="Effectif" type="number" value="" onChange={onChange} />);
+  fireEvent.change(screen.getByLabelText('Effectif'), { target: { value: '42' } });
+  expect(onChange).toHaveBeenCalledWith('42');
+});
+
+test('a card without a title has no head, whatever icon or action it is given', () => {
+  render(
+    <Card action={<button type="button">Modifier</button>}>
+      <p>Corps</p>
+    </Card>,
+  );
+  expect(screen.queryByRole('heading')).toBeNull();
+  expect(screen.queryByRole('button', { name: 'Modifier' })).toBeNull();
+});

@@ -1,0 +1,111 @@
+import { create } from 'zustand';
+
+import { commandClient } from './commandClient';
+import type { Institution } from './documentTypes';
+import { afterChange, afterRedo, afterUndo, type ProjectHistory } from './projectHistory';
+import { toastStore } from './toastStore';
+import { rejectionText } from './transports/transport';
+
+export interface ChangeOptions {
+  /** A generation's result or a restored generation: the timetable matches the data. */
+  fromGeneration?: boolean;
+}
+
+interface ProjectState extends ProjectHistory {
+  /** The first `refresh` has not finished. */
+  loading: boolean;
+  /** Why the last `refresh` failed. */
+  error: string | null;
+  /** A generation runs: undo and redo wait for it. */
+  generating: boolean;
+  refresh: () => Promise<void>;
+  setInstitution: (institution: Institution, options?: ChangeOptions) => void;
+  undo: () => Promise<void>;
+  redo: () => Promise<void>;
+  setGenerating: (generating: boolean) => void;
+}
+
+export const autosaveDelayMs = 1200;
+
+let autosaveTimer: ReturnType<typeof setTimeout> | null = null;
+
+async function persist(): Promise<void> {
+  try {
+    await commandClient.persistCurrentSession();
+  } catch {
+    toastStore
+      .getState()
+      .push("Échec de la sauvegarde automatique — vérifiez l'espace disque disponible.", 'error');
+  }
+}
+
+/** Saves what the backend holds once changes have been quiet for a moment. */
+function scheduleAutosave(): void {
+  if (autosaveTimer !== null) clearTimeout(autosaveTimer);
+  autosaveTimer = setTimeout(() => {
+    autosaveTimer = null;
+    void persist();
+  }, autosaveDelayMs);
+}
+
+/** Writes a pending autosave now (the window is closing); does nothing when none is pending. */
+export async function flushPendingAutosave(): Promise<void> {
+  if (autosaveTimer === null) return;
+  clearTimeout(autosaveTimer);
+  autosaveTimer = null;
+  await persist();
+}
+
+/** The one copy of the project in the interface. Only this store changes it. */
+export const projectStore = create<ProjectState>()((set, get) => ({
+  institution: null,
+  loading: true,
+  error: null,
+  past: [],
+  future: [],
+  generating: false,
+  scheduleStale: false,
+
+  refresh: async () => {
+    try {
+      const saved = await commandClient.loadCurrentSession();
+      const institution = saved ?? (await commandClient.getInstitution());
+      set({ institution, loading: false, error: null, scheduleStale: false });
+    } catch (reason) {
+      set({ error: rejectionText(reason), loading: false });
+    }
+  },
+
+  setInstitution: (institution, options = {}) => {
+    scheduleAutosave();
+    set(afterChange(get(), institution, options.fromGeneration === true));
+  },
+
+  undo: async () => {
+    const before = get();
+    const target = before.past.at(-1);
+    if (before.generating || target === undefined || before.institution === null) return;
+    try {
+      const restored = await commandClient.restoreInstitution(target);
+      scheduleAutosave();
+      set(afterUndo(before, restored));
+    } catch (reason) {
+      toastStore.getState().push(`Échec de l'annulation : ${rejectionText(reason)}`, 'error');
+    }
+  },
+
+  redo: async () => {
+    const before = get();
+    const target = before.future[0];
+    if (before.generating || target === undefined || before.institution === null) return;
+    try {
+      const restored = await commandClient.restoreInstitution(target);
+      scheduleAutosave();
+      set(afterRedo(before, restored));
+    } catch (reason) {
+      toastStore.getState().push(`Échec du rétablissement : ${rejectionText(reason)}`, 'error');
+    }
+  },
+
+  setGenerating: (generating) => set({ generating }),
+}));
