@@ -1,0 +1,32 @@
+// vorne-bench: the measuring commands, or the micro-benchmarks when no command is named.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "bench/subcommands.hpp"
+
+namespace {
+
+using Subcommand = int (*)(int argc, char** argv);
+
+constexpr std::array<std::pair<std::string_view, Subcommand>, 1> kSubcommands{{
+    {"school", vorne::bench::run_school_command},
+}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    for (const auto& [name, run] : kSubcommands) {
+      if (argv[1] == name) return run(argc, argv);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

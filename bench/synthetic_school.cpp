@@ -1,0 +1,104 @@
+#include "synthetic_school.hpp"
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "synthetic_plan.hpp"
+
+namespace vorne::bench {
+namespace {
+
+using detail::SchoolKind;
+using detail::SchoolSize;
+
+struct Variant {
+  const char* name;
+  SchoolKind kind;
+  SchoolSize size;
+};
+
+constexpr std::array<Variant, 9> kVariants = {{
+    {"cem-small", SchoolKind::Cem, SchoolSize::Small},
+    {"cem-medium", SchoolKind::Cem, SchoolSize::Medium},
+    {"cem-large", SchoolKind::Cem, SchoolSize::Large},
+    {"lycee-small", SchoolKind::Lycee, SchoolSize::Small},
+    {"lycee-medium", SchoolKind::Lycee, SchoolSize::Medium},
+    {"lycee-large", SchoolKind::Lycee, SchoolSize::Large},
+    {"mixte-small", SchoolKind::Mixte, SchoolSize::Small},
+    {"mixte-medium", SchoolKind::Mixte, SchoolSize::Medium},
+    {"mixte-large", SchoolKind::Mixte, SchoolSize::Large},
+}};
+
+// The greedy planting rarely gets stuck; each new attempt continues the same random stream,
+// so the school stays a function of the seed.
+constexpr int kPlantingAttempts = 64;
+
+std::optional<Variant> find_variant(std::string_view name) {
+  for (const Variant& variant : kVariants) {
+    if (name == variant.name) return variant;
+  }
+  return std::nullopt;
+}
+
+std::string unknown_name_text(std::string_view name) {
+  std::string text = "unknown synthetic school `" + std::string(name) + "`, expected one of ";
+  for (std::size_t index = 0; index < kVariants.size(); ++index) {
+    text += (index == 0 ? "" : ", ") + std::string(kVariants[index].name);
+  }
+  return text;
+}
+
+std::vector<PlantedBlock> planted_blocks(const detail::Plan& plan) {
+  std::vector<PlantedBlock> planted;
+  for (const detail::Lesson& lesson : plan.lessons) {
+    for (std::size_t block = 0; block < lesson.durations.size(); ++block) {
+      planted.push_back({lesson.id, block, static_cast<std::uint64_t>(lesson.days[block]),
+                         static_cast<std::uint64_t>(lesson.periods[block]),
+                         plan.rooms[lesson.rooms[block]].id});
+    }
+  }
+  return planted;
+}
+
+}  // namespace
+
+std::vector<std::string> school_names() {
+  std::vector<std::string> names;
+  for (const Variant& variant : kVariants) names.emplace_back(variant.name);
+  return names;
+}
+
+Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed) {
+  const std::optional<Variant> variant = find_variant(name);
+  if (!variant) return Error{unknown_name_text(name)};
+  detail::Rng rng(seed);
+  for (int attempt = 0; attempt < kPlantingAttempts; ++attempt) {
+    detail::Plan plan = detail::lay_out_school(variant->kind, variant->size, rng);
+    if (!detail::plant_timetable(plan, rng)) continue;
+    std::vector<model::Constraint> rules = detail::derive_constraints(plan, rng);
+    return SyntheticSchool{detail::assemble_project(plan, std::move(rules), rng),
+                           planted_blocks(plan)};
+  }
+  return Error{"synthetic school `" + std::string(name) + "` could not be planted with seed " +
+               std::to_string(seed)};
+}
+
+SyntheticSchool make_school(std::string_view name, std::uint64_t seed) {
+  Result<SyntheticSchool> school = try_make_school(name, seed);
+  if (!school.ok()) throw std::invalid_argument(school.error().text);
+  return std::move(school).value();
+}
+
+Status write_school_file(const model::Institution& project, const std::string& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return Error{"cannot open `" + path + "` for writing"};
+  file << model::to_pretty_json(project);
+  file.close();
+  if (!file) return Error{"cannot write `" + path + "`"};
+  return {};
+}
+
+}  // namespace vorne::bench

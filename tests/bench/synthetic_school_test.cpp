@@ -1,0 +1,184 @@
+#include "bench/synthetic_school.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/synthetic_random.hpp"
+#include "planted_timetable_check.hpp"
+
+namespace vorne::bench::testing {
+namespace {
+
+constexpr std::uint64_t kSeeds[] = {1, 2, 3, 20261213};
+
+std::string faults_text(const Faults& faults) {
+  std::string text;
+  for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 12); ++i)
+    text += faults[i] + "\n";
+  return text;
+}
+
+std::size_t session_count(const model::Institution& project) {
+  std::size_t sessions = 0;
+  for (const model::Activity& activity : project.activities) sessions += activity.blocks.size();
+  return sessions;
+}
+
+std::size_t count_level(const model::Institution& project, model::StudentSetLevel level) {
+  return static_cast<std::size_t>(
+      std::count_if(project.student_sets.begin(), project.student_sets.end(),
+                    [&](const auto& set) { return set.level == level; }));
+}
+
+TEST(PlantedTimetable, IsCompleteAndValidForEveryKindSizeAndSeed) {
+  for (const std::string& name : school_names()) {
+    for (std::uint64_t seed : kSeeds) {
+      SCOPED_TRACE(name + " seed " + std::to_string(seed));
+      const SyntheticSchool school = make_school(name, seed);
+      const Faults faults = planted_timetable_faults(school.project, school.planted);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first ones:\n"
+                                  << faults_text(faults);
+    }
+  }
+}
+
+TEST(SyntheticSchool, SizesFallInTheirRanges) {
+  const struct {
+    const char* name;
+    std::size_t min_classes, max_classes, min_teachers, max_teachers, min_sessions, max_sessions;
+  } kCases[] = {
+      {"cem-small", 8, 8, 8, 20, 150, 230},       {"cem-medium", 16, 16, 18, 40, 320, 440},
+      {"cem-large", 28, 28, 30, 65, 560, 760},    {"lycee-small", 9, 9, 10, 30, 200, 280},
+      {"lycee-medium", 18, 18, 25, 55, 420, 540}, {"lycee-large", 36, 36, 70, 90, 850, 1100},
+      {"mixte-small", 10, 10, 10, 30, 200, 290},  {"mixte-medium", 17, 17, 20, 50, 380, 520},
+      {"mixte-large", 34, 34, 50, 90, 750, 1000},
+  };
+  for (const auto& c : kCases) {
+    for (std::uint64_t seed : kSeeds) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      const model::Institution project = make_school(c.name, seed).project;
+      const std::size_t classes = count_level(project, model::StudentSetLevel::Class);
+      EXPECT_GE(classes, c.min_classes);
+      EXPECT_LE(classes, c.max_classes);
+      EXPECT_GE(project.teachers.size(), c.min_teachers);
+      EXPECT_LE(project.teachers.size(), c.max_teachers);
+      EXPECT_GE(session_count(project), c.min_sessions);
+      EXPECT_LE(session_count(project), c.max_sessions);
+    }
+  }
+}
+
+// Option groups, shifts, locks and a mix of rule kinds and weights: what the scheduler's
+// harder paths need to meet in a benchmark.
+TEST(SyntheticSchool, HoldsTheFeaturesOfARealSchool) {
+  const struct {
+    const char* name;
+    bool shifts;
+  } kCases[] = {{"cem-small", false},   {"cem-large", true},    {"lycee-small", false},
+                {"lycee-large", false}, {"mixte-medium", true}, {"mixte-large", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const model::Institution project = make_school(c.name, 7).project;
+    std::map<std::string, int> option_groups;
+    std::size_t locked = 0;
+    for (const model::Activity& activity : project.activities) {
+      if (activity.option_group_id) ++option_groups[*activity.option_group_id];
+      for (const model::ActivityBlock& block : activity.blocks) locked += block.locked_slot ? 1 : 0;
+    }
+    EXPECT_FALSE(option_groups.empty());
+    for (const auto& [id, size] : option_groups) EXPECT_GE(size, 2) << id;
+    EXPECT_GE(count_level(project, model::StudentSetLevel::Group), 2u);
+    EXPECT_GE(locked, 3u);
+    const bool shifted = std::any_of(project.student_sets.begin(), project.student_sets.end(),
+                                     [](const auto& set) { return set.vacation_id.has_value(); });
+    EXPECT_EQ(shifted, c.shifts);
+    EXPECT_EQ(!project.vacations.empty(), c.shifts);
+    std::set<std::size_t> kinds;
+    std::set<bool> weights;
+    for (const model::Constraint& constraint : project.constraints) {
+      kinds.insert(constraint.kind.index());
+      weights.insert(constraint.is_hard);
+    }
+    EXPECT_GE(kinds.size(), 28u);
+    EXPECT_EQ(weights.size(), 2u);
+  }
+}
+
+TEST(SyntheticSchool, UsesEveryKindOfRuleInALargeLycee) {
+  std::set<std::size_t> kinds;
+  for (std::uint64_t seed : kSeeds) {
+    for (const model::Constraint& c : make_school("lycee-large", seed).project.constraints) {
+      kinds.insert(c.kind.index());
+    }
+  }
+  EXPECT_EQ(kinds.size(), model::kConstraintKindCount);
+}
+
+TEST(SyntheticSchool, SameSeedGivesTheSameBytesAndOtherSeedsDiffer) {
+  for (const std::string& name : school_names()) {
+    SCOPED_TRACE(name);
+    const SyntheticSchool first = make_school(name, 42);
+    const SyntheticSchool again = make_school(name, 42);
+    const SyntheticSchool other = make_school(name, 43);
+    EXPECT_EQ(model::to_pretty_json(first.project), model::to_pretty_json(again.project));
+    EXPECT_EQ(first.planted, again.planted);
+    EXPECT_NE(model::to_pretty_json(first.project), model::to_pretty_json(other.project));
+    EXPECT_NE(first.planted, other.planted);
+  }
+}
+
+// A seed must mean one school everywhere, so the random stream is pinned to splitmix64's.
+TEST(SyntheticSchool, RandomStreamIsSplitmix64) {
+  detail::Rng rng(0);
+  EXPECT_EQ(rng.next(), 0xe220a8397b1dcdafULL);
+  EXPECT_EQ(rng.next(), 0x6e789e6aa1b965f4ULL);
+  EXPECT_EQ(rng.next(), 0x06c45d188009454fULL);
+}
+
+TEST(SyntheticSchool, RoundTripsThroughAProjectFile) {
+  for (const char* name : {"cem-medium", "lycee-large", "mixte-small"}) {
+    SCOPED_TRACE(name);
+    const model::Institution project = make_school(name, 5).project;
+    const std::string text = model::to_pretty_json(project);
+    const Result<model::Institution> read = model::read_institution_json(text);
+    ASSERT_TRUE(read.ok()) << read.error().text;
+    EXPECT_EQ(read.value(), project);
+    EXPECT_EQ(model::to_pretty_json(read.value()), text);
+
+    const std::string path = ::testing::TempDir() + "synthetic-" + name + ".json";
+    ASSERT_TRUE(write_school_file(project, path).ok());
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream written;
+    written << file.rdbuf();
+    EXPECT_EQ(written.str(), text);
+    std::remove(path.c_str());
+  }
+}
+
+TEST(SyntheticSchool, RefusesUnknownNames) {
+  const std::string expected_tail =
+      "`, expected one of cem-small, cem-medium, cem-large, lycee-small, lycee-medium, "
+      "lycee-large, mixte-small, mixte-medium, mixte-large";
+  for (const char* name :
+       {"", "lycee", "lycee-huge", "LYCEE-LARGE", "lycee-large ", "college-small"}) {
+    SCOPED_TRACE(name);
+    const Result<SyntheticSchool> school = try_make_school(name, 1);
+    ASSERT_FALSE(school.ok());
+    EXPECT_EQ(school.error().text,
+              "unknown synthetic school `" + std::string(name) + expected_tail);
+    EXPECT_THROW(static_cast<void>(make_school(name, 1)), std::invalid_argument);
+  }
+  EXPECT_FALSE(
+      write_school_file(make_school("cem-small", 1).project, "/nonexistent-dir/x.json").ok());
+}
+
+}  // namespace
+}  // namespace vorne::bench::testing
