@@ -6,13 +6,15 @@
 #include <string_view>
 #include <utility>
 
+#include "bench/model_command.hpp"
 #include "bench/subcommands.hpp"
 
 namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 1> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 2> kSubcommands{{
+    {"model", vorne::bench::run_model_command},
     {"school", vorne::bench::run_school_command},
 }};
 

@@ -1,0 +1,16 @@
+#pragma once
+
+// The scheduling model: sessions expanded from activities, compiled rules, the feasibility test,
+// placing and removing sessions, room choice, locked sessions and re-placement by matching.
+// It knows the project document and nothing above it.
+
+#include "scheduler/constraint_compilation.hpp"
+#include "scheduler/day_measures.hpp"
+#include "scheduler/feasibility.hpp"
+#include "scheduler/id_table.hpp"
+#include "scheduler/locked_placement.hpp"
+#include "scheduler/occurrence.hpp"
+#include "scheduler/placement.hpp"
+#include "scheduler/rematch.hpp"
+#include "scheduler/room_choice.hpp"
+#include "scheduler/scheduling_model.hpp"

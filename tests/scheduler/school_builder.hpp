@@ -1,0 +1,100 @@
+#pragma once
+
+// Small projects for scheduler tests: a SchoolBuilder fills in the defaults, so a test shows only
+// the records that matter to it.
+
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/model.hpp"
+
+namespace vorne::scheduler::testing {
+
+inline model::ActivityBlock block(std::uint32_t duration,
+                                  model::BlockRelation relation = model::BlockRelation::Free,
+                                  std::optional<model::TimeSlot> lock = std::nullopt) {
+  return {.duration = duration, .relation = relation, .locked_slot = lock};
+}
+
+inline model::Activity lesson(std::string id, std::vector<std::string> teachers,
+                              std::vector<std::string> sets,
+                              std::vector<model::ActivityBlock> blocks = {block(1)}) {
+  return {.id = std::move(id),
+          .subject_id = "maths",
+          .teacher_ids = std::move(teachers),
+          .student_set_ids = std::move(sets),
+          .blocks = std::move(blocks)};
+}
+
+class SchoolBuilder {
+ public:
+  // A grid of `days` days and `periods` periods; the listed periods are breaks.
+  SchoolBuilder& grid(std::size_t days, std::size_t periods,
+                      const std::vector<std::uint64_t>& breaks = {}) {
+    project_.time_grid = {};
+    for (std::size_t day = 0; day < days; ++day)
+      project_.time_grid.days.push_back("J" + std::to_string(day));
+    for (std::size_t period = 0; period < periods; ++period) {
+      bool is_break = false;
+      for (auto b : breaks) is_break = is_break || b == period;
+      project_.time_grid.periods.push_back({std::to_string(period), is_break});
+    }
+    return *this;
+  }
+  SchoolBuilder& teacher(std::string id, std::vector<std::string> subjects = {}) {
+    project_.teachers.push_back({.id = std::move(id), .subject_ids = std::move(subjects)});
+    return *this;
+  }
+  SchoolBuilder& set(std::string id, model::StudentSetLevel level = model::StudentSetLevel::Class,
+                     std::vector<std::string> members = {},
+                     std::optional<std::string> vacation = std::nullopt) {
+    project_.student_sets.push_back({.id = std::move(id),
+                                     .level = level,
+                                     .member_class_ids = std::move(members),
+                                     .vacation_id = std::move(vacation)});
+    return *this;
+  }
+  SchoolBuilder& room(std::string id, std::string name = "Salle",
+                      std::optional<std::string> type = std::nullopt) {
+    project_.rooms.push_back({.id = std::move(id), .name = std::move(name), .room_type = type});
+    return *this;
+  }
+  SchoolBuilder& activity(model::Activity activity) {
+    project_.activities.push_back(std::move(activity));
+    return *this;
+  }
+  SchoolBuilder& rule(model::ConstraintKind kind, bool hard = true) {
+    project_.constraints.push_back({.id = "c" + std::to_string(project_.constraints.size()),
+                                    .kind = std::move(kind),
+                                    .is_hard = hard});
+    return *this;
+  }
+  SchoolBuilder& vacation(std::string id, model::Slots allowed) {
+    project_.vacations.push_back({.id = std::move(id), .allowed_slots = std::move(allowed)});
+    return *this;
+  }
+  model::Institution build() const { return project_; }
+
+ private:
+  model::Institution project_ = [] {
+    model::Institution project;
+    project.name = "Test";
+    return project;
+  }();
+};
+
+// The realistic shared fixture, a CEM with groups, vacations and one rule of every kind.
+inline model::Institution fixture_project() {
+  std::ifstream file(VORNE_FIXTURES_DIR "/cem_keur_massar_project.pretty.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  auto project = model::read_institution_json(text.str());
+  return std::move(project).value();
+}
+
+}  // namespace vorne::scheduler::testing
