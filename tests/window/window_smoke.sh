@@ -42,7 +42,6 @@ done
 if ! grep -q 'vorne: interface ready' "$work/vorne.err"; then
   echo "the interface never reported itself ready:"; cat "$work/vorne.err" "$work/vorne.out"; exit 1
 fi
-sleep 1  # let the page paint before the screenshot
 
 info=$(xwininfo -root -tree | grep '"VORNE — BRANTEX"' | head -n1 || true)
 [ -n "$info" ] || { echo "no window titled VORNE — BRANTEX"; xwininfo -root -tree; exit 1; }
@@ -56,9 +55,15 @@ width=$(awk '/Width:/ {print $2}' <<< "$geometry")
 hints=$(xprop -id "$window_id" _MOTIF_WM_HINTS 2>/dev/null || true)
 grep -q '= 0x2, 0x0, 0x0' <<< "$hints" || { echo "the window asks for system decorations: $hints"; exit 1; }
 
-import -window root "$shots/window.png"
-# A blank or single-colour picture means the page did not render.
-colours=$(convert "$shots/window.png" -format '%k' info:)
+# The interface reports itself ready before its first paint: take screenshots until the page
+# shows (a blank or single-colour picture means it has not rendered), for up to 30 s.
+colours=0
+for _ in $(seq 60); do
+  import -window root "$shots/window.png"
+  colours=$(convert "$shots/window.png" -format '%k' info:)
+  [ "$colours" -gt 8 ] && break
+  sleep 0.5
+done
 [ "$colours" -gt 8 ] || { echo "the screenshot holds only $colours colours"; exit 1; }
 # Restored, the window takes 1280 by 800 (plus the few pixels of its own resize border).
 wmctrl -i -r "$window_id" -b remove,maximized_vert,maximized_horz
