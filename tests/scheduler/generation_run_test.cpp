@@ -1,0 +1,238 @@
+#include "scheduler/generation_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "scheduler/generation_progress.hpp"
+#include "school_builder.hpp"
+
+namespace vorne::scheduler::testing {
+namespace {
+
+using model::BlockRelation;
+using Progress = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Moves `step` each time it is read; a run reads it at its start, once per search iteration and
+// a few times per slice.
+GenerationClock stepping_clock(std::chrono::milliseconds step) {
+  auto reads = std::make_shared<std::uint64_t>(0);
+  return [reads, step] { return std::chrono::steady_clock::time_point{} + step * (*reads)++; };
+}
+
+struct Harness {
+  GenerationRandom random{5};
+  GenerationEnvironment environment{random, stepping_clock(std::chrono::milliseconds(1))};
+  Progress progress;
+  std::atomic<bool> cancel{false};
+  std::function<void(std::uint32_t, std::uint32_t)> on_progress;
+
+  std::optional<model::GenerationResult> run(const model::Institution& project,
+                                             GenerationRequest request) {
+    request.progress = [this](std::uint32_t current, std::uint32_t total) {
+      progress.push_back({current, total});
+      if (on_progress) on_progress(current, total);
+    };
+    request.cancel = &cancel;
+    return run_heuristic_generation(project, request, environment);
+  }
+};
+
+model::Institution easy_school() {
+  return SchoolBuilder()
+      .grid(2, 4)
+      .activity(lesson("a", {"T1"}, {"c"}, {block(1), block(1)}))
+      .activity(lesson("b", {"T2"}, {"c"}))
+      .build();
+}
+
+// Three one-period lessons of one teacher on a one-slot grid: two stay unplaced whatever happens.
+model::Institution overfull_school() {
+  return SchoolBuilder()
+      .grid(1, 1)
+      .activity(lesson("a", {"T"}, {}))
+      .activity(lesson("b", {"T"}, {}))
+      .activity(lesson("c", {"T"}, {}))
+      .build();
+}
+
+TEST(GenerationRun, MakesTheAskedAttemptsAndStopsEarlyOnAPerfectOne) {
+  struct Case {
+    const char* name;
+    model::Institution project;
+    std::uint32_t attempts;
+    Progress expected;
+  };
+  const auto all_locked =
+      SchoolBuilder()
+          .grid(1, 2)
+          .activity(lesson("l", {"T"}, {}, {block(1, BlockRelation::Free, model::TimeSlot{0, 1})}))
+          .build();
+  const Case cases[] = {
+      {"no activity", SchoolBuilder().grid(1, 1).build(), 5, {{5, 5}}},
+      {"perfect first attempt", easy_school(), 7, {{7, 7}}},
+      {"zero attempts read as one", overfull_school(), 0, {{1, 1}}},
+      {"never perfect", overfull_school(), 3, {{1, 3}, {2, 3}, {3, 3}}},
+      {"all locked", all_locked, 9, {{1, 1}}},
+  };
+  for (const auto& c : cases) {
+    Harness harness;
+    const auto result = harness.run(c.project, {.attempts = c.attempts});
+    ASSERT_TRUE(result) << c.name;
+    EXPECT_EQ(harness.progress, c.expected) << c.name;
+    EXPECT_FALSE(result->cancelled) << c.name;
+  }
+}
+
+TEST(GenerationRun, FillsTheResultOfAnUnfinishedTimetable) {
+  Harness harness;
+  harness.environment.scoring.explain_unplaced = [](const auto&, const auto&, const auto&,
+                                                    std::size_t index) {
+    return "séance " + std::to_string(index);
+  };
+  const auto result = harness.run(overfull_school(), {.attempts = 2});
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->placements.size(), 1u);
+  ASSERT_EQ(result->unplaced_activity_ids.size(), 2u);
+  ASSERT_EQ(result->unplaced_explanations.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string id = result->unplaced_activity_ids[i];
+    EXPECT_NE(id, result->placements[0].activity_id);
+    EXPECT_EQ(result->unplaced_explanations[i], "séance " + std::to_string(id[0] - 'a'));
+  }
+  EXPECT_NEAR(result->score, 100.0 / 3.0, 1e-9);
+  EXPECT_TRUE(result->quality_breakdown);
+}
+
+TEST(GenerationRun, KeepsTheAttemptWithFewerPenaltiesAndTheEarlierOnATie) {
+  struct Case {
+    std::vector<std::uint32_t> penalties;  // teachers counter of attempts 1, 2, 3
+    std::size_t kept;
+  };
+  const Case cases[] = {{{5, 5, 3}, 2}, {{5, 5, 5}, 0}, {{5, 3, 3}, 1}};
+  for (const auto& c : cases) {
+    Harness harness;
+    std::vector<std::vector<model::PlacedActivity>> seen;
+    harness.environment.scoring.penalty_totals = [&](const auto&, const auto&, const auto&,
+                                                     const auto& timetable) {
+      seen.push_back(timetable);
+      const std::size_t call = std::min(seen.size() - 1, c.penalties.size() - 1);
+      return model::PenaltyCounters{.teachers = c.penalties[call]};
+    };
+    SchoolBuilder school;
+    school.grid(5, 6);
+    for (int n = 0; n < 6; ++n) school.activity(lesson("a" + std::to_string(n), {"T"}, {"c"}));
+    const auto result = harness.run(school.build(), {.attempts = 3});
+    ASSERT_TRUE(result);
+    ASSERT_EQ(seen.size(), 4u);  // three attempts and the report
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(result->placements, seen[c.kept]) << "kept " << c.kept;
+  }
+}
+
+TEST(GenerationRun, ACancelBeforeTheFirstAttemptMakesNoTimetable) {
+  Harness harness;
+  harness.cancel = true;
+  EXPECT_FALSE(harness.run(easy_school(), {.attempts = 3, .budget_seconds = 60}));
+  EXPECT_TRUE(harness.progress.empty());
+}
+
+TEST(GenerationRun, ACancelBeforeALaterAttemptKeepsTheBestSoFarMarkedCancelled) {
+  Harness harness;
+  harness.on_progress = [&](std::uint32_t, std::uint32_t) { harness.cancel = true; };
+  const auto result = harness.run(overfull_school(), {.attempts = 5, .budget_seconds = 60});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(harness.progress, (Progress{{1, 5}}));  // no other attempt and no search
+  EXPECT_TRUE(result->cancelled);
+  EXPECT_FALSE(result->quality_breakdown);
+  EXPECT_EQ(result->placements.size(), 1u);
+}
+
+TEST(GenerationRun, SearchSlicesReportSecondsOfTheBudget) {
+  // Each clock read moves 100 ms, so the 2-second budget holds about 20 reads.
+  Harness harness;
+  harness.environment.clock = stepping_clock(std::chrono::milliseconds(100));
+  const auto result = harness.run(overfull_school(), {.attempts = 2, .budget_seconds = 2});
+  ASSERT_TRUE(result);
+  ASSERT_GT(harness.progress.size(), 2u);
+  EXPECT_EQ(harness.progress[0], (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
+  EXPECT_EQ(harness.progress[1], (std::pair<std::uint32_t, std::uint32_t>{2, 2}));
+  for (std::size_t i = 2; i < harness.progress.size(); ++i) {
+    EXPECT_EQ(harness.progress[i].second, 2u);
+    EXPECT_GE(harness.progress[i].first, 1u);
+    EXPECT_LE(harness.progress[i].first, 2u);
+  }
+  EXPECT_FALSE(result->cancelled);
+  EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+}
+
+TEST(GenerationRun, ACancelDuringTheSearchEndsItWithANormalResult) {
+  // The lock cannot fit the grid: the search drops it and the run lists it again at the end.
+  auto school = overfull_school();
+  school.activities.push_back(
+      lesson("lost", {"X"}, {}, {block(2, BlockRelation::Free, model::TimeSlot{0, 0})}));
+  Harness harness;
+  harness.on_progress = [&](std::uint32_t, std::uint32_t total) {
+    if (total == 60) harness.cancel = true;
+  };
+  const auto result = harness.run(school, {.attempts = 1, .budget_seconds = 60});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(harness.progress.size(), 2u);  // the attempt, then one slice
+  EXPECT_FALSE(result->cancelled);
+  EXPECT_TRUE(result->quality_breakdown);
+  EXPECT_EQ(std::count(result->unplaced_activity_ids.begin(), result->unplaced_activity_ids.end(),
+                       "lost"),
+            1);
+}
+
+TEST(GenerationRun, WarmStartMakesNoSearchAndReportsNothing) {
+  GenerationRandom random(1);
+  GenerationEnvironment environment{random, stepping_clock(std::chrono::milliseconds(1))};
+  const auto result = run_heuristic_generation(overfull_school(), {.attempts = 30}, environment);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+}
+
+TEST(GenerationRun, BuildsTheReportWithTheProductScoringOnTheSharedFixture) {
+  const auto project = fixture_project();
+  GenerationRandom random(11);
+  GenerationEnvironment environment{random, stepping_clock(std::chrono::milliseconds(1)),
+                                    product_generation_scoring()};
+  const auto result = run_heuristic_generation(project, {.attempts = 2}, environment);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->placements.size() + result->unplaced_activity_ids.size(),
+            expand_occurrences(project.activities).size());
+  ASSERT_EQ(result->unplaced_explanations.size(), result->unplaced_activity_ids.size());
+  for (const auto& text : result->unplaced_explanations) EXPECT_FALSE(text.empty());
+  EXPECT_TRUE(result->quality_breakdown);
+}
+
+TEST(GenerationProgress, FullGenerationMarksOnlyTheSearchDeep) {
+  struct Case {
+    std::uint32_t total, max_iterations;
+    bool deep;
+  };
+  const Case cases[] = {{200, 200, false}, {60, 200, true}, {60, 60, false}, {12, 12, false}};
+  for (const auto& c : cases) {
+    const auto event = full_generation_progress(3, c.total, c.max_iterations);
+    EXPECT_EQ(event.deep, c.deep);
+    EXPECT_EQ(event.step, c.deep ? 1 : 0);
+    EXPECT_EQ(event.current, 3u);
+    EXPECT_EQ(event.total, c.total);
+  }
+  EXPECT_TRUE(completion_progress(1, 60).deep);
+  EXPECT_EQ(completion_progress(1, 60).step, 1);
+}
+
+TEST(GenerationProgress, WritesEveryKeyInOrderWithNullCounts) {
+  EXPECT_EQ(
+      write_generation_progress(full_generation_progress(12, 200, 200)),
+      R"({"current":12,"total":200,"deep":false,"step":0,"placed":null,"placed_total":null})");
+  GenerationProgress exact{
+      .current = 1, .total = 2, .deep = true, .step = 255, .placed = 7, .placed_total = 9};
+  EXPECT_EQ(write_generation_progress(exact),
+            R"({"current":1,"total":2,"deep":true,"step":255,"placed":7,"placed_total":9})");
+}
+
+}  // namespace
+}  // namespace vorne::scheduler::testing
