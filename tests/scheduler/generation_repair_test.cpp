@@ -127,20 +127,6 @@ TEST(EjectAndRepair, OffersAGroupSessionOnlyItsPartnersStart) {
   }
 }
 
-// Class c is taught at periods 0, 1 and 2 and may have no hole. U needs B's teacher at period 1,
-// the only period that teacher has; taking B out would leave c a hole between A and C.
-model::Institution hole_guarded_school() {
-  return SchoolBuilder()
-      .grid(1, 3)
-      .activity(lesson("A", {"TA"}, {"c"}))
-      .activity(lesson("B", {"TB"}, {"c"}))
-      .activity(lesson("C", {"TC"}, {"c"}))
-      .activity(lesson("U", {"TB"}, {"d"}))
-      .rule(model::MaxHolesPerDayStudentSet{"c", 0})
-      .rule(model::TeacherNotAvailable{"TB", {{0, 0}, {0, 2}}})
-      .build();
-}
-
 TEST(EjectAndRepair, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
   for (std::uint64_t seed = 0; seed < 10; ++seed) {
     RunState state(hole_guarded_school());
