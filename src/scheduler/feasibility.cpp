@@ -76,15 +76,20 @@ bool teachers_under_daily_limit(const Query& q) {
   return true;
 }
 
-// A student set named by the activity itself (not a group's member class) has at most so many
-// periods a day.
-bool own_sets_under_daily_limit(const Query& q) {
+// A student set has at most so many periods a day. A set the activity names counts the block in
+// full; a member class of a group it names counts only the periods the block adds to its day,
+// since a parallel lesson of the same option group may already hold them.
+bool sets_under_daily_limit(const Query& q) {
   const auto& busy = q.model.occupancy().set_busy;
-  for (Index set : q.activity.own_sets) {
+  const auto& own = q.activity.own_sets;
+  for (Index set : q.activity.occupied_sets) {
     const auto& limit = q.model.rules().student_sets[set].max_per_day;
     if (!limit) continue;
-    const auto taught = std::popcount(busy[q.model.person_day(set, q.day)]);
-    if (static_cast<std::uint64_t>(taught) + q.duration > *limit) return false;
+    const DayMask day = busy[q.model.person_day(set, q.day)];
+    const bool named = std::find(own.begin(), own.end(), set) != own.end();
+    const auto periods = named ? static_cast<std::uint64_t>(std::popcount(day)) + q.duration
+                               : static_cast<std::uint64_t>(std::popcount(day | q.covered));
+    if (periods > *limit) return false;
   }
   return true;
 }
@@ -220,9 +225,8 @@ bool can_place(const SchedulingModel& model, const ActivityRef& activity, std::u
   // Cheap cell checks first, day measures after them.
   return subject_allows(q) && teachers_free(q) && sets_free(q, group) && room_free(q, room) &&
          one_period_block_late_enough(q) && blocks_on_different_days(q) &&
-         paired_activities_apart(q) && teachers_under_daily_limit(q) &&
-         own_sets_under_daily_limit(q) && teacher_days_allow(q) && set_days_allow(q) &&
-         teacher_week_allows(q);
+         paired_activities_apart(q) && teachers_under_daily_limit(q) && sets_under_daily_limit(q) &&
+         teacher_days_allow(q) && set_days_allow(q) && teacher_week_allows(q);
 }
 
 }  // namespace vorne::scheduler

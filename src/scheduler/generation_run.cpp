@@ -43,6 +43,7 @@ class Run {
 
   std::optional<model::GenerationResult> run() {
     std::optional<Timetable> best;
+    TimePoint phase_start = env_.clock();
     if (request_.existing) {
       SeededTimetable seeded = seed_existing_placements(project_, occurrences_, *request_.existing);
       best = Timetable{std::move(seeded.placements), std::move(seeded.unplaced), 0};
@@ -53,8 +54,18 @@ class Run {
     placements_ = std::move(best->placements);
     unplaced_ = std::move(best->unplaced);
     consolidate();
-    if (repair_rounds() && request_.budget_seconds > 0 && !cancelled_) search();
-    return report();
+    statistics_.attempts_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    const bool unplaced_left = repair_rounds();
+    statistics_.repair_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    if (unplaced_left && request_.budget_seconds > 0 && !cancelled_) search();
+    statistics_.search_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    model::GenerationResult result = report();
+    statistics_.report_seconds = seconds_since(phase_start);
+    if (request_.statistics) *request_.statistics = statistics_;
+    return result;
   }
 
  private:
@@ -63,6 +74,10 @@ class Run {
                             std::all_of(occurrences_.begin(), occurrences_.end(),
                                         [](const Occurrence& o) { return o.lock.has_value(); });
     return all_locked ? 1 : std::max<std::uint32_t>(request_.attempts, 1);
+  }
+
+  double seconds_since(TimePoint since) const {
+    return std::chrono::duration<double>(env_.clock() - since).count();
   }
 
   void report_progress(std::uint32_t current, std::uint32_t total) const {
@@ -78,6 +93,7 @@ class Run {
         break;
       }
       Timetable made = construct();
+      ++statistics_.attempts;
       const bool better =
           !best || made.unplaced.size() < best->unplaced.size() ||
           (made.unplaced.size() == best->unplaced.size() && made.penalty < best->penalty);
@@ -193,8 +209,9 @@ class Run {
     const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
     while (!unplaced_.empty() && env_.clock() < deadline && !cancelled()) {
       const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
-      displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
-                          {slice_end, env_.clock, cancelled});
+      statistics_.search_iterations +=
+          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
+                              {slice_end, env_.clock, cancelled});
       repair_round();
       const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - start_);
       const std::uint64_t seconds =
@@ -252,6 +269,7 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
+  GenerationStatistics statistics_;
 };
 
 }  // namespace

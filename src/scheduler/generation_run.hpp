@@ -30,13 +30,24 @@ using GenerationProgressCallback = std::function<void(std::uint32_t, std::uint32
 inline constexpr std::size_t kMaxRepairRounds = 4;
 inline constexpr std::chrono::seconds kSearchSlice{5};
 
+// Where a run spent its time, for the benchmark program; the run fills it when asked to.
+struct GenerationStatistics {
+  std::uint32_t attempts = 0;  // construction attempts made
+  std::uint64_t search_iterations = 0;
+  double attempts_seconds = 0;  // the attempts, or the seeding of a completion
+  double repair_seconds = 0;    // the repair rounds after the attempts
+  double search_seconds = 0;    // the time-boxed search, with its repair rounds
+  double report_seconds = 0;    // room repair, scoring and the texts
+};
+
 struct GenerationRequest {
   std::uint32_t attempts = 1;        // 0 is read as 1
   std::uint64_t budget_seconds = 0;  // 0: no time-boxed search
   // Completion: start from these placements and make no attempt.
   std::optional<std::vector<model::PlacedActivity>> existing;
-  GenerationProgressCallback progress;        // may be empty
-  const std::atomic<bool>* cancel = nullptr;  // owned by the caller; read, never written
+  GenerationProgressCallback progress;         // may be empty
+  const std::atomic<bool>* cancel = nullptr;   // owned by the caller; read, never written
+  GenerationStatistics* statistics = nullptr;  // may be null
 };
 
 // What a run draws on besides the project: injected so that a test can pin a run.

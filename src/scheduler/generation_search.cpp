@@ -267,13 +267,14 @@ class Search {
 
 }  // namespace
 
-void displacement_search(const model::Institution& project,
-                         const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                         std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
-                         GenerationRandom& random, const SearchLimits& limits) {
-  if (unplaced.empty()) return;
+std::uint64_t displacement_search(const model::Institution& project,
+                                  const std::vector<Occurrence>& occurrences,
+                                  SchedulingModel& model, std::vector<Placement>& placements,
+                                  std::vector<std::size_t>& unplaced, GenerationRandom& random,
+                                  const SearchLimits& limits) {
+  if (unplaced.empty()) return 0;
   std::erase_if(unplaced, [&](std::size_t index) { return occurrences[index].lock.has_value(); });
-  if (unplaced.empty()) return;
+  if (unplaced.empty()) return 0;
   Search search(project, occurrences, model, placements, unplaced, random);
   while (!unplaced.empty()) {
     if (limits.clock() >= limits.deadline) break;
@@ -282,6 +283,7 @@ void displacement_search(const model::Institution& project,
     search.iterate();
   }
   search.finish();
+  return search.iteration();
 }
 
 }  // namespace vorne::scheduler

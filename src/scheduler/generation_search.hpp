@@ -29,10 +29,12 @@ struct SearchLimits {
 };
 
 // Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
-// out of the unplaced list and not put back: the run lists lost locked sessions itself.
-void displacement_search(const model::Institution& project,
-                         const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                         std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
-                         GenerationRandom& random, const SearchLimits& limits);
+// out of the unplaced list and not put back: the run lists lost locked sessions itself. Answers
+// the number of iterations made.
+std::uint64_t displacement_search(const model::Institution& project,
+                                  const std::vector<Occurrence>& occurrences,
+                                  SchedulingModel& model, std::vector<Placement>& placements,
+                                  std::vector<std::size_t>& unplaced, GenerationRandom& random,
+                                  const SearchLimits& limits);
 
 }  // namespace vorne::scheduler

@@ -288,11 +288,21 @@ TEST(CanPlace, MeetsAClassOnceADayPerTeacher) {
 
 TEST(CanPlace, LimitsStudentSetsByTheirOwnRules) {
   check({
-      {"a class's daily limit skips group lessons",
+      {"a class's daily limit counts the lessons of its groups",
        {model::MaxActivitiesPerDayStudentSet{"C1", 1}},
        {{"c", 0, 0}},
        {"grp", 0, 1},
+       false},
+      {"a parallel lesson of the option group adds no period to a member class",
+       {model::MaxActivitiesPerDayStudentSet{"C2", 1}},
+       {{"grp", 0, 0, 1, nullptr, "O"}},
+       {"grp2", 0, 0, 1, nullptr, "O"},
        true},
+      {"a group lesson at another period does add one",
+       {model::MaxActivitiesPerDayStudentSet{"C2", 1}},
+       {{"grp", 0, 0, 1, nullptr, "O"}},
+       {"grp2", 0, 1, 1, nullptr, "O"},
+       false},
       {"a class's daily limit counts its own lessons",
        {model::MaxActivitiesPerDayStudentSet{"C1", 1}},
        {{"c", 0, 0}},

@@ -1,9 +1,11 @@
 // A run on the synthetic schools, which are known to have a complete timetable: it must place
-// nearly everything. (Re-testing each placed block is left to the small schools: here a lesson of
-// a group may take a member class past its daily limit, which the feasibility test measures only
-// for a lesson's own sets, so the class's own lessons would then be refused on a re-test.)
+// nearly everything, and every placed block must still be accepted where it stands once the
+// whole timetable is in place.
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
 
 #include "bench/synthetic_school.hpp"
 #include "scheduler/scheduler.hpp"
@@ -11,7 +13,46 @@
 namespace vorne::scheduler::testing {
 namespace {
 
-TEST(SyntheticGeneration, PlacesNearlyEverything) {
+struct PlacedBlock {
+  std::size_t occurrence;
+  std::uint64_t day;
+  std::uint64_t period;
+  Index room;
+};
+
+// Takes each unlocked block out in turn and asks whether it may go back at its own start.
+void expect_every_block_accepted(const model::Institution& project,
+                                 const model::GenerationResult& result) {
+  const auto occurrences = expand_occurrences(project.activities);
+  std::map<std::pair<std::string, std::uint64_t>, std::size_t> by_block;
+  for (std::size_t index = 0; index < occurrences.size(); ++index) {
+    const Occurrence& o = occurrences[index];
+    by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
+  }
+  SchedulingModel model = build_scheduling_model(project);
+  std::vector<PlacedBlock> blocks;
+  for (const model::PlacedActivity& placed : result.placements) {
+    const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
+    const Occurrence& o = occurrences[index];
+    const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
+    place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
+                     placed.start.period, room, model.group_index(o.group));
+    blocks.push_back({index, placed.start.day, placed.start.period, room});
+  }
+  std::size_t refused = 0;
+  for (const PlacedBlock& b : blocks) {
+    const Occurrence& o = occurrences[b.occurrence];
+    if (o.lock) continue;  // placed without the test
+    const ActivityRef& activity = model.activity(o.activity_index);
+    const Index group = model.group_index(o.group);
+    unplace_occurrence(model, activity, o.duration, b.day, b.period, b.room);
+    refused += !can_place(model, activity, o.duration, b.day, b.period, b.room, group);
+    place_occurrence(model, activity, o.duration, b.day, b.period, b.room, group);
+  }
+  EXPECT_EQ(refused, 0u);
+}
+
+TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
   for (const char* name : {"cem-large", "lycee-large", "mixte-large"}) {
     for (std::uint64_t seed = 1; seed <= 2; ++seed) {
       SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
@@ -23,6 +64,7 @@ TEST(SyntheticGeneration, PlacesNearlyEverything) {
       const std::size_t total = result->placements.size() + result->unplaced_activity_ids.size();
       EXPECT_GE(result->placements.size() * 100, total * 95);
       EXPECT_GT(total, 100u);
+      expect_every_block_accepted(school.project, *result);
     }
   }
 }

@@ -336,13 +336,22 @@ bool reference_can_place(const ReferenceModel& m, const model::Activity& activit
       if (busy_periods(m.teachers_at[day], teacher) + duration > *max) return false;
     }
   }
-  // 5. Periods per day of the activity's own student sets.
-  for (const auto& set : activity.student_set_ids) {
-    if (const auto* max = lookup(m.student_set_max_per_day, set)) {
-      std::uint32_t busy = 0;
-      for (const auto& cell : m.student_sets_at[day]) busy += cell.contains(set);
-      if (busy + duration > *max) return false;
+  // 5. Periods per day of the student sets: a set the activity names counts the whole block, a
+  // member class only the covered periods it does not already have.
+  for (const auto& set : occupied) {
+    const auto* max = lookup(m.student_set_max_per_day, set);
+    if (max == nullptr) continue;
+    const bool named = std::find(activity.student_set_ids.begin(), activity.student_set_ids.end(),
+                                 set) != activity.student_set_ids.end();
+    std::uint32_t busy = 0;
+    for (std::uint64_t p = 0; p < m.student_sets_at[day].size(); ++p) {
+      const bool held = m.student_sets_at[day][p].contains(set);
+      const bool added =
+          !named && !held &&
+          std::find(covered->begin(), covered->end(), RefSlot{day, p}) != covered->end();
+      busy += held || added;
     }
+    if (named ? busy + duration > *max : busy > *max) return false;
   }
   // 6 and 7. Day shapes.
   for (const auto& teacher : activity.teacher_ids) {
