@@ -5,4 +5,9 @@ namespace vorne::bench {
 // `vorne-bench school NAME [--seed N] [--out FILE]`: writes a synthetic school as a project file.
 int run_school_command(int argc, char** argv);
 
+// `vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]`: one
+// full generation as the application runs it (200 attempts, a 60-second search budget); the last
+// line printed reads `placed=P/T hard=H penalty=X seconds=S`.
+int run_generate_command(int argc, char** argv);
+
 }  // namespace vorne::bench

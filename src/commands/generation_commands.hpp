@@ -1,11 +1,34 @@
 #pragma once
+// Generating the timetable, completing it, stopping a run, and going back to a past timetable.
+
+#include <cstdint>
+#include <string>
 
 #include "commands/services.hpp"
 #include "json/result.hpp"
+#include "model/institution.hpp"
+#include "state/app_state.hpp"
 
 namespace vorne::commands {
 
+// A new timetable from `max_iterations` construction attempts (0 counts as 1) and the search.
+// The project stays locked for the whole run; the result becomes the current timetable, even a
+// cancelled one, and enters the history unless cancelled. A cancel that lands before the first
+// attempt makes no timetable: the current one stays and is the answer (see
+// scheduler::keep_generation_result).
+Result<model::GenerationResult> generate_timetable(AppHandle* app, state::AppState* state,
+                                                   GenerationCancelFlag* flag,
+                                                   std::uint32_t max_iterations);
+
+// Keeps the current timetable's placements where they still fit and searches for the rest.
+Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppState* state,
+                                                   GenerationCancelFlag* flag);
+
 // Asks a running generation to stop: one atomic store, no lock, answered at once.
 Status cancel_generation(GenerationCancelFlag* flag);
+
+// Makes a timetable of the history the current one, fitted to the project as it is now, and
+// answers the project; an unknown id changes nothing.
+Result<model::Institution> restore_generation(state::AppState* state, std::string history_id);
 
 }  // namespace vorne::commands

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/clock.hpp"
+#include "scheduler/scheduler.hpp"
 #include "state/storage_places.hpp"
 
 namespace vorne::state {
@@ -20,12 +21,17 @@ using EventSink = std::function<void(std::string_view event, std::string_view pa
 // running generation between attempts. Never needs the project lock.
 using GenerationCancelFlag = std::atomic<bool>;
 
+// The random source of one generation run. Empty: seeded from the operating system, so two runs
+// differ; a test sets it to pin a run.
+using GenerationRandomSource = std::function<scheduler::GenerationRandom()>;
+
 // What a handler may use of the host: events to the interface, where the project's files live,
-// and the wall clock.
+// the wall clock, and the random source of the generations.
 struct AppHandle {
   EventSink emit;
   state::StoragePlaces places;
   platform::WallClock clock;
+  GenerationRandomSource generation_random;
 };
 
 // The process-wide values the commands receive, created once at start-up.

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "commands/command_table.hpp"
 #include "platform/random_source.hpp"
@@ -11,15 +14,29 @@
 
 namespace vorne::commands::testing {
 
-// The real command table over a real temporary data folder, with a clock the test sets.
+struct EmittedEvent {
+  std::string name;
+  std::string payload;
+};
+
+// The real command table over a real temporary data folder, with a clock the test sets, the
+// generations' random source pinned to `seed`, and every event kept.
 class CommandHarness {
  public:
   CommandHarness()
-      : folder_(std::filesystem::temp_directory_path() / ("vorne-commands-" + platform::random_hex(8))) {
+      : folder_(std::filesystem::temp_directory_path() /
+                ("vorne-commands-" + platform::random_hex(8))) {
     std::filesystem::create_directories(folder_);
     app_.places = {folder_ / "data", folder_ / "VORNE-Sauvegardes"};
     app_.clock = [this] { return now.load(); };
-    app_.emit = [](std::string_view, std::string_view) {};
+    app_.emit = [this](std::string_view name, std::string_view payload) {
+      {
+        std::lock_guard lock(events_mutex_);
+        events_.push_back({std::string(name), std::string(payload)});
+      }
+      if (on_event) on_event(name, payload);
+    };
+    app_.generation_random = [this] { return scheduler::GenerationRandom(seed); };
   }
   ~CommandHarness() { std::filesystem::remove_all(folder_); }
 
@@ -32,13 +49,23 @@ class CommandHarness {
   const std::filesystem::path& folder() const { return folder_; }
   const state::StoragePlaces& places() const { return app_.places; }
 
+  std::vector<EmittedEvent> events() const {
+    std::lock_guard lock(events_mutex_);
+    return events_;
+  }
+
   std::atomic<std::uint64_t> now{1'700'000'000};
   state::AppState project;
   GenerationCancelFlag cancel_flag{false};
+  std::uint64_t seed = 7;
+  // Called on the emitting thread after the event is kept; set it before the call that emits.
+  EventSink on_event;
 
  private:
   std::filesystem::path folder_;
   AppHandle app_;
+  mutable std::mutex events_mutex_;
+  std::vector<EmittedEvent> events_;
   Services services_{&project, &cancel_flag, &app_};
 };
 

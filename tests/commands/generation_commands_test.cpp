@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_harness.hpp"
+#include "school_builder.hpp"
+
+namespace vorne::commands {
+namespace {
+
+using scheduler::testing::block;
+using scheduler::testing::lesson;
+using scheduler::testing::SchoolBuilder;
+using testing::CommandHarness;
+using testing::json_text;
+
+// Three lessons on a 2 x 4 grid: the first attempt places them all, without penalty.
+model::Institution fillable_school() {
+  return SchoolBuilder()
+      .grid(2, 4)
+      .activity(lesson("a", {"T1"}, {"c"}, {block(1), block(1)}))
+      .activity(lesson("b", {"T2"}, {"c"}))
+      .build();
+}
+
+// A lock that leaves the grid is never placed, so every attempt is made; the search drops it
+// at once and ends, so the run still takes no time.
+model::Institution lost_lock_school() {
+  return SchoolBuilder()
+      .grid(1, 2)
+      .activity(lesson("a", {"T1"}, {}))
+      .activity(
+          lesson("lost", {"T2"}, {}, {block(2, model::BlockRelation::Free, model::TimeSlot{0, 1})}))
+      .build();
+}
+
+// Three lessons of one teacher on one slot: two stay unplaced, so the search would spend its
+// whole budget unless cancelled.
+model::Institution overfull_school() {
+  return SchoolBuilder()
+      .grid(1, 1)
+      .activity(lesson("a", {"T"}, {}))
+      .activity(lesson("b", {"T"}, {}))
+      .activity(lesson("c", {"T"}, {}))
+      .build();
+}
+
+model::GenerationResult result_of(const Outcome& outcome) {
+  EXPECT_TRUE(outcome.ok) << outcome.text;
+  return model::read_json<model::GenerationResult>(outcome.text).value();
+}
+
+std::string iterations(std::uint32_t max_iterations) {
+  return R"({"maxIterations":)" + std::to_string(max_iterations) + "}";
+}
+
+std::string progress(std::uint32_t current, std::uint32_t total, bool deep) {
+  return R"({"current":)" + std::to_string(current) + R"(,"total":)" + std::to_string(total) +
+         R"(,"deep":)" + (deep ? "true" : "false") + R"(,"step":)" + (deep ? "1" : "0") +
+         R"(,"placed":null,"placed_total":null})";
+}
+
+std::vector<std::string> progress_payloads(const CommandHarness& harness) {
+  std::vector<std::string> payloads;
+  for (const auto& event : harness.events()) {
+    EXPECT_EQ(event.name, "generation-progress");
+    payloads.push_back(event.payload);
+  }
+  return payloads;
+}
+
+TEST(GenerateTimetable, StoresTheResultAndRecordsItInTheHistory) {
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  const Outcome outcome = harness.call("generate_timetable", R"({"maxIterations":5})");
+  const model::GenerationResult result = result_of(outcome);
+  EXPECT_EQ(result.placements.size(), 3u);
+  EXPECT_TRUE(result.unplaced_activity_ids.empty());
+  EXPECT_FALSE(result.cancelled);
+
+  const model::Institution project = harness.project.copy();
+  EXPECT_EQ(project.last_generation, result);
+  ASSERT_EQ(project.generation_history.size(), 1u);
+  const model::GenerationHistoryEntry& entry = project.generation_history[0];
+  EXPECT_TRUE(std::regex_match(
+      entry.id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << entry.id;
+  EXPECT_EQ(entry.generated_at, 1'700'000'000u);
+  EXPECT_EQ(entry.result, result);
+}
+
+TEST(GenerateTimetable, TheHistoryKeepsTheFifteenNewestOldestFirst) {
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  for (std::uint64_t run = 1; run <= 16; ++run) {
+    harness.now = run;
+    ASSERT_TRUE(harness.call("generate_timetable", R"({"maxIterations":1})").ok);
+  }
+  const auto history = harness.project.copy().generation_history;
+  ASSERT_EQ(history.size(), 15u);
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    EXPECT_EQ(history[i].generated_at, i + 2) << "the first run is the one dropped";
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(history[i].id, history[j].id);
+  }
+}
+
+TEST(GenerateTimetable, RefusesABadIterationCountAndChangesNothing) {
+  const struct {
+    const char* name;
+    const char* arguments;
+    std::string text;
+  } kCases[] = {
+      {"missing", "{}",
+       "invalid args `maxIterations` for command `generate_timetable`: command generate_timetable "
+       "missing required key maxIterations"},
+      {"negative", R"({"maxIterations":-1})",
+       "invalid args `maxIterations` for command `generate_timetable`: invalid value: integer "
+       "`-1`, expected u32"},
+      {"past 32 bits", R"({"maxIterations":4294967296})",
+       "invalid args `maxIterations` for command `generate_timetable`: invalid value: integer "
+       "`4294967296`, expected u32"},
+      {"text", R"({"maxIterations":"5"})",
+       "invalid args `maxIterations` for command `generate_timetable`: invalid type: string "
+       "\"5\", expected u32"},
+  };
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  const std::string before = harness.call("get_institution").text;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = harness.call("generate_timetable", c.arguments);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, c.text);
+    EXPECT_EQ(harness.call("get_institution").text, before);
+  }
+  EXPECT_TRUE(harness.events().empty());
+}
+
+// The search of these schools ends within its first second, which it reports as second 1.
+TEST(GenerateTimetable, ProgressEventsFollowTheRunInOrder) {
+  const struct {
+    const char* name;
+    model::Institution project;
+    const char* command;
+    const char* arguments;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"perfect first attempt",
+       fillable_school(),
+       "generate_timetable",
+       R"({"maxIterations":3})",
+       {progress(3, 3, false)}},
+      {"the largest count",
+       fillable_school(),
+       "generate_timetable",
+       R"({"maxIterations":4294967295})",
+       {progress(4294967295, 4294967295, false)}},
+      {"zero counts as one attempt, then the search",
+       lost_lock_school(),
+       "generate_timetable",
+       R"({"maxIterations":0})",
+       {progress(1, 1, false), progress(1, 60, true)}},
+      {"every attempt, then the search",
+       lost_lock_school(),
+       "generate_timetable",
+       R"({"maxIterations":3})",
+       {progress(1, 3, false), progress(2, 3, false), progress(3, 3, false),
+        progress(1, 60, true)}},
+      {"completion reports only its search",
+       lost_lock_school(),
+       "complete_timetable",
+       "{}",
+       {progress(1, 60, true)}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness harness;
+    harness.project.replace(c.project);
+    ASSERT_TRUE(harness.call(c.command, c.arguments).ok);
+    EXPECT_EQ(progress_payloads(harness), c.expected);
+  }
+}
+
+// With 60 attempts asked, attempts and search both count to 60, so nothing is marked deep.
+TEST(GenerateTimetable, SixtyAttemptsSendOnlyShallowEvents) {
+  CommandHarness harness;
+  harness.project.replace(lost_lock_school());
+  ASSERT_TRUE(harness.call("generate_timetable", R"({"maxIterations":60})").ok);
+  std::vector<std::string> expected;
+  for (std::uint32_t attempt = 1; attempt <= 60; ++attempt) {
+    expected.push_back(progress(attempt, 60, false));
+  }
+  expected.push_back(progress(1, 60, false));
+  EXPECT_EQ(progress_payloads(harness), expected);
+}
+
+TEST(GenerateTimetable, ACancelSentWhileNothingRunsIsForgotten) {
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  ASSERT_EQ(harness.call("cancel_generation").text, "null");
+  const model::GenerationResult result =
+      result_of(harness.call("generate_timetable", R"({"maxIterations":2})"));
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(result.placements.size(), 3u);
+  EXPECT_EQ(harness.project.copy().generation_history.size(), 1u);
+}
+
+// The run is held at its first progress event until cancel_generation, sent through the
+// dispatcher from the test's thread, has been answered.
+TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
+  const struct {
+    const char* name;
+    std::uint32_t max_iterations;
+    bool cancelled;       // seen before a later attempt: the result says so
+    std::size_t history;  // a cancelled result is not recorded
+  } kCases[] = {
+      {"between attempts", 1000, true, 1},
+      {"before the search, which ends at once", 1, false, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness harness;
+    model::Institution project = overfull_school();
+    const model::GenerationResult earlier{.placements = {{"a", 0, {0, 0}, std::nullopt}}};
+    project.last_generation = earlier;
+    project.generation_history = {{"earlier", 1, earlier}};
+    harness.project.replace(project);
+
+    std::promise<void> first_event;
+    std::future<void> first = first_event.get_future();
+    std::promise<void> cancel_answered;
+    std::shared_future<void> answered = cancel_answered.get_future().share();
+    std::atomic<bool> seen{false};
+    harness.on_event = [&](std::string_view, std::string_view) {
+      if (seen.exchange(true)) return;
+      first_event.set_value();
+      answered.wait();
+    };
+    auto running = std::async(std::launch::async, [&] {
+      return harness.call("generate_timetable", iterations(c.max_iterations));
+    });
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(harness.call("cancel_generation").text, "null");
+    cancel_answered.set_value();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the run did not stop at the cancel";
+
+    const model::GenerationResult result = result_of(running.get());
+    EXPECT_EQ(result.cancelled, c.cancelled);
+    EXPECT_EQ(result.quality_breakdown.has_value(), !c.cancelled);
+    EXPECT_EQ(result.placements.size(), 1u);
+    EXPECT_EQ(result.unplaced_activity_ids.size(), 2u);
+    const model::Institution after = harness.project.copy();
+    EXPECT_EQ(after.last_generation, result);
+    ASSERT_EQ(after.generation_history.size(), c.history);
+    EXPECT_EQ(after.generation_history[0].id, "earlier");
+    EXPECT_EQ(progress_payloads(harness).size(), 1u) << "no other attempt and no search slice";
+  }
+}
+
+// A cancel that lands while the command waits for the project lock stops the run before its
+// first attempt: no timetable is made, so the current one stays and nothing is recorded.
+TEST(GenerateTimetable, ACancelBeforeTheFirstAttemptKeepsTheCurrentTimetable) {
+  const model::GenerationResult current{.placements = {{"a", 0, {0, 0}, std::nullopt}},
+                                        .score = 50.0};
+  model::GenerationResult nothing;
+  nothing.cancelled = true;
+  const struct {
+    const char* name;
+    std::optional<model::GenerationResult> current;
+    model::GenerationResult answer;
+  } kCases[] = {
+      {"with a timetable", current, current},
+      {"without one", std::nullopt, nothing},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness harness;
+    model::Institution project = fillable_school();
+    project.last_generation = c.current;
+    harness.project.replace(project);
+    const std::string before = harness.call("get_institution").text;
+
+    harness.cancel_flag = true;
+    std::future<Outcome> running;
+    harness.project.read([&](const model::Institution&) {
+      running = std::async(std::launch::async, [&] {
+        return harness.call("generate_timetable", R"({"maxIterations":3})");
+      });
+      // The command clears the flag before it waits for the lock held here.
+      while (harness.cancel_flag.load()) std::this_thread::yield();
+      EXPECT_EQ(harness.call("cancel_generation").text, "null");
+      return 0;
+    });
+    const Outcome outcome = running.get();
+    ASSERT_TRUE(outcome.ok) << outcome.text;
+    EXPECT_EQ(outcome.text, model::to_compact_json(c.answer));
+    EXPECT_EQ(harness.call("get_institution").text, before);
+    EXPECT_TRUE(harness.events().empty());
+  }
+}
+
+TEST(CompleteTimetable, WithoutATimetablePlacesEverything) {
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  const model::GenerationResult result = result_of(harness.call("complete_timetable"));
+  EXPECT_EQ(result.placements.size(), 3u);
+  EXPECT_TRUE(result.unplaced_activity_ids.empty());
+  const model::Institution project = harness.project.copy();
+  EXPECT_EQ(project.last_generation, result);
+  ASSERT_EQ(project.generation_history.size(), 1u);
+  EXPECT_EQ(project.generation_history[0].result, result);
+}
+
+TEST(CompleteTimetable, KeepsThePlacementsThatStillFitAndPlacesTheRest) {
+  CommandHarness harness;
+  model::Institution project = fillable_school();
+  project.activities.push_back(lesson("new", {"T3"}, {"d"}));
+  project.last_generation = model::GenerationResult{.placements = {
+                                                        {"b", 0, {1, 3}, std::nullopt},
+                                                        {"a", 1, {0, 9}, std::nullopt},
+                                                        {"gone", 0, {0, 0}, std::nullopt},
+                                                    }};
+  harness.project.replace(project);
+  const model::GenerationResult result = result_of(harness.call("complete_timetable"));
+  EXPECT_TRUE(result.unplaced_activity_ids.empty());
+  std::vector<std::pair<std::string, std::uint64_t>> blocks;
+  for (const auto& placed : result.placements) {
+    blocks.emplace_back(placed.activity_id, placed.block_index);
+    if (placed.activity_id == "b") {
+      EXPECT_EQ(placed.start, (model::TimeSlot{1, 3}));
+    }
+    EXPECT_LT(placed.start.period, 4u);
+  }
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(blocks, (std::vector<std::pair<std::string, std::uint64_t>>{
+                        {"a", 0}, {"a", 1}, {"b", 0}, {"new", 0}}));
+  EXPECT_EQ(harness.project.copy().last_generation, result);
+}
+
+TEST(RestoreGeneration, MakesAPastTimetableCurrentAndLeavesTheHistory) {
+  CommandHarness harness;
+  harness.project.replace(fillable_school());
+  for (std::uint64_t seed : {1, 2}) {
+    harness.seed = seed;
+    ASSERT_TRUE(harness.call("generate_timetable", R"({"maxIterations":1})").ok);
+  }
+  const model::Institution generated = harness.project.copy();
+  ASSERT_EQ(generated.generation_history.size(), 2u);
+  const model::GenerationHistoryEntry& first = generated.generation_history[0];
+  ASSERT_NE(first.result, *generated.last_generation) << "pick seeds that give two timetables";
+
+  const std::string arguments = R"({"historyId":)" + json_text(first.id) + "}";
+  const Outcome restored = harness.call("restore_generation", arguments);
+  ASSERT_TRUE(restored.ok) << restored.text;
+  model::Institution expected = generated;
+  expected.last_generation = first.result;
+  EXPECT_EQ(restored.text, model::to_compact_json(expected));
+  EXPECT_EQ(harness.call("get_institution").text, restored.text);
+  EXPECT_EQ(harness.call("restore_generation", arguments).text, restored.text) << "again";
+
+  EXPECT_EQ(harness.call("restore_generation", R"({"historyId":"inconnu"})").text, restored.text);
+  EXPECT_EQ(harness.call("restore_generation", R"({"historyId":" )" + first.id + R"("})").text,
+            restored.text)
+      << "ids compare exactly";
+}
+
+TEST(RestoreGeneration, RefusesAMissingHistoryId) {
+  CommandHarness harness;
+  const std::string before = harness.call("get_institution").text;
+  const struct {
+    const char* arguments;
+    std::string text;
+  } kCases[] = {
+      {"{}",
+       "invalid args `historyId` for command `restore_generation`: command restore_generation "
+       "missing required key historyId"},
+      {R"({"historyId":5})",
+       "invalid args `historyId` for command `restore_generation`: invalid type: integer `5`, "
+       "expected a string"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = harness.call("restore_generation", c.arguments);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, c.text);
+  }
+  EXPECT_EQ(harness.call("get_institution").text, before);
+}
+
+}  // namespace
+}  // namespace vorne::commands

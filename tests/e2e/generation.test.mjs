@@ -1,0 +1,113 @@
+// Timetable generation driven from the page in Debian's Chromium against `vorne --serve`: the
+// progress events reach the page in order while the command runs, the result becomes the
+// project's timetable and enters the history, and a run stuck in its search is cancelled from the
+// page while the first call is still waiting.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchChromium, startVorne } from './harness.mjs';
+
+const fixture = path.resolve(import.meta.dirname, '../fixtures/cem_keur_massar.json');
+
+let vorne;
+let browser;
+
+before(async () => {
+  vorne = await startVorne();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await vorne?.stop();
+});
+
+/** The small CEM fixture as a whole project, with `rules` in place of its constraints. */
+async function smallSchool(rules) {
+  const school = JSON.parse(await readFile(fixture, 'utf8'));
+  return { ...school, constraints: rules };
+}
+
+async function openHost() {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${vorne.url}&e2e`);
+  await page.waitForFunction(() => window.__vorneTest !== undefined);
+  return { page, problems };
+}
+
+test('a generation sends its progress to the page and becomes the timetable', async () => {
+  const { page, problems } = await openHost();
+  const school = await smallSchool([]);
+  const { result, events, project } = await page.evaluate(async (institution) => {
+    const host = window.__vorneTest;
+    await host.invokeCommand('restore_institution', { institution });
+    const events = [];
+    const stop = await host.listenToEvent('generation-progress', (event) => events.push(event.payload));
+    const result = await host.invokeCommand('generate_timetable', { maxIterations: 6 });
+    stop();
+    const project = await host.invokeCommand('get_institution', {});
+    return { result, events, project };
+  }, school);
+
+  assert.ok(events.length >= 1, 'at least one progress event');
+  for (const event of events) {
+    assert.deepEqual(Object.keys(event), ['current', 'total', 'deep', 'step', 'placed', 'placed_total']);
+    assert.equal(event.total, 6);
+    assert.equal(event.deep, false);
+    assert.equal(event.placed, null);
+  }
+  const currents = events.map((event) => event.current);
+  assert.deepEqual(currents, [...currents].sort((a, b) => a - b), 'events arrive in order');
+  assert.equal(currents.at(-1), 6, 'the last attempt event reaches the total');
+
+  assert.equal(result.cancelled, false);
+  assert.deepEqual(result.unplaced_activity_ids, []);
+  assert.ok(result.placements.length > 0);
+  assert.deepEqual(project.last_generation, result);
+  assert.equal(project.generation_history.length, 1);
+  assert.deepEqual(project.generation_history[0].result, result);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a run searching for what it cannot place is cancelled from the page', async () => {
+  const { page, problems } = await openHost();
+  // One teacher never available: the search runs for its whole budget unless cancelled.
+  const everySlot = [];
+  for (let day = 0; day < 6; day += 1) {
+    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
+  }
+  const school = await smallSchool([
+    { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+  ]);
+  const { result, deepEvents, seconds, history } = await page.evaluate(async (institution) => {
+    const host = window.__vorneTest;
+    await host.invokeCommand('restore_institution', { institution });
+    let deepEvents = 0;
+    let cancelling;
+    const stop = await host.listenToEvent('generation-progress', (event) => {
+      if (!event.payload.deep) return;
+      deepEvents += 1;
+      cancelling ??= host.invokeCommand('cancel_generation', {});
+    });
+    const started = performance.now();
+    const result = await host.invokeCommand('generate_timetable', { maxIterations: 3 });
+    const seconds = (performance.now() - started) / 1000;
+    await cancelling;
+    stop();
+    const project = await host.invokeCommand('get_institution', {});
+    return { result, deepEvents, seconds, history: project.generation_history.length };
+  }, school);
+
+  assert.ok(deepEvents >= 1, 'the search reported its progress');
+  assert.ok(seconds < 40, `cancelled well before the 60 s budget (took ${seconds.toFixed(1)} s)`);
+  assert.equal(result.cancelled, false, 'a cancel seen only by the search still ends a complete run');
+  assert.ok(result.unplaced_activity_ids.includes('act-maths-6a'));
+  assert.equal(history, 1, 'the run is recorded');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
