@@ -25,6 +25,26 @@ bool subject_allows(const Query& q) {
   return !hits(q.model.rules().subject_avoid[q.activity.subject], q.day, q.covered);
 }
 
+bool pair_hits(const std::vector<PairedAvoid>& pairs, Index other, std::uint64_t day,
+               DayMask covered) {
+  for (const PairedAvoid& pair : pairs) {
+    if (pair.other == other && (pair.slots[day] & covered) != 0) return true;
+  }
+  return false;
+}
+
+// A teacher keeps away from the slots avoided with the lesson's subject or with a set it names.
+bool teacher_pairs_allow(const Query& q) {
+  for (Index teacher : q.activity.teachers) {
+    const PersonRules& rules = q.model.rules().teachers[teacher];
+    if (pair_hits(rules.subject_avoid, q.activity.subject, q.day, q.covered)) return false;
+    for (Index set : q.activity.own_sets) {
+      if (pair_hits(rules.set_avoid, set, q.day, q.covered)) return false;
+    }
+  }
+  return true;
+}
+
 // A teacher teaches one lesson at a time, and never where unavailable.
 bool teachers_free(const Query& q) {
   const auto& busy = q.model.occupancy().teacher_busy;
@@ -223,8 +243,8 @@ bool can_place(const SchedulingModel& model, const ActivityRef& activity, std::u
   if (covered == 0) return false;
   const Query q{model, activity, duration, day, period, covered};
   // Cheap cell checks first, day measures after them.
-  return subject_allows(q) && teachers_free(q) && sets_free(q, group) && room_free(q, room) &&
-         one_period_block_late_enough(q) && blocks_on_different_days(q) &&
+  return subject_allows(q) && teachers_free(q) && teacher_pairs_allow(q) && sets_free(q, group) &&
+         room_free(q, room) && one_period_block_late_enough(q) && blocks_on_different_days(q) &&
          paired_activities_apart(q) && teachers_under_daily_limit(q) && sets_under_daily_limit(q) &&
          teacher_days_allow(q) && set_days_allow(q) && teacher_week_allows(q);
 }

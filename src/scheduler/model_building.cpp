@@ -106,6 +106,13 @@ class ModelBuilder {
     }
   }
 
+  void add_paired(std::vector<PairedAvoid>& pairs, Index other, const model::Slots& slots) {
+    auto found = std::find_if(pairs.begin(), pairs.end(),
+                              [&](const PairedAvoid& pair) { return pair.other == other; });
+    if (found == pairs.end()) found = pairs.insert(pairs.end(), PairedAvoid{other, {}});
+    add_slots(found->slots, slots);
+  }
+
   void apply_kind(const model::TeacherNotAvailable& k, bool) {
     add_slots(teacher_rules(k.teacher_id).unavailable, k.slots);
   }
@@ -172,8 +179,19 @@ class ModelBuilder {
   void apply_kind(const model::OneHourBlocksFromPeriod& k, bool hard) {
     if (hard) rules_.one_hour_blocks_from_period = k.period;
   }
-  // The minimum counts and the teacher-subject and teacher-set avoidances only weigh on the
-  // penalty; the shorthands never reach the model, since compilation replaced them.
+  // A teacher's avoided slots with one subject or one class are refused like the teacher's own.
+  void apply_kind(const model::TeacherSubjectAvoidSlots& k, bool hard) {
+    if (!hard) return;
+    const Index subject = rules_.subject_ids.intern(k.subject_id);
+    add_paired(teacher_rules(k.teacher_id).subject_avoid, subject, k.slots);
+  }
+  void apply_kind(const model::TeacherStudentSetAvoidSlots& k, bool hard) {
+    if (!hard) return;
+    const Index set = rules_.student_set_ids.intern(k.student_set_id);
+    add_paired(teacher_rules(k.teacher_id).set_avoid, set, k.slots);
+  }
+  // The minimum counts cannot be decided one block at a time: they only weigh on the penalty.
+  // The shorthands never reach the model, since compilation replaced them.
   template <class Kind>
   void apply_kind(const Kind&, bool) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scheduler/feasibility.hpp"
+#include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
 #include "scheduler/room_choice.hpp"
 
@@ -178,7 +179,10 @@ class Rematch {
         fresh.push_back(*placement);
       }
     }
-    if (fresh.empty() || fresh.size() < previous.size()) {
+    // Moving the members away may leave a neighbour's day with too many holes or too short a
+    // gap: the sessions that stay must still be accepted.
+    if (fresh.empty() || fresh.size() < previous.size() ||
+        !removal_keeps_rules(model_, occurrences_, placements_, previous, {})) {
       restore(previous, fresh);
       return;
     }

@@ -24,6 +24,12 @@ namespace vorne::scheduler {
 
 inline constexpr std::uint64_t kMaxPeriods = 64;
 
+// Slots a teacher avoids with one subject or one student set.
+struct PairedAvoid {
+  Index other = kNone;         // the subject or the student set
+  std::vector<DayMask> slots;  // per day
+};
+
 // The hard rules of one teacher or one student set.
 struct PersonRules {
   std::vector<DayMask> unavailable;  // per day; empty when the person has none
@@ -34,6 +40,8 @@ struct PersonRules {
   std::optional<std::uint32_t> max_holes_per_day;
   std::optional<std::uint32_t> min_gaps;          // teachers only
   std::optional<std::uint32_t> consecutive_days;  // teachers only
+  std::vector<PairedAvoid> subject_avoid;         // teachers only
+  std::vector<PairedAvoid> set_avoid;             // teachers only: sets the lesson names
 };
 
 // An activity as the hot path reads it: its identifiers interned.

@@ -45,7 +45,7 @@ model::ConstraintKind random_rule(Draw& draw, const std::vector<std::string>& te
   const auto s = draw.pick(sets);
   const auto slots = random_slots(draw, days, periods);
   const auto small = static_cast<std::uint32_t>(draw.below(5));
-  switch (draw.below(26)) {
+  switch (draw.below(28)) {
     case 0:
       return model::TeacherNotAvailable{t, slots};
     case 1:
@@ -96,6 +96,10 @@ model::ConstraintKind random_rule(Draw& draw, const std::vector<std::string>& te
       return model::SubjectOnlyBeforePeriod{"maths", periods - draw.below(3)};
     case 24:
       return model::AllTeachersMaxHolesPerDay{small % 3};
+    case 25:
+      return model::TeacherSubjectAvoidSlots{t, draw.chance(50) ? "maths" : "svt", slots};
+    case 26:
+      return model::TeacherStudentSetAvoidSlots{t, s, slots};
     default:
       return model::AllClassesMaxHolesPerDay{small % 3};
   }

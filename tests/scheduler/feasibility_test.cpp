@@ -249,6 +249,28 @@ TEST(CanPlace, AppliesTeacherLimits) {
   });
 }
 
+// A teacher's avoided slots with one subject or with one set the lesson names; soft ones only
+// weigh on the penalty.
+TEST(CanPlace, KeepsATeacherAwayFromSlotsAvoidedWithASubjectOrAClass) {
+  const model::ConstraintKind with_maths = model::TeacherSubjectAvoidSlots{"T1", "maths", {{0, 0}}};
+  const model::ConstraintKind with_c1 = model::TeacherStudentSetAvoidSlots{"T1", "C1", {{0, 0}}};
+  check({
+      {"the subject at the avoided slot", {with_maths}, {}, {"a", 0, 0}, false},
+      {"the subject at another slot", {with_maths}, {}, {"a", 0, 1}, true},
+      {"another teacher of the subject", {with_maths}, {}, {"c", 0, 0}, true},
+      {"another subject",
+       {model::TeacherSubjectAvoidSlots{"T1", "physique", {{0, 0}}}},
+       {},
+       {"a", 0, 0},
+       true},
+      {"a two-period block over the avoided slot", {with_maths}, {}, {"a", 0, 0, 2}, false},
+      {"the class at the avoided slot", {with_c1}, {}, {"a", 0, 0}, false},
+      {"another class of the teacher", {with_c1}, {}, {"b", 0, 0}, true},
+      {"a group holding the class is not the class", {with_c1}, {}, {"t1-grp", 0, 0}, true},
+      {"a soft rule", {with_maths}, {}, {"a", 0, 0}, true, {}, true},
+  });
+}
+
 TEST(CanPlace, AppliesActivityAndDayRules) {
   const model::OneHourBlocksFromPeriod late{5};
   check({

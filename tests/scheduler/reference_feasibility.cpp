@@ -55,6 +55,12 @@ struct Builder {
   void operator()(const model::MaxConsecutiveHoursStudentSet& k) {
     if (hard) m.student_set_max_consecutive_hours[k.student_set_id] = k.max;
   }
+  void operator()(const model::TeacherSubjectAvoidSlots& k) {
+    if (hard) add_all(m.teacher_subject_avoid_slots[{k.teacher_id, k.subject_id}], k.slots);
+  }
+  void operator()(const model::TeacherStudentSetAvoidSlots& k) {
+    if (hard) add_all(m.teacher_set_avoid_slots[{k.teacher_id, k.student_set_id}], k.slots);
+  }
   void operator()(const model::TeacherAvoidSlots& k) {
     if (hard) add_all(m.teacher_avoid_slots[k.teacher_id], k.slots);
   }
@@ -316,6 +322,14 @@ bool reference_can_place(const ReferenceModel& m, const model::Activity& activit
       if (m.teachers_at[d][p].contains(teacher)) return false;
       if (const auto* s = lookup(m.teacher_unavailable, teacher); s && s->contains(slot))
         return false;
+      if (const auto* s = lookup(m.teacher_subject_avoid_slots, {teacher, activity.subject_id});
+          s && s->contains(slot))
+        return false;
+      for (const auto& set : activity.student_set_ids) {
+        if (const auto* s = lookup(m.teacher_set_avoid_slots, {teacher, set});
+            s && s->contains(slot))
+          return false;
+      }
     }
     for (const auto& set : occupied) {
       if (const auto* occupant = lookup(m.student_sets_at[d][p], set)) {

@@ -24,6 +24,9 @@ struct ReferenceModel {
   std::set<std::uint64_t> break_periods;
   std::map<std::string, RefSlotSet> teacher_unavailable, student_set_unavailable, room_unavailable,
       subject_avoid_slots, teacher_avoid_slots, student_set_avoid_slots;
+  // (teacher, subject) and (teacher, student set) avoided together
+  std::map<std::pair<std::string, std::string>, RefSlotSet> teacher_subject_avoid_slots,
+      teacher_set_avoid_slots;
   std::map<std::string, std::uint32_t> teacher_max_per_day, student_set_max_per_day,
       teacher_max_days_per_week, student_set_max_days_per_week, teacher_max_consecutive_hours,
       student_set_max_consecutive_hours, teacher_min_gaps, teacher_max_holes_per_day,

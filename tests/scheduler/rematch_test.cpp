@@ -55,6 +55,33 @@ TEST(RematchTeacher, PlacesASessionThatTheGreedyOrderLeftOut) {
   EXPECT_EQ(teacher_busy(attempt.model, "T", 0), periods_mask({0, 1}));
 }
 
+// X fits only at period 1, where Y is. Moving Y away would leave a hole in its class's day between
+// A and B, which that class may not have: the exchange is refused and nothing moves.
+TEST(RematchTeacher, KeepsTheDaysOfTheSessionsLeftBehindWithinTheRules) {
+  Attempt attempt(SchoolBuilder()
+                      .grid(1, 4)
+                      .activity(lesson("X", {"T"}, {"cx"}))
+                      .activity(lesson("Y", {"T"}, {"cy"}))
+                      .activity(lesson("A", {"U"}, {"cy"}))
+                      .activity(lesson("B", {"V"}, {"cy"}))
+                      .rule(model::StudentSetNotAvailable{"cx", {{0, 0}, {0, 2}, {0, 3}}})
+                      .rule(model::MaxHolesPerDayStudentSet{"cy", 0})
+                      .build());
+  attempt.place(2, 0, 0);
+  attempt.place(1, 0, 1);
+  attempt.place(3, 0, 2);
+  attempt.unplaced = {0};
+  const auto before = attempt.placements;
+
+  rematch_teacher(attempt.occurrences, attempt.model, attempt.placements, attempt.unplaced);
+
+  EXPECT_EQ(attempt.unplaced, (std::vector<std::size_t>{0}));
+  std::sort(attempt.placements.begin(), attempt.placements.end(),
+            [](const Placement& a, const Placement& b) { return a.period < b.period; });
+  EXPECT_EQ(attempt.placements, before);
+  EXPECT_EQ(set_busy(attempt.model, "cy", 0), periods_mask({0, 1, 2}));
+}
+
 TEST(RematchRoom, PlacesASessionThatTheGreedyOrderLeftOut) {
   auto x = lesson("X", {"TX"}, {"cx"});
   x.preferred_room_ids = {"A", "B"};
