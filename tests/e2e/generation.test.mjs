@@ -48,6 +48,11 @@ test('a generation sends its progress to the page and becomes the timetable', as
     const events = [];
     const stop = await host.listenToEvent('generation-progress', (event) => events.push(event.payload));
     const result = await host.invokeCommand('generate_timetable', { maxIterations: 6 });
+    // Events travel on their own stream: the last one may arrive after the answer.
+    const deadline = performance.now() + 10_000;
+    while (events.at(-1)?.current !== 6 && performance.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     stop();
     const project = await host.invokeCommand('get_institution', {});
     return { result, events, project };
