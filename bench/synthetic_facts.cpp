@@ -82,6 +82,7 @@ Facts gather_facts(const Plan& plan) {
   Facts facts;
   facts.teachers.resize(plan.teachers.size());
   facts.classes.resize(plan.classes.size());
+  facts.named_classes.resize(plan.classes.size());
   facts.subjects.resize(plan.subjects.size(), 0);
   for (const Lesson& lesson : plan.lessons) {
     unsigned days = 0;
@@ -97,6 +98,10 @@ Facts gather_facts(const Plan& plan) {
       for (std::size_t c : lesson_classes(plan, lesson)) {
         facts.classes[c].busy |= covered;
         facts.classes[c].intervals[day].push_back(interval);
+      }
+      if (lesson.class_index) {
+        facts.named_classes[*lesson.class_index].busy |= covered;
+        facts.named_classes[*lesson.class_index].intervals[day].push_back(interval);
       }
     }
     facts.lesson_days.push_back(days);

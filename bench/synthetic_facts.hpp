@@ -34,6 +34,9 @@ struct Week {
 struct Facts {
   std::vector<Week> teachers;
   std::vector<Week> classes;  // lessons of the class and of its option groups
+  // Lessons that name the class itself: the report measures a class's days by these alone, so a
+  // hard rule on a class must hold on both weeks.
+  std::vector<Week> named_classes;
   std::vector<WeekMask> subjects;
   std::vector<unsigned> lesson_days;  // bit d set when the lesson has a block on day d
 };

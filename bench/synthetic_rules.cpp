@@ -172,19 +172,28 @@ void teacher_day_rules(const Context& c) {
   }
 }
 
+// A class's holes and shortest day, as both the scheduler (with the lessons of its option groups)
+// and the report (with the lessons that name it) measure them.
+std::uint32_t most_class_holes(const Context& c, std::size_t k) {
+  return std::max(c.facts.classes[k].max_holes(), c.facts.named_classes[k].max_holes());
+}
+std::uint32_t class_least_hours(const Context& c, std::size_t k) {
+  return std::min(c.facts.classes[k].min_hours_on_worked_days(),
+                  c.facts.named_classes[k].min_hours_on_worked_days());
+}
+
 void class_rules(const Context& c) {
   const std::size_t classes = c.plan.classes.size();
   for (std::size_t k : sample(classes, 3, c.rng)) {
     const Week& week = c.facts.classes[k];
     c.rules.add(model::MaxActivitiesPerDayStudentSet{class_id(c, k), week.max_hours()}, true);
-    c.rules.add(model::MaxHolesPerDayStudentSet{class_id(c, k), week.max_holes()}, true);
+    c.rules.add(model::MaxHolesPerDayStudentSet{class_id(c, k), most_class_holes(c, k)}, true);
   }
   for (std::size_t k : sample(classes, 4, c.rng)) {
     const Week& week = c.facts.classes[k];
     c.rules.add(model::StudentSetMaxDaysPerWeek{class_id(c, k), week.days_worked()}, true);
-    c.rules.add(
-        model::MinActivitiesPerDayStudentSet{class_id(c, k), week.min_hours_on_worked_days()},
-        true);
+    c.rules.add(model::MinActivitiesPerDayStudentSet{class_id(c, k), class_least_hours(c, k)},
+                true);
     c.rules.add(model::MaxConsecutiveHoursStudentSet{class_id(c, k), week.max_run()}, true);
   }
   for (std::size_t k : sample(classes, 5, c.rng)) {
@@ -271,7 +280,9 @@ void school_rules(const Context& c) {
   std::uint32_t days_off = kDays, class_holes = 0;
   for (const Week& week : c.facts.teachers)
     days_off = std::min(days_off, kDays - week.days_worked());
-  for (const Week& week : c.facts.classes) class_holes = std::max(class_holes, week.max_holes());
+  for (std::size_t k = 0; k < c.facts.classes.size(); ++k) {
+    class_holes = std::max(class_holes, most_class_holes(c, k));
+  }
   c.rules.add(model::AllTeachersMinDaysOff{std::max<std::uint32_t>(days_off, 1)}, days_off >= 1);
   c.rules.add(model::AllTeachersMinHoursPerDay{2}, false);
   c.rules.add(model::AllTeachersMaxHolesPerDay{2}, false);

@@ -5,6 +5,7 @@
 #include "model/generation_score.hpp"
 #include "scheduler/feasibility.hpp"
 #include "scheduler/generation_candidates.hpp"
+#include "scheduler/generation_minimums.hpp"
 #include "scheduler/generation_previous.hpp"
 #include "scheduler/generation_repair.hpp"
 #include "scheduler/generation_search.hpp"
@@ -60,6 +61,8 @@ class Run {
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     if (unplaced_left && request_.budget_seconds > 0 && !cancelled_) search();
+    raise_daily_minimums(project_, occurrences_, model_, placements_,
+                         [cancel = request_.cancel] { return is_cancelled(cancel); });
     statistics_.search_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     model::GenerationResult result = report();

@@ -70,5 +70,22 @@ TEST(PlantedTimetable, EveryPlantedBlockIsAcceptedBackAtItsStart) {
   }
 }
 
+// The report measures a class by the lessons that name it, the feasibility test with its groups'
+// lessons too: the rules of a synthetic school hold under both, so the report finds nothing.
+TEST(PlantedTimetable, BreaksNoHardRuleTheReportLists) {
+  const GenerationScoring scoring = product_generation_scoring();
+  for (const std::string& name : bench::school_names()) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(name + " seed " + std::to_string(seed));
+      const auto school = bench::make_school(name, seed);
+      std::vector<model::PlacedActivity> placed;
+      for (const auto& b : school.planted) {
+        placed.push_back({b.activity_id, b.block_index, {b.day, b.period}, b.room_id});
+      }
+      EXPECT_EQ(scoring.hard_violation_texts(school.project, placed), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

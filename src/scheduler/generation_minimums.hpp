@@ -1,0 +1,33 @@
+#pragma once
+
+// The daily minimums: a teacher or a student set present on a day has at least so many periods
+// there. Whether a day will reach its minimum is not known while it is being filled, so the
+// feasibility test cannot refuse a block for it; the run settles them once the timetable is
+// made, by moving single sessions from one day to another while the total shortfall falls and
+// every rule the feasibility test checks still holds.
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "model/institution.hpp"
+#include "scheduler/occurrence.hpp"
+#include "scheduler/scheduling_model.hpp"
+
+namespace vorne::scheduler {
+
+// The periods missing on the days below a hard minimum, summed over the rules and days. A student
+// set's periods are those of the lessons that name it, as the report counts them.
+std::uint64_t daily_minimum_shortfall(const model::Institution& project,
+                                      const std::vector<Occurrence>& occurrences,
+                                      const SchedulingModel& model,
+                                      const std::vector<Placement>& placements);
+
+// Moves unlocked sessions outside option groups, keeping every Placement placed: the model and
+// the Placement list change together. `cancelled` (may be empty) is asked between passes.
+void raise_daily_minimums(const model::Institution& project,
+                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
+                          std::vector<Placement>& placements,
+                          const std::function<bool()>& cancelled);
+
+}  // namespace vorne::scheduler

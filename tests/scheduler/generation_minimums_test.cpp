@@ -1,0 +1,152 @@
+#include "scheduler/generation_minimums.hpp"
+
+#include <gtest/gtest.h>
+
+#include "scheduler/placement.hpp"
+#include "school_builder.hpp"
+
+namespace vorne::scheduler::testing {
+namespace {
+
+using model::BlockRelation;
+
+// A timetable of a small school, its model kept in step with its Placements.
+struct Timetable {
+  explicit Timetable(model::Institution school)
+      : project(std::move(school)),
+        occurrences(expand_occurrences(project.activities)),
+        model(build_scheduling_model(project)) {}
+
+  Timetable& place(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
+    const Occurrence& o = occurrences[occurrence];
+    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, kNone,
+                     model.group_index(o.group));
+    placements.push_back({day, period, occurrence, kNone});
+    return *this;
+  }
+
+  std::uint64_t shortfall() const {
+    return daily_minimum_shortfall(project, occurrences, model, placements);
+  }
+
+  void repair() { raise_daily_minimums(project, occurrences, model, placements, {}); }
+
+  // The model must hold exactly what the Placements say.
+  void expect_model_matches_placements() const {
+    SchedulingModel rebuilt = build_scheduling_model(project);
+    for (const Placement& p : placements) {
+      const Occurrence& o = occurrences[p.occurrence_index];
+      place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
+                       p.room, rebuilt.group_index(o.group));
+    }
+    EXPECT_EQ(rebuilt.occupancy().teacher_busy, model.occupancy().teacher_busy);
+    EXPECT_EQ(rebuilt.occupancy().set_busy, model.occupancy().set_busy);
+  }
+
+  std::vector<std::uint64_t> days() const {
+    std::vector<std::uint64_t> out;
+    for (const Placement& p : placements) out.push_back(p.day);
+    return out;
+  }
+
+  model::Institution project;
+  std::vector<Occurrence> occurrences;
+  SchedulingModel model;
+  std::vector<Placement> placements;
+};
+
+// T teaches a (class ca) on day 0 and b (class cb) on day 1, one period each; present on a day,
+// T must teach at least two periods there.
+SchoolBuilder two_lessons_of_one_teacher() {
+  SchoolBuilder school;
+  school.grid(2, 3)
+      .activity(lesson("a", {"T"}, {"ca"}))
+      .activity(lesson("b", {"T"}, {"cb"}))
+      .rule(model::MinActivitiesPerDayTeacher{"T", 2});
+  return school;
+}
+
+TEST(DailyMinimums, BringsTwoShortDaysTogether) {
+  Timetable timetable(two_lessons_of_one_teacher().build());
+  timetable.place(0, 0, 0).place(1, 1, 0);
+  ASSERT_EQ(timetable.shortfall(), 2u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.days()[0], timetable.days()[1]);
+  timetable.expect_model_matches_placements();
+}
+
+TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
+  struct Case {
+    const char* name;
+    model::ConstraintKind rule;
+    bool lock_b = false;
+  };
+  const std::vector<Case> cases{
+      {"the teacher is away on the other day's free periods",
+       model::TeacherNotAvailable{"T", {{0, 1}, {0, 2}, {1, 1}, {1, 2}}}},
+      {"each class is away on the other's day",
+       model::StudentSetNotAvailable{"cb", {{0, 0}, {0, 1}, {0, 2}}}},
+      {"a lock does not move", model::StudentSetNotAvailable{"ca", {{1, 0}, {1, 1}, {1, 2}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SchoolBuilder school = two_lessons_of_one_teacher();
+    if (c.lock_b) {
+      school = SchoolBuilder();
+      school.grid(2, 3)
+          .activity(lesson("a", {"T"}, {"ca"}))
+          .activity(lesson("b", {"T"}, {"cb"}, {block(1, BlockRelation::Free, {{1, 0}})}))
+          .rule(model::MinActivitiesPerDayTeacher{"T", 2});
+    }
+    school.rule(c.rule);
+    if (!c.lock_b) school.rule(model::StudentSetNotAvailable{"ca", {{1, 0}, {1, 1}, {1, 2}}});
+    Timetable timetable(school.build());
+    timetable.place(0, 0, 0).place(1, 1, 0);
+
+    timetable.repair();
+
+    EXPECT_EQ(timetable.days(), (std::vector<std::uint64_t>{0, 1}));
+    EXPECT_EQ(timetable.shortfall(), 2u);
+    timetable.expect_model_matches_placements();
+  }
+}
+
+// The report counts a class by the lessons that name it: a lesson of one of its groups does not
+// make its day long enough.
+TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
+  Timetable timetable(SchoolBuilder()
+                          .grid(2, 3)
+                          .set("c")
+                          .set("g", model::StudentSetLevel::Group, {"c"})
+                          .activity(lesson("own", {"T1"}, {"c"}))
+                          .activity(lesson("group", {"T2"}, {"g"}))
+                          .rule(model::MinActivitiesPerDayStudentSet{"c", 2})
+                          .build());
+  timetable.place(0, 0, 0).place(1, 0, 1);
+
+  EXPECT_EQ(timetable.shortfall(), 1u);
+}
+
+// Soft minimums and a minimum of one never ask for a move.
+TEST(DailyMinimums, IgnoresRulesThatCannotFail) {
+  for (const bool soft : {true, false}) {
+    SchoolBuilder school;
+    school.grid(2, 3)
+        .activity(lesson("a", {"T"}, {"ca"}))
+        .activity(lesson("b", {"T"}, {"cb"}))
+        .rule(model::MinActivitiesPerDayTeacher{"T", soft ? 2u : 1u}, !soft);
+    Timetable timetable(school.build());
+    timetable.place(0, 0, 0).place(1, 1, 0);
+
+    timetable.repair();
+
+    EXPECT_EQ(timetable.shortfall(), 0u);
+    EXPECT_EQ(timetable.days(), (std::vector<std::uint64_t>{0, 1}));
+  }
+}
+
+}  // namespace
+}  // namespace vorne::scheduler::testing
