@@ -15,15 +15,50 @@ namespace {
 // Every pass lowers the shortfall or ends the repair, so this only bounds a very long tail.
 constexpr std::size_t kMaxPasses = 64;
 
-struct Minimum {
+// A rule on the shape of a week that no single block can be refused for: a day present below
+// its minimum, or a teacher's present days with a day off between them.
+struct DayRule {
+  enum class Kind { Minimum, UnbrokenDays };
+  Kind kind = Kind::Minimum;
   bool teacher = false;
   Index person = kNone;
-  std::uint32_t min = 0;
+  std::uint32_t min = 0;  // periods, for a minimum
 };
+
+using Week = std::vector<DayMask>;
 
 std::uint64_t shortfall(std::uint32_t min, DayMask day) {
   const auto periods = static_cast<std::uint32_t>(std::popcount(day));
   return periods > 0 && periods < min ? min - periods : 0;
+}
+
+// The days off between the first and the last day present.
+std::uint64_t days_off_between(const Week& week) {
+  std::uint64_t present = 0, first = week.size(), last = 0;
+  for (std::uint64_t day = 0; day < week.size(); ++day) {
+    if (week[day] == 0) continue;
+    ++present;
+    first = std::min(first, day);
+    last = day;
+  }
+  return present == 0 ? 0 : last - first + 1 - present;
+}
+
+std::uint64_t cost(const DayRule& rule, const Week& week) {
+  if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week);
+  std::uint64_t sum = 0;
+  for (DayMask day : week) sum += shortfall(rule.min, day);
+  return sum;
+}
+
+// Whether the rule asks for a change on this day: it is present but short, or a day off in the
+// middle of the week.
+bool wants(const DayRule& rule, const Week& week, std::uint64_t day) {
+  if (rule.kind == DayRule::Kind::Minimum) return shortfall(rule.min, week[day]) > 0;
+  if (week[day] != 0) return false;
+  const auto present = [&](DayMask mask) { return mask != 0; };
+  return std::any_of(week.begin(), week.begin() + static_cast<std::ptrdiff_t>(day), present) &&
+         std::any_of(week.begin() + static_cast<std::ptrdiff_t>(day) + 1, week.end(), present);
 }
 
 bool lists(const std::vector<Index>& ids, Index id) {
@@ -45,11 +80,7 @@ class MinimumMeasure {
 
   std::uint64_t total() const {
     std::uint64_t sum = 0;
-    for (const Minimum& rule : rules_) {
-      for (std::uint64_t day = 0; day < measured_.days(); ++day) {
-        sum += shortfall(rule.min, mask(rule.teacher, rule.person, day));
-      }
-    }
+    for (const DayRule& rule : rules_) sum += cost(rule, week(rule));
     return sum;
   }
 
@@ -59,6 +90,14 @@ class MinimumMeasure {
   DayMask mask(bool teacher, Index person, std::uint64_t day) const {
     const std::size_t at = measured_.person_day(person, day);
     return teacher ? measured_.occupancy().teacher_busy[at] : own_mask_[at];
+  }
+
+  Week week(const DayRule& rule) const {
+    Week days(measured_.days());
+    for (std::uint64_t day = 0; day < days.size(); ++day) {
+      days[day] = mask(rule.teacher, rule.person, day);
+    }
+    return days;
   }
 
   const ActivityRef& activity_of(const Placement& p) const {
@@ -85,7 +124,7 @@ class MinimumMeasure {
   }
 
   const std::vector<Occurrence>& occurrences_;
-  std::vector<Minimum> rules_;
+  std::vector<DayRule> rules_;
 
  private:
   void collect_rules(const model::Institution& project) {
@@ -93,17 +132,23 @@ class MinimumMeasure {
     for (const model::Constraint& constraint : compile_constraints(project)) {
       if (!constraint.is_hard) continue;
       if (const auto* k = std::get_if<model::MinActivitiesPerDayTeacher>(&constraint.kind)) {
-        add_rule(true, rules.teacher_ids.find(k->teacher_id), k->min);
+        add_minimum(true, rules.teacher_ids.find(k->teacher_id), k->min);
       } else if (const auto* k =
                      std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
-        add_rule(false, rules.student_set_ids.find(k->student_set_id), k->min);
+        add_minimum(false, rules.student_set_ids.find(k->student_set_id), k->min);
+      } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
+        // The feasibility test keeps the span within the limit; the days in it must all be worked.
+        const Index teacher = rules.teacher_ids.find(k->teacher_id);
+        if (teacher != kNone) rules_.push_back({DayRule::Kind::UnbrokenDays, true, teacher, 0});
       }
     }
   }
 
   // A minimum of 1 holds on every day present.
-  void add_rule(bool teacher, Index person, std::uint32_t min) {
-    if (person != kNone && min > 1) rules_.push_back({teacher, person, min});
+  void add_minimum(bool teacher, Index person, std::uint32_t min) {
+    if (person != kNone && min > 1) {
+      rules_.push_back({DayRule::Kind::Minimum, teacher, person, min});
+    }
   }
 
   const SchedulingModel& measured_;
@@ -125,10 +170,9 @@ class MinimumRepair : public MinimumMeasure {
     for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
       if (cancelled && cancelled()) return;
       bool moved = false;
-      for (const Minimum& rule : rules_) {
+      for (const DayRule& rule : rules_) {
         for (std::uint64_t day = 0; day < model_.days(); ++day) {
-          if (shortfall(rule.min, mask(rule.teacher, rule.person, day)) == 0) continue;
-          moved = improve(rule, day) || moved;
+          if (wants(rule, week(rule), day)) moved = improve(rule, day) || moved;
         }
       }
       if (!moved) return;
@@ -142,7 +186,7 @@ class MinimumRepair : public MinimumMeasure {
     std::int64_t delta = 0;
   };
 
-  bool involves(const Minimum& rule, const Placement& p) const {
+  bool involves(const DayRule& rule, const Placement& p) const {
     const ActivityRef& activity = activity_of(p);
     return lists(rule.teacher ? activity.teachers : activity.own_sets, rule.person);
   }
@@ -159,27 +203,27 @@ class MinimumRepair : public MinimumMeasure {
     count_own(p, +1);
   }
 
-  // With the session taken out: how much the shortfall of every rule on one of its teachers or
-  // sets changes when it goes from `from` to `to` (other days are not touched).
+  // With the session taken out: how much the cost of every rule on one of its teachers or sets
+  // changes when it goes from `from` to `to`.
   std::int64_t delta(const Placement& from, const FeasiblePick& to) const {
-    const ActivityRef& activity = activity_of(from);
     const std::uint32_t duration = occurrences_[from.occurrence_index].duration;
     const DayMask old_cover = model_.block_mask(from.day, from.period, duration);
     const DayMask new_cover = model_.block_mask(to.day, to.period, duration);
     std::int64_t change = 0;
-    for (const Minimum& rule : rules_) {
-      if (!lists(rule.teacher ? activity.teachers : activity.own_sets, rule.person)) continue;
-      const DayMask left = mask(rule.teacher, rule.person, from.day);
-      const DayMask target = mask(rule.teacher, rule.person, to.day);
-      const auto before = shortfall(rule.min, left | old_cover) + shortfall(rule.min, target);
-      const auto after = shortfall(rule.min, left) + shortfall(rule.min, target | new_cover);
-      change += static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before);
+    for (const DayRule& rule : rules_) {
+      if (!involves(rule, from)) continue;
+      Week before = week(rule);
+      Week after = before;
+      before[from.day] |= old_cover;
+      after[to.day] |= new_cover;
+      change += static_cast<std::int64_t>(cost(rule, after)) -
+                static_cast<std::int64_t>(cost(rule, before));
     }
     return change;
   }
 
   // The best single move of a session of the rule's person out of `day` or into it.
-  bool improve(const Minimum& rule, std::uint64_t day) {
+  bool improve(const DayRule& rule, std::uint64_t day) {
     std::optional<Move> best;
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       const Placement p = placements_[position];

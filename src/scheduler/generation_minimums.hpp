@@ -1,10 +1,11 @@
 #pragma once
 
-// The daily minimums: a teacher or a student set present on a day has at least so many periods
-// there. Whether a day will reach its minimum is not known while it is being filled, so the
-// feasibility test cannot refuse a block for it; the run settles them once the timetable is
-// made, by moving single sessions from one day to another while the total shortfall falls and
-// every rule the feasibility test checks still holds.
+// The rules on the shape of a week: a teacher or a student set present on a day has at least so
+// many periods there (a daily minimum), and a teacher's worked days follow each other. Whether a
+// day will reach its minimum, or a day off will be filled, is not known while the week is being
+// filled, so the feasibility test cannot refuse a block for them; the run settles them once the
+// timetable is made, by moving single sessions from one day to another while the total shortfall
+// falls and every rule the feasibility test checks still holds.
 
 #include <cstddef>
 #include <functional>
@@ -16,8 +17,9 @@
 
 namespace vorne::scheduler {
 
-// The periods missing on the days below a hard minimum, summed over the rules and days. A student
-// set's periods are those of the lessons that name it, as the report counts them.
+// The periods missing on the days below a hard minimum, plus the days off inside a teacher's week
+// under a hard rule of consecutive days. A student set's periods are those of the lessons that
+// name it, as the report counts them.
 std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const std::vector<Occurrence>& occurrences,
                                       const SchedulingModel& model,

@@ -114,6 +114,25 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
   }
 }
 
+// A teacher's days must follow each other: a day off between two worked days is filled or the
+// week is drawn together.
+TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
+  Timetable timetable(SchoolBuilder()
+                          .grid(3, 3)
+                          .activity(lesson("a", {"T"}, {"ca"}))
+                          .activity(lesson("b", {"T"}, {"cb"}))
+                          .activity(lesson("c", {"T"}, {"cc"}))
+                          .rule(model::TeacherConsecutiveDays{"T", 3})
+                          .build());
+  timetable.place(0, 0, 0).place(1, 0, 1).place(2, 2, 0);
+  ASSERT_EQ(timetable.shortfall(), 1u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  timetable.expect_model_matches_placements();
+}
+
 // The report counts a class by the lessons that name it: a lesson of one of its groups does not
 // make its day long enough.
 TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
