@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "scheduler/constraint_compilation.hpp"
+#include "scheduler/day_measures.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
@@ -16,13 +17,15 @@ namespace {
 constexpr std::size_t kMaxPasses = 64;
 
 // A rule on the shape of a week that no single block can be refused for: a day present below
-// its minimum, or a teacher's present days with a day off between them.
+// its minimum, a teacher's present days with a day off between them, or a class's day with too
+// many holes between the lessons that name it (the feasibility test counts the lessons of its
+// groups too, the report does not).
 struct DayRule {
-  enum class Kind { Minimum, UnbrokenDays };
+  enum class Kind { Minimum, UnbrokenDays, MaxHoles };
   Kind kind = Kind::Minimum;
   bool teacher = false;
   Index person = kNone;
-  std::uint32_t min = 0;  // periods, for a minimum
+  std::uint32_t limit = 0;  // the minimum of periods, or the most holes
 };
 
 using Week = std::vector<DayMask>;
@@ -44,17 +47,27 @@ std::uint64_t days_off_between(const Week& week) {
   return present == 0 ? 0 : last - first + 1 - present;
 }
 
-std::uint64_t cost(const DayRule& rule, const Week& week) {
+std::uint64_t excess_holes(std::uint32_t most, DayMask day, DayMask breaks) {
+  const std::uint32_t holes = count_holes_in_mask(day, breaks);
+  return holes > most ? holes - most : 0;
+}
+
+std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks) {
+  return rule.kind == DayRule::Kind::Minimum ? shortfall(rule.limit, day)
+                                             : excess_holes(rule.limit, day, breaks);
+}
+
+std::uint64_t cost(const DayRule& rule, const Week& week, DayMask breaks) {
   if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week);
   std::uint64_t sum = 0;
-  for (DayMask day : week) sum += shortfall(rule.min, day);
+  for (DayMask day : week) sum += day_cost(rule, day, breaks);
   return sum;
 }
 
 // Whether the rule asks for a change on this day: it is present but short, or a day off in the
 // middle of the week.
-bool wants(const DayRule& rule, const Week& week, std::uint64_t day) {
-  if (rule.kind == DayRule::Kind::Minimum) return shortfall(rule.min, week[day]) > 0;
+bool wants(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks) {
+  if (rule.kind != DayRule::Kind::UnbrokenDays) return day_cost(rule, week[day], breaks) > 0;
   if (week[day] != 0) return false;
   const auto present = [&](DayMask mask) { return mask != 0; };
   return std::any_of(week.begin(), week.begin() + static_cast<std::ptrdiff_t>(day), present) &&
@@ -80,7 +93,7 @@ class MinimumMeasure {
 
   std::uint64_t total() const {
     std::uint64_t sum = 0;
-    for (const DayRule& rule : rules_) sum += cost(rule, week(rule));
+    for (const DayRule& rule : rules_) sum += cost(rule, week(rule), measured_.break_mask());
     return sum;
   }
 
@@ -136,6 +149,9 @@ class MinimumMeasure {
       } else if (const auto* k =
                      std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
         add_minimum(false, rules.student_set_ids.find(k->student_set_id), k->min);
+      } else if (const auto* k = std::get_if<model::MaxHolesPerDayStudentSet>(&constraint.kind)) {
+        const Index set = rules.student_set_ids.find(k->student_set_id);
+        if (set != kNone) rules_.push_back({DayRule::Kind::MaxHoles, false, set, k->max});
       } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
         // The feasibility test keeps the span within the limit; the days in it must all be worked.
         const Index teacher = rules.teacher_ids.find(k->teacher_id);
@@ -172,7 +188,9 @@ class MinimumRepair : public MinimumMeasure {
       bool moved = false;
       for (const DayRule& rule : rules_) {
         for (std::uint64_t day = 0; day < model_.days(); ++day) {
-          if (wants(rule, week(rule), day)) moved = improve(rule, day) || moved;
+          if (wants(rule, week(rule), day, model_.break_mask())) {
+            moved = improve(rule, day) || moved;
+          }
         }
       }
       if (!moved) return;
@@ -216,8 +234,8 @@ class MinimumRepair : public MinimumMeasure {
       Week after = before;
       before[from.day] |= old_cover;
       after[to.day] |= new_cover;
-      change += static_cast<std::int64_t>(cost(rule, after)) -
-                static_cast<std::int64_t>(cost(rule, before));
+      change += static_cast<std::int64_t>(cost(rule, after, model_.break_mask())) -
+                static_cast<std::int64_t>(cost(rule, before, model_.break_mask()));
     }
     return change;
   }

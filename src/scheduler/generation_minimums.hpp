@@ -5,7 +5,9 @@
 // day will reach its minimum, or a day off will be filled, is not known while the week is being
 // filled, so the feasibility test cannot refuse a block for them; the run settles them once the
 // timetable is made, by moving single sessions from one day to another while the total shortfall
-// falls and every rule the feasibility test checks still holds.
+// falls and every rule the feasibility test checks still holds. The same moves clear the holes
+// the report sees in a class's day between the lessons that name it, where the feasibility test
+// counted the lessons of the class's groups as filling the day.
 
 #include <cstddef>
 #include <functional>
@@ -18,8 +20,8 @@
 namespace vorne::scheduler {
 
 // The periods missing on the days below a hard minimum, plus the days off inside a teacher's week
-// under a hard rule of consecutive days. A student set's periods are those of the lessons that
-// name it, as the report counts them.
+// under a hard rule of consecutive days, plus the holes above a class's hard limit. A student
+// set's periods are those of the lessons that name it, as the report counts them.
 std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const std::vector<Occurrence>& occurrences,
                                       const SchedulingModel& model,

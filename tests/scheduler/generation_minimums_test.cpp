@@ -149,6 +149,28 @@ TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
   EXPECT_EQ(timetable.shortfall(), 1u);
 }
 
+// The lesson of a group fills the class's day for the feasibility test but not for the report,
+// which counts a hole there: the class's own lesson goes to another day.
+TEST(DailyMinimums, ClearsAHoleTheReportSeesBetweenTheLessonsThatNameAClass) {
+  Timetable timetable(SchoolBuilder()
+                          .grid(2, 3)
+                          .set("c")
+                          .set("g", model::StudentSetLevel::Group, {"c"})
+                          .activity(lesson("first", {"T1"}, {"c"}))
+                          .activity(lesson("group", {"T2"}, {"g"}))
+                          .activity(lesson("last", {"T3"}, {"c"}))
+                          .rule(model::MaxHolesPerDayStudentSet{"c", 0})
+                          .build());
+  timetable.place(0, 0, 0).place(1, 0, 1).place(2, 0, 2);
+  ASSERT_EQ(timetable.shortfall(), 1u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.days()[1], 0u) << "the group's lesson stays";
+  timetable.expect_model_matches_placements();
+}
+
 // Soft minimums and a minimum of one never ask for a move.
 TEST(DailyMinimums, IgnoresRulesThatCannotFail) {
   for (const bool soft : {true, false}) {
