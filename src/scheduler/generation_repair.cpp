@@ -52,12 +52,6 @@ void repair_iteration(const std::vector<Occurrence>& occurrences, SchedulingMode
   const ActivityRef& lifted_activity = model.activity(lifted_occurrence.activity_index);
   unplace_occurrence(model, lifted_activity, lifted_occurrence.duration, lifted.day, lifted.period,
                      lifted.room);
-  // A session whose absence would break a rule for the sessions beside it stays where it is.
-  if (!removal_keeps_rules(model, occurrences, placements, {lifted}, {position})) {
-    place_occurrence(model, lifted_activity, lifted_occurrence.duration, lifted.day, lifted.period,
-                     lifted.room, kNone);
-    return;
-  }
 
   const Occurrence& occurrence = occurrences[target];
   const ActivityRef& activity = model.activity(occurrence.activity_index);
@@ -73,20 +67,36 @@ void repair_iteration(const std::vector<Occurrence>& occurrences, SchedulingMode
   place_occurrence(model, activity, occurrence.duration, pick->day, pick->period, pick->room,
                    group);
   placements.push_back({pick->day, pick->period, target, pick->room});
-  std::erase(unplaced, target);
 
   // The lifted session's old slot is among its candidates, so it may go straight back.
   const auto back =
       pick_feasible_candidate(candidate_slots(model, occurrences, placements,
                                               lifted.occurrence_index, lifted_activity, random),
                               model, lifted_activity, lifted_occurrence, kNone);
+  if (back) {
+    place_occurrence(model, lifted_activity, lifted_occurrence.duration, back->day, back->period,
+                     back->room, kNone);
+  }
+  // Leaving its slot must not break a rule for the sessions left beside it. They are judged once
+  // the exchange is made, since the unplaced session often fills the very periods it left.
+  const bool stayed = back && back->day == lifted.day && back->period == lifted.period;
+  if (!stayed && !removal_keeps_rules(model, occurrences, placements, {lifted}, {position})) {
+    if (back) {
+      unplace_occurrence(model, lifted_activity, lifted_occurrence.duration, back->day,
+                         back->period, back->room);
+    }
+    unplace_occurrence(model, activity, occurrence.duration, pick->day, pick->period, pick->room);
+    placements.pop_back();
+    place_occurrence(model, lifted_activity, lifted_occurrence.duration, lifted.day, lifted.period,
+                     lifted.room, kNone);
+    return;
+  }
+  std::erase(unplaced, target);
   if (!back) {
     placements.erase(placements.begin() + static_cast<std::ptrdiff_t>(position));
     unplaced.push_back(lifted.occurrence_index);
     return;
   }
-  place_occurrence(model, lifted_activity, lifted_occurrence.duration, back->day, back->period,
-                   back->room, kNone);
   placements[position] = {back->day, back->period, lifted.occurrence_index, back->room};
 }
 

@@ -5,7 +5,8 @@
 // it there; they join the unplaced list and are fought for later. The cost counts idle periods,
 // a random term, a price per displaced session that grows with how often it was displaced, and
 // short-lived tabu marks against putting a session straight back. The search may get worse on
-// its way; it remembers its best state (fewest unplaced) and returns to it at the end.
+// its way; it remembers its best state (fewest unplaced) and returns to it at the end. A session
+// of an option group that cannot join its placed partners moves the whole group elsewhere.
 
 #include <chrono>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "model_probe.hpp"
 #include "scheduler/placement.hpp"
@@ -198,6 +199,157 @@ TEST(DisplacementSearch, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
     EXPECT_EQ(state.placements, placements);
     EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{3}));
   }
+}
+
+TEST(DisplacementSearch, JudgesARemovalWithTheSessionInPlace) {
+  // Class c may have no hole; A and C, which never move, are around B. U, of class c, can only take
+  // period 1: B's absence alone would leave a hole, but U fills it, and B then moves on to
+  // period 3. An option group of its own: never moved, but its day is still judged.
+  const auto fixed = [](std::string id, std::string teacher) {
+    auto activity = lesson(id, {std::move(teacher)}, {"c"});
+    activity.option_group_id = std::move(id);
+    return activity;
+  };
+  RunState state(SchoolBuilder()
+                     .grid(1, 4)
+                     .activity(fixed("A", "TA"))
+                     .activity(lesson("B", {"TB"}, {"c"}))
+                     .activity(fixed("C", "TC"))
+                     .activity(lesson("U", {"TU"}, {"c"}))
+                     .rule(model::MaxHolesPerDayStudentSet{"c", 0})
+                     .rule(model::TeacherNotAvailable{"TU", {{0, 0}, {0, 2}, {0, 3}}})
+                     .build());
+  state.place(0, 0, 0);
+  state.place(1, 0, 1);
+  state.place(2, 0, 2);
+  state.unplaced = {3};
+  state.search(100);
+  EXPECT_TRUE(state.unplaced.empty());
+  EXPECT_EQ(state.placements,
+            (std::vector<Placement>{
+                {0, 0, 0, kNone}, {0, 2, 2, kNone}, {0, 1, 3, kNone}, {0, 3, 1, kNone}}));
+}
+
+TEST(DisplacementSearch, DisplacesASessionThatFillsTheDayAlready) {
+  // U's teacher T gives one lesson a day and is away on day 1; U's class is away at (0, 1). So U
+  // can only take (0, 0), which overlaps nothing but is refused while B holds T's one lesson of
+  // day 0. B is displaced with it, in the first iteration; a locked B never is.
+  struct Case {
+    const char* name;
+    std::optional<model::TimeSlot> lock;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+  };
+  const Case cases[] = {
+      {"movable", std::nullopt, {{0, 0, 1, kNone}}, {0}},
+      {"locked", model::TimeSlot{0, 1}, {{0, 1, 0, kNone}}, {1}},
+  };
+  for (const Case& c : cases) {
+    RunState state(
+        SchoolBuilder()
+            .grid(2, 2)
+            .activity(lesson("B", {"T"}, {"b"}, {block(1, model::BlockRelation::Free, c.lock)}))
+            .activity(lesson("U", {"T"}, {"u"}))
+            .rule(model::MaxActivitiesPerDayTeacher{"T", 1})
+            .rule(model::TeacherNotAvailable{"T", {{1, 0}, {1, 1}}})
+            .rule(model::StudentSetNotAvailable{"u", {{0, 1}}})
+            .build());
+    state.place(0, 0, 1);
+    state.unplaced = {1};
+    state.search(1);
+    EXPECT_EQ(state.placements, c.placements) << c.name;
+    EXPECT_EQ(state.unplaced, c.unplaced) << c.name;
+  }
+}
+
+model::Activity option(std::string id, std::string teacher, std::string set) {
+  auto activity = lesson(std::move(id), {std::move(teacher)}, {std::move(set)});
+  activity.option_group_id = "opt";
+  return activity;
+}
+
+TEST(DisplacementSearch, MovesAnOptionGroupThatCannotMeetWhereItsPartnerIs) {
+  // "esp" sits at (0, 0), where ar's teacher is away: ar, offered only that start, would stay
+  // out for good. The group moves as a whole to a start where both fit; a locked partner stays.
+  struct Case {
+    const char* name;
+    bool locked;
+  };
+  for (const Case& c : {Case{"movable", false}, Case{"locked", true}}) {
+    auto esp = option("esp", "TE", "ge");
+    if (c.locked) esp.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 0})};
+    RunState state(SchoolBuilder()
+                       .grid(1, 3)
+                       .activity(esp)
+                       .activity(option("ar", "TA", "ga"))
+                       .rule(model::TeacherNotAvailable{"TA", {{0, 0}}})
+                       .build());
+    state.place(0, 0, 0);
+    state.unplaced = {1};
+    state.search(50);
+    if (c.locked) {
+      EXPECT_EQ(state.placements, (std::vector<Placement>{{0, 0, 0, kNone}})) << c.name;
+      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{1})) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(state.unplaced.empty()) << c.name;
+    ASSERT_EQ(state.placements.size(), 2u) << c.name;
+    EXPECT_EQ(state.placements[0].period, state.placements[1].period) << c.name;
+    EXPECT_NE(state.placements[0].period, 0u) << c.name;
+  }
+}
+
+TEST(DisplacementSearch, AMovingGroupDisplacesAnotherGroupAsAWhole) {
+  // ar cannot join esp at (0, 0); at (0, 1) it meets x, of another option group, over set ga.
+  // x's group leaves for the start the first group left, and everything is placed.
+  auto x = lesson("x", {"TX"}, {"ga"});
+  x.option_group_id = "other";
+  RunState state(SchoolBuilder()
+                     .grid(1, 2)
+                     .activity(option("esp", "TE", "ge"))
+                     .activity(option("ar", "TA", "ga"))
+                     .activity(x)
+                     .rule(model::TeacherNotAvailable{"TA", {{0, 0}}})
+                     .build());
+  state.place(0, 0, 0);
+  state.place(2, 0, 1);
+  state.unplaced = {1};
+  state.search(50);
+  EXPECT_TRUE(state.unplaced.empty());
+  EXPECT_EQ(state.placements,
+            (std::vector<Placement>{{0, 1, 0, kNone}, {0, 1, 1, kNone}, {0, 0, 2, kNone}}));
+}
+
+TEST(DisplacementSearch, ASessionDisplacedByAMovingGroupTakesTheStartItLeaves) {
+  // Class c (one hole at most) holds A (locked), the group's esp, M and N (locked); period 4 is
+  // free. ar can join esp neither at period 1 nor at 4, so the group goes to period 2, and M,
+  // displaced from there, takes period 1 rather than leaving the timetable.
+  const auto locked = [](std::string id, std::string teacher, std::uint64_t period) {
+    return lesson(std::move(id), {std::move(teacher)}, {"c"},
+                  {block(1, model::BlockRelation::Free, model::TimeSlot{0, period})});
+  };
+  RunState state(SchoolBuilder()
+                     .grid(1, 5)
+                     .activity(locked("A", "TA0", 0))
+                     .activity(option("esp", "TE", "c"))
+                     .activity(lesson("M", {"TM"}, {"c"}))
+                     .activity(locked("N", "TN", 3))
+                     .activity(option("ar", "TA", "c"))
+                     .rule(model::MaxHolesPerDayStudentSet{"c", 1})
+                     .rule(model::TeacherNotAvailable{"TA", {{0, 1}, {0, 4}}})
+                     .build());
+  state.place(0, 0, 0);
+  state.place(1, 0, 1);
+  state.place(2, 0, 2);
+  state.place(3, 0, 3);
+  state.unplaced = {4};
+  state.search(1);
+  EXPECT_TRUE(state.unplaced.empty());
+  EXPECT_EQ(state.placements, (std::vector<Placement>{{0, 0, 0, kNone},
+                                                      {0, 2, 1, kNone},
+                                                      {0, 1, 2, kNone},
+                                                      {0, 3, 3, kNone},
+                                                      {0, 2, 4, kNone}}));
 }
 
 }  // namespace
