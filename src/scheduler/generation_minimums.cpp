@@ -13,8 +13,11 @@
 namespace vorne::scheduler {
 namespace {
 
-// Every pass lowers the shortfall or ends the repair, so this only bounds a very long tail.
+// Every pass lowers the shortfall or ends the descent, so this only bounds a very long tail.
 constexpr std::size_t kMaxPasses = 64;
+// A descent can stop where no single move or exchange helps although the rules can all hold:
+// a random move then shakes the week and the descent starts again, this many times at most.
+constexpr std::size_t kMaxKicks = 40;
 
 // A rule on the shape of a week that no single block can be refused for: a day present below
 // its minimum, a teacher's present days with a day off between them, or a class's day with too
@@ -76,6 +79,15 @@ bool wants(const DayRule& rule, const Week& week, std::uint64_t day, DayMask bre
 
 bool lists(const std::vector<Index>& ids, Index id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool shares_any(const std::vector<Index>& a, const std::vector<Index>& b) {
+  return std::any_of(a.begin(), a.end(), [&](Index id) { return lists(b, id); });
+}
+
+// Two lessons that cannot overlap: a teacher or a class in common.
+bool shares_person(const ActivityRef& a, const ActivityRef& b) {
+  return shares_any(a.teachers, b.teachers) || shares_any(a.occupied_sets, b.occupied_sets);
 }
 
 // The hard minimums of a timetable and how far its days fall short of them.
@@ -172,7 +184,8 @@ class MinimumMeasure {
   std::vector<DayMask> own_mask_;         // [set-day]
 };
 
-// Moves one session at a time, the one that lowers the shortfall most, until no move helps.
+// Moves one session at a time, the one that lowers the shortfall most; when none helps, a session
+// takes the slot of another, which moves on. It stops when nothing helps.
 class MinimumRepair : public MinimumMeasure {
  public:
   MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
@@ -181,15 +194,35 @@ class MinimumRepair : public MinimumMeasure {
         model_(model),
         placements_(placements) {}
 
-  void run(const std::function<bool()>& cancelled) {
+  // Descends, then shakes and descends again, keeping the best week found.
+  void run(GenerationRandom& random, const std::function<bool()>& cancelled) {
     if (empty()) return;
+    descend(cancelled);
+    std::uint64_t best = total();
+    std::vector<Placement> kept = placements_;
+    for (std::size_t kick = 0; kick < kMaxKicks && best > 0; ++kick) {
+      if (cancelled && cancelled()) break;
+      if (!shake(random)) break;
+      descend(cancelled);
+      const std::uint64_t reached = total();
+      if (reached < best) {
+        best = reached;
+        kept = placements_;
+      } else {
+        restore(kept);
+      }
+    }
+  }
+
+ private:
+  void descend(const std::function<bool()>& cancelled) {
     for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
       if (cancelled && cancelled()) return;
       bool moved = false;
       for (const DayRule& rule : rules_) {
         for (std::uint64_t day = 0; day < model_.days(); ++day) {
           if (wants(rule, week(rule), day, model_.break_mask())) {
-            moved = improve(rule, day) || moved;
+            moved = (improve(rule, day) || exchange(rule, day)) || moved;
           }
         }
       }
@@ -197,7 +230,67 @@ class MinimumRepair : public MinimumMeasure {
     }
   }
 
- private:
+  // Moves, to a random start that every rule of the feasibility test accepts, a random session of
+  // a person whose week breaks a rule (into or out of the day at fault), or a session of that
+  // day sharing a teacher or a class with one of the person's, which may be what holds it back.
+  bool shake(GenerationRandom& random) {
+    std::vector<std::pair<const DayRule*, std::uint64_t>> faults;
+    for (const DayRule& rule : rules_) {
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        if (wants(rule, week(rule), day, model_.break_mask())) faults.push_back({&rule, day});
+      }
+    }
+    if (faults.empty()) return false;
+    const auto [rule, day] = faults[random.below(faults.size())];
+    std::vector<std::size_t> own;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      if (involves(*rule, placements_[position])) own.push_back(position);
+    }
+    const auto near = [&](const Placement& p) {
+      if (p.day != day) return false;
+      return std::any_of(own.begin(), own.end(), [&](std::size_t position) {
+        return shares_person(activity_of(p), activity_of(placements_[position]));
+      });
+    };
+    std::vector<std::pair<std::size_t, Placement>> moves;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement p = placements_[position];
+      const Occurrence& o = occurrences_[p.occurrence_index];
+      const bool person = involves(*rule, p);
+      if (o.lock || o.group || !(person || near(p))) continue;
+      take(p);
+      if (removal_keeps_rules(model_, occurrences_, placements_, {p}, {position})) {
+        for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
+          if (target_day == p.day || (person && p.day != day && target_day != day)) continue;
+          for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+            if (const auto pick = pick_feasible_candidate({{target_day, period}}, model_,
+                                                          activity_of(p), o, kNone)) {
+              moves.push_back(
+                  {position, {pick->day, pick->period, p.occurrence_index, pick->room}});
+            }
+          }
+        }
+      }
+      put(p);
+    }
+    if (moves.empty()) return false;
+    const auto& [position, to] = moves[random.below(moves.size())];
+    take(placements_[position]);
+    put(to);
+    placements_[position] = to;
+    return true;
+  }
+
+  // Puts the week back as `kept` holds it; only the moved sessions change.
+  void restore(const std::vector<Placement>& kept) {
+    for (std::size_t position = 0; position < kept.size(); ++position) {
+      if (placements_[position] == kept[position]) continue;
+      take(placements_[position]);
+      put(kept[position]);
+      placements_[position] = kept[position];
+    }
+  }
+
   struct Move {
     std::size_t position = 0;
     FeasiblePick pick;
@@ -279,6 +372,102 @@ class MinimumRepair : public MinimumMeasure {
     }
   }
 
+  // The cost of every rule on a teacher or set of either session, as the model now stands.
+  std::uint64_t touching_cost(const Placement& a, const Placement& b) const {
+    std::uint64_t sum = 0;
+    for (const DayRule& rule : rules_) {
+      if (involves(rule, a) || involves(rule, b)) {
+        sum += cost(rule, week(rule), model_.break_mask());
+      }
+    }
+    return sum;
+  }
+
+  // The position of the one movable session that shares a teacher or a class with `p` over the
+  // periods `p` would cover at `slot`; none when no session or several do.
+  std::optional<std::size_t> single_blocker(const Placement& p, const model::TimeSlot& slot) const {
+    const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
+    const DayMask covered = model_.block_mask(slot.day, slot.period, duration);
+    if (covered == 0) return std::nullopt;
+    const ActivityRef& activity = activity_of(p);
+    std::optional<std::size_t> blocker;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& q = placements_[position];
+      if (q.day != slot.day || q.occurrence_index == p.occurrence_index) continue;
+      const Occurrence& o = occurrences_[q.occurrence_index];
+      if ((model_.block_mask(q.day, q.period, o.duration) & covered) == 0) continue;
+      if (!shares_person(activity, activity_of(q))) continue;
+      if (blocker || o.lock || o.group) return std::nullopt;
+      blocker = position;
+    }
+    return blocker;
+  }
+
+  struct Exchange {
+    std::size_t position = 0, other = 0;
+    Placement to, other_to;
+    std::int64_t delta = 0;
+  };
+
+  // A session of the rule's person goes where one other session stands, into `day` or out of it,
+  // and that session goes to its best feasible start.
+  bool exchange(const DayRule& rule, std::uint64_t day) {
+    std::optional<Exchange> best;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement p = placements_[position];
+      const Occurrence& o = occurrences_[p.occurrence_index];
+      if (o.lock || o.group || !involves(rule, p)) continue;
+      for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
+        if (target_day == p.day || (p.day != day && target_day != day)) continue;
+        for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+          if (const auto blocker = single_blocker(p, {target_day, period})) {
+            consider_exchange(position, *blocker, {target_day, period}, best);
+          }
+        }
+      }
+    }
+    if (!best) return false;
+    take(placements_[best->position]);
+    take(placements_[best->other]);
+    put(best->to);
+    put(best->other_to);
+    placements_[best->position] = best->to;
+    placements_[best->other] = best->other_to;
+    return true;
+  }
+
+  void consider_exchange(std::size_t position, std::size_t other, const model::TimeSlot& slot,
+                         std::optional<Exchange>& best) {
+    const Placement p = placements_[position];
+    const Placement q = placements_[other];
+    const std::uint64_t before = touching_cost(p, q);
+    take(p);
+    take(q);
+    const Occurrence& o = occurrences_[p.occurrence_index];
+    if (const auto pick = pick_feasible_candidate({slot}, model_, activity_of(p), o, kNone)) {
+      const Placement to{pick->day, pick->period, p.occurrence_index, pick->room};
+      put(to);
+      if (removal_keeps_rules(model_, occurrences_, placements_, {p, q}, {position, other})) {
+        const Occurrence& moved = occurrences_[q.occurrence_index];
+        for (const model::TimeSlot& next : non_break_slots(model_)) {
+          const auto on = pick_feasible_candidate({next}, model_, activity_of(q), moved, kNone);
+          if (!on) continue;
+          const Placement other_to{on->day, on->period, q.occurrence_index, on->room};
+          put(other_to);
+          const auto change = static_cast<std::int64_t>(touching_cost(to, other_to)) -
+                              static_cast<std::int64_t>(before);
+          take(other_to);
+          if (change < 0 && (!best || change < best->delta)) {
+            best = Exchange{position, other, to, other_to, change};
+          }
+        }
+      }
+      take(to);
+    }
+    put(q);
+    put(p);
+  }
+
   SchedulingModel& model_;
   std::vector<Placement>& placements_;
 };
@@ -294,9 +483,9 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
 
 void raise_daily_minimums(const model::Institution& project,
                           const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                          std::vector<Placement>& placements,
+                          std::vector<Placement>& placements, GenerationRandom& random,
                           const std::function<bool()>& cancelled) {
-  MinimumRepair(project, occurrences, model, placements).run(cancelled);
+  MinimumRepair(project, occurrences, model, placements).run(random, cancelled);
 }
 
 }  // namespace vorne::scheduler

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/institution.hpp"
+#include "scheduler/generation_random.hpp"
 #include "scheduler/occurrence.hpp"
 #include "scheduler/scheduling_model.hpp"
 
@@ -28,10 +29,11 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const std::vector<Placement>& placements);
 
 // Moves unlocked sessions outside option groups, keeping every Placement placed: the model and
-// the Placement list change together. `cancelled` (may be empty) is asked between passes.
+// the Placement list change together. When the descent stops short, random moves shake the week
+// and the best week found is kept. `cancelled` (may be empty) is asked between passes.
 void raise_daily_minimums(const model::Institution& project,
                           const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                          std::vector<Placement>& placements,
+                          std::vector<Placement>& placements, GenerationRandom& random,
                           const std::function<bool()>& cancelled);
 
 }  // namespace vorne::scheduler

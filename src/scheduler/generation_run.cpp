@@ -61,7 +61,7 @@ class Run {
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     if (unplaced_left && request_.budget_seconds > 0 && !cancelled_) search();
-    raise_daily_minimums(project_, occurrences_, model_, placements_,
+    raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
                          [cancel = request_.cancel] { return is_cancelled(cancel); });
     statistics_.search_seconds = seconds_since(phase_start);
     phase_start = env_.clock();

@@ -29,7 +29,10 @@ struct Timetable {
     return daily_minimum_shortfall(project, occurrences, model, placements);
   }
 
-  void repair() { raise_daily_minimums(project, occurrences, model, placements, {}); }
+  void repair() {
+    GenerationRandom random(5);
+    raise_daily_minimums(project, occurrences, model, placements, random, {});
+  }
 
   // The model must hold exactly what the Placements say.
   void expect_model_matches_placements() const {
@@ -112,6 +115,32 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
     EXPECT_EQ(timetable.shortfall(), 2u);
     timetable.expect_model_matches_placements();
   }
+}
+
+// c has three lessons on day 0 and one on day 1, two a day at least. No lesson of c can move
+// alone: T, who teaches b, is busy with x at the free start of day 1 and away at the other, and
+// U, V and W cannot move. b takes x's start and x takes the one b left.
+TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
+  Timetable timetable(SchoolBuilder()
+                          .grid(2, 3)
+                          .activity(lesson("b", {"T"}, {"c"}))
+                          .activity(lesson("e", {"U"}, {"c"}))
+                          .activity(lesson("f", {"V"}, {"c"}))
+                          .activity(lesson("a", {"W"}, {"c"}))
+                          .activity(lesson("x", {"T"}, {"d"}))
+                          .rule(model::MinActivitiesPerDayStudentSet{"c", 2})
+                          .rule(model::TeacherNotAvailable{"T", {{1, 1}}})
+                          .rule(model::TeacherNotAvailable{"U", {{1, 0}, {1, 1}, {1, 2}}})
+                          .rule(model::TeacherNotAvailable{"V", {{1, 0}, {1, 1}, {1, 2}}})
+                          .build());
+  timetable.place(0, 0, 0).place(1, 0, 1).place(2, 0, 2).place(3, 1, 2).place(4, 1, 0);
+  ASSERT_EQ(timetable.shortfall(), 1u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.days(), (std::vector<std::uint64_t>{1, 0, 0, 1, 0}));
+  timetable.expect_model_matches_placements();
 }
 
 // A teacher's days must follow each other: a day off between two worked days is filled or the
