@@ -1,14 +1,12 @@
 #include "scheduler/generation_minimums.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <variant>
+#include <optional>
 
-#include "scheduler/constraint_compilation.hpp"
-#include "scheduler/day_measures.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
+#include "scheduler/week_rules.hpp"
 
 namespace vorne::scheduler {
 namespace {
@@ -19,178 +17,13 @@ constexpr std::size_t kMaxPasses = 64;
 // a random move then shakes the week and the descent starts again, this many times at most.
 constexpr std::size_t kMaxKicks = 40;
 
-// A rule on the shape of a week that no single block can be refused for: a day present below
-// its minimum, a teacher's present days with a day off between them, or a class's day with too
-// many holes between the lessons that name it (the feasibility test counts the lessons of its
-// groups too, the report does not).
-struct DayRule {
-  enum class Kind { Minimum, UnbrokenDays, MaxHoles };
-  Kind kind = Kind::Minimum;
-  bool teacher = false;
-  Index person = kNone;
-  std::uint32_t limit = 0;  // the minimum of periods, or the most holes
-};
-
-using Week = std::vector<DayMask>;
-
-std::uint64_t shortfall(std::uint32_t min, DayMask day) {
-  const auto periods = static_cast<std::uint32_t>(std::popcount(day));
-  return periods > 0 && periods < min ? min - periods : 0;
-}
-
-// The days off between the first and the last day present.
-std::uint64_t days_off_between(const Week& week) {
-  std::uint64_t present = 0, first = week.size(), last = 0;
-  for (std::uint64_t day = 0; day < week.size(); ++day) {
-    if (week[day] == 0) continue;
-    ++present;
-    first = std::min(first, day);
-    last = day;
-  }
-  return present == 0 ? 0 : last - first + 1 - present;
-}
-
-std::uint64_t excess_holes(std::uint32_t most, DayMask day, DayMask breaks) {
-  const std::uint32_t holes = count_holes_in_mask(day, breaks);
-  return holes > most ? holes - most : 0;
-}
-
-std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks) {
-  return rule.kind == DayRule::Kind::Minimum ? shortfall(rule.limit, day)
-                                             : excess_holes(rule.limit, day, breaks);
-}
-
-std::uint64_t cost(const DayRule& rule, const Week& week, DayMask breaks) {
-  if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week);
-  std::uint64_t sum = 0;
-  for (DayMask day : week) sum += day_cost(rule, day, breaks);
-  return sum;
-}
-
-// Whether the rule asks for a change on this day: it is present but short, or a day off in the
-// middle of the week.
-bool wants(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks) {
-  if (rule.kind != DayRule::Kind::UnbrokenDays) return day_cost(rule, week[day], breaks) > 0;
-  if (week[day] != 0) return false;
-  const auto present = [&](DayMask mask) { return mask != 0; };
-  return std::any_of(week.begin(), week.begin() + static_cast<std::ptrdiff_t>(day), present) &&
-         std::any_of(week.begin() + static_cast<std::ptrdiff_t>(day) + 1, week.end(), present);
-}
-
-bool lists(const std::vector<Index>& ids, Index id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-bool shares_any(const std::vector<Index>& a, const std::vector<Index>& b) {
-  return std::any_of(a.begin(), a.end(), [&](Index id) { return lists(b, id); });
-}
-
-// Two lessons that cannot overlap: a teacher or a class in common.
-bool shares_person(const ActivityRef& a, const ActivityRef& b) {
-  return shares_any(a.teachers, b.teachers) || shares_any(a.occupied_sets, b.occupied_sets);
-}
-
-// The hard minimums of a timetable and how far its days fall short of them.
-class MinimumMeasure {
- public:
-  MinimumMeasure(const model::Institution& project, const std::vector<Occurrence>& occurrences,
-                 const SchedulingModel& model, const std::vector<Placement>& placements)
-      : occurrences_(occurrences), measured_(model) {
-    collect_rules(project);
-    own_count_.assign(model.rules().student_set_ids.size() * model.days() * model.cell_periods(),
-                      0);
-    own_mask_.assign(model.rules().student_set_ids.size() * model.days(), 0);
-    for (const Placement& p : placements) count_own(p, +1);
-  }
-
-  std::uint64_t total() const {
-    std::uint64_t sum = 0;
-    for (const DayRule& rule : rules_) sum += cost(rule, week(rule), measured_.break_mask());
-    return sum;
-  }
-
-  bool empty() const { return rules_.empty(); }
-
- protected:
-  DayMask mask(bool teacher, Index person, std::uint64_t day) const {
-    const std::size_t at = measured_.person_day(person, day);
-    return teacher ? measured_.occupancy().teacher_busy[at] : own_mask_[at];
-  }
-
-  Week week(const DayRule& rule) const {
-    Week days(measured_.days());
-    for (std::uint64_t day = 0; day < days.size(); ++day) {
-      days[day] = mask(rule.teacher, rule.person, day);
-    }
-    return days;
-  }
-
-  const ActivityRef& activity_of(const Placement& p) const {
-    return measured_.activity(occurrences_[p.occurrence_index].activity_index);
-  }
-
-  // The periods of a set are those of the lessons that name it, counted per cell.
-  void count_own(const Placement& p, int step) {
-    const Occurrence& o = occurrences_[p.occurrence_index];
-    const DayMask covered = measured_.block_mask(p.day, p.period, o.duration);
-    for (Index set : activity_of(p).own_sets) {
-      const std::size_t at = measured_.person_day(set, p.day);
-      for (DayMask rest = covered; rest != 0; rest &= rest - 1) {
-        const int period = std::countr_zero(rest);
-        std::uint32_t& count = own_count_[at * measured_.cell_periods() + period];
-        count = static_cast<std::uint32_t>(static_cast<int>(count) + step);
-        if (count == 0) {
-          own_mask_[at] &= ~(DayMask{1} << period);
-        } else {
-          own_mask_[at] |= DayMask{1} << period;
-        }
-      }
-    }
-  }
-
-  const std::vector<Occurrence>& occurrences_;
-  std::vector<DayRule> rules_;
-
- private:
-  void collect_rules(const model::Institution& project) {
-    const ModelRules& rules = measured_.rules();
-    for (const model::Constraint& constraint : compile_constraints(project)) {
-      if (!constraint.is_hard) continue;
-      if (const auto* k = std::get_if<model::MinActivitiesPerDayTeacher>(&constraint.kind)) {
-        add_minimum(true, rules.teacher_ids.find(k->teacher_id), k->min);
-      } else if (const auto* k =
-                     std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
-        add_minimum(false, rules.student_set_ids.find(k->student_set_id), k->min);
-      } else if (const auto* k = std::get_if<model::MaxHolesPerDayStudentSet>(&constraint.kind)) {
-        const Index set = rules.student_set_ids.find(k->student_set_id);
-        if (set != kNone) rules_.push_back({DayRule::Kind::MaxHoles, false, set, k->max});
-      } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
-        // The feasibility test keeps the span within the limit; the days in it must all be worked.
-        const Index teacher = rules.teacher_ids.find(k->teacher_id);
-        if (teacher != kNone) rules_.push_back({DayRule::Kind::UnbrokenDays, true, teacher, 0});
-      }
-    }
-  }
-
-  // A minimum of 1 holds on every day present.
-  void add_minimum(bool teacher, Index person, std::uint32_t min) {
-    if (person != kNone && min > 1) {
-      rules_.push_back({DayRule::Kind::Minimum, teacher, person, min});
-    }
-  }
-
-  const SchedulingModel& measured_;
-  std::vector<std::uint32_t> own_count_;  // [set-day cell]: lessons naming the set there
-  std::vector<DayMask> own_mask_;         // [set-day]
-};
-
 // Moves one session at a time, the one that lowers the shortfall most; when none helps, a session
 // takes the slot of another, which moves on. It stops when nothing helps.
-class MinimumRepair : public MinimumMeasure {
+class MinimumRepair : public WeekRules {
  public:
   MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
                 SchedulingModel& model, std::vector<Placement>& placements)
-      : MinimumMeasure(project, occurrences, model, placements),
+      : WeekRules(project, occurrences, model, placements),
         model_(model),
         placements_(placements) {}
 
@@ -221,8 +54,9 @@ class MinimumRepair : public MinimumMeasure {
       bool moved = false;
       for (const DayRule& rule : rules_) {
         for (std::uint64_t day = 0; day < model_.days(); ++day) {
-          if (wants(rule, week(rule), day, model_.break_mask())) {
-            moved = (improve(rule, day) || exchange(rule, day)) || moved;
+          if (wants_change(rule, week(rule), day, model_.break_mask())) {
+            moved =
+                (improve(rule, day) || improve_group(rule, day) || exchange(rule, day)) || moved;
           }
         }
       }
@@ -237,7 +71,8 @@ class MinimumRepair : public MinimumMeasure {
     std::vector<std::pair<const DayRule*, std::uint64_t>> faults;
     for (const DayRule& rule : rules_) {
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
-        if (wants(rule, week(rule), day, model_.break_mask())) faults.push_back({&rule, day});
+        if (wants_change(rule, week(rule), day, model_.break_mask()))
+          faults.push_back({&rule, day});
       }
     }
     if (faults.empty()) return false;
@@ -299,7 +134,7 @@ class MinimumRepair : public MinimumMeasure {
 
   bool involves(const DayRule& rule, const Placement& p) const {
     const ActivityRef& activity = activity_of(p);
-    return lists(rule.teacher ? activity.teachers : activity.own_sets, rule.person);
+    return lists_index(rule.teacher ? activity.teachers : activity.own_sets, rule.person);
   }
 
   void take(const Placement& p) {
@@ -310,7 +145,8 @@ class MinimumRepair : public MinimumMeasure {
 
   void put(const Placement& p) {
     const Occurrence& o = occurrences_[p.occurrence_index];
-    place_occurrence(model_, activity_of(p), o.duration, p.day, p.period, p.room, kNone);
+    place_occurrence(model_, activity_of(p), o.duration, p.day, p.period, p.room,
+                     model_.group_index(o.group));
     count_own(p, +1);
   }
 
@@ -327,8 +163,8 @@ class MinimumRepair : public MinimumMeasure {
       Week after = before;
       before[from.day] |= old_cover;
       after[to.day] |= new_cover;
-      change += static_cast<std::int64_t>(cost(rule, after, model_.break_mask())) -
-                static_cast<std::int64_t>(cost(rule, before, model_.break_mask()));
+      change += static_cast<std::int64_t>(week_cost(rule, after, model_.break_mask())) -
+                static_cast<std::int64_t>(week_cost(rule, before, model_.break_mask()));
     }
     return change;
   }
@@ -355,6 +191,98 @@ class MinimumRepair : public MinimumMeasure {
     return true;
   }
 
+  // The positions of the sessions that share the option group and block index of the session at
+  // `position`, which only move together; empty when one of them is locked.
+  std::vector<std::size_t> partners_of(std::size_t position) const {
+    const Occurrence& o = occurrences_[placements_[position].occurrence_index];
+    std::vector<std::size_t> partners;
+    for (std::size_t other = 0; other < placements_.size(); ++other) {
+      const Occurrence& partner = occurrences_[placements_[other].occurrence_index];
+      if (partner.group != o.group || partner.block_index != o.block_index) continue;
+      if (partner.lock) return {};
+      partners.push_back(other);
+    }
+    return partners;
+  }
+
+  std::uint64_t cost_touching(const std::vector<Placement>& sessions) const {
+    std::uint64_t sum = 0;
+    for (const DayRule& rule : rules_) {
+      const bool touched = std::any_of(sessions.begin(), sessions.end(),
+                                       [&](const Placement& p) { return involves(rule, p); });
+      if (touched) sum += week_cost(rule, week(rule), model_.break_mask());
+    }
+    return sum;
+  }
+
+  struct GroupMove {
+    std::vector<std::size_t> positions;
+    std::vector<Placement> to;
+    std::int64_t delta = 0;
+  };
+
+  // As `improve`, for the sessions of an option group, which move together to one start.
+  bool improve_group(const DayRule& rule, std::uint64_t day) {
+    std::optional<GroupMove> best;
+    std::vector<bool> seen(placements_.size(), false);
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      if (seen[position] || !occurrences_[placements_[position].occurrence_index].group) continue;
+      const std::vector<std::size_t> unit = partners_of(position);
+      std::vector<Placement> members;
+      for (std::size_t member : unit) {
+        seen[member] = true;
+        members.push_back(placements_[member]);
+      }
+      const bool concerned = std::any_of(members.begin(), members.end(),
+                                         [&](const Placement& p) { return involves(rule, p); });
+      const bool together = std::all_of(members.begin(), members.end(), [&](const Placement& p) {
+        return p.day == members.front().day && p.period == members.front().period;
+      });
+      if (unit.empty() || !concerned || !together) continue;
+      consider_group_targets(unit, members, day, best);
+    }
+    if (!best) return false;
+    for (std::size_t position : best->positions) take(placements_[position]);
+    for (std::size_t i = 0; i < best->positions.size(); ++i) {
+      put(best->to[i]);
+      placements_[best->positions[i]] = best->to[i];
+    }
+    return true;
+  }
+
+  void consider_group_targets(const std::vector<std::size_t>& unit,
+                              const std::vector<Placement>& members, std::uint64_t day,
+                              std::optional<GroupMove>& best) {
+    const std::uint64_t before = cost_touching(members);
+    for (const Placement& p : members) take(p);
+    if (removal_keeps_rules(model_, occurrences_, placements_, members, unit)) {
+      const std::uint64_t from = members.front().day;
+      for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
+        if (target_day == from || (from != day && target_day != day)) continue;
+        for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+          std::vector<Placement> placed;
+          for (const Placement& p : members) {
+            const Occurrence& o = occurrences_[p.occurrence_index];
+            const auto pick = pick_feasible_candidate(
+                {{target_day, period}}, model_, activity_of(p), o, model_.group_index(o.group));
+            if (!pick) break;
+            placed.push_back({pick->day, pick->period, p.occurrence_index, pick->room});
+            put(placed.back());
+          }
+          if (placed.size() == members.size()) {
+            const auto change = static_cast<std::int64_t>(cost_touching(placed)) -
+                                static_cast<std::int64_t>(before);
+            if (change < 0 && (!best || change < best->delta)) {
+              best = GroupMove{unit, placed, change};
+            }
+          }
+          for (auto p = placed.rbegin(); p != placed.rend(); ++p) take(*p);
+        }
+      }
+    }
+    for (const Placement& p : members) put(p);
+  }
+
   // A session on `day` may go to any other day; one on another day may come to `day`.
   void consider_targets(const Placement& p, std::size_t position, std::uint64_t day,
                         std::optional<Move>& best) const {
@@ -377,7 +305,7 @@ class MinimumRepair : public MinimumMeasure {
     std::uint64_t sum = 0;
     for (const DayRule& rule : rules_) {
       if (involves(rule, a) || involves(rule, b)) {
-        sum += cost(rule, week(rule), model_.break_mask());
+        sum += week_cost(rule, week(rule), model_.break_mask());
       }
     }
     return sum;
@@ -478,7 +406,7 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const std::vector<Occurrence>& occurrences,
                                       const SchedulingModel& model,
                                       const std::vector<Placement>& placements) {
-  return MinimumMeasure(project, occurrences, model, placements).total();
+  return WeekRules(project, occurrences, model, placements).total();
 }
 
 void raise_daily_minimums(const model::Institution& project,

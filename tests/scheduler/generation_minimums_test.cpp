@@ -143,6 +143,37 @@ TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
   timetable.expect_model_matches_placements();
 }
 
+// T teaches x, whose option group meets with y, and a locked lesson on the other day: only the
+// group can move, and it moves whole.
+TEST(DailyMinimums, MovesAnOptionGroupWhole) {
+  auto grouped = [](model::Activity activity) {
+    activity.option_group_id = "O";
+    return activity;
+  };
+  Timetable timetable(
+      SchoolBuilder()
+          .grid(2, 3)
+          .set("c")
+          .set("g1", model::StudentSetLevel::Group, {"c"})
+          .set("g2", model::StudentSetLevel::Group, {"c"})
+          .activity(grouped(lesson("x", {"T"}, {"g1"})))
+          .activity(grouped(lesson("y", {"U"}, {"g2"})))
+          .activity(lesson("z", {"T"}, {"d"}, {block(1, BlockRelation::Free, {{1, 0}})}))
+          .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+          .build());
+  timetable.place(0, 0, 0).place(1, 0, 0).place(2, 1, 0);
+  ASSERT_EQ(timetable.shortfall(), 2u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.placements[0].day, 1u);
+  EXPECT_EQ(timetable.placements[1].day, timetable.placements[0].day);
+  EXPECT_EQ(timetable.placements[1].period, timetable.placements[0].period);
+  EXPECT_EQ(timetable.placements[2].period, 0u);
+  timetable.expect_model_matches_placements();
+}
+
 // A teacher's days must follow each other: a day off between two worked days is filled or the
 // week is drawn together.
 TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {

@@ -1,0 +1,144 @@
+#include "scheduler/week_rules.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <variant>
+
+#include "scheduler/constraint_compilation.hpp"
+#include "scheduler/day_measures.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+std::uint64_t shortfall(std::uint32_t min, DayMask day) {
+  const auto periods = static_cast<std::uint32_t>(std::popcount(day));
+  return periods > 0 && periods < min ? min - periods : 0;
+}
+
+// The days off between the first and the last day present.
+std::uint64_t days_off_between(const Week& week) {
+  std::uint64_t present = 0, first = week.size(), last = 0;
+  for (std::uint64_t day = 0; day < week.size(); ++day) {
+    if (week[day] == 0) continue;
+    ++present;
+    first = std::min(first, day);
+    last = day;
+  }
+  return present == 0 ? 0 : last - first + 1 - present;
+}
+
+std::uint64_t excess_holes(std::uint32_t most, DayMask day, DayMask breaks) {
+  const std::uint32_t holes = count_holes_in_mask(day, breaks);
+  return holes > most ? holes - most : 0;
+}
+
+std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks) {
+  return rule.kind == DayRule::Kind::Minimum ? shortfall(rule.limit, day)
+                                             : excess_holes(rule.limit, day, breaks);
+}
+
+bool shares_any(const std::vector<Index>& a, const std::vector<Index>& b) {
+  return std::any_of(a.begin(), a.end(), [&](Index id) { return lists_index(b, id); });
+}
+
+}  // namespace
+
+std::uint64_t week_cost(const DayRule& rule, const Week& week, DayMask breaks) {
+  if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week);
+  std::uint64_t sum = 0;
+  for (DayMask day : week) sum += day_cost(rule, day, breaks);
+  return sum;
+}
+
+bool wants_change(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks) {
+  if (rule.kind != DayRule::Kind::UnbrokenDays) return day_cost(rule, week[day], breaks) > 0;
+  if (week[day] != 0) return false;
+  const auto present = [&](DayMask mask) { return mask != 0; };
+  return std::any_of(week.begin(), week.begin() + static_cast<std::ptrdiff_t>(day), present) &&
+         std::any_of(week.begin() + static_cast<std::ptrdiff_t>(day) + 1, week.end(), present);
+}
+
+bool lists_index(const std::vector<Index>& ids, Index id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool shares_person(const ActivityRef& a, const ActivityRef& b) {
+  return shares_any(a.teachers, b.teachers) || shares_any(a.occupied_sets, b.occupied_sets);
+}
+
+WeekRules::WeekRules(const model::Institution& project, const std::vector<Occurrence>& occurrences,
+                     const SchedulingModel& model, const std::vector<Placement>& placements)
+    : occurrences_(occurrences), measured_(model) {
+  collect_rules(project);
+  own_count_.assign(model.rules().student_set_ids.size() * model.days() * model.cell_periods(), 0);
+  own_mask_.assign(model.rules().student_set_ids.size() * model.days(), 0);
+  for (const Placement& p : placements) count_own(p, +1);
+}
+
+std::uint64_t WeekRules::total() const {
+  std::uint64_t sum = 0;
+  for (const DayRule& rule : rules_) sum += week_cost(rule, week(rule), measured_.break_mask());
+  return sum;
+}
+
+DayMask WeekRules::mask(bool teacher, Index person, std::uint64_t day) const {
+  const std::size_t at = measured_.person_day(person, day);
+  return teacher ? measured_.occupancy().teacher_busy[at] : own_mask_[at];
+}
+
+Week WeekRules::week(const DayRule& rule) const {
+  Week days(measured_.days());
+  for (std::uint64_t day = 0; day < days.size(); ++day) {
+    days[day] = mask(rule.teacher, rule.person, day);
+  }
+  return days;
+}
+
+const ActivityRef& WeekRules::activity_of(const Placement& p) const {
+  return measured_.activity(occurrences_[p.occurrence_index].activity_index);
+}
+
+void WeekRules::count_own(const Placement& p, int step) {
+  const Occurrence& o = occurrences_[p.occurrence_index];
+  const DayMask covered = measured_.block_mask(p.day, p.period, o.duration);
+  for (Index set : activity_of(p).own_sets) {
+    const std::size_t at = measured_.person_day(set, p.day);
+    for (DayMask rest = covered; rest != 0; rest &= rest - 1) {
+      const int period = std::countr_zero(rest);
+      std::uint32_t& count = own_count_[at * measured_.cell_periods() + period];
+      count = static_cast<std::uint32_t>(static_cast<int>(count) + step);
+      if (count == 0) {
+        own_mask_[at] &= ~(DayMask{1} << period);
+      } else {
+        own_mask_[at] |= DayMask{1} << period;
+      }
+    }
+  }
+}
+
+void WeekRules::collect_rules(const model::Institution& project) {
+  const ModelRules& rules = measured_.rules();
+  for (const model::Constraint& constraint : compile_constraints(project)) {
+    if (!constraint.is_hard) continue;
+    if (const auto* k = std::get_if<model::MinActivitiesPerDayTeacher>(&constraint.kind)) {
+      add_minimum(true, rules.teacher_ids.find(k->teacher_id), k->min);
+    } else if (const auto* k =
+                   std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
+      add_minimum(false, rules.student_set_ids.find(k->student_set_id), k->min);
+    } else if (const auto* k = std::get_if<model::MaxHolesPerDayStudentSet>(&constraint.kind)) {
+      const Index set = rules.student_set_ids.find(k->student_set_id);
+      if (set != kNone) rules_.push_back({DayRule::Kind::MaxHoles, false, set, k->max});
+    } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
+      // The feasibility test keeps the span within the limit; the days in it must all be worked.
+      const Index teacher = rules.teacher_ids.find(k->teacher_id);
+      if (teacher != kNone) rules_.push_back({DayRule::Kind::UnbrokenDays, true, teacher, 0});
+    }
+  }
+}
+
+// A minimum of 1 holds on every day present.
+void WeekRules::add_minimum(bool teacher, Index person, std::uint32_t min) {
+  if (person != kNone && min > 1) rules_.push_back({DayRule::Kind::Minimum, teacher, person, min});
+}
+
+}  // namespace vorne::scheduler
