@@ -142,24 +142,8 @@ TEST(EjectAndRepair, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
 }
 
 TEST(EjectAndRepair, JudgesARemovalOnceTheExchangeIsMade) {
-  // Class c, which may have no hole, has A and C around B; they never move. U, also of class c, can
-  // only take period 1: lifting B alone would leave a hole, but U fills it and B moves on to
-  // period 3. An option group of its own: never moved, but its day is still judged.
-  const auto fixed = [](std::string id, std::string teacher) {
-    auto activity = lesson(id, {std::move(teacher)}, {"c"});
-    activity.option_group_id = std::move(id);
-    return activity;
-  };
   for (std::uint64_t seed = 0; seed < 5; ++seed) {
-    RunState state(SchoolBuilder()
-                       .grid(1, 4)
-                       .activity(fixed("A", "TA"))
-                       .activity(lesson("B", {"TB"}, {"c"}))
-                       .activity(fixed("C", "TC"))
-                       .activity(lesson("U", {"TU"}, {"c"}))
-                       .rule(model::MaxHolesPerDayStudentSet{"c", 0})
-                       .rule(model::TeacherNotAvailable{"TU", {{0, 0}, {0, 2}, {0, 3}}})
-                       .build());
+    RunState state(hole_filled_by_newcomer_school());
     state.place(0, 0, 0);
     state.place(1, 0, 1);
     state.place(2, 0, 2);

@@ -202,23 +202,7 @@ TEST(DisplacementSearch, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
 }
 
 TEST(DisplacementSearch, JudgesARemovalWithTheSessionInPlace) {
-  // Class c may have no hole; A and C, which never move, are around B. U, of class c, can only take
-  // period 1: B's absence alone would leave a hole, but U fills it, and B then moves on to
-  // period 3. An option group of its own: never moved, but its day is still judged.
-  const auto fixed = [](std::string id, std::string teacher) {
-    auto activity = lesson(id, {std::move(teacher)}, {"c"});
-    activity.option_group_id = std::move(id);
-    return activity;
-  };
-  RunState state(SchoolBuilder()
-                     .grid(1, 4)
-                     .activity(fixed("A", "TA"))
-                     .activity(lesson("B", {"TB"}, {"c"}))
-                     .activity(fixed("C", "TC"))
-                     .activity(lesson("U", {"TU"}, {"c"}))
-                     .rule(model::MaxHolesPerDayStudentSet{"c", 0})
-                     .rule(model::TeacherNotAvailable{"TU", {{0, 0}, {0, 2}, {0, 3}}})
-                     .build());
+  RunState state(hole_filled_by_newcomer_school());
   state.place(0, 0, 0);
   state.place(1, 0, 1);
   state.place(2, 0, 2);

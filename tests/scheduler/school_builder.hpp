@@ -97,9 +97,9 @@ inline model::Institution fixture_project() {
   return std::move(project).value();
 }
 
-inline // Class c is taught at periods 0, 1 and 2 and may have no hole. U needs B's teacher at period 1,
+// Class c is taught at periods 0, 1 and 2 and may have no hole. U needs B's teacher at period 1,
 // the only period that teacher has; taking B out would leave c a hole between A and C.
-model::Institution hole_guarded_school() {
+inline model::Institution hole_guarded_school() {
   return SchoolBuilder()
       .grid(1, 3)
       .activity(lesson("A", {"TA"}, {"c"}))
@@ -108,6 +108,26 @@ model::Institution hole_guarded_school() {
       .activity(lesson("U", {"TB"}, {"d"}))
       .rule(model::MaxHolesPerDayStudentSet{"c", 0})
       .rule(model::TeacherNotAvailable{"TB", {{0, 0}, {0, 2}}})
+      .build();
+}
+
+// Class c may have no hole; A and C, each in an option group of its own so that nothing moves
+// them (their days are still judged), are around B. U, also of class c, can only take period 1:
+// B's absence alone would leave a hole, but U fills it, and B can move on to period 3.
+inline model::Institution hole_filled_by_newcomer_school() {
+  const auto unmoved = [](std::string id, std::string teacher) {
+    auto activity = lesson(id, {std::move(teacher)}, {"c"});
+    activity.option_group_id = std::move(id);
+    return activity;
+  };
+  return SchoolBuilder()
+      .grid(1, 4)
+      .activity(unmoved("A", "TA"))
+      .activity(lesson("B", {"TB"}, {"c"}))
+      .activity(unmoved("C", "TC"))
+      .activity(lesson("U", {"TU"}, {"c"}))
+      .rule(model::MaxHolesPerDayStudentSet{"c", 0})
+      .rule(model::TeacherNotAvailable{"TU", {{0, 0}, {0, 2}, {0, 3}}})
       .build();
 }
 
