@@ -17,8 +17,9 @@ constexpr std::size_t kMaxPasses = 64;
 // a random move then shakes the week and the descent starts again, this many times at most.
 constexpr std::size_t kMaxKicks = 40;
 
-// Moves one session at a time, the one that lowers the shortfall most; when none helps, a session
-// takes the slot of another, which moves on. It stops when nothing helps.
+// Descends by the move that lowers the shortfall most: one session, the sessions of an option
+// group together, or a session taking the slot of another, which moves on. When no move helps, a
+// random move shakes the week and the descent starts again; the best week found is kept.
 class MinimumRepair : public WeekRules {
  public:
   MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
