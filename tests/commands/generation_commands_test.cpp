@@ -15,19 +15,12 @@ namespace vorne::commands {
 namespace {
 
 using scheduler::testing::block;
+using scheduler::testing::easy_school;
 using scheduler::testing::lesson;
+using scheduler::testing::overfull_school;
 using scheduler::testing::SchoolBuilder;
 using testing::CommandHarness;
 using testing::json_text;
-
-// Three lessons on a 2 x 4 grid: the first attempt places them all, without penalty.
-model::Institution fillable_school() {
-  return SchoolBuilder()
-      .grid(2, 4)
-      .activity(lesson("a", {"T1"}, {"c"}, {block(1), block(1)}))
-      .activity(lesson("b", {"T2"}, {"c"}))
-      .build();
-}
 
 // A lock that leaves the grid is never placed, so every attempt is made; the search drops it
 // at once and ends, so the run still takes no time.
@@ -37,17 +30,6 @@ model::Institution lost_lock_school() {
       .activity(lesson("a", {"T1"}, {}))
       .activity(
           lesson("lost", {"T2"}, {}, {block(2, model::BlockRelation::Free, model::TimeSlot{0, 1})}))
-      .build();
-}
-
-// Three lessons of one teacher on one slot: two stay unplaced, so the search would spend its
-// whole budget unless cancelled.
-model::Institution overfull_school() {
-  return SchoolBuilder()
-      .grid(1, 1)
-      .activity(lesson("a", {"T"}, {}))
-      .activity(lesson("b", {"T"}, {}))
-      .activity(lesson("c", {"T"}, {}))
       .build();
 }
 
@@ -77,7 +59,7 @@ std::vector<std::string> progress_payloads(const CommandHarness& harness) {
 
 TEST(GenerateTimetable, StoresTheResultAndRecordsItInTheHistory) {
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   const Outcome outcome = harness.call("generate_timetable", R"({"maxIterations":5})");
   const model::GenerationResult result = result_of(outcome);
   EXPECT_EQ(result.placements.size(), 3u);
@@ -97,7 +79,7 @@ TEST(GenerateTimetable, StoresTheResultAndRecordsItInTheHistory) {
 
 TEST(GenerateTimetable, TheHistoryKeepsTheFifteenNewestOldestFirst) {
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   for (std::uint64_t run = 1; run <= 16; ++run) {
     harness.now = run;
     ASSERT_TRUE(harness.call("generate_timetable", R"({"maxIterations":1})").ok);
@@ -130,7 +112,7 @@ TEST(GenerateTimetable, RefusesABadIterationCountAndChangesNothing) {
        "\"5\", expected u32"},
   };
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   const std::string before = harness.call("get_institution").text;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -152,12 +134,12 @@ TEST(GenerateTimetable, ProgressEventsFollowTheRunInOrder) {
     std::vector<std::string> expected;
   } kCases[] = {
       {"perfect first attempt",
-       fillable_school(),
+       easy_school(),
        "generate_timetable",
        R"({"maxIterations":3})",
        {progress(3, 3, false)}},
       {"the largest count",
-       fillable_school(),
+       easy_school(),
        "generate_timetable",
        R"({"maxIterations":4294967295})",
        {progress(4294967295, 4294967295, false)}},
@@ -202,7 +184,7 @@ TEST(GenerateTimetable, SixtyAttemptsSendOnlyShallowEvents) {
 
 TEST(GenerateTimetable, ACancelSentWhileNothingRunsIsForgotten) {
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   ASSERT_EQ(harness.call("cancel_generation").text, "null");
   const model::GenerationResult result =
       result_of(harness.call("generate_timetable", R"({"maxIterations":2})"));
@@ -282,7 +264,7 @@ TEST(GenerateTimetable, ACancelBeforeTheFirstAttemptKeepsTheCurrentTimetable) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     CommandHarness harness;
-    model::Institution project = fillable_school();
+    model::Institution project = easy_school();
     project.last_generation = c.current;
     harness.project.replace(project);
     const std::string before = harness.call("get_institution").text;
@@ -308,7 +290,7 @@ TEST(GenerateTimetable, ACancelBeforeTheFirstAttemptKeepsTheCurrentTimetable) {
 
 TEST(CompleteTimetable, WithoutATimetablePlacesEverything) {
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   const model::GenerationResult result = result_of(harness.call("complete_timetable"));
   EXPECT_EQ(result.placements.size(), 3u);
   EXPECT_TRUE(result.unplaced_activity_ids.empty());
@@ -320,7 +302,7 @@ TEST(CompleteTimetable, WithoutATimetablePlacesEverything) {
 
 TEST(CompleteTimetable, KeepsThePlacementsThatStillFitAndPlacesTheRest) {
   CommandHarness harness;
-  model::Institution project = fillable_school();
+  model::Institution project = easy_school();
   project.activities.push_back(lesson("new", {"T3"}, {"d"}));
   project.last_generation = model::GenerationResult{.placements = {
                                                         {"b", 0, {1, 3}, std::nullopt},
@@ -346,7 +328,7 @@ TEST(CompleteTimetable, KeepsThePlacementsThatStillFitAndPlacesTheRest) {
 
 TEST(RestoreGeneration, MakesAPastTimetableCurrentAndLeavesTheHistory) {
   CommandHarness harness;
-  harness.project.replace(fillable_school());
+  harness.project.replace(easy_school());
   for (std::uint64_t seed : {1, 2}) {
     harness.seed = seed;
     ASSERT_TRUE(harness.call("generate_timetable", R"({"maxIterations":1})").ok);

@@ -38,24 +38,6 @@ struct Harness {
   }
 };
 
-model::Institution easy_school() {
-  return SchoolBuilder()
-      .grid(2, 4)
-      .activity(lesson("a", {"T1"}, {"c"}, {block(1), block(1)}))
-      .activity(lesson("b", {"T2"}, {"c"}))
-      .build();
-}
-
-// Three one-period lessons of one teacher on a one-slot grid: two stay unplaced whatever happens.
-model::Institution overfull_school() {
-  return SchoolBuilder()
-      .grid(1, 1)
-      .activity(lesson("a", {"T"}, {}))
-      .activity(lesson("b", {"T"}, {}))
-      .activity(lesson("c", {"T"}, {}))
-      .build();
-}
-
 TEST(GenerationRun, MakesTheAskedAttemptsAndStopsEarlyOnAPerfectOne) {
   struct Case {
     const char* name;

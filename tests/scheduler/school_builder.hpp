@@ -131,4 +131,25 @@ inline model::Institution hole_filled_by_newcomer_school() {
       .build();
 }
 
+// Two lessons (one of two blocks) of one class on a 2 x 4 grid: the first attempt places them all,
+// without penalty.
+inline model::Institution easy_school() {
+  return SchoolBuilder()
+      .grid(2, 4)
+      .activity(lesson("a", {"T1"}, {"c"}, {block(1), block(1)}))
+      .activity(lesson("b", {"T2"}, {"c"}))
+      .build();
+}
+
+// Three one-period lessons of one teacher on a one-slot grid: two stay unplaced whatever happens,
+// so a search spends its whole budget unless cancelled.
+inline model::Institution overfull_school() {
+  return SchoolBuilder()
+      .grid(1, 1)
+      .activity(lesson("a", {"T"}, {}))
+      .activity(lesson("b", {"T"}, {}))
+      .activity(lesson("c", {"T"}, {}))
+      .build();
+}
+
 }  // namespace vorne::scheduler::testing
