@@ -4,10 +4,11 @@
 // many periods there (a daily minimum), and a teacher's worked days follow each other. Whether a
 // day will reach its minimum, or a day off will be filled, is not known while the week is being
 // filled, so the feasibility test cannot refuse a block for them; the run settles them once the
-// timetable is made, by moving single sessions from one day to another while the total shortfall
-// falls and every rule the feasibility test checks still holds. The same moves clear the holes
-// the report sees in a class's day between the lessons that name it, where the feasibility test
-// counted the lessons of the class's groups as filling the day.
+// timetable is made, by moving sessions and option groups from one day to another, the sessions
+// in their way stepping aside, while the total shortfall falls and every rule the feasibility
+// test checks still holds. The same moves clear the holes the report sees in a class's day
+// between the lessons that name it, where the feasibility test counted the lessons of the
+// class's groups as filling the day.
 
 #include <cstddef>
 #include <functional>
@@ -28,7 +29,7 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const SchedulingModel& model,
                                       const std::vector<Placement>& placements);
 
-// Moves unlocked sessions outside option groups, keeping every Placement placed: the model and
+// Moves unlocked sessions and whole option groups, keeping every Placement placed: the model and
 // the Placement list change together. When the descent stops short, random moves shake the week
 // and the best week found is kept. `cancelled` (may be empty) is asked between passes.
 void raise_daily_minimums(const model::Institution& project,

@@ -174,6 +174,85 @@ TEST(DailyMinimums, MovesAnOptionGroupWhole) {
   timetable.expect_model_matches_placements();
 }
 
+// T teaches class c a lesson locked on day 0 and meets c's option group O alone on day 1. c's day 0
+// is full, so the group can come only where one of c's lessons stands, and that lesson can go
+// only where the group leaves, since locks hold c on the rest of day 1: the two change places.
+TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
+  auto grouped = [](model::Activity activity) {
+    activity.option_group_id = "O";
+    return activity;
+  };
+  const auto locked_at = [](std::uint64_t day, std::uint64_t period) {
+    return std::vector{block(1, BlockRelation::Free, model::TimeSlot{day, period})};
+  };
+  Timetable timetable(SchoolBuilder()
+                          .grid(2, 3)
+                          .set("c")
+                          .set("g1", model::StudentSetLevel::Group, {"c"})
+                          .set("g2", model::StudentSetLevel::Group, {"c"})
+                          .activity(grouped(lesson("x", {"T"}, {"g1"})))
+                          .activity(grouped(lesson("y", {"U"}, {"g2"})))
+                          .activity(lesson("a", {"T"}, {"c"}, locked_at(0, 0)))
+                          .activity(lesson("p", {"V"}, {"c"}))
+                          .activity(lesson("q", {"W"}, {"c"}))
+                          .activity(lesson("l1", {"X"}, {"c"}, locked_at(1, 1)))
+                          .activity(lesson("l2", {"Y"}, {"c"}, locked_at(1, 2)))
+                          .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+                          .build());
+  timetable.place(0, 1, 0).place(1, 1, 0).place(2, 0, 0).place(3, 0, 1).place(4, 0, 2);
+  timetable.place(5, 1, 1).place(6, 1, 2);
+  ASSERT_EQ(timetable.shortfall(), 2u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  const std::vector<std::uint64_t> days = timetable.days();
+  EXPECT_EQ(days[0], 0u);
+  EXPECT_EQ(days[1], 0u);
+  EXPECT_EQ(timetable.placements[1].period, timetable.placements[0].period);
+  EXPECT_EQ(days[3] + days[4], 1u) << "one of c's lessons took the start the group left";
+  timetable.expect_model_matches_placements();
+}
+
+// Class c has one lesson of its own on day 0, whose teacher is away on day 1, and three on day 1.
+// c's day 0 is full (its option group O, a locked lesson of g1) and so is its day 1: O and a
+// lesson of day 1 change places, O moving whole.
+TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
+  auto grouped = [](model::Activity activity) {
+    activity.option_group_id = "O";
+    return activity;
+  };
+  Timetable timetable(
+      SchoolBuilder()
+          .grid(2, 3)
+          .set("c")
+          .set("g1", model::StudentSetLevel::Group, {"c"})
+          .set("g2", model::StudentSetLevel::Group, {"c"})
+          .activity(grouped(lesson("x", {"T1"}, {"g1"})))
+          .activity(grouped(lesson("y", {"T2"}, {"g2"})))
+          .activity(lesson("a", {"U"}, {"c"}))
+          .activity(lesson("b", {"V"}, {"c"}))
+          .activity(lesson("e", {"W"}, {"c"}))
+          .activity(lesson("f", {"X"}, {"c"}))
+          .activity(lesson("k", {"Z"}, {"g1"}, {block(1, BlockRelation::Free, {{0, 2}})}))
+          .rule(model::MinActivitiesPerDayStudentSet{"c", 2})
+          .rule(model::TeacherNotAvailable{"U", {{1, 0}, {1, 1}, {1, 2}}})
+          .build());
+  timetable.place(0, 0, 1).place(1, 0, 1).place(2, 0, 0).place(3, 1, 0).place(4, 1, 1);
+  timetable.place(5, 1, 2).place(6, 0, 2);
+  ASSERT_EQ(timetable.shortfall(), 1u);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  const std::vector<std::uint64_t> days = timetable.days();
+  EXPECT_EQ(days[0], 1u);
+  EXPECT_EQ(days[1], 1u);
+  EXPECT_EQ(timetable.placements[1].period, timetable.placements[0].period);
+  EXPECT_EQ(days[3] + days[4] + days[5], 2u) << "one of day 1's lessons came to day 0";
+  timetable.expect_model_matches_placements();
+}
+
 // A teacher's days must follow each other: a day off between two worked days is filled or the
 // week is drawn together.
 TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
