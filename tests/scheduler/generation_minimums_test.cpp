@@ -146,18 +146,14 @@ TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
 // T teaches x, whose option group meets with y, and a locked lesson on the other day: only the
 // group can move, and it moves whole.
 TEST(DailyMinimums, MovesAnOptionGroupWhole) {
-  auto grouped = [](model::Activity activity) {
-    activity.option_group_id = "O";
-    return activity;
-  };
   Timetable timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
           .set("g1", model::StudentSetLevel::Group, {"c"})
           .set("g2", model::StudentSetLevel::Group, {"c"})
-          .activity(grouped(lesson("x", {"T"}, {"g1"})))
-          .activity(grouped(lesson("y", {"U"}, {"g2"})))
+          .activity(in_option_group("O", lesson("x", {"T"}, {"g1"})))
+          .activity(in_option_group("O", lesson("y", {"U"}, {"g2"})))
           .activity(lesson("z", {"T"}, {"d"}, {block(1, BlockRelation::Free, {{1, 0}})}))
           .rule(model::MinActivitiesPerDayTeacher{"T", 2})
           .build());
@@ -178,10 +174,6 @@ TEST(DailyMinimums, MovesAnOptionGroupWhole) {
 // is full, so the group can come only where one of c's lessons stands, and that lesson can go
 // only where the group leaves, since locks hold c on the rest of day 1: the two change places.
 TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
-  auto grouped = [](model::Activity activity) {
-    activity.option_group_id = "O";
-    return activity;
-  };
   const auto locked_at = [](std::uint64_t day, std::uint64_t period) {
     return std::vector{block(1, BlockRelation::Free, model::TimeSlot{day, period})};
   };
@@ -190,8 +182,8 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
                           .set("c")
                           .set("g1", model::StudentSetLevel::Group, {"c"})
                           .set("g2", model::StudentSetLevel::Group, {"c"})
-                          .activity(grouped(lesson("x", {"T"}, {"g1"})))
-                          .activity(grouped(lesson("y", {"U"}, {"g2"})))
+                          .activity(in_option_group("O", lesson("x", {"T"}, {"g1"})))
+                          .activity(in_option_group("O", lesson("y", {"U"}, {"g2"})))
                           .activity(lesson("a", {"T"}, {"c"}, locked_at(0, 0)))
                           .activity(lesson("p", {"V"}, {"c"}))
                           .activity(lesson("q", {"W"}, {"c"}))
@@ -218,18 +210,14 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
 // c's day 0 is full (its option group O, a locked lesson of g1) and so is its day 1: O and a
 // lesson of day 1 change places, O moving whole.
 TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
-  auto grouped = [](model::Activity activity) {
-    activity.option_group_id = "O";
-    return activity;
-  };
   Timetable timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
           .set("g1", model::StudentSetLevel::Group, {"c"})
           .set("g2", model::StudentSetLevel::Group, {"c"})
-          .activity(grouped(lesson("x", {"T1"}, {"g1"})))
-          .activity(grouped(lesson("y", {"T2"}, {"g2"})))
+          .activity(in_option_group("O", lesson("x", {"T1"}, {"g1"})))
+          .activity(in_option_group("O", lesson("y", {"T2"}, {"g2"})))
           .activity(lesson("a", {"U"}, {"c"}))
           .activity(lesson("b", {"V"}, {"c"}))
           .activity(lesson("e", {"W"}, {"c"}))

@@ -31,6 +31,12 @@ inline model::Activity lesson(std::string id, std::vector<std::string> teachers,
           .blocks = std::move(blocks)};
 }
 
+// The activity, meeting in parallel with the other activities of option group `group`.
+inline model::Activity in_option_group(std::string group, model::Activity activity) {
+  activity.option_group_id = std::move(group);
+  return activity;
+}
+
 class SchoolBuilder {
  public:
   // A grid of `days` days and `periods` periods; the listed periods are breaks.
@@ -115,10 +121,8 @@ inline model::Institution hole_guarded_school() {
 // them (their days are still judged), are around B. U, also of class c, can only take period 1:
 // B's absence alone would leave a hole, but U fills it, and B can move on to period 3.
 inline model::Institution hole_filled_by_newcomer_school() {
-  const auto unmoved = [](std::string id, std::string teacher) {
-    auto activity = lesson(id, {std::move(teacher)}, {"c"});
-    activity.option_group_id = std::move(id);
-    return activity;
+  const auto unmoved = [](const std::string& id, std::string teacher) {
+    return in_option_group(id, lesson(id, {std::move(teacher)}, {"c"}));
   };
   return SchoolBuilder()
       .grid(1, 4)
