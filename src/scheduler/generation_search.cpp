@@ -1,6 +1,7 @@
 #include "scheduler/generation_search.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -15,6 +16,11 @@ namespace vorne::scheduler {
 namespace {
 
 constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no tabu: stop looking
+// A search that places no more sessions for this many iterations is caught in a cycle (two
+// sessions of one teacher taking each other's start, say): it ejects a few sessions related to
+// the one it tries to place, and goes on from there.
+constexpr std::uint64_t kStagnation = 3000;
+constexpr std::size_t kKickSize = 3;
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -50,6 +56,12 @@ class Search {
 
   void iterate() {
     const std::size_t target = unplaced_[random_.below(unplaced_.size())];
+    if (iteration_ - last_progress_ > kStagnation) {
+      // The best timetable is kept aside; the kick only moves the search on.
+      for (std::size_t kick = 0; kick < kKickSize; ++kick) eject_related(target);
+      last_progress_ = iteration_;
+      fewest_since_kick_ = unplaced_.size();
+    }
     const auto best = cheapest_candidate(target);
     if (best) {
       move_to(target, *best);
@@ -257,10 +269,7 @@ class Search {
     put(placed);
     placements_.push_back(placed);
     std::erase(unplaced_, target);
-    if (unplaced_.size() < best_unplaced_.size()) {
-      best_placements_ = placements_;
-      best_unplaced_ = unplaced_;
-    }
+    note_progress();
   }
 
   // A session of an option group is offered only its placed partners' start, and the search never
@@ -535,6 +544,16 @@ class Search {
     put(move.members.back());
     placements_.push_back(move.members.back());
     std::erase(unplaced_, target);
+    note_progress();
+  }
+
+  // Keeps the timetable with the fewest sessions unplaced, and when the count was last lowered
+  // since the latest kick.
+  void note_progress() {
+    if (unplaced_.size() < fewest_since_kick_) {
+      fewest_since_kick_ = unplaced_.size();
+      last_progress_ = iteration_;
+    }
     if (unplaced_.size() < best_unplaced_.size()) {
       best_placements_ = placements_;
       best_unplaced_ = unplaced_;
@@ -576,6 +595,8 @@ class Search {
   std::vector<std::size_t>& unplaced_;
   GenerationRandom& random_;
   std::uint64_t iteration_ = 0;
+  std::uint64_t last_progress_ = 0;
+  std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::map<std::tuple<std::size_t, std::uint64_t, std::uint64_t>, std::uint64_t> tabu_;
   std::map<std::size_t, std::uint32_t> move_counts_;
   std::vector<Placement> best_placements_;

@@ -169,6 +169,30 @@ TEST(DisplacementSearch, ReturnsToTheBestStateWhenItEndsWorse) {
   EXPECT_EQ(teacher_busy(state.model, "T1", 0), periods_mask({1}));
 }
 
+TEST(DisplacementSearch, LeavesACycleByEjectingTheSessionsAroundIt) {
+  // T works one day a week and has three lessons. Day 0 holds two of them, so the one left out
+  // always takes the place of another there; day 1 takes all three, but only once none is left
+  // on day 0. Only a kick that ejects the others lets the week move.
+  RunState state(SchoolBuilder()
+                     .grid(2, 3)
+                     .activity(lesson("A", {"T"}, {"a"}))
+                     .activity(lesson("B", {"T"}, {"b"}))
+                     .activity(lesson("R", {"T"}, {"r"}))
+                     .rule(model::TeacherMaxDaysPerWeek{"T", 1})
+                     .rule(model::TeacherNotAvailable{"T", {{0, 2}}})
+                     .build());
+  state.place(1, 0, 0);
+  state.place(2, 0, 1);
+  state.unplaced = {0};
+
+  state.search(50000);
+
+  EXPECT_TRUE(state.unplaced.empty());
+  ASSERT_EQ(state.placements.size(), 3u);
+  for (const Placement& p : state.placements) EXPECT_EQ(p.day, 1u);
+  EXPECT_EQ(teacher_busy(state.model, "T", 1), periods_mask({0, 1, 2}));
+}
+
 TEST(DisplacementSearch, SeesACancellationWithin32Iterations) {
   // U never fits and nothing is related to it: the search would spin until its deadline.
   RunState state(SchoolBuilder()
