@@ -39,7 +39,8 @@ class MinimumRepair : public WeekMoves {
     std::vector<Placement> kept = placements_;
     for (std::size_t kick = 0; kick < kMaxKicks && best > 0; ++kick) {
       if (cancelled && cancelled()) break;
-      if (!shake(random)) break;
+      // A shake that finds no move still counts: the next one may draw another fault.
+      if (!shake(random)) continue;
       descend(cancelled);
       const std::uint64_t reached = total();
       if (reached <= best) {
