@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "model_probe.hpp"
 #include "scheduler/feasibility.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_repair.hpp"
@@ -92,12 +93,7 @@ struct RunState {
   }
 
   void expect_model_matches_placements() const {
-    SchedulingModel rebuilt = build_scheduling_model(project);
-    for (const Placement& p : placements) {
-      const Occurrence& o = occurrences[p.occurrence_index];
-      place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
-                       p.room, rebuilt.group_index(o.group));
-    }
+    const SchedulingModel rebuilt = rebuilt_model(project, occurrences, placements);
     EXPECT_EQ(model.occupancy().teacher_count, rebuilt.occupancy().teacher_count);
     EXPECT_EQ(model.occupancy().set_count, rebuilt.occupancy().set_count);
     EXPECT_EQ(model.occupancy().room_count, rebuilt.occupancy().room_count);

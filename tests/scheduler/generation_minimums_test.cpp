@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model_probe.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
 
@@ -36,12 +37,7 @@ struct Timetable {
 
   // The model must hold exactly what the Placements say.
   void expect_model_matches_placements() const {
-    SchedulingModel rebuilt = build_scheduling_model(project);
-    for (const Placement& p : placements) {
-      const Occurrence& o = occurrences[p.occurrence_index];
-      place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
-                       p.room, rebuilt.group_index(o.group));
-    }
+    const SchedulingModel rebuilt = rebuilt_model(project, occurrences, placements);
     EXPECT_EQ(rebuilt.occupancy().teacher_busy, model.occupancy().teacher_busy);
     EXPECT_EQ(rebuilt.occupancy().set_busy, model.occupancy().set_busy);
   }

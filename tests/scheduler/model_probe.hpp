@@ -4,7 +4,10 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
+#include "scheduler/occurrence.hpp"
+#include "scheduler/placement.hpp"
 #include "scheduler/scheduling_model.hpp"
 
 namespace vorne::scheduler::testing {
@@ -33,6 +36,20 @@ inline const PersonRules& set_rules(const SchedulingModel& m, std::string_view i
 inline Index room(const SchedulingModel& m, std::string_view id) { return m.room_index(id); }
 inline Index group(const SchedulingModel& m, std::string_view id) {
   return m.group_index(std::string(id));
+}
+
+// A model built afresh from the project with the Placements placed, to compare with a model kept
+// in step with them move after move.
+inline SchedulingModel rebuilt_model(const model::Institution& project,
+                                     const std::vector<Occurrence>& occurrences,
+                                     const std::vector<Placement>& placements) {
+  SchedulingModel rebuilt = build_scheduling_model(project);
+  for (const Placement& p : placements) {
+    const Occurrence& o = occurrences[p.occurrence_index];
+    place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
+                     p.room, rebuilt.group_index(o.group));
+  }
+  return rebuilt;
 }
 
 }  // namespace vorne::scheduler::testing
