@@ -9,6 +9,7 @@
 #include "model_probe.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -16,28 +17,14 @@ namespace {
 using model::BlockRelation;
 using model::TimeSlot;
 
-struct Timetable {
-  explicit Timetable(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
+struct Timetable : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
-  void place(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
-    const auto& o = occurrences[occurrence];
-    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, kNone,
-                     model.group_index(o.group));
-    placements.push_back({day, period, occurrence, kNone});
-  }
   std::vector<TimeSlot> candidates(std::size_t occurrence, std::uint64_t seed = 1) {
     GenerationRandom random(seed);
     return candidate_slots(model, occurrences, placements, occurrence,
                            model.activity(occurrences[occurrence].activity_index), random);
   }
-
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
 };
 
 std::set<std::uint64_t> days_of(const std::vector<TimeSlot>& slots) {

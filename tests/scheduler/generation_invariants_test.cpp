@@ -14,6 +14,7 @@
 #include "scheduler/generation_search.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -55,11 +56,8 @@ model::Institution tight_school(std::uint64_t seed) {
   return school.build();
 }
 
-struct RunState {
-  explicit RunState(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
+struct RunState : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
   // A greedy first timetable, as an attempt builds it.
   void construct(GenerationRandom& random) {
@@ -110,12 +108,6 @@ struct RunState {
       EXPECT_EQ(seen.count(index), 1u) << "occurrence " << index;
     }
   }
-
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
-  std::vector<std::size_t> unplaced;
 };
 
 TEST(GenerationInvariants, RepairNeverLosesGroundNorBreaksAHardRule) {

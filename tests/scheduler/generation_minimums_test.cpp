@@ -5,6 +5,7 @@
 #include "model_probe.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -12,19 +13,8 @@ namespace {
 using model::BlockRelation;
 
 // A timetable of a small school, its model kept in step with its Placements.
-struct Timetable {
-  explicit Timetable(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
-
-  Timetable& place(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
-    const Occurrence& o = occurrences[occurrence];
-    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, kNone,
-                     model.group_index(o.group));
-    placements.push_back({day, period, occurrence, kNone});
-    return *this;
-  }
+struct Timetable : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
   std::uint64_t shortfall() const {
     return daily_minimum_shortfall(project, occurrences, model, placements);
@@ -47,11 +37,6 @@ struct Timetable {
     for (const Placement& p : placements) out.push_back(p.day);
     return out;
   }
-
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
 };
 
 // T teaches a (class ca) on day 0 and b (class cb) on day 1, one period each; present on a day,

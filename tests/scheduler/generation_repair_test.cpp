@@ -5,33 +5,20 @@
 #include "model_probe.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
 
-struct RunState {
-  explicit RunState(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
+struct RunState : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
-  void place(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
-    const auto& o = occurrences[occurrence];
-    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, kNone,
-                     model.group_index(o.group));
-    placements.push_back({day, period, occurrence, kNone});
-  }
   void repair(std::uint64_t seed = 1) {
     GenerationRandom random(seed);
     eject_and_repair(occurrences, model, placements, unplaced, random);
     draws = random.draws();
   }
 
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
-  std::vector<std::size_t> unplaced;
   std::uint64_t draws = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "model_probe.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -26,18 +27,9 @@ struct FakeClock {
   }
 };
 
-struct RunState {
-  explicit RunState(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
+struct RunState : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
-  void place(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
-    const auto& o = occurrences[occurrence];
-    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, kNone,
-                     model.group_index(o.group));
-    placements.push_back({day, period, occurrence, kNone});
-  }
   void search(std::uint64_t iterations, std::function<bool()> is_cancelled = {}) {
     GenerationRandom random(3);
     displacement_search(project, occurrences, model, placements, unplaced, random,
@@ -45,11 +37,6 @@ struct RunState {
     draws = random.draws();
   }
 
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
-  std::vector<std::size_t> unplaced;
   FakeClock clock;
   std::uint64_t draws = 0;
 };

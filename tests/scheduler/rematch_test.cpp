@@ -8,31 +8,20 @@
 #include "scheduler/feasibility.hpp"
 #include "scheduler/placement.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
 
 // A timetable under repair: the caller's Placements and unplaced list, kept in step with a model.
-struct Attempt {
-  explicit Attempt(model::Institution school)
-      : project(std::move(school)),
-        occurrences(expand_occurrences(project.activities)),
-        model(build_scheduling_model(project)) {}
+struct Attempt : WeekUnderTest {
+  using WeekUnderTest::WeekUnderTest;
 
+  // The room named by its identifier.
   void place(std::size_t occurrence, std::uint64_t day, std::uint64_t period,
              const char* room_id = nullptr) {
-    const Index room_index = room_id ? room(model, room_id) : kNone;
-    const auto& o = occurrences[occurrence];
-    place_occurrence(model, model.activity(o.activity_index), o.duration, day, period, room_index,
-                     model.group_index(o.group));
-    placements.push_back({day, period, occurrence, room_index});
+    WeekUnderTest::place(occurrence, day, period, room_id ? room(model, room_id) : kNone);
   }
-
-  model::Institution project;
-  std::vector<Occurrence> occurrences;
-  SchedulingModel model;
-  std::vector<Placement> placements;
-  std::vector<std::size_t> unplaced;
 };
 
 // One teacher, two lessons, two periods. Lesson X's class is away at period 1, so X fits only at
