@@ -7,3 +7,6 @@
 #include "exact/exact_problem.hpp"
 #include "exact/problem_building.hpp"
 #include "exact/solver_exchange.hpp"
+#include "exact/solver_location.hpp"
+#include "exact/solver_output.hpp"
+#include "exact/solver_run.hpp"
