@@ -76,6 +76,8 @@ class CommandHarness {
   }
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Where the exact mode looks for "vorne-solver" first, as beside the running program.
+  void set_program_folder(const std::filesystem::path& folder) { app_.program_folder = folder; }
   const state::StoragePlaces& places() const { return app_.places; }
 
   std::vector<EmittedEvent> events() const {
