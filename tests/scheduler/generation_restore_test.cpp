@@ -64,7 +64,8 @@ TEST(RestoreFromHistory, ReconcilesTheEntryWithTheProjectAsItIsNow) {
 
   ASSERT_TRUE(restore_from_history(project, "x"));
   GenerationResult expected = recorded_result();
-  expected.placements = {placed("a", 0, {0, 0}, std::nullopt), placed("a", 1, {1, 0}, std::nullopt)};
+  expected.placements = {placed("a", 0, {0, 0}, std::nullopt),
+                         placed("a", 1, {1, 0}, std::nullopt)};
   expected.unplaced_activity_ids = {"u", "n"};
   expected.unplaced_explanations = {"Explication enregistrée.",
                                     "Cours ajouté ou modifié depuis la dernière génération — "

@@ -55,59 +55,96 @@ TEST(ReconcileLastGeneration, BringsTheTimetableInLineWithTheProject) {
     std::vector<std::string> explanations;
     double score;
   } kCases[] = {
-      {"unplaced blocks take the last explanation of their activity", no_change,
-       two_courses_timetable().placements, {"B", "B"}, {"y", "y"}, 60.0},
+      {"unplaced blocks take the last explanation of their activity",
+       no_change,
+       two_courses_timetable().placements,
+       {"B", "B"},
+       {"y", "y"},
+       60.0},
       {"a block removed from a placed activity is neither placed nor unplaced",
        [](auto& project, auto&) { project.activities[0].blocks.pop_back(); },
-       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})}, {"B", "B"}, {"y", "y"},
+       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})},
+       {"B", "B"},
+       {"y", "y"},
        100.0 * 2 / 4},
       {"a block added to a placed activity is listed with the text for new sessions",
        [](auto& project, auto&) { project.activities[0].blocks.push_back(block(1)); },
-       two_courses_timetable().placements, {"A", "B", "B"}, {added, "y", "y"}, 50.0},
+       two_courses_timetable().placements,
+       {"A", "B", "B"},
+       {added, "y", "y"},
+       50.0},
       {"an activity that is gone leaves both lists",
        [](auto& project, auto&) { project.activities.erase(project.activities.begin() + 1); },
-       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")}, {}, {}, 100.0},
+       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")},
+       {},
+       {},
+       100.0},
       {"a new activity is unplaced with the text for new sessions",
        [](auto& project, auto&) { project.activities.push_back(lesson("N", {"T3"}, {"d"})); },
-       two_courses_timetable().placements, {"B", "B", "N"}, {"y", "y", added}, 50.0},
+       two_courses_timetable().placements,
+       {"B", "B", "N"},
+       {"y", "y", added},
+       50.0},
       {"a placement under a new break goes",
        [](auto& project, auto&) { project.time_grid.periods[1].is_break = true; },
-       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")}, {"B", "B", "B"},
-       {"y", "y", "y"}, 40.0},
+       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")},
+       {"B", "B", "B"},
+       {"y", "y", "y"},
+       40.0},
       {"a placement on a day that is gone goes",
        [](auto& project, auto&) { project.time_grid.days.pop_back(); },
-       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})}, {"A", "B", "B"}, {added, "y", "y"},
+       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})},
+       {"A", "B", "B"},
+       {added, "y", "y"},
        40.0},
       {"a block lengthened past the end of the day goes",
        [](auto& project, auto& result) {
          result.placements[2].start.period = 3;
          project.activities[1].blocks[1].duration = 2;
        },
-       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")}, {"B", "B", "B"},
-       {"y", "y", "y"}, 40.0},
+       {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1")},
+       {"B", "B", "B"},
+       {"y", "y", "y"},
+       40.0},
       {"a block lengthened that still fits stays",
        [](auto& project, auto&) { project.activities[1].blocks[1].duration = 3; },
-       two_courses_timetable().placements, {"B", "B"}, {"y", "y"}, 60.0},
+       two_courses_timetable().placements,
+       {"B", "B"},
+       {"y", "y"},
+       60.0},
       {"a room that is gone leaves its placements without a room",
        [](auto& project, auto&) { project.rooms.clear(); },
-       {placed("A", 0, {0, 0}), placed("A", 1, {1, 0}), placed("B", 1, {0, 1})}, {"B", "B"},
-       {"y", "y"}, 60.0},
+       {placed("A", 0, {0, 0}), placed("A", 1, {1, 0}), placed("B", 1, {0, 1})},
+       {"B", "B"},
+       {"y", "y"},
+       60.0},
       {"of two placements of one block the first stays",
-       [](auto&, auto& result) { result.placements.push_back(placed("A", 0, {1, 3})); },
-       two_courses_timetable().placements, {"B", "B"}, {"y", "y"}, 60.0},
+       [](auto&, auto& result) {
+         result.placements.push_back(placed("A", 0, {1, 3}));
+       },
+       two_courses_timetable().placements,
+       {"B", "B"},
+       {"y", "y"},
+       60.0},
       {"a placement of an unknown activity or block goes",
        [](auto&, auto& result) {
          result.placements.push_back(placed("Z", 0, {1, 3}));
          result.placements.push_back(placed("A", 2, {1, 3}));
        },
-       two_courses_timetable().placements, {"B", "B"}, {"y", "y"}, 60.0},
+       two_courses_timetable().placements,
+       {"B", "B"},
+       {"y", "y"},
+       60.0},
       {"more unplaced ids than explanations: only the pairs count",
        [](auto& project, auto& result) {
          project.activities.push_back(lesson("N", {"T3"}, {"d"}));
          result.unplaced_activity_ids = {"B", "N", "B"};
          result.unplaced_explanations = {"x", "n"};
        },
-       two_courses_timetable().placements, {"B", "B", "N"}, {"x", "x", "n"}, 50.0},
+       two_courses_timetable().placements,
+       {"B", "B", "N"},
+       {"x", "x", "n"},
+       50.0},
       // Sessions as the scheduler expands them.
       {"a block of 0 periods counts one period and goes when that period is a break",
        [](auto& project, auto& result) {
@@ -115,14 +152,18 @@ TEST(ReconcileLastGeneration, BringsTheTimetableInLineWithTheProject) {
          result.placements[1].start = {1, 2};
          project.time_grid.periods[2].is_break = true;
        },
-       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})}, {"A", "B", "B"}, {added, "y", "y"},
+       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})},
+       {"A", "B", "B"},
+       {added, "y", "y"},
        40.0},
       {"a block of 0 periods placed past the grid goes",
        [](auto& project, auto& result) {
          project.activities[0].blocks[1].duration = 0;
          result.placements[1].start = {1, 4};
        },
-       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})}, {"A", "B", "B"}, {added, "y", "y"},
+       {placed("A", 0, {0, 0}, "r1"), placed("B", 1, {0, 1})},
+       {"A", "B", "B"},
+       {added, "y", "y"},
        40.0},
       {"an activity without blocks placed at its block 0 stays placed",
        [](auto& project, auto& result) {
@@ -131,12 +172,21 @@ TEST(ReconcileLastGeneration, BringsTheTimetableInLineWithTheProject) {
        },
        {placed("A", 0, {0, 0}, "r1"), placed("A", 1, {1, 0}, "r1"), placed("B", 1, {0, 1}),
         placed("E", 0, {1, 3})},
-       {"B", "B"}, {"y", "y"}, 100.0 * 4 / 6},
+       {"B", "B"},
+       {"y", "y"},
+       100.0 * 4 / 6},
       {"an activity without blocks and without placement is one unplaced session",
        [](auto& project, auto&) { project.activities.push_back(lesson("E", {"T3"}, {"d"}, {})); },
-       two_courses_timetable().placements, {"B", "B", "E"}, {"y", "y", added}, 50.0},
+       two_courses_timetable().placements,
+       {"B", "B", "E"},
+       {"y", "y", added},
+       50.0},
       {"no activity at all scores 100",
-       [](auto& project, auto&) { project.activities.clear(); }, {}, {}, {}, 100.0},
+       [](auto& project, auto&) { project.activities.clear(); },
+       {},
+       {},
+       {},
+       100.0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -164,8 +214,10 @@ TEST(ReconcileLastGeneration, BringsTheTimetableInLineWithTheProject) {
 }
 
 TEST(ReconcileLastGeneration, ScoresTenBlocksWithSevenPlacedAtSeventy) {
-  model::Institution project =
-      SchoolBuilder().grid(2, 5).activity(lesson("A", {"T"}, {"c"}, std::vector(10, block(1)))).build();
+  model::Institution project = SchoolBuilder()
+                                   .grid(2, 5)
+                                   .activity(lesson("A", {"T"}, {"c"}, std::vector(10, block(1))))
+                                   .build();
   GenerationResult result;
   for (std::uint64_t index = 0; index < 7; ++index) {
     result.placements.push_back(placed("A", index, {index % 2, index / 2}));
@@ -189,8 +241,8 @@ TEST(ReconcileLastGeneration, JudgesAPlacementByTheFirstActivityWithItsId) {
                                    .activity(lesson("A", {"T1"}, {"c"}, {block(1)}))
                                    .activity(lesson("A", {"T2"}, {"d"}, {block(1), block(1)}))
                                    .build();
-  project.last_generation = GenerationResult{
-      .placements = {placed("A", 0, {0, 3}), placed("A", 1, {0, 1})}};
+  project.last_generation =
+      GenerationResult{.placements = {placed("A", 0, {0, 3}), placed("A", 1, {0, 1})}};
   reconcile_last_generation(project);
   EXPECT_EQ(project.last_generation->placements, std::vector{placed("A", 0, {0, 3})});
   EXPECT_EQ(project.last_generation->unplaced_activity_ids, std::vector<std::string>{"A"});
