@@ -10,4 +10,9 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench records [--school NAME] [--seed N]`: deletes, a course update and a grid change
+// through the dispatcher on a furnished school, and the reconciliation alone; the last line
+// printed reads `delete_teacher_ms=… delete_student_set_ms=… reconcile_us=… answer_bytes=…`.
+int run_records_command(int argc, char** argv);
+
 }  // namespace vorne::bench
