@@ -8,6 +8,7 @@
 
 #include "bench/model_command.hpp"
 #include "bench/subcommands.hpp"
+#include "platform/memory.hpp"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr std::array<std::pair<std::string_view, Subcommand>, 4> kSubcommands{{
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does, so that the measuring commands see its allocator.
+  vorne::platform::keep_freed_memory_for_reuse();
   if (argc > 1) {
     for (const auto& [name, run] : kSubcommands) {
       if (argv[1] == name) return run(argc, argv);
