@@ -16,4 +16,9 @@ int run_generate_command(int argc, char** argv);
 // seconds=S`.
 int run_exact_command(int argc, char** argv);
 
+// `vorne-bench records [--school NAME] [--seed N]`: deletes, a course update and a grid change
+// through the dispatcher on a furnished school, and the reconciliation alone; the last line
+// printed reads `delete_teacher_ms=… delete_student_set_ms=… reconcile_us=… answer_bytes=…`.
+int run_records_command(int argc, char** argv);
+
 }  // namespace vorne::bench
