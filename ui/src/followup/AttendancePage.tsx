@@ -50,8 +50,8 @@ export function AttendancePage({ project }: { project: Institution }) {
 
   return (
     <div className="flex flex-col gap-6">
-      <header className="flex flex-wrap items-start gap-4">
-        <div className="min-w-0 flex-1">
+      <header className="flex flex-col gap-4">
+        <div>
           <h1 className="text-2xl font-bold text-primary">Gestion quotidienne</h1>
           <p className="mt-1 text-sm text-secondary">
             Situation du jour, absences et heures dues/réalisées — chaque déclaration compte immédiatement et

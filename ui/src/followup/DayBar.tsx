@@ -30,7 +30,7 @@ export function DayBar({ project, day, onDay, classId, onClass, status, onStatus
     <div className="flex flex-wrap items-end gap-3">
       <div className="flex items-end gap-1">
         <IconButton icon={ChevronLeft} title="Jour précédent" onClick={() => step(-1)} />
-        <TextField type="date" value={day} onChange={(text) => text !== '' && onDay(text)} />
+        <TextField type="date" ariaLabel="Jour" value={day} onChange={(text) => text !== '' && onDay(text)} />
         <IconButton icon={ChevronRight} title="Jour suivant" onClick={() => step(1)} />
         {day !== today && (
           <Button size="sm" variant="secondary" onClick={() => onDay(today)}>

@@ -102,6 +102,7 @@ export function TeachersCard(props: TeachersCardProps) {
                 value={search}
                 onChange={firstPage(setSearch)}
                 placeholder="Rechercher un enseignant..."
+                ariaLabel="Rechercher un enseignant..."
               />
             </div>
           </div>
