@@ -1,15 +1,17 @@
 import { useState } from 'react';
 
+import { ExportPdfButton } from '../kit/ExportPdfButton';
 import { TextField } from '../kit/TextField';
 import { todayDate } from '../lib/civilDate';
-import type { Institution } from '../lib/documentTypes';
+import type { Institution, Teacher } from '../lib/documentTypes';
 import { overallRow, rowsByMonth, rowsBySubject } from '../lib/followUpReport';
+import { exportTable, teacherAnalysisTable } from './exports';
 import { HoursTable } from './HoursTable';
-import { rangeOf, type RangeChoice, type RangeKind } from './reportRange';
+import { rangeOf, rangeText, type RangeChoice, type RangeKind } from './reportRange';
 import { Segmented } from './Segmented';
 
 /** A teacher's hours by month or by subject over the year, a month or a chosen range. */
-export function RegisterAnalysis({ project, teacherId }: { project: Institution; teacherId: string }) {
+export function RegisterAnalysis({ project, teacher }: { project: Institution; teacher: Teacher }) {
   const [grouping, setGrouping] = useState<'month' | 'subject'>('month');
   const [range, setRange] = useState<RangeChoice>({
     kind: 'year',
@@ -18,12 +20,24 @@ export function RegisterAnalysis({ project, teacherId }: { project: Institution;
     from: '',
     to: '',
   });
-  const filter = { teacherId, range: rangeOf(range) };
+  const filter = { teacherId: teacher.id, range: rangeOf(range) };
+  const heading = grouping === 'month' ? 'Mois' : 'Matière';
   const rows = grouping === 'month' ? rowsByMonth(project, filter) : rowsBySubject(project, filter);
+  const total = overallRow(project, filter);
   const set = (change: Partial<RangeChoice>) => setRange({ ...range, ...change });
   return (
     <section className="flex flex-col gap-3">
-      <h3 className="font-semibold text-primary">Analyse par période</h3>
+      <div className="flex items-center gap-2">
+        <h3 className="flex-1 font-semibold text-primary">Analyse par période</h3>
+        <ExportPdfButton
+          onExport={() =>
+            void exportTable(
+              project,
+              teacherAnalysisTable(teacher, grouping, heading, rangeText(range), rows, total),
+            )
+          }
+        />
+      </div>
       <div className="flex flex-wrap items-end gap-3">
         <Segmented
           label="Regroupement"
@@ -54,11 +68,7 @@ export function RegisterAnalysis({ project, teacherId }: { project: Institution;
           </>
         )}
       </div>
-      <HoursTable
-        heading={grouping === 'month' ? 'Mois' : 'Matière'}
-        rows={rows}
-        total={overallRow(project, filter)}
-      />
+      <HoursTable heading={heading} rows={rows} total={total} />
     </section>
   );
 }

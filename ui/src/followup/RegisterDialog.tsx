@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { Badge } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { EmptyState } from '../kit/EmptyState';
+import { ExportPdfButton } from '../kit/ExportPdfButton';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';
@@ -11,6 +12,7 @@ import { TextField } from '../kit/TextField';
 import { monthLabel, todayDate } from '../lib/civilDate';
 import type { Institution, Teacher } from '../lib/documentTypes';
 import { teacherFollowUp, type FollowUpSession, type SessionStatus } from '../lib/followUp';
+import { exportTable, registerTable } from './exports';
 import { PageBar, pageOf } from './PageBar';
 import { RegisterAnalysis } from './RegisterAnalysis';
 import { monthsOf, registerSessions, type RegisterFilter, type RegisterView } from './registerFilter';
@@ -102,7 +104,12 @@ export function RegisterDialog({
           </div>
         </section>
         <section className="flex flex-col gap-3">
-          <h3 className="font-semibold text-primary">Registre détaillé</h3>
+          <div className="flex items-center gap-2">
+            <h3 className="flex-1 font-semibold text-primary">Registre détaillé</h3>
+            <ExportPdfButton
+              onExport={() => void exportTable(project, registerTable(project, teacher, shown))}
+            />
+          </div>
           <div className="flex flex-wrap items-end gap-3">
             <Segmented<RegisterView>
               label="Vue du registre"
@@ -176,7 +183,7 @@ export function RegisterDialog({
           )}
           <PageBar page={paged.page} pageCount={paged.pageCount} onPage={setPage} />
         </section>
-        <RegisterAnalysis project={project} teacherId={teacher.id} />
+        <RegisterAnalysis project={project} teacher={teacher} />
       </div>
     </Modal>
   );

@@ -1,6 +1,7 @@
 import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
 import { useState } from 'react';
 
+import { ExportPdfButton } from '../kit/ExportPdfButton';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';
@@ -15,6 +16,7 @@ import {
   rowsByTeacher,
   type ReportFilter,
 } from '../lib/followUpReport';
+import { exportTable, statisticsTable } from './exports';
 import { HoursTable } from './HoursTable';
 import { classChoices, rangeOf, rangeText, type RangeChoice, type RangeKind } from './reportRange';
 import { Segmented } from './Segmented';
@@ -57,6 +59,23 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
   return (
     <Modal open onClose={onClose} title="Statistiques" icon={BarChart3} size="full">
       <div className="flex flex-col gap-5">
+        <div className="flex justify-end">
+          <ExportPdfButton
+            onExport={() =>
+              void exportTable(
+                project,
+                statisticsTable(
+                  grouping,
+                  headings[grouping],
+                  rangeText(range),
+                  chosenClass?.label ?? null,
+                  rows,
+                  total,
+                ),
+              )
+            }
+          />
+        </div>
         <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-5">
           <StatTile label="Heures dues" value={`${total.dueHours}h`} icon={Clock} />
           <StatTile

@@ -2,11 +2,13 @@ import { Users } from 'lucide-react';
 import { useState } from 'react';
 
 import { Card } from '../kit/Card';
+import { ExportPdfButton } from '../kit/ExportPdfButton';
 import { EmptyState } from '../kit/EmptyState';
 import { TextField } from '../kit/TextField';
 import type { Institution } from '../lib/documentTypes';
 import type { FollowUpSession, SessionStatus } from '../lib/followUp';
 import { DayBar } from './DayBar';
+import { allTeachersTable, dayTable, exportTable } from './exports';
 import { PageBar, pageOf } from './PageBar';
 import type { PageFigures } from './pageFigures';
 import { Segmented } from './Segmented';
@@ -52,6 +54,11 @@ export function TeachersCard(props: TeachersCardProps) {
   );
   const paged = pageOf(shown, page, cardsPerPage);
 
+  const exportedTable = () =>
+    today === null
+      ? allTeachersTable(project, figures.followUps)
+      : dayTable(project, day, today.kind === 'sessions' ? today.sessions : []);
+
   let empty: { title: string; description: string } | null = null;
   if (today?.kind === 'outside') {
     empty = {
@@ -73,7 +80,12 @@ export function TeachersCard(props: TeachersCardProps) {
     <Card
       title="Enseignants"
       icon={Users}
-      action={<span className="text-sm text-muted">{shown.length}</span>}
+      action={
+        <div className="flex items-center gap-2">
+          <ExportPdfButton onExport={() => void exportTable(project, exportedTable())} />
+          <span className="text-sm text-muted">{shown.length}</span>
+        </div>
+      }
       className="flex flex-col gap-4 p-5"
     >
       {project.teachers.length === 0 ? (
