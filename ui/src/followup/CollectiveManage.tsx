@@ -18,7 +18,7 @@ export function CollectiveManage({ project }: { project: Institution }) {
   const [openKey, setOpenKey] = useState<string | null>(null);
   const [note, setNote] = useState('');
   const [edited, setEdited] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const [busy, setBusy] = useState<'note' | 'cancel' | null>(null);
   const groups = collectiveGroups(project);
   const names = projectNames(project);
 
@@ -27,14 +27,15 @@ export function CollectiveManage({ project }: { project: Institution }) {
     setOpenKey(group.key);
     if (!edited) setNote(groupNote(group).note);
   };
-  const work = async (sends: (() => Promise<Institution>)[], closeAfter: boolean) => {
-    setBusy(true);
+  const work = async (kind: 'note' | 'cancel', sends: (() => Promise<Institution>)[]) => {
+    setBusy(kind);
     await changeAll(sends);
-    setBusy(false);
-    if (closeAfter) setOpenKey(null);
+    setBusy(null);
+    if (kind === 'cancel') setOpenKey(null);
   };
   const saveNote = (group: CollectiveGroup) =>
     work(
+      'note',
       group.exceptions.map(
         (exception) => () =>
           commandClient.updateAttendanceException(
@@ -46,12 +47,11 @@ export function CollectiveManage({ project }: { project: Institution }) {
             exception.validated,
           ),
       ),
-      false,
     );
   const cancelAll = (group: CollectiveGroup) =>
     work(
+      'cancel',
       group.exceptions.map((exception) => () => commandClient.deleteAttendanceException(exception.id)),
-      true,
     );
 
   return (
@@ -121,13 +121,13 @@ export function CollectiveManage({ project }: { project: Institution }) {
                       }}
                     />
                   </div>
-                  <Button variant="secondary" disabled={busy} onClick={() => void saveNote(group)}>
+                  <Button variant="secondary" disabled={busy !== null} onClick={() => void saveNote(group)}>
                     Enregistrer
                   </Button>
                 </div>
                 <div>
-                  <Button variant="danger" disabled={busy} onClick={() => void cancelAll(group)}>
-                    {busy ? 'Annulation en cours...' : `Tout annuler (${count})`}
+                  <Button variant="danger" disabled={busy !== null} onClick={() => void cancelAll(group)}>
+                    {busy === 'cancel' ? 'Annulation en cours...' : `Tout annuler (${count})`}
                   </Button>
                 </div>
               </div>
