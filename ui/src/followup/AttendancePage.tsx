@@ -21,7 +21,6 @@ import { TeachersCard } from './TeachersCard';
 export type OpenDialog =
   | { kind: 'calendar' }
   | { kind: 'event' }
-  | { kind: 'prolonged'; teacherId: string }
   | { kind: 'absences' }
   | { kind: 'statistics' }
   | { kind: 'register'; teacherId: string };
@@ -45,6 +44,8 @@ export function AttendancePage({ project }: { project: Institution }) {
   const declare = (session: FollowUpSession) => setSessionDialog({ kind: 'declare', session });
   const makeUp = (session: FollowUpSession) => setSessionDialog({ kind: 'makeUp', session });
   const closeSession = () => setSessionDialog(null);
+  // Opened from a card or from a register, which stays open beneath it.
+  const [prolongedFor, setProlongedFor] = useState<string | null>(null);
   const absences = figures.absencesToMakeUp.length;
   const teacherOf = (id: string) => project.teachers.find((teacher) => teacher.id === id);
 
@@ -116,7 +117,7 @@ export function AttendancePage({ project }: { project: Institution }) {
         day={day}
         onDay={setDay}
         onOpenRegister={(teacherId) => setDialog({ kind: 'register', teacherId })}
-        onProlongedAbsence={(teacherId) => setDialog({ kind: 'prolonged', teacherId })}
+        onProlongedAbsence={setProlongedFor}
         onDeclare={declare}
         onMakeUp={makeUp}
       />
@@ -130,14 +131,6 @@ export function AttendancePage({ project }: { project: Institution }) {
         />
       )}
       {dialog?.kind === 'event' && <CollectiveEventDialog project={project} day={day} onClose={close} />}
-      {dialog?.kind === 'prolonged' && teacherOf(dialog.teacherId) && (
-        <ProlongedAbsenceDialog
-          project={project}
-          teacher={teacherOf(dialog.teacherId)!}
-          day={day}
-          onClose={close}
-        />
-      )}
       {dialog?.kind === 'absences' && (
         <AbsencesDialog project={project} figures={figures} onMakeUp={makeUp} onClose={close} />
       )}
@@ -150,8 +143,16 @@ export function AttendancePage({ project }: { project: Institution }) {
           teacher={teacherOf(dialog.teacherId)!}
           onDeclare={declare}
           onMakeUp={makeUp}
-          onProlongedAbsence={() => setDialog({ kind: 'prolonged', teacherId: dialog.teacherId })}
+          onProlongedAbsence={() => setProlongedFor(dialog.teacherId)}
           onClose={close}
+        />
+      )}
+      {prolongedFor !== null && teacherOf(prolongedFor) && (
+        <ProlongedAbsenceDialog
+          project={project}
+          teacher={teacherOf(prolongedFor)!}
+          day={day}
+          onClose={() => setProlongedFor(null)}
         />
       )}
       {sessionDialog?.kind === 'declare' && (
