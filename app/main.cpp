@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/options.hpp"
 #include "app/serve.hpp"
@@ -71,7 +74,18 @@ int run(const vorne::app::Options& options) {
   };
 
   if (options.serve) {
-    const int status = app::serve_loopback(bridge, assets, options.port);
+    std::optional<host::ScriptedDialogs> dialogs;
+    if (options.test_dialogs_folder) {
+      std::error_code error;
+      const auto folder = std::filesystem::absolute(*options.test_dialogs_folder, error);
+      if (error || !std::filesystem::is_directory(folder, error)) {
+        return fail("le dossier des dialogues de test n'existe pas : " +
+                    *options.test_dialogs_folder);
+      }
+      dialogs.emplace(folder.lexically_normal());
+    }
+    const int status = app::serve_loopback(bridge, assets, options.port,
+                                           host::LoopbackHostOperations(std::move(dialogs)));
     save_before_exit();
     return status;
   }

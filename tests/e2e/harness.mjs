@@ -9,10 +9,14 @@ import { chromium } from 'playwright-core';
 
 const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dirname, '../../build/vorne');
 
-/** A running loopback server: its address, token, and a way to stop it. */
-export async function startVorne() {
+/**
+ * A running loopback server: its address, token, and a way to stop it. `dialogsFolder`: the
+ * folder that answers the file dialogs (--test-dialogs).
+ */
+export async function startVorne({ dialogsFolder } = {}) {
   const home = await mkdtemp(path.join(tmpdir(), 'vorne-e2e-'));
-  const child = spawn(vorneBinary, ['--serve', '--test-commands'], {
+  const dialogs = dialogsFolder ? ['--test-dialogs', dialogsFolder] : [];
+  const child = spawn(vorneBinary, ['--serve', '--test-commands', ...dialogs], {
     env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data') },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
