@@ -90,7 +90,8 @@ int run(const vorne::app::Options& options) {
     return status;
   }
 
-  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview");
+  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview",
+                                         options.test_page_query);
   if (!window) {
     return fail("running the application failed: no display could be opened "
                 "(use --serve to run without a window)");

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
-// Draws icons/vorne.svg as the 240 × 240 PNG with transparency that the documents and the help
-// centre carry (ui/src/documents/app-logo.png). Run it again after the icon changes; it uses
-// Debian's Chromium through the browser tests' playwright-core.
+// Draws icons/vorne.svg as the application logo the documents and the help centre carry, twice:
+// ui/src/documents/app-logo.png, 240 × 240 with transparency (`appLogo`), and pdf-logo.png, the
+// same on white without an alpha channel, which the PDF documents embed as it is (pdfmake must
+// decode a transparent PNG in every document it builds). Run it again after the icon changes;
+// it uses Debian's Chromium through the browser tests' playwright-core.
 import { createRequire } from 'node:module';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -16,10 +18,15 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu'],
 });
 const page = await browser.newPage({ viewport: { width: 240, height: 240 } });
-await page.setContent(
-  `<body style="margin:0;background:transparent">${svg.replace('<svg ', '<svg width="240" height="240" ')}</body>`,
-);
-const png = await page.screenshot({ omitBackground: true, clip: { x: 0, y: 0, width: 240, height: 240 } });
+const drawn = svg.replace('<svg ', '<svg width="240" height="240" ');
+const clip = { x: 0, y: 0, width: 240, height: 240 };
+for (const [file, background, omitBackground] of [
+  ['app-logo.png', 'transparent', true],
+  ['pdf-logo.png', 'white', false],
+]) {
+  await page.setContent(`<body style="margin:0;background:${background}">${drawn}</body>`);
+  const png = await page.screenshot({ omitBackground, clip });
+  await writeFile(path.join(root, 'ui/src/documents', file), png);
+  console.log(`${file}: ${png.length} bytes`);
+}
 await browser.close();
-await writeFile(path.join(root, 'ui/src/documents/app-logo.png'), png);
-console.log(`app-logo.png: ${png.length} bytes`);

@@ -143,7 +143,9 @@ before(async () => {
   const generated = await page.evaluate(async (institution) => {
     const host = window.__vorneTest;
     await host.invokeCommand('restore_institution', { institution });
-    return host.invokeCommand('generate_timetable', { maxIterations: 20 });
+    const result = await host.invokeCommand('generate_timetable', { maxIterations: 20 });
+    await host.documents.reload();
+    return result;
   }, frenchSchool());
   assert.deepEqual(generated.unplaced_activity_ids, [], 'every course is placed');
 });

@@ -4,7 +4,8 @@
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 
-import { levelTimetablePdf, multiTimetablePdf } from '../documents/pdf/timetablePdf';
+import { loadPdfEngine } from '../documents/pdf/pdfModule';
+import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { printDocumentHtml } from '../documents/html/wordDocument';
 import { PrintDocumentFrame } from '../documents/PrintDocumentFrame';
@@ -17,8 +18,17 @@ import { schoolNameOf, timetableHeader } from '../documents/timetable/timetableH
 import type { TimetablePage } from '../documents/types';
 import { commandClient } from '../lib/commandClient';
 import type { Institution } from '../lib/documentTypes';
+import { projectStore } from '../lib/projectStore';
 import { exposeForBrowserTests } from '../lib/testHook';
 import { toastStore } from '../lib/toastStore';
+import { rejectionText } from '../lib/transports/transport';
+
+/** The project the pages read: the store's, as the test last loaded it with `reload`. */
+function current(): Institution {
+  const project = projectStore.getState().institution;
+  if (!project) throw new Error('no project loaded');
+  return project;
+}
 
 const viewLabels: Record<EntityKind, string> = {
   class: 'Classes / groupes',
@@ -36,27 +46,33 @@ function nameOf(project: Institution, kind: EntityKind, id: string): string {
   return records(project, kind).find((record) => record.id === id)?.name ?? '';
 }
 
-function overviewPages(project: Institution, kind: EntityKind): TimetablePage[] {
-  return records(project, kind).map(({ id, name }) => {
+/** One page per record of the view, or of those listed (as the page's search narrows the list). */
+function overviewPages(project: Institution, kind: EntityKind, ids?: string[]): TimetablePage[] {
+  const listed = records(project, kind).filter((record) => !ids || ids.includes(record.id));
+  return listed.map(({ id, name }) => {
     const cells = timetableCells(project, id, kind);
     return { header: timetableHeader(project, id, kind, name, cells), cells };
   });
 }
 
 const documents = {
+  /** Takes the backend's project into the store, as the pages see it after a command. */
+  async reload() {
+    projectStore.getState().setInstitution(await commandClient.getInstitution(), { fromGeneration: true });
+  },
   /** The PDF button of a class or teacher card. */
   async timetablePdf(kind: EntityKind, id: string) {
-    const project = await commandClient.getInstitution();
+    const project = current();
     await exportTimetablePdf(project, id, kind, nameOf(project, kind, id));
   },
   /** The Word button of a class or teacher card. */
   async timetableWord(kind: EntityKind, id: string) {
-    const project = await commandClient.getInstitution();
+    const project = current();
     await exportTimetableWord(project, id, kind, nameOf(project, kind, id));
   },
   /** The export button of a level's overview. */
   async levelPdf(levelId: string) {
-    const project = await commandClient.getInstitution();
+    const project = current();
     const level = project.student_sets.find((set) => set.id === levelId)?.name ?? '';
     const header = {
       schoolName: schoolNameOf(project),
@@ -68,15 +84,15 @@ const documents = {
     );
   },
   /** "Télécharger en PDF" of the timetable page's global overview. */
-  async overviewPdf(kind: EntityKind) {
-    const project = await commandClient.getInstitution();
+  async overviewPdf(kind: EntityKind, ids?: string[]) {
+    const project = current();
     await savePdfDocument(`Apercu global - ${viewLabels[kind]}`, () =>
-      multiTimetablePdf(project.time_grid, overviewPages(project, kind)),
+      multiTimetablePdf(project.time_grid, overviewPages(project, kind, ids)),
     );
   },
   /** The export button of the statistics' summary table (classes: weekly hours and days used). */
   async statisticsPdf() {
-    const project = await commandClient.getInstitution();
+    const project = current();
     const title = `Statistiques de l'emploi du temps — ${viewLabels.class}`;
     const rows = records(project, 'class').map(({ id, name }) => {
       const cells = timetableCells(project, id, 'class');
@@ -97,7 +113,7 @@ const documents = {
   },
   /** The global overview's document, shown in its frame as the dialog shows it; answers its HTML. */
   async showPrintDocument(kind: EntityKind) {
-    const project = await commandClient.getInstitution();
+    const project = current();
     const html = printDocumentHtml(
       `Aperçu global — ${viewLabels[kind]}`,
       project.time_grid,
@@ -112,8 +128,28 @@ const documents = {
     return html;
   },
   toasts: () => toastStore.getState().toasts.map(({ message, variant }) => ({ message, variant })),
+  /** Layouts and whole renders made so far (the PDF module loads if it has not). */
+  passes: async () => ({ ...(await loadPdfEngine()).pdfPasses }),
 };
+
+/**
+ * The window test opens the interface with "check-pdf=PATH" in its address: a PDF is built in
+ * the window's own web view, under its content-security policy, and written to PATH (or, when
+ * that fails, the failure to PATH.error).
+ */
+async function checkPdfInWindow(path: string): Promise<void> {
+  try {
+    const project = await commandClient.getInstitution();
+    const cells = timetableCells(project, '', 'class');
+    const header = timetableHeader(project, '', 'class', 'Contrôle « PDF »', cells);
+    await commandClient.exportBinaryFile(path, await timetablePdf(header, project.time_grid, cells));
+  } catch (failure) {
+    await commandClient.exportTextFile(`${path}.error`, rejectionText(failure));
+  }
+}
 
 export function exposeDocumentsForBrowserTests(): void {
   exposeForBrowserTests('documents', documents);
+  const pdfCheck = new URLSearchParams(window.location.search).get('check-pdf');
+  if (pdfCheck) void checkPdfInWindow(pdfCheck);
 }

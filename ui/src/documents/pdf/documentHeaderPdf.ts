@@ -1,6 +1,6 @@
 import type { Content } from 'pdfmake/interfaces';
 
-import { appLogo } from '../appLogo';
+import { pdfLogo } from '../appLogo';
 import { brandColor, brandLine } from '../constants';
 import type { DocumentHeader } from '../types';
 
@@ -26,7 +26,7 @@ export interface HeadLook {
 export function headNodes(header: DocumentHeader, look: HeadLook, ruleLength: number): Content[] {
   const nodes: Content[] = [
     {
-      image: appLogo,
+      image: pdfLogo,
       width: look.logo,
       height: look.logo,
       alignment: 'center',

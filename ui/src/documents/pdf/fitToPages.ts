@@ -34,11 +34,44 @@ export function onNewPage(nodes: Content[]): Content[] {
 }
 
 /**
- * For each section, the scale `fitToPages` would choose for the base definition holding only
- * that section (one page): the first of `scales` at which it fits one page, the last when none
- * does. One try lays out every section not yet fitted, each starting a page, and reads on which
- * page each begins, so a section's page count is the distance to the next one; a section alone
- * lays out exactly as it does there, since nothing of the others reaches its pages.
+ * Lays sections out in one document, each starting a page, and answers how many pages each takes:
+ * the distance from the page where it begins, read back from the layout, to where the next one
+ * does. A section lays out there exactly as in a document of its own (nothing of the others
+ * reaches its pages), while the fonts are made ready once for all of them instead of once per
+ * document, which costs more than laying out a page.
+ */
+async function sectionPageCounts(sections: Content[][], base: BaseDefinition): Promise<number[]> {
+  const engine = await loadPdfEngine();
+  const firstPages = new Array<number>(sections.length).fill(0);
+  const content: Content[] = sections.map((nodes, position) => ({
+    stack: position === 0 ? nodes : onNewPage(nodes),
+    id: `section-${position}`,
+  }));
+  const pages = engine.layOutPdf({ ...base, content }, (node) => {
+    const position = /^section-(\d+)$/.exec(node.id ?? '');
+    if (position) firstPages[Number(position[1])] = node.startPosition.pageNumber;
+  });
+  return firstPages.map((first, position) => (firstPages[position + 1] ?? pages + 1) - first);
+}
+
+/**
+ * The scale `fitToPages` would choose for the base definition holding the section at each scale
+ * (one page): the first of `scales` at which it fits one page, the last when none does. Every
+ * scale is laid out in one document.
+ */
+export async function fitSectionToOnePage(
+  sectionAt: (scale: number) => Content[],
+  base: BaseDefinition,
+  scales: readonly number[] = fitScales,
+): Promise<number> {
+  const counts = await sectionPageCounts(scales.map(sectionAt), base);
+  const first = counts.findIndex((pages) => pages <= 1);
+  return first < 0 ? (scales.at(-1) ?? 1) : scales[first];
+}
+
+/**
+ * For each of several sections, what `fitSectionToOnePage` chooses for it alone. One document per
+ * scale lays out every section not yet fitted, so a section fitting early is not laid out again.
  */
 export async function fitSectionsToOnePage(
   count: number,
@@ -46,24 +79,17 @@ export async function fitSectionsToOnePage(
   base: BaseDefinition,
   scales: readonly number[] = fitScales,
 ): Promise<number[]> {
-  const engine = await loadPdfEngine();
   const chosen = Array.from({ length: count }, () => scales.at(-1) ?? 1);
   let pending = Array.from({ length: count }, (_, index) => index);
   for (const scale of scales) {
     if (pending.length === 0) break;
-    const firstPages = new Array<number>(pending.length).fill(0);
-    const content: Content[] = pending.map((section, position) => {
-      const nodes = sectionAt(section, scale);
-      return { stack: position === 0 ? nodes : onNewPage(nodes), id: `section-${position}` };
-    });
-    const pages = engine.layOutPdf({ ...base, content }, (node) => {
-      const position = /^section-(\d+)$/.exec(node.id ?? '');
-      if (position) firstPages[Number(position[1])] = node.startPosition.pageNumber;
-    });
+    const counts = await sectionPageCounts(
+      pending.map((section) => sectionAt(section, scale)),
+      base,
+    );
     const unfitted: number[] = [];
     pending.forEach((section, position) => {
-      const next = position + 1 < pending.length ? firstPages[position + 1] : pages + 1;
-      if (next - firstPages[position] <= 1) chosen[section] = scale;
+      if (counts[position] <= 1) chosen[section] = scale;
       else unfitted.push(section);
     });
     pending = unfitted;

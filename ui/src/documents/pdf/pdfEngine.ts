@@ -27,16 +27,32 @@ interface CreatedPdf {
   _flushDoc(doc: PdfKitDocument, done: (buffer: { toString(encoding: 'base64'): string }) => void): void;
 }
 
+/** How many layouts (fitting tries) and whole renders this module has made, and their time: read by the benchmark. */
+export const pdfPasses = { layouts: 0, renders: 0, layoutMs: 0, renderMs: 0 };
+
+/**
+ * The font files decoded from Base64 once: pdfmake decodes a file of its virtual file system
+ * every time a document opens it, but copies one that is already bytes.
+ */
+const fontFiles = Object.fromEntries(
+  Object.entries(vfs).map(([name, base64]) => [name, Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]),
+) as unknown as Record<string, string>;
+
 function created(definition: TDocumentDefinitions): CreatedPdf {
-  return pdfMake.createPdf(definition, undefined, fonts, vfs) as unknown as CreatedPdf;
+  return pdfMake.createPdf(definition, undefined, fonts, fontFiles) as unknown as CreatedPdf;
 }
 
-/** The whole PDF as Base64 text. */
+/** The whole PDF as Base64 text. pdfmake changes the definition it is given: one per pass. */
 export function renderPdfBase64(definition: TDocumentDefinitions): Promise<string> {
+  pdfPasses.renders++;
+  const start = performance.now();
   return new Promise((resolve, reject) => {
     try {
       const document = created(definition);
-      document._flushDoc(document._createDoc({}), (buffer) => resolve(buffer.toString('base64')));
+      document._flushDoc(document._createDoc({}), (buffer) => {
+        pdfPasses.renderMs += performance.now() - start;
+        resolve(buffer.toString('base64'));
+      });
     } catch (failure) {
       reject(failure instanceof Error ? failure : new Error(String(failure)));
     }
@@ -58,6 +74,8 @@ export interface LaidOutNode {
  * each node to `pageBreakBefore` after the layout, which is all that callback is used for here.)
  */
 export function layOutPdf(definition: TDocumentDefinitions, onNode?: (node: LaidOutNode) => void): number {
+  pdfPasses.layouts++;
+  const start = performance.now();
   let pages = 0;
   // pdfmake reads `maxPagesNumber`; its type declarations leave it out.
   const measured: TDocumentDefinitions & { maxPagesNumber: number } = {
@@ -71,5 +89,6 @@ export function layOutPdf(definition: TDocumentDefinitions, onNode?: (node: Laid
     },
   };
   const drawn = created(measured)._createDoc({})._pdfMakePages.length;
+  pdfPasses.layoutMs += performance.now() - start;
   return Math.max(pages, drawn);
 }

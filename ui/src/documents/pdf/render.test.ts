@@ -9,7 +9,7 @@ import { generationDate } from '../format';
 import { readPdf } from '../testing/readPdf.mjs';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
-import { type BaseDefinition, fitSectionsToOnePage, fitToPages } from './fitToPages';
+import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, fitToPages } from './fitToPages';
 import { pageCountTracker, pageFooter } from './pageFooter';
 import { createPdfBase64 } from './pdfModule';
 import { tableReportPdf } from './tableReportPdf';
@@ -149,7 +149,7 @@ test('several timetables: each starts its page, the footers count the whole docu
   ]);
 }, 60_000);
 
-test('the one-pass fitting of several timetables chooses, page by page, what fitting each alone chooses', async () => {
+test('fitting in one layout per scale (several timetables) or one in all (one timetable) chooses what the search as written does', async () => {
   const base: BaseDefinition = {
     pageSize: 'A4',
     pageOrientation: 'landscape',
@@ -162,6 +162,10 @@ test('the one-pass fitting of several timetables chooses, page by page, what fit
     timetableGridPdf(grids[index], fullWeek(grids[index]), scale),
   ];
   const fast = await fitSectionsToOnePage(grids.length, section, base);
+  const single: number[] = [];
+  for (let index = 0; index < grids.length; index++) {
+    single.push(await fitSectionToOnePage((scale) => section(index, scale), base));
+  }
 
   // The search as written: every scale of every page rendered whole, alone, until one page is enough.
   const literal: number[] = [];
@@ -178,6 +182,7 @@ test('the one-pass fitting of several timetables chooses, page by page, what fit
     literal.push(chosen);
   }
   expect(fast).toEqual(literal);
+  expect(single).toEqual(literal);
   expect(new Set(fast).size).toBeGreaterThan(3);
 }, 120_000);
 

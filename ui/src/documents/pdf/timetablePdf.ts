@@ -1,4 +1,4 @@
-import type { Content, ContentTable, TDocumentDefinitions } from 'pdfmake/interfaces';
+import type { Content, ContentTable } from 'pdfmake/interfaces';
 
 import type { TimeGrid } from '../../lib/documentTypes';
 import { generationDate } from '../format';
@@ -6,7 +6,7 @@ import { trimGridToUse } from '../gridRows';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { inPdfBuildQueue } from './buildQueue';
 import { documentHeaderPdf } from './documentHeaderPdf';
-import { type BaseDefinition, fitSectionsToOnePage, fitToPages, onNewPage } from './fitToPages';
+import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, onNewPage } from './fitToPages';
 import { levelGridPdf } from './levelGridPdf';
 import { pageFooter } from './pageFooter';
 import { createPdfBase64 } from './pdfModule';
@@ -14,7 +14,10 @@ import { timetableGridPdf } from './timetableGridPdf';
 
 type GridDrawing = (grid: TimeGrid, cells: readonly TimetableCell[], scale: number) => ContentTable;
 
-/** One timetable, head and grid, shrunk until it fits one A4 landscape page. */
+/**
+ * One timetable, head and grid, shrunk until it fits one A4 landscape page: the scale the fitting
+ * search chooses for it, every scale laid out in one document.
+ */
 function singleTimetable(
   drawGrid: GridDrawing,
   header: DocumentHeader,
@@ -22,16 +25,18 @@ function singleTimetable(
   cells: TimetableCell[],
 ) {
   return inPdfBuildQueue(async () => {
-    const date = generationDate();
-    const trimmed = trimGridToUse(grid, cells);
-    const definition = (scale: number): TDocumentDefinitions => ({
+    const base: BaseDefinition = {
       pageSize: 'A4',
       pageOrientation: 'landscape',
       pageMargins: [16, 16, 16, 34],
-      content: [...documentHeaderPdf(header, scale), drawGrid(trimmed, cells, scale)],
-      footer: pageFooter(date),
-    });
-    return createPdfBase64(definition(await fitToPages(definition)));
+      footer: pageFooter(generationDate()),
+    };
+    const trimmed = trimGridToUse(grid, cells);
+    const section = (scale: number): Content[] => [
+      ...documentHeaderPdf(header, scale),
+      drawGrid(trimmed, cells, scale),
+    ];
+    return createPdfBase64({ ...base, content: section(await fitSectionToOnePage(section, base)) });
   });
 }
 
