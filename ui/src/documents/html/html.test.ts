@@ -1,22 +1,13 @@
 import { describe, expect, test } from 'vitest';
 
-import type { TimeGrid } from '../../lib/documentTypes';
+import { morningWeek } from '../testing/morningWeek';
 import { appLogo } from '../appLogo';
 import type { TimetableCell, TimetablePage } from '../types';
 import { escapeHtml } from './escapeHtml';
 import { documentHeaderHtml, timetableGridHtml } from './htmlPieces';
 import { printDocumentHtml, wordDocumentHtml } from './wordDocument';
 
-const week: TimeGrid = {
-  days: ['Lundi', 'Mardi'],
-  periods: [
-    { label: '8h-9h', is_break: false },
-    { label: '9h-10h', is_break: false },
-    { label: '10h-10h15', is_break: true },
-    { label: '10h15-11h15', is_break: false },
-    { label: '11h15-12h15', is_break: false },
-  ],
-};
+const week = morningWeek(2);
 const header = { schoolName: 'CEM <Keur> & Massar', subtitle: 'Dakar', title: 'Emploi du temps — 6e "A"' };
 
 test.each([

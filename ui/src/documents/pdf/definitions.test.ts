@@ -1,7 +1,7 @@
 import type { Content, ContentTable, TableCell } from 'pdfmake/interfaces';
 import { describe, expect, test } from 'vitest';
 
-import type { TimeGrid } from '../../lib/documentTypes';
+import { morningWeek } from '../testing/morningWeek';
 import type { TimetableCell } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
 import { levelGridPdf } from './levelGridPdf';
@@ -14,16 +14,7 @@ const header = {
   subtitle: 'Dakar — IA : Pikine',
   title: 'Emploi du temps — 6e A',
 };
-const week: TimeGrid = {
-  days: ['Lundi', 'Mardi', 'Mercredi'],
-  periods: [
-    { label: '8h-9h', is_break: false },
-    { label: '9h-10h', is_break: false },
-    { label: '10h-10h15', is_break: true },
-    { label: '10h15-11h15', is_break: false },
-    { label: '11h15-12h15', is_break: false },
-  ],
-};
+const week = morningWeek(3);
 
 type Node = Record<string, unknown>;
 const node = (content: Content | TableCell) => content as Node;

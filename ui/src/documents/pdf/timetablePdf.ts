@@ -12,6 +12,16 @@ import { pageFooter } from './pageFooter';
 import { createPdfBase64 } from './pdfModule';
 import { timetableGridPdf } from './timetableGridPdf';
 
+/** A4 landscape pages with these margins, the footer dated today. */
+function landscapePage(margins: [number, number, number, number]): BaseDefinition {
+  return {
+    pageSize: 'A4',
+    pageOrientation: 'landscape',
+    pageMargins: margins,
+    footer: pageFooter(generationDate()),
+  };
+}
+
 type GridDrawing = (grid: TimeGrid, cells: readonly TimetableCell[], scale: number) => ContentTable;
 
 /**
@@ -25,12 +35,7 @@ function singleTimetable(
   cells: TimetableCell[],
 ) {
   return inPdfBuildQueue(async () => {
-    const base: BaseDefinition = {
-      pageSize: 'A4',
-      pageOrientation: 'landscape',
-      pageMargins: [16, 16, 16, 34],
-      footer: pageFooter(generationDate()),
-    };
+    const base = landscapePage([16, 16, 16, 34]);
     const trimmed = trimGridToUse(grid, cells);
     const section = (scale: number): Content[] => [
       ...documentHeaderPdf(header, scale),
@@ -64,12 +69,7 @@ export function levelTimetablePdf(
  */
 export function multiTimetablePdf(grid: TimeGrid, pages: TimetablePage[]): Promise<string> {
   return inPdfBuildQueue(async () => {
-    const base: BaseDefinition = {
-      pageSize: 'A4',
-      pageOrientation: 'landscape',
-      pageMargins: [24, 24, 24, 40],
-      footer: pageFooter(generationDate()),
-    };
+    const base = landscapePage([24, 24, 24, 40]);
     const trimmed = pages.map((page) => trimGridToUse(grid, page.cells));
     const section = (index: number, scale: number): Content[] => [
       ...documentHeaderPdf(pages[index].header, scale),
