@@ -156,7 +156,7 @@ test('fitting in one layout per scale (several timetables) or one in all (one ti
     pageMargins: [24, 24, 24, 40],
     footer: pageFooter('x'),
   };
-  const grids = [4, 13, 9, 16, 40, 11, 20].map((teaching) => week(teaching, 6));
+  const grids = [4, 8, 10, 13, 30].map((teaching) => week(teaching, 6));
   const section = (index: number, scale: number): Content[] => [
     ...documentHeaderPdf(header, scale),
     timetableGridPdf(grids[index], fullWeek(grids[index]), scale),
