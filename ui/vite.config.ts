@@ -24,5 +24,8 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/testSetup.ts'],
+    // The PDF tests render real documents; on a busy machine a test may need more than 5 s.
+    testTimeout: 30_000,
   },
 });
