@@ -10,4 +10,9 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench edit [--school NAME] [--seed N]`: the free starts of every session and a swap
+// preview onto an occupied start, on the school's planted timetable; the last line printed reads
+// `free_slots_ms=X preview_swap_ms=Y sessions=S` (medians over the sessions).
+int run_edit_command(int argc, char** argv);
+
 }  // namespace vorne::bench
