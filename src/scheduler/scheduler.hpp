@@ -26,6 +26,7 @@
 #include "scheduler/locked_placement.hpp"
 #include "scheduler/occurrence.hpp"
 #include "scheduler/placement.hpp"
+#include "scheduler/reconciliation.hpp"
 #include "scheduler/rematch.hpp"
 #include "scheduler/report_hard_violations.hpp"
 #include "scheduler/report_lock_conflicts.hpp"
