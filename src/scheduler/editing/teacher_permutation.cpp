@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "scheduler/reconciliation.hpp"
+
 namespace vorne::scheduler::editing {
 namespace {
 
@@ -52,12 +54,12 @@ Status permute_teacher_activities(model::Institution& project, const std::string
   return {};
 }
 
-bool detach_class_from_activity(model::Institution& project, const std::string& activity_id,
+void detach_class_from_activity(model::Institution& project, const std::string& activity_id,
                                 const std::string& student_set_id) {
   model::Activity* activity = find_activity(project, activity_id);
-  if (activity == nullptr) return false;
+  if (activity == nullptr) return;
   if (activity->student_set_ids.size() > 1) std::erase(activity->student_set_ids, student_set_id);
-  return true;
+  reconcile_last_generation(project);
 }
 
 }  // namespace vorne::scheduler::editing

@@ -18,9 +18,10 @@ Status permute_teacher_activities(model::Institution& project, const std::string
                                   const std::string& teacher_a_id, const std::string& activity_b_id,
                                   const std::string& teacher_b_id);
 
-// Removes the student set from the activity when the activity has more than one. Answers whether
-// the activity exists: the caller then brings the last timetable in line with the project.
-bool detach_class_from_activity(model::Institution& project, const std::string& activity_id,
+// Removes the student set from the activity when the activity has more than one, then brings the
+// last timetable in line with the project (reconcile_last_generation), even when the activity
+// kept its sets. An activity that does not exist changes nothing.
+void detach_class_from_activity(model::Institution& project, const std::string& activity_id,
                                 const std::string& student_set_id);
 
 }  // namespace vorne::scheduler::editing

@@ -75,7 +75,7 @@ TEST(PermuteTeacherActivities, ExchangesTheTeachersAndLeavesTheTimetable) {
   EXPECT_EQ(activity_named(both, "A").teacher_ids, (std::vector<std::string>{"te", "helper"}));
 }
 
-TEST(DetachClassFromActivity, RemovesOneOfSeveralClassesOnly) {
+TEST(DetachClassFromActivity, RemovesOneOfSeveralClassesAndReconcilesTheTimetable) {
   const struct {
     const char* name;
     std::vector<std::string> sets;
@@ -87,16 +87,22 @@ TEST(DetachClassFromActivity, RemovesOneOfSeveralClassesOnly) {
       {"the only one stays", {"c1"}, "c1", {"c1"}},
       {"a class it does not hold", {"c1", "c2"}, "c3", {"c1", "c2"}},
   };
+  // The timetable still holds a placement of a course deleted since: reconciliation drops it.
+  const auto school = [](std::vector<std::string> sets) {
+    return with_timetable(SchoolBuilder().grid(1, 2).activity(lesson("a", {"T"}, sets)).build(),
+                          {placed("a", 0, 0, 0), placed("gone", 0, 0, 1)});
+  };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    model::Institution project =
-        SchoolBuilder().grid(1, 1).activity(lesson("a", {"T"}, c.sets)).build();
-    EXPECT_TRUE(detach_class_from_activity(project, "a", c.detached));
+    model::Institution project = school(c.sets);
+    detach_class_from_activity(project, "a", c.detached);
     EXPECT_EQ(project.activities[0].student_set_ids, c.left);
+    EXPECT_EQ(project.last_generation->placements, std::vector{placed("a", 0, 0, 0)});
+    EXPECT_EQ(project.last_generation->score, 100.0);
   }
-  model::Institution project =
-      SchoolBuilder().grid(1, 1).activity(lesson("a", {"T"}, {"c1", "c2"})).build();
-  EXPECT_FALSE(detach_class_from_activity(project, "nobody", "c1"));
+  model::Institution unknown = school({"c1", "c2"});
+  detach_class_from_activity(unknown, "nobody", "c1");
+  EXPECT_EQ(unknown, school({"c1", "c2"}));
 }
 
 }  // namespace
