@@ -201,7 +201,9 @@ TEST(TimetableEditCommands, AnswerTheFreeStartsAndTheSwapPreviewInTheirForms) {
     project.last_generation =
         model::GenerationResult{.placements = {placed("D", 0, 0, 2), placed("O", 0, 0, 0)}};
   });
+  const std::string before = harness.call("get_institution").text;
   const Outcome preview = harness.call("preview_swap", drop("D", 0, 0, 0));
+  EXPECT_EQ(harness.call("get_institution").text, before);
   EXPECT_EQ(
       preview.text,
       R"({"occupant_activity_id":"O","occupant_block_index":0,"relocated_slot":{"day":0,"period":1}})");

@@ -102,6 +102,20 @@ TEST(MoveBlock, PartnersMoveAndLockTogetherOrNotAtAll) {
   }
 }
 
+TEST(MoveBlock, PartnersAreTestedAgainstOneAnotherToo) {
+  // Two courses of one option group that need the same room cannot meet together.
+  model::Institution project = with_timetable(
+      SchoolBuilder()
+          .grid(1, 3)
+          .room("lab")
+          .activity(in_option_group("opt", with_room(lesson("g1", {"T1"}, {"c"}), "lab")))
+          .activity(in_option_group("opt", with_room(lesson("g2", {"T2"}, {"c"}), "lab")))
+          .build(),
+      {});
+  EXPECT_EQ(move_block(project, "g1", 0, 0, 0).error().text, kConflict);
+  EXPECT_TRUE(check_slot_availability(project, "g1", 0).value().empty());
+}
+
 TEST(MoveBlock, OnAProjectNeverGeneratedStartsItsTimetable) {
   model::Institution project =
       SchoolBuilder().grid(1, 3).activity(lesson("a", {"T"}, {"c"})).build();
@@ -122,12 +136,22 @@ model::Institution hole_school() {
 }
 
 TEST(MoveBlock, KeepsTheRulesOfTheDayItLeaves) {
+  // Locked sessions left behind keep their rules too: a lock only says where a generation starts.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "A and C locked" : "nothing locked");
+    model::Institution project = hole_school();
+    if (locked) {
+      activity_named(project, "A").blocks[0].locked_slot = model::TimeSlot{0, 0};
+      activity_named(project, "C").blocks[0].locked_slot = model::TimeSlot{0, 2};
+    }
+    const model::Institution before = project;
+    EXPECT_EQ(move_block(project, "B", 0, 1, 0).error().text, kConflict);
+    EXPECT_EQ(project, before);
+    EXPECT_EQ(check_slot_availability(project, "B", 0).value(),
+              (std::vector<model::TimeSlot>{{0, 1}}));
+    EXPECT_TRUE(move_block(project, "B", 0, 0, 1).ok());
+  }
   model::Institution project = hole_school();
-  const model::Institution before = project;
-  EXPECT_EQ(move_block(project, "B", 0, 1, 0).error().text, kConflict);
-  EXPECT_EQ(project, before);
-  EXPECT_EQ(check_slot_availability(project, "B", 0).value(),
-            (std::vector<model::TimeSlot>{{0, 1}}));
   EXPECT_TRUE(move_block(project, "C", 0, 1, 0).ok());
 }
 
