@@ -15,4 +15,10 @@ int run_generate_command(int argc, char** argv);
 // `free_slots_ms=X preview_swap_ms=Y sessions=S` (medians over the sessions).
 int run_edit_command(int argc, char** argv);
 
+// `vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N] [--report]`: one
+// exact run as generate_exact makes it (warm start, problem file, the solver as a child process,
+// the completion), with the time of each phase; the last line reads `placed=P/T hard=H penalty=X
+// seconds=S`.
+int run_exact_command(int argc, char** argv);
+
 }  // namespace vorne::bench
