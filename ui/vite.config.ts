@@ -25,7 +25,8 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testSetup.ts'],
-    // The PDF tests render real documents; on a busy machine a test may need more than 5 s.
-    testTimeout: 30_000,
+    // The suite runs beside the build's other tests; on a busy machine a page test can take
+    // several seconds without being wrong.
+    testTimeout: 30000,
   },
 });
