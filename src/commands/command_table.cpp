@@ -4,6 +4,7 @@
 
 #include "commands/file_commands.hpp"
 #include "commands/generation_commands.hpp"
+#include "commands/issue_commands.hpp"
 #include "commands/project_commands.hpp"
 #include "commands/session_commands.hpp"
 #include "commands/year_commands.hpp"
@@ -20,6 +21,8 @@ std::span<const CommandEntry> command_table() {
       command<&complete_timetable>("complete_timetable", app(), state(), cancel_flag()),
       command<&cancel_generation>("cancel_generation", cancel_flag()),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
+      command<&precheck_generation>("precheck_generation", state()),
+      command<&list_issues>("list_issues", state()),
       command<&save_project>("save_project", state(), text("path")),
       command<&load_project>("load_project", state(), text("path")),
       command<&reset_project>("reset_project", state()),
