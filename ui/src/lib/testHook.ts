@@ -1,3 +1,4 @@
+import { commandClient } from './commandClient';
 import { emitEvent, invokeCommand, listenToEvent } from './host';
 
 declare global {
@@ -6,6 +7,8 @@ declare global {
       invokeCommand: typeof invokeCommand;
       listenToEvent: typeof listenToEvent;
       emitEvent: typeof emitEvent;
+      /** The page's own command client, so that tests call commands as the interface does. */
+      commandClient: typeof commandClient;
     };
   }
 }
@@ -13,6 +16,6 @@ declare global {
 /** Browser tests open the page with "&e2e" in its address and drive the host from there. */
 export function exposeHostForBrowserTests(): void {
   if (new URLSearchParams(window.location.search).has('e2e')) {
-    window.__vorneTest = { invokeCommand, listenToEvent, emitEvent };
+    window.__vorneTest = { invokeCommand, listenToEvent, emitEvent, commandClient };
   }
 }
