@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/command_options.hpp"
 #include "bench/subcommands.hpp"
 #include "bench/synthetic_school.hpp"
 #include "model/generation_score.hpp"
@@ -44,14 +45,6 @@ struct GenerationFigures {
   std::size_t report_lines = 0;
   model::PenaltyCounters counters;
 };
-
-template <class Number>
-std::optional<Number> parse_number(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
   GenerateOptions options;
@@ -98,11 +91,7 @@ Result<model::Institution> load_project(const GenerateOptions& options) {
     if (!school.ok()) return school.error();
     return std::move(school).value().project;
   }
-  const Result<std::string> text = platform::read_utf8_file(options.file);
-  if (!text.ok()) return Error{options.file + ": " + text.error().text};
-  Result<model::Institution> project = model::read_institution_json(text.value());
-  if (!project.ok()) return Error{options.file + ": " + project.error().text};
-  return project;
+  return read_project_file(options.file);
 }
 
 // The scoring hook wants the run's own Placements for its neighbouring-day count, which reads
