@@ -112,6 +112,9 @@ TEST(LockChecks, ReportLockedSessionsThatClash) {
   EXPECT_EQ(clash.actions,
             (std::vector<IssueAction>{{"unlock", "Déverrouiller Maths 6e A", "maths-6a", 0},
                                       {"unlock", "Déverrouiller Maths 6e B", "maths-6b", 0}}));
+
+  school.project().activities.back().teacher_ids = {"ba"};
+  EXPECT_TRUE(collect_precheck_issues(school.build()).empty()) << "locks that share nothing";
 }
 
 TEST(LockChecks, ReportALockWhereSomeoneIsAway) {
