@@ -16,3 +16,12 @@ Issue new_issue(std::string_view severity, std::string_view category, std::strin
 }
 
 }  // namespace vorne::precheck
+
+namespace vorne::model {
+
+template struct CompiledRecord<precheck::IssueRef>;
+template struct CompiledRecord<precheck::IssueAction>;
+template struct CompiledRecord<precheck::IssueSlot>;
+template struct CompiledRecord<precheck::Issue>;
+
+}  // namespace vorne::model

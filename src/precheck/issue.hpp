@@ -110,4 +110,10 @@ inline constexpr auto record_of<precheck::Issue> = record("Issue",
     field("actions", &precheck::Issue::actions, required));
 // clang-format on
 
+// Compiled once, in issue.cpp.
+extern template struct CompiledRecord<precheck::IssueRef>;
+extern template struct CompiledRecord<precheck::IssueAction>;
+extern template struct CompiledRecord<precheck::IssueSlot>;
+extern template struct CompiledRecord<precheck::Issue>;
+
 }  // namespace vorne::model
