@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/command_options.hpp"
+#include "bench/generation_figures.hpp"
 #include "bench/subcommands.hpp"
 #include "bench/synthetic_school.hpp"
 #include "precheck/precheck.hpp"
@@ -72,10 +72,10 @@ Result<PrecheckOptions> read_options(int argc, char** argv) {
 
 // A synthetic school, with a timetable from a seeded generation, or a project file as it is.
 Result<model::Institution> project_to_check(const PrecheckOptions& options) {
-  if (options.school.empty()) return read_project_file(options.file);
-  Result<SyntheticSchool> school = try_make_school(options.school, options.seed);
-  if (!school.ok()) return school.error();
-  model::Institution project = std::move(school).value().project;
+  Result<model::Institution> loaded =
+      load_bench_project(options.file, options.school, options.seed);
+  if (!loaded.ok() || options.school.empty()) return loaded;
+  model::Institution project = std::move(loaded).value();
   scheduler::GenerationRandom random(options.seed);
   scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                scheduler::product_generation_scoring()};
@@ -126,12 +126,7 @@ int run_precheck_command(int argc, char** argv) {
   const double pass_ms = median_ms(
       options.rounds, [&] { static_cast<void>(precheck::collect_precheck_issues(project)); });
 
-  if (options.school.empty()) {
-    std::printf("file=%s\n", options.file.c_str());
-  } else {
-    std::printf("school=%s seed=%llu\n", options.school.c_str(),
-                static_cast<unsigned long long>(options.seed));
-  }
+  print_source_line(options.file, options.school, options.seed);
   std::printf("sessions=%zu classes=%zu teachers=%zu rounds=%u\n", sessions,
               precheck::class_student_sets(project.student_sets).size(), project.teachers.size(),
               options.rounds);

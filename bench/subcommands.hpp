@@ -10,6 +10,12 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N] [--report]`: one
+// exact run as generate_exact makes it (warm start, problem file, the solver as a child process,
+// the completion), with the time of each phase; the last line reads `placed=P/T hard=H penalty=X
+// seconds=S`.
+int run_exact_command(int argc, char** argv);
+
 // `vorne-bench precheck FILE|--school NAME [--seed N] [--rounds N] [--attempts N] [--list]`: the
 // pre-generation pass as precheck_generation runs it, and the scan of a timetable (the file's,
 // or a seeded generation's for a synthetic school); the last line printed reads

@@ -20,6 +20,8 @@ std::span<const CommandEntry> command_table() {
                                    uint32("maxIterations")),
       command<&complete_timetable>("complete_timetable", app(), state(), cancel_flag()),
       command<&cancel_generation>("cancel_generation", cancel_flag()),
+      command<&generate_exact>("generate_exact", app(), state(), cancel_flag(), uint32("seconds"),
+                               boolean("minimalChange")),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
       command<&precheck_generation>("precheck_generation", state()),
       command<&list_issues>("list_issues", state()),

@@ -20,4 +20,8 @@ std::string decode_user_text(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Text from outside the program (another program's output) made valid: each byte that starts no
+// valid UTF-8 sequence becomes U+FFFD.
+std::string repair_utf8(std::string_view bytes);
+
 }  // namespace vorne::platform
