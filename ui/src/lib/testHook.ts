@@ -7,7 +7,6 @@ declare global {
       invokeCommand: typeof invokeCommand;
       listenToEvent: typeof listenToEvent;
       emitEvent: typeof emitEvent;
-      /** The page's own command client, so that tests call commands as the interface does. */
       commandClient: typeof commandClient;
     };
   }
