@@ -13,10 +13,11 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 3> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 4> kSubcommands{{
     {"generate", vorne::bench::run_generate_command},
     {"model", vorne::bench::run_model_command},
     {"school", vorne::bench::run_school_command},
+    {"surveillance", vorne::bench::run_surveillance_command},
 }};
 
 }  // namespace

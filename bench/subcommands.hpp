@@ -10,4 +10,10 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench surveillance --school NAME [--seed N] | FILE --period ID [--out FILE]`: plans the
+// exam period and asks for replacement suggestions as the commands do (median of 21 rounds);
+// `--out` saves the planned project. The last line printed reads
+// `sessions=S people=P seats=R filled=F missing=M ms=X`.
+int run_surveillance_command(int argc, char** argv);
+
 }  // namespace vorne::bench
