@@ -1,276 +1,245 @@
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <tuple>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "surveillance/planner.hpp"
+#include "surveillance/run_tables.hpp"
 
 namespace vorne::surveillance {
 namespace {
 
-struct PersonHash {
-  std::size_t operator()(const Person& person) const {
-    return std::hash<std::string>()(person.id) * 2 + static_cast<std::size_t>(person.kind);
-  }
+using detail::DayLoad;
+using detail::Index;
+using detail::pair_key;
+using detail::PersonFacts;
+using detail::SessionFacts;
+
+// A candidate's ranking; smaller is better. The hash is worked out only when the first four
+// parts tie, which is when it decides.
+struct Ranking {
+  std::uint32_t penalty = 0;
+  std::uint32_t grouping = 1;
+  Minutes load = 0;
+  std::int32_t preference = 0;
+  auto leading_parts() const { return std::tie(penalty, grouping, load, preference); }
 };
-
-struct PersonDateHash {
-  std::size_t operator()(const std::pair<Person, std::string>& key) const {
-    return PersonHash()(key.first) ^ (std::hash<std::string>()(key.second) << 1);
-  }
-};
-
-template <class Value>
-using PersonTable = std::unordered_map<Person, Value, PersonHash>;
-
-struct DaySlot {
-  std::string date;
-  MinuteSpan span;
-};
-
-using Key = std::tuple<std::uint32_t, std::uint32_t, Minutes, std::int32_t, std::uint64_t>;
 
 class AssignmentRun {
  public:
-  explicit AssignmentRun(const PlanInputs& inputs) : inputs_(inputs) {}
+  explicit AssignmentRun(const PlanInputs& inputs)
+      : inputs_(inputs), tables_(detail::build_run_tables(inputs)) {
+    total_minutes_.reserve(tables_.people.size());
+    for (const PersonFacts& person : tables_.people) total_minutes_.push_back(person.prior_minutes);
+    run_count_.assign(tables_.people.size(), 0);
+    person_days_.resize(tables_.people.size());
+    session_filled_.assign(tables_.session_ids.size(), 0);
+  }
 
   model::SurveillanceGenerationResult run() {
-    prepare();
     keep_locked_assignments();
-    for (const model::SurveillanceSession* session : staffing_order()) staff_session(*session);
+    for (const Index position : staffing_order()) staff_session(position);
     return std::move(result_);
   }
 
  private:
-  void prepare() {
-    for (const auto& teacher : inputs_.teachers) {
-      candidates_.push_back({model::SurveillantKind::Teacher, teacher.id});
-    }
-    for (const auto& member : inputs_.staff) {
-      candidates_.push_back({model::SurveillantKind::Staff, member.id});
-    }
-    for (const auto& activity : inputs_.activities) {
-      for (const auto& teacher : activity.teacher_ids) {
-        teacher_subjects_[teacher].insert(activity.subject_id);
-        for (const auto& set : activity.student_set_ids) teacher_classes_[teacher].insert(set);
-      }
-    }
-    for (const auto& constraint : inputs_.constraints) read_constraint(constraint.kind);
-    for (const auto& [person, minutes] : inputs_.context->prior_minutes) {
-      total_minutes_[person] = minutes;
-    }
-    for (const auto& session : inputs_.sessions) session_of_id_[session.id] = &session;
-  }
-
-  void read_constraint(const model::SurveillanceConstraintKind& kind) {
-    if (const auto* rule = std::get_if<model::SurveillanceNotAvailable>(&kind)) {
-      auto& sessions = not_available_[{rule->kind, rule->id}];
-      sessions.insert(rule->session_ids.begin(), rule->session_ids.end());
-    } else if (const auto* rule = std::get_if<model::SurveillanceSubjectPreference>(&kind)) {
-      subject_prefs_[{rule->kind, rule->id}][rule->subject_id] = rule->prefer ? -1 : 1;
-    } else if (const auto* rule = std::get_if<model::SurveillanceClassPreference>(&kind)) {
-      class_prefs_[{rule->kind, rule->id}][rule->student_set_id] = rule->prefer ? -1 : 1;
-    } else if (const auto* rule = std::get_if<model::SurveillanceRoomPreference>(&kind)) {
-      room_prefs_[{rule->kind, rule->id}][rule->room_id] = rule->prefer ? -1 : 1;
-    } else if (const auto* rule = std::get_if<model::SurveillanceMaxAssignments>(&kind)) {
-      assignment_limits_[{rule->kind, rule->id}] = rule->max;
-    } else if (const auto* rule = std::get_if<model::SurveillanceMaxPerDay>(&kind)) {
-      day_limits_[{rule->kind, rule->id}] = rule->max;
-    } else if (const auto* rule = std::get_if<model::SurveillanceRequiredSurveillants>(&kind)) {
-      required_by_class_[rule->student_set_id] = rule->count;
-    }
-  }
-
+  // Locked assignments are not tested against any rule; they count toward every limit after.
   void keep_locked_assignments() {
-    for (const auto& assignment : inputs_.locked) {
-      const auto session = session_of_id_.find(assignment.session_id);
-      if (session == session_of_id_.end()) continue;
-      record_assignment({assignment.surveillant_kind, assignment.surveillant_id}, *session->second);
-      ++session_filled_[assignment.session_id];
+    for (const model::SurveillanceAssignment& assignment : inputs_.locked) {
+      const auto session_id = tables_.session_ids.find(assignment.session_id);
+      if (!session_id) continue;
+      const std::size_t known = tables_.people.size();
+      const Index person = detail::intern_person(tables_, assignment.surveillant_kind,
+                                                 assignment.surveillant_id, *inputs_.context);
+      if (tables_.people.size() != known) {
+        total_minutes_.push_back(tables_.people.back().prior_minutes);
+        run_count_.push_back(0);
+        person_days_.emplace_back();
+      }
+      record_assignment(person, tables_.sessions[tables_.last_session_of_id[*session_id]]);
+      ++session_filled_[*session_id];
       result_.assignments.push_back(assignment);
     }
   }
 
-  bool not_available(const Person& person, const model::SurveillanceSession& session) const {
-    const auto found = not_available_.find(person);
-    return found != not_available_.end() && found->second.contains(session.id);
-  }
-
-  bool teaching_clash(const Person& person, const model::SurveillanceSession& session) const {
-    if (person.kind != model::SurveillantKind::Teacher ||
-        !inputs_.settings.respect_teaching_schedule) {
-      return false;
-    }
-    const auto weekday = weekday_of_date(session.date);
-    if (!weekday) return false;
-    const auto lessons = inputs_.context->teaching_slots.find(person.id);
-    if (lessons == inputs_.context->teaching_slots.end()) return false;
-    const MinuteSpan span = session_minutes(session);
-    return std::any_of(lessons->second.begin(), lessons->second.end(), [&](const auto& slot) {
-      return slot.weekday == *weekday && overlaps({slot.start, slot.end}, span);
-    });
-  }
-
-  std::vector<const model::SurveillanceSession*> staffing_order() const {
-    std::vector<std::pair<const model::SurveillanceSession*, std::uint32_t>> counted;
-    for (const auto& session : inputs_.sessions) {
-      std::uint32_t available = 0;
-      for (const Person& person : candidates_) {
-        available += !not_available(person, session) && !teaching_clash(person, session);
+  // Sessions that need nobody take no part: leaving them out keeps the others' stable order.
+  std::vector<Index> staffing_order() {
+    needed_.assign(tables_.sessions.size(), 0);
+    const SeatRequirements seats(inputs_.constraints, *inputs_.context);
+    std::vector<Index> order;
+    std::vector<std::uint32_t> available(tables_.sessions.size(), 0);
+    for (Index position = 0; position < tables_.sessions.size(); ++position) {
+      const SessionFacts& session = tables_.sessions[position];
+      const std::uint32_t required = seats.of(*session.record);
+      const std::uint32_t filled = session_filled_[session.id];
+      if (required <= filled) continue;
+      needed_[position] = required - filled;
+      order.push_back(position);
+      for (const Index person : tables_.candidates) {
+        available[position] += !not_available(person, session) && !teaching_clash(person, session);
       }
-      counted.emplace_back(&session, available);
     }
-    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) {
-      return std::forward_as_tuple(a.first->date, a.second, a.first->start_time) <
-             std::forward_as_tuple(b.first->date, b.second, b.first->start_time);
+    std::stable_sort(order.begin(), order.end(), [&](Index a, Index b) {
+      const auto& first = *tables_.sessions[a].record;
+      const auto& second = *tables_.sessions[b].record;
+      return std::forward_as_tuple(first.date, available[a], first.start_time) <
+             std::forward_as_tuple(second.date, available[b], second.start_time);
     });
-    std::vector<const model::SurveillanceSession*> order;
-    for (const auto& [session, available] : counted) order.push_back(session);
     return order;
   }
 
-  std::uint32_t class_count(const model::SurveillanceSession& session) const {
-    if (const auto own = required_by_class_.find(session.student_set_id);
-        own != required_by_class_.end()) {
-      return own->second;
-    }
-    const auto parent = inputs_.context->class_parents.find(session.student_set_id);
-    if (parent == inputs_.context->class_parents.end()) return 0;
-    const auto inherited = required_by_class_.find(parent->second);
-    return inherited == required_by_class_.end() ? 0 : inherited->second;
-  }
-
-  void staff_session(const model::SurveillanceSession& session) {
-    const auto filled_entry = session_filled_.find(session.id);
-    const std::uint32_t filled = filled_entry == session_filled_.end() ? 0 : filled_entry->second;
-    const std::uint32_t required = std::max(session.required_surveillants, class_count(session));
-    if (required <= filled) return;
-    const std::uint32_t needed = required - filled;
+  void staff_session(Index position) {
+    const SessionFacts& session = tables_.sessions[position];
+    const std::uint32_t needed = needed_[position];
     for (std::uint32_t seat = 0; seat < needed; ++seat) {
-      const std::optional<Person> chosen = choose(session, seat);
+      const std::optional<Index> chosen = choose(session, seat);
       if (!chosen) {
-        result_.understaffed.emplace_back(session.id, needed - seat);
+        result_.understaffed.emplace_back(session.record->id, needed - seat);
         return;
       }
       record_assignment(*chosen, session);
-      result_.assignments.push_back({session.id, chosen->kind, chosen->id, false});
+      result_.assignments.push_back({session.record->id,
+                                     tables_.people[*chosen].teacher
+                                         ? model::SurveillantKind::Teacher
+                                         : model::SurveillantKind::Staff,
+                                     *tables_.people[*chosen].id, false});
     }
   }
 
-  template <class Value>
-  static Value find_or(const PersonTable<Value>& table, const Person& person, Value absent) {
-    const auto found = table.find(person);
-    return found == table.end() ? absent : found->second;
-  }
-
-  static std::int32_t weight(
-      const PersonTable<std::unordered_map<std::string, std::int32_t>>& table, const Person& person,
-      const std::string& target) {
-    const auto found = table.find(person);
-    if (found == table.end()) return 0;
-    const auto weight = found->second.find(target);
-    return weight == found->second.end() ? 0 : weight->second;
-  }
-
-  std::optional<Person> choose(const model::SurveillanceSession& session,
-                               std::uint32_t seat) const {
-    const MinuteSpan span = session_minutes(session);
-    const Minutes length = span.end - span.start;
-    std::optional<Person> best;
-    Key best_key;
-    for (const Person& person : candidates_) {
-      const auto count = day_count_.find({person, session.date});
-      const std::uint32_t d = count == day_count_.end() ? 0 : count->second;
-      Minutes m = 0;
-      const auto slots = day_slots_.find(person);
-      if (slots != day_slots_.end()) {
-        for (const DaySlot& slot : slots->second) {
-          if (slot.date == session.date) m = add_minutes(m, slot.span.end - slot.span.start);
+  std::optional<Index> choose(const SessionFacts& session, std::uint32_t seat) const {
+    constexpr Index kNobody = std::numeric_limits<Index>::max();
+    Index best = kNobody;
+    Ranking best_ranking;
+    std::uint64_t best_hash = 0;
+    bool best_hash_known = false;
+    for (const Index person : tables_.candidates) {
+      const DayLoad* day = day_load(person, session.date);
+      if (excluded(person, session, day)) continue;
+      const Ranking ranking = rank(person, session, day);
+      if (best != kNobody) {
+        if (ranking.leading_parts() > best_ranking.leading_parts()) continue;
+        if (ranking.leading_parts() == best_ranking.leading_parts()) {
+          if (!best_hash_known) {
+            best_hash = hash_of(best, session, seat);
+            best_hash_known = true;
+          }
+          const std::uint64_t hash = hash_of(person, session, seat);
+          if (hash >= best_hash) continue;
+          best_hash = hash;
+        } else {
+          best_hash_known = false;
         }
       }
-      if (not_available(person, session) || teaching_clash(person, session)) continue;
-      if (const auto limit = assignment_limits_.find(person); limit != assignment_limits_.end()) {
-        if (find_or<std::uint32_t>(run_count_, person, 0) >= limit->second) continue;
-      }
-      if (const auto limit = day_limits_.find(person); limit != day_limits_.end()) {
-        if (d >= limit->second) continue;
-      } else if (inputs_.settings.max_per_day > 0 && d >= inputs_.settings.max_per_day) {
-        continue;
-      }
-      if (inputs_.settings.max_hours_per_day > 0 &&
-          std::uint64_t{m} + length > hours_to_minutes(inputs_.settings.max_hours_per_day)) {
-        continue;
-      }
-      if (std::any_of(result_.assignments.begin(), result_.assignments.end(),
-                      [&](const auto& assignment) {
-                        return assignment.session_id == session.id &&
-                               assignment.surveillant_kind == person.kind &&
-                               assignment.surveillant_id == person.id;
-                      })) {
-        continue;
-      }
-      if (slots != day_slots_.end() &&
-          std::any_of(slots->second.begin(), slots->second.end(), [&](const DaySlot& slot) {
-            return slot.date == session.date && overlaps(slot.span, span);
-          })) {
-        continue;
-      }
-      const Key key = key_of(person, session, seat, d, m);
-      if (!best || key < best_key) {
-        best = person;
-        best_key = key;
-      }
+      best = person;
+      best_ranking = ranking;
     }
+    if (best == kNobody) return std::nullopt;
     return best;
   }
 
-  Key key_of(const Person& person, const model::SurveillanceSession& session, std::uint32_t seat,
-             std::uint32_t d, Minutes m) const {
-    std::uint32_t penalty = 0;
-    if (person.kind == model::SurveillantKind::Teacher) {
-      const auto subjects = teacher_subjects_.find(person.id);
-      penalty += inputs_.settings.avoid_teacher_own_subject &&
-                 subjects != teacher_subjects_.end() &&
-                 subjects->second.contains(session.subject_id);
-      const auto classes = teacher_classes_.find(person.id);
-      penalty += inputs_.settings.avoid_teacher_own_class && classes != teacher_classes_.end() &&
-                 classes->second.contains(session.student_set_id);
-    }
-    const Minutes min_minutes = hours_to_minutes(inputs_.settings.min_hours_per_day);
-    const std::uint32_t grouping = min_minutes > 0 && d > 0 && m < min_minutes ? 0 : 1;
-    const std::int32_t preference = weight(subject_prefs_, person, session.subject_id) +
-                                    weight(class_prefs_, person, session.student_set_id) +
-                                    weight(room_prefs_, person, session.room_id);
-    return {penalty, grouping, find_or<Minutes>(total_minutes_, person, 0), preference,
-            tie_break_hash(session.id, person.id, seat)};
+  bool not_available(Index person, const SessionFacts& session) const {
+    return tables_.people[person].unavailable_somewhere &&
+           tables_.not_available.contains(pair_key(person, session.id));
   }
 
-  void record_assignment(const Person& person, const model::SurveillanceSession& session) {
-    const MinuteSpan span = session_minutes(session);
-    Minutes& total = total_minutes_[person];
-    total = add_minutes(total, hours_to_minutes(session.duration_hours));
+  bool teaching_clash(Index person, const SessionFacts& session) const {
+    const PersonFacts& facts = tables_.people[person];
+    if (!facts.teacher || !inputs_.settings.respect_teaching_schedule || !session.weekday) {
+      return false;
+    }
+    if (*session.weekday >= detail::kWeekdays) return false;
+    const auto& lessons = facts.teaching[*session.weekday];
+    return std::any_of(lessons.begin(), lessons.end(),
+                       [&](MinuteSpan lesson) { return overlaps(lesson, session.span); });
+  }
+
+  // The rules in their order; the first that holds excludes the person from the seat.
+  bool excluded(Index person, const SessionFacts& session, const DayLoad* day) const {
+    const PersonFacts& facts = tables_.people[person];
+    const std::uint32_t sessions_that_day = day ? day->sessions : 0;
+    const std::uint64_t minutes_that_day = day ? day->minutes : 0;
+    if (not_available(person, session) || teaching_clash(person, session)) return true;
+    if (run_count_[person] >= facts.assignment_limit) return true;
+    if (facts.day_limit != detail::kNoLimit) {
+      if (sessions_that_day >= facts.day_limit) return true;
+    } else if (inputs_.settings.max_per_day > 0 &&
+               sessions_that_day >= inputs_.settings.max_per_day) {
+      return true;
+    }
+    const std::uint64_t length = session.span.end - session.span.start;
+    if (inputs_.settings.max_hours_per_day > 0 && minutes_that_day + length > tables_.max_minutes) {
+      return true;
+    }
+    // Someone with no assignment yet cannot be on this session.
+    if (run_count_[person] > 0 && on_session_.contains(pair_key(person, session.id))) return true;
+    return day && std::any_of(day->spans.begin(), day->spans.end(),
+                              [&](MinuteSpan held) { return overlaps(held, session.span); });
+  }
+
+  Ranking rank(Index person, const SessionFacts& session, const DayLoad* day) const {
+    Ranking ranking;
+    if (tables_.people[person].teacher) {
+      ranking.penalty += inputs_.settings.avoid_teacher_own_subject &&
+                         tables_.teacher_subjects.contains(pair_key(person, session.subject));
+      ranking.penalty += inputs_.settings.avoid_teacher_own_class &&
+                         tables_.teacher_classes.contains(pair_key(person, session.student_set));
+    }
+    if (tables_.min_minutes > 0 && day && day->sessions > 0 && day->minutes < tables_.min_minutes) {
+      ranking.grouping = 0;
+    }
+    ranking.load = total_minutes_[person];
+    if (tables_.people[person].has_preferences) {
+      ranking.preference = weight(tables_.subject_prefs, person, session.subject) +
+                           weight(tables_.class_prefs, person, session.student_set) +
+                           weight(tables_.room_prefs, person, session.room);
+    }
+    return ranking;
+  }
+
+  static std::int32_t weight(const std::unordered_map<std::uint64_t, std::int32_t>& preferences,
+                             Index person, Index target) {
+    const auto found = preferences.find(pair_key(person, target));
+    return found == preferences.end() ? 0 : found->second;
+  }
+
+  std::uint64_t hash_of(Index person, const SessionFacts& session, std::uint32_t seat) const {
+    return tie_break_hash(session.record->id, *tables_.people[person].id, seat);
+  }
+
+  // A person has few dates in a period, so their list is searched in place.
+  const DayLoad* day_load(Index person, Index date) const {
+    for (const auto& [held_date, load] : person_days_[person]) {
+      if (held_date == date) return &days_[load];
+    }
+    return nullptr;
+  }
+
+  void record_assignment(Index person, const SessionFacts& session) {
+    total_minutes_[person] = add_minutes(total_minutes_[person], session.minutes);
     ++run_count_[person];
-    ++day_count_[{person, session.date}];
-    day_slots_[person].push_back({session.date, span});
+    auto& dates = person_days_[person];
+    auto held = std::find_if(dates.begin(), dates.end(),
+                             [&](const auto& entry) { return entry.first == session.date; });
+    if (held == dates.end()) {
+      held = dates.emplace(dates.end(), session.date, static_cast<Index>(days_.size()));
+      days_.emplace_back();
+    }
+    DayLoad& day = days_[held->second];
+    ++day.sessions;
+    day.minutes = add_minutes(day.minutes, session.span.end - session.span.start);
+    day.spans.push_back(session.span);
+    on_session_.insert(pair_key(person, session.id));
   }
 
   const PlanInputs& inputs_;
-  std::vector<Person> candidates_;
-  std::unordered_map<std::string, std::unordered_set<std::string>> teacher_subjects_;
-  std::unordered_map<std::string, std::unordered_set<std::string>> teacher_classes_;
-  PersonTable<std::unordered_set<std::string>> not_available_;
-  PersonTable<std::unordered_map<std::string, std::int32_t>> subject_prefs_, class_prefs_,
-      room_prefs_;
-  PersonTable<std::uint32_t> assignment_limits_, day_limits_;
-  std::unordered_map<std::string, std::uint32_t> required_by_class_;
-  std::unordered_map<std::string, const model::SurveillanceSession*> session_of_id_;  // last wins
-
-  PersonTable<Minutes> total_minutes_;
-  PersonTable<std::uint32_t> run_count_;
-  std::unordered_map<std::pair<Person, std::string>, std::uint32_t, PersonDateHash> day_count_;
-  PersonTable<std::vector<DaySlot>> day_slots_;
-  std::unordered_map<std::string, std::uint32_t> session_filled_;
+  detail::RunTables tables_;
+  std::vector<Minutes> total_minutes_;         // per person, from the minutes held elsewhere
+  std::vector<std::uint32_t> run_count_;       // per person
+  std::vector<std::uint32_t> session_filled_;  // per session id: locked assignments kept
+  std::vector<std::uint32_t> needed_;          // per session: seats to fill
+  std::vector<std::vector<std::pair<Index, Index>>> person_days_;  // (date, entry of days_)
+  std::vector<DayLoad> days_;
+  std::unordered_set<std::uint64_t> on_session_;  // (person, session id) already assigned
   model::SurveillanceGenerationResult result_;
 };
 

@@ -1,10 +1,19 @@
 #include "surveillance/context.hpp"
 
-#include <algorithm>
 #include <optional>
 
 namespace vorne::surveillance {
 namespace {
+
+// The first record of `records` for each id: later duplicates never win.
+template <class Record>
+std::unordered_map<std::string_view, const Record*> first_by_id(
+    const std::vector<Record>& records) {
+  std::unordered_map<std::string_view, const Record*> first;
+  first.reserve(records.size());
+  for (const Record& record : records) first.try_emplace(record.id, &record);
+  return first;
+}
 
 // The span a placed block covers, from its first period's start to its last period's end.
 std::optional<TeachingSlot> slot_of(const model::TimeGrid& grid, const model::Activity& activity,
@@ -24,20 +33,14 @@ std::optional<TeachingSlot> slot_of(const model::TimeGrid& grid, const model::Ac
   return TeachingSlot{static_cast<std::uint32_t>(placement.start.day), start->start, end->end};
 }
 
-template <class Record>
-const Record* first_with_id(const std::vector<Record>& records, const std::string& id) {
-  const auto found = std::find_if(records.begin(), records.end(),
-                                  [&](const Record& record) { return record.id == id; });
-  return found == records.end() ? nullptr : &*found;
-}
-
 void gather_teaching_slots(const model::Institution& project, SurveillanceContext& context) {
+  const auto activity_of = first_by_id(project.activities);
   for (const model::PlacedActivity& placement : project.last_generation->placements) {
-    const model::Activity* activity = first_with_id(project.activities, placement.activity_id);
-    if (activity == nullptr) continue;
-    const auto slot = slot_of(project.time_grid, *activity, placement);
+    const auto activity = activity_of.find(placement.activity_id);
+    if (activity == activity_of.end()) continue;
+    const auto slot = slot_of(project.time_grid, *activity->second, placement);
     if (!slot) continue;
-    for (const std::string& teacher : activity->teacher_ids) {
+    for (const std::string& teacher : activity->second->teacher_ids) {
       context.teaching_slots[teacher].push_back(*slot);
     }
   }
@@ -45,15 +48,15 @@ void gather_teaching_slots(const model::Institution& project, SurveillanceContex
 
 void gather_prior_minutes(const model::Institution& project, const SessionIdSet& planned,
                           SurveillanceContext& context) {
+  const auto session_of = first_by_id(project.surveillance_sessions);
   for (const model::SurveillanceAssignment& assignment :
        project.last_surveillance_generation->assignments) {
     if (planned.contains(assignment.session_id)) continue;
-    const model::SurveillanceSession* session =
-        first_with_id(project.surveillance_sessions, assignment.session_id);
-    if (session == nullptr) continue;
+    const auto session = session_of.find(assignment.session_id);
+    if (session == session_of.end()) continue;
     Minutes& minutes =
         context.prior_minutes[{assignment.surveillant_kind, assignment.surveillant_id}];
-    minutes = add_minutes(minutes, hours_to_minutes(session->duration_hours));
+    minutes = add_minutes(minutes, hours_to_minutes(session->second->duration_hours));
   }
 }
 
