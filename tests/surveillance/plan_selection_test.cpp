@@ -68,6 +68,41 @@ TEST(GenerateSurveillancePlan, WithAsManyEmptySeatsFewerDaysOnDutyWin) {
   EXPECT_EQ(run.plan().assignments, (std::vector{on("s1", kStaff, "X"), on("s2", kStaff, "X")}));
 }
 
+TEST(GenerateSurveillancePlan, ThePlainRunWinsWithFewerDaysOnDuty) {
+  // Two sessions a day at most: grouping spends A and B on the first two papers, so the third
+  // calls in three more people, where spreading reuses A, B and C.
+  model::SurveillanceSettings settings = grouping_settings();
+  settings.max_per_day = 2;
+  WholeProjectRun run(ExamBuilder()
+                          .staff("A")
+                          .staff("B")
+                          .staff("C")
+                          .staff("D")
+                          .staff("E")
+                          .settings(settings)
+                          .session(exam("s1", "2024-06-03", "08:00", 1.0f, 2))
+                          .session(exam("s2", "2024-06-03", "10:00", 1.0f, 2))
+                          .session(exam("s3", "2024-06-03", "14:00", 1.0f, 3))
+                          .build());
+  run.context.prior_minutes = {
+      {{kStaff, "B"}, 10}, {{kStaff, "C"}, 30}, {{kStaff, "D"}, 40}, {{kStaff, "E"}, 300}};
+  EXPECT_EQ(count_surveillance_days(run.run().assignments, run.project.surveillance_sessions), 5u);
+  EXPECT_EQ(run.plan().assignments,
+            (std::vector{on("s1", kStaff, "A"), on("s1", kStaff, "B"), on("s2", kStaff, "C"),
+                         on("s2", kStaff, "D"), on("s3", kStaff, "A"), on("s3", kStaff, "B"),
+                         on("s3", kStaff, "C")}));
+}
+
+TEST(GenerateSurveillancePlan, WithAsManyDaysTheGroupedRunStays) {
+  model::SurveillanceSettings settings = plain_settings();
+  settings.min_hours_per_day = 2.0f;
+  const WholeProjectRun run = with_y_busier(
+      two_people().settings(settings).session(exam("s3", "2024-06-03", "10:00", 1.0f)).build());
+  // Spreading gives X, Y, X; grouping gives X twice, then Y once X has his two hours.
+  EXPECT_EQ(run.plan().assignments,
+            (std::vector{on("s1", kStaff, "X"), on("s2", kStaff, "X"), on("s3", kStaff, "Y")}));
+}
+
 TEST(CountSurveillanceDays, CountsDistinctPeopleAndDates) {
   const std::vector<model::SurveillanceSession> sessions = {
       exam("s1", "2024-06-03", "08:00", 1.0f), exam("s2", "2024-06-03", "10:00", 1.0f),
