@@ -1,5 +1,6 @@
 #include "surveillance/context.hpp"
 
+#include <algorithm>
 #include <optional>
 
 namespace vorne::surveillance {
@@ -15,30 +16,12 @@ std::unordered_map<std::string_view, const Record*> first_by_id(
   return first;
 }
 
-// The span a placed block covers, from its first period's start to its last period's end.
-std::optional<TeachingSlot> slot_of(const model::TimeGrid& grid, const model::Activity& activity,
-                                    const model::PlacedActivity& placement) {
-  if (placement.start.day >= grid.days.size()) return std::nullopt;
-  const std::uint64_t first = placement.start.period;
-  if (first >= grid.periods.size()) return std::nullopt;
-  std::uint64_t periods = 1;
-  if (placement.block_index < activity.blocks.size()) {
-    periods = std::max<std::uint64_t>(activity.blocks[placement.block_index].duration, 1);
-  }
-  if (periods - 1 >= grid.periods.size() - first) return std::nullopt;
-  const std::uint64_t last = first + periods - 1;
-  const auto start = parse_period_label(grid.periods[first].label);
-  const auto end = parse_period_label(grid.periods[last].label);
-  if (!start || !end) return std::nullopt;
-  return TeachingSlot{static_cast<std::uint32_t>(placement.start.day), start->start, end->end};
-}
-
 void gather_teaching_slots(const model::Institution& project, SurveillanceContext& context) {
   const auto activity_of = first_by_id(project.activities);
   for (const model::PlacedActivity& placement : project.last_generation->placements) {
     const auto activity = activity_of.find(placement.activity_id);
     if (activity == activity_of.end()) continue;
-    const auto slot = slot_of(project.time_grid, *activity->second, placement);
+    const auto slot = teaching_slot_of(project.time_grid, *activity->second, placement);
     if (!slot) continue;
     for (const std::string& teacher : activity->second->teacher_ids) {
       context.teaching_slots[teacher].push_back(*slot);
@@ -61,6 +44,24 @@ void gather_prior_minutes(const model::Institution& project, const SessionIdSet&
 }
 
 }  // namespace
+
+std::optional<TeachingSlot> teaching_slot_of(const model::TimeGrid& grid,
+                                             const model::Activity& activity,
+                                             const model::PlacedActivity& placement) {
+  if (placement.start.day >= grid.days.size()) return std::nullopt;
+  const std::uint64_t first = placement.start.period;
+  if (first >= grid.periods.size()) return std::nullopt;
+  std::uint64_t periods = 1;
+  if (placement.block_index < activity.blocks.size()) {
+    periods = std::max<std::uint64_t>(activity.blocks[placement.block_index].duration, 1);
+  }
+  if (periods - 1 >= grid.periods.size() - first) return std::nullopt;
+  const std::uint64_t last = first + periods - 1;
+  const auto start = parse_period_label(grid.periods[first].label);
+  const auto end = parse_period_label(grid.periods[last].label);
+  if (!start || !end) return std::nullopt;
+  return TeachingSlot{static_cast<std::uint32_t>(placement.start.day), start->start, end->end};
+}
 
 SurveillanceContext teacher_busy_slots(const model::Institution& project,
                                        const SessionIdSet& planned) {

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,13 @@ struct SurveillanceContext {
 };
 
 using SessionIdSet = std::unordered_set<std::string>;
+
+// The lesson a placement of `activity` gives its teachers: from its first period's start to its
+// last period's end. A block of 0 periods covers one; none when the placement lies outside the
+// grid's days or periods, or when either label does not read as a time.
+std::optional<TeachingSlot> teaching_slot_of(const model::TimeGrid& grid,
+                                             const model::Activity& activity,
+                                             const model::PlacedActivity& placement);
 
 // The context for planning the sessions whose ids are `planned`:
 // - a student set's parent is that of the last record with its id;

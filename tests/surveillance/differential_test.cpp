@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exam_builder.hpp"
 #include "random_exams.hpp"
 #include "reference_planner.hpp"
 
@@ -17,47 +18,6 @@ namespace vorne::surveillance {
 namespace {
 
 constexpr std::uint64_t kSeeds = 3000;
-
-// The inputs of planning one period, as generate_surveillance_schedule gathers them.
-struct PeriodInputs {
-  PeriodInputs(const model::Institution& project_in, const std::string& period,
-               const SurveillanceContext& context_in)
-      : project(project_in), context(context_in) {
-    SessionIdSet ids;
-    for (const auto& session : project.surveillance_sessions) {
-      if (session.period_id == period) sessions.push_back(session);
-    }
-    for (const auto& session : sessions) ids.insert(session.id);
-    if (project.last_surveillance_generation) {
-      for (const auto& assignment : project.last_surveillance_generation->assignments) {
-        if (assignment.locked && ids.contains(assignment.session_id)) locked.push_back(assignment);
-      }
-    }
-  }
-  PlanInputs inputs() const {
-    return {sessions,
-            project.teachers,
-            project.additional_staff,
-            project.activities,
-            project.surveillance_constraints,
-            project.surveillance_settings,
-            locked,
-            &context};
-  }
-
-  const model::Institution& project;
-  const SurveillanceContext& context;
-  std::vector<model::SurveillanceSession> sessions;
-  std::vector<model::SurveillanceAssignment> locked;
-};
-
-SessionIdSet ids_of_period(const model::Institution& project, const std::string& period) {
-  SessionIdSet ids;
-  for (const auto& session : project.surveillance_sessions) {
-    if (session.period_id == period) ids.insert(session.id);
-  }
-  return ids;
-}
 
 // Where two plans' texts part, with a little of each around it.
 std::string first_difference(const std::string& what, const std::string& made,
@@ -71,21 +31,21 @@ std::string first_difference(const std::string& what, const std::string& made,
 
 // Empty when both agree; else what differs first.
 std::string difference(const model::Institution& project, const std::string& period) {
-  const SessionIdSet planned = ids_of_period(project, period);
-  const SurveillanceContext context = teacher_busy_slots(project, planned);
-  const SurveillanceContext literal = reference::teacher_busy_slots(project, planned);
-  if (context.class_parents != literal.class_parents) return "class parents";
-  if (context.teaching_slots != literal.teaching_slots) return "teaching slots";
-  if (context.prior_minutes != literal.prior_minutes) return "prior minutes";
-  const PeriodInputs period_inputs(project, period, context);
-  PlanInputs inputs = period_inputs.inputs();
+  const testing::PeriodRun planned(project, period);
+  SessionIdSet ids;
+  for (const auto& session : planned.sessions) ids.insert(session.id);
+  const SurveillanceContext literal = reference::teacher_busy_slots(project, ids);
+  if (planned.context.class_parents != literal.class_parents) return "class parents";
+  if (planned.context.teaching_slots != literal.teaching_slots) return "teaching slots";
+  if (planned.context.prior_minutes != literal.prior_minutes) return "prior minutes";
+  PlanInputs inputs = planned.inputs();
   for (const float minimum : {inputs.settings.min_hours_per_day, 0.0f}) {
     inputs.settings.min_hours_per_day = minimum;
     const std::string run = model::to_compact_json(assign_surveillants(inputs));
     const std::string literal_run = model::to_compact_json(reference::assign_surveillants(inputs));
     if (run != literal_run) return first_difference("run", run, literal_run);
   }
-  inputs = period_inputs.inputs();
+  inputs = planned.inputs();
   const std::string plan = model::to_compact_json(generate_surveillance_plan(inputs));
   const std::string literal_plan =
       model::to_compact_json(reference::generate_surveillance_plan(inputs));
@@ -101,10 +61,7 @@ TEST(PlannerDifferential, MatchesTheLiteralRulesOnRandomProjects) {
       const std::string differs = difference(project, period);
       ASSERT_EQ(differs, "") << "seed " << seed << ", period " << period;
     }
-    const SessionIdSet planned = ids_of_period(project, "p1");
-    const SurveillanceContext context = teacher_busy_slots(project, planned);
-    staffed +=
-        !assign_surveillants(PeriodInputs(project, "p1", context).inputs()).assignments.empty();
+    staffed += !testing::PeriodRun(project, "p1").run().assignments.empty();
   }
   // The random projects are not all empty plans.
   EXPECT_GT(staffed, kSeeds / 2);

@@ -4,6 +4,7 @@
 // shows only the people, sessions and rules that matter to it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,21 +107,27 @@ class ExamBuilder {
   model::Institution project_;
 };
 
-// Every session of the project, with the project's own context and the locked assignments of
-// its current plan: the inputs a generation of all its sessions would give the planner.
-struct WholeProjectRun {
-  explicit WholeProjectRun(model::Institution project_in) : project(std::move(project_in)) {
+// The inputs a generation gives the planner: the sessions of `period` (every session when none),
+// the project's own context, and the locked assignments of those sessions in its current plan.
+struct PeriodRun {
+  explicit PeriodRun(model::Institution project_in,
+                     std::optional<std::string> period = std::nullopt)
+      : project(std::move(project_in)) {
     SessionIdSet ids;
-    for (const auto& session : project.surveillance_sessions) ids.insert(session.id);
+    for (const auto& session : project.surveillance_sessions) {
+      if (period && session.period_id != *period) continue;
+      sessions.push_back(session);
+      ids.insert(session.id);
+    }
     context = teacher_busy_slots(project, ids);
     if (project.last_surveillance_generation) {
       for (const auto& assignment : project.last_surveillance_generation->assignments) {
-        if (assignment.locked) locked.push_back(assignment);
+        if (assignment.locked && ids.contains(assignment.session_id)) locked.push_back(assignment);
       }
     }
   }
   PlanInputs inputs() const {
-    return {project.surveillance_sessions,
+    return {sessions,
             project.teachers,
             project.additional_staff,
             project.activities,
@@ -133,6 +140,7 @@ struct WholeProjectRun {
   model::SurveillanceGenerationResult plan() const { return generate_surveillance_plan(inputs()); }
 
   model::Institution project;
+  std::vector<model::SurveillanceSession> sessions;
   SurveillanceContext context;
   std::vector<model::SurveillanceAssignment> locked;
 };

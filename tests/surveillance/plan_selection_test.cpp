@@ -13,8 +13,8 @@ using testing::ExamBuilder;
 using testing::kStaff;
 using testing::kTeacher;
 using testing::on;
+using testing::PeriodRun;
 using testing::plain_settings;
-using testing::WholeProjectRun;
 
 model::SurveillanceSettings grouping_settings() {
   model::SurveillanceSettings settings = plain_settings();
@@ -31,8 +31,8 @@ ExamBuilder two_people() {
   return builder;
 }
 
-WholeProjectRun with_y_busier(model::Institution project) {
-  WholeProjectRun run(std::move(project));
+PeriodRun with_y_busier(model::Institution project) {
+  PeriodRun run(std::move(project));
   run.context.prior_minutes[{kStaff, "Y"}] = 30;
   return run;
 }
@@ -40,7 +40,7 @@ WholeProjectRun with_y_busier(model::Institution project) {
 TEST(GenerateSurveillancePlan, WithoutADailyMinimumItIsTheSingleRun) {
   ExamBuilder builder = two_people();
   builder.settings(plain_settings());
-  const WholeProjectRun run = with_y_busier(builder.build());
+  const PeriodRun run = with_y_busier(builder.build());
   EXPECT_EQ(run.plan(), run.run());
   EXPECT_EQ(run.plan().assignments, (std::vector{on("s1", kStaff, "X"), on("s2", kStaff, "Y")}));
 }
@@ -48,7 +48,7 @@ TEST(GenerateSurveillancePlan, WithoutADailyMinimumItIsTheSingleRun) {
 TEST(GenerateSurveillancePlan, ThePlainRunWinsWhenGroupingLeavesASeatEmpty) {
   // Grouping gives X both sessions of the 3rd, and X may only take two: nobody is left for the
   // 4th, which Y cannot take.
-  const WholeProjectRun run =
+  const PeriodRun run =
       with_y_busier(two_people()
                         .session(exam("s3", "2024-06-04", "08:00", 1.0f))
                         .rule(model::SurveillanceMaxAssignments{kStaff, "X", 2})
@@ -62,7 +62,7 @@ TEST(GenerateSurveillancePlan, ThePlainRunWinsWhenGroupingLeavesASeatEmpty) {
 }
 
 TEST(GenerateSurveillancePlan, WithAsManyEmptySeatsFewerDaysOnDutyWin) {
-  const WholeProjectRun run = with_y_busier(two_people().build());
+  const PeriodRun run = with_y_busier(two_people().build());
   // The grouped run gives X both sessions: one (person, date) pair against two.
   EXPECT_EQ(run.plan(), run.run());
   EXPECT_EQ(run.plan().assignments, (std::vector{on("s1", kStaff, "X"), on("s2", kStaff, "X")}));
@@ -73,17 +73,17 @@ TEST(GenerateSurveillancePlan, ThePlainRunWinsWithFewerDaysOnDuty) {
   // calls in three more people, where spreading reuses A, B and C.
   model::SurveillanceSettings settings = grouping_settings();
   settings.max_per_day = 2;
-  WholeProjectRun run(ExamBuilder()
-                          .staff("A")
-                          .staff("B")
-                          .staff("C")
-                          .staff("D")
-                          .staff("E")
-                          .settings(settings)
-                          .session(exam("s1", "2024-06-03", "08:00", 1.0f, 2))
-                          .session(exam("s2", "2024-06-03", "10:00", 1.0f, 2))
-                          .session(exam("s3", "2024-06-03", "14:00", 1.0f, 3))
-                          .build());
+  PeriodRun run(ExamBuilder()
+                    .staff("A")
+                    .staff("B")
+                    .staff("C")
+                    .staff("D")
+                    .staff("E")
+                    .settings(settings)
+                    .session(exam("s1", "2024-06-03", "08:00", 1.0f, 2))
+                    .session(exam("s2", "2024-06-03", "10:00", 1.0f, 2))
+                    .session(exam("s3", "2024-06-03", "14:00", 1.0f, 3))
+                    .build());
   run.context.prior_minutes = {
       {{kStaff, "B"}, 10}, {{kStaff, "C"}, 30}, {{kStaff, "D"}, 40}, {{kStaff, "E"}, 300}};
   EXPECT_EQ(count_surveillance_days(run.run().assignments, run.project.surveillance_sessions), 5u);
@@ -96,7 +96,7 @@ TEST(GenerateSurveillancePlan, ThePlainRunWinsWithFewerDaysOnDuty) {
 TEST(GenerateSurveillancePlan, WithAsManyDaysTheGroupedRunStays) {
   model::SurveillanceSettings settings = plain_settings();
   settings.min_hours_per_day = 2.0f;
-  const WholeProjectRun run = with_y_busier(
+  const PeriodRun run = with_y_busier(
       two_people().settings(settings).session(exam("s3", "2024-06-03", "10:00", 1.0f)).build());
   // Spreading gives X, Y, X; grouping gives X twice, then Y once X has his two hours.
   EXPECT_EQ(run.plan().assignments,

@@ -15,8 +15,8 @@ using testing::ExamBuilder;
 using testing::kStaff;
 using testing::kTeacher;
 using testing::on;
+using testing::PeriodRun;
 using testing::plain_settings;
-using testing::WholeProjectRun;
 
 std::vector<model::SurveillanceAssignment> made_by_run(
     const model::SurveillanceGenerationResult& result) {
@@ -202,7 +202,7 @@ TEST(AssignSurveillants, EachRuleKeepsAPersonOffASeat) {
     for (const auto& rule : c.rules) builder.rule(rule);
     if (c.monday_lesson_8h) builder.lesson("cours", "T", "6B", "svt", 0, 0);
     builder.plan(locked);
-    const auto result = WholeProjectRun(builder.build()).run();
+    const auto result = PeriodRun(builder.build()).run();
     if (c.staffed) {
       EXPECT_EQ(made_by_run(result), (std::vector{on("x", kTeacher, "T")}));
       EXPECT_TRUE(result.understaffed.empty());
@@ -214,12 +214,12 @@ TEST(AssignSurveillants, EachRuleKeepsAPersonOffASeat) {
 }
 
 TEST(AssignSurveillants, APersonIsNeverTwiceOnOneSession) {
-  const auto result = WholeProjectRun(ExamBuilder()
-                                          .teacher("T")
-                                          .staff("S")
-                                          .session(exam("x", "2024-06-03", "08:00", 2.0f, 4))
-                                          .plan({on("x", kTeacher, "T", true)})
-                                          .build())
+  const auto result = PeriodRun(ExamBuilder()
+                                    .teacher("T")
+                                    .staff("S")
+                                    .session(exam("x", "2024-06-03", "08:00", 2.0f, 4))
+                                    .plan({on("x", kTeacher, "T", true)})
+                                    .build())
                           .run();
   EXPECT_EQ(result.assignments, (std::vector{on("x", kTeacher, "T", true), on("x", kStaff, "S")}));
   EXPECT_EQ(result.understaffed, (std::vector<model::UnderstaffedSession>{{"x", 2}}));
@@ -247,7 +247,7 @@ TEST(AssignSurveillants, SeatsNeededComeFromTheSessionAndItsClassOrParent) {
   project.surveillance_sessions[1].student_set_id = "6A-g1";  // needs its parent's 3
   project.surveillance_sessions[2].student_set_id = "6B-g1";  // its own 1 beats the parent's 4
   project.surveillance_sessions[3].student_set_id = "5C";
-  const auto result = WholeProjectRun(project).run();
+  const auto result = PeriodRun(project).run();
   std::map<std::string, int> seats;
   for (const auto& assignment : result.assignments) ++seats[assignment.session_id];
   // The locked assignment of a session outside the run is dropped; one naming nobody is kept.
@@ -263,7 +263,7 @@ TEST(AssignSurveillants, SessionsGoByDateThenFewestPeopleThenStartText) {
     builder.staff("S");
     for (auto& session : sessions) builder.session(std::move(session));
     std::vector<std::string> ids;
-    for (const auto& assignment : WholeProjectRun(builder.build()).run().assignments) {
+    for (const auto& assignment : PeriodRun(builder.build()).run().assignments) {
       ids.push_back(assignment.session_id);
     }
     return ids;
@@ -278,15 +278,14 @@ TEST(AssignSurveillants, SessionsGoByDateThenFewestPeopleThenStartText) {
 }
 
 TEST(AssignSurveillants, FewerUsablePeopleComeFirstWithinADate) {
-  const auto result =
-      WholeProjectRun(ExamBuilder()
-                          .staff("S")
-                          .staff("R")
-                          .session(exam("early", "2024-06-03", "08:00", 1.0f))
-                          .session(exam("late", "2024-06-03", "15:00", 1.0f))
-                          .rule(model::SurveillanceNotAvailable{kStaff, "R", {"late"}})
-                          .build())
-          .run();
+  const auto result = PeriodRun(ExamBuilder()
+                                    .staff("S")
+                                    .staff("R")
+                                    .session(exam("early", "2024-06-03", "08:00", 1.0f))
+                                    .session(exam("late", "2024-06-03", "15:00", 1.0f))
+                                    .rule(model::SurveillanceNotAvailable{kStaff, "R", {"late"}})
+                                    .build())
+                          .run();
   ASSERT_EQ(result.assignments.size(), 2u);
   EXPECT_EQ(result.assignments[0], on("late", kStaff, "S"));
 }
@@ -300,7 +299,7 @@ TEST(AssignSurveillants, EqualKeysGoToTheSmallestTieBreakHash) {
           .staff("pers-002")
           .session(exam("compo-maths", "2024-06-03", "08:00", 2.0f, 2))
           .build();
-  const WholeProjectRun run(project);
+  const PeriodRun run(project);
   const auto result = run.run();
   // Seat 0: everyone ties on every other part. Seat 1: the first winner now has a load.
   std::vector<Person> people = {
@@ -316,15 +315,15 @@ TEST(AssignSurveillants, EqualKeysGoToTheSmallestTieBreakHash) {
   EXPECT_EQ(result.assignments, (std::vector{on("compo-maths", first.kind, first.id),
                                              on("compo-maths", second.kind, second.id)}));
   EXPECT_EQ(run.run(), result);
-  EXPECT_EQ(WholeProjectRun(project).run(), result);
+  EXPECT_EQ(PeriodRun(project).run(), result);
 }
 
 TEST(AssignSurveillants, ATeacherAndAStaffMemberWithOneIdTieOnTheHashAndTheTeacherWins) {
-  const auto result = WholeProjectRun(ExamBuilder()
-                                          .staff("dupont")
-                                          .teacher("dupont")
-                                          .session(exam("x", "2024-06-03", "08:00", 1.0f))
-                                          .build())
+  const auto result = PeriodRun(ExamBuilder()
+                                    .staff("dupont")
+                                    .teacher("dupont")
+                                    .session(exam("x", "2024-06-03", "08:00", 1.0f))
+                                    .build())
                           .run();
   EXPECT_EQ(result.assignments, (std::vector{on("x", kTeacher, "dupont")}));
 }
@@ -411,7 +410,7 @@ TEST(AssignSurveillants, TheKeyWeighsPenaltyThenGroupingThenLoadThenPreference) 
       plan.push_back(on("held", kTeacher, "T", true));
     }
     builder.plan(plan);
-    WholeProjectRun run(builder.build());
+    PeriodRun run(builder.build());
     if (c.staff_prior > 0) run.context.prior_minutes[{kStaff, "S"}] = c.staff_prior;
     const auto made = made_by_run(run.run());
     ASSERT_EQ(made.size(), 1u);
@@ -420,14 +419,13 @@ TEST(AssignSurveillants, TheKeyWeighsPenaltyThenGroupingThenLoadThenPreference) 
 }
 
 TEST(AssignSurveillants, ASeatNobodyCanTakeEndsTheSessionsFilling) {
-  const auto result =
-      WholeProjectRun(ExamBuilder()
-                          .staff("S")
-                          .session(exam("nobody", "2024-06-03", "08:00", 1.0f, 2))
-                          .session(exam("three", "2024-06-04", "08:00", 1.0f, 3))
-                          .rule(model::SurveillanceNotAvailable{kStaff, "S", {"nobody"}})
-                          .build())
-          .run();
+  const auto result = PeriodRun(ExamBuilder()
+                                    .staff("S")
+                                    .session(exam("nobody", "2024-06-03", "08:00", 1.0f, 2))
+                                    .session(exam("three", "2024-06-04", "08:00", 1.0f, 3))
+                                    .rule(model::SurveillanceNotAvailable{kStaff, "S", {"nobody"}})
+                                    .build())
+                          .run();
   EXPECT_EQ(result.assignments, (std::vector{on("three", kStaff, "S")}));
   EXPECT_EQ(result.understaffed,
             (std::vector<model::UnderstaffedSession>{{"nobody", 2}, {"three", 2}}));

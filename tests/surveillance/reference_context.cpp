@@ -9,24 +9,6 @@
 namespace vorne::surveillance::reference {
 namespace {
 
-// The span a placed block covers, from its first period's start to its last period's end.
-std::optional<TeachingSlot> slot_of(const model::TimeGrid& grid, const model::Activity& activity,
-                                    const model::PlacedActivity& placement) {
-  if (placement.start.day >= grid.days.size()) return std::nullopt;
-  const std::uint64_t first = placement.start.period;
-  if (first >= grid.periods.size()) return std::nullopt;
-  std::uint64_t periods = 1;
-  if (placement.block_index < activity.blocks.size()) {
-    periods = std::max<std::uint64_t>(activity.blocks[placement.block_index].duration, 1);
-  }
-  if (periods - 1 >= grid.periods.size() - first) return std::nullopt;
-  const std::uint64_t last = first + periods - 1;
-  const auto start = parse_period_label(grid.periods[first].label);
-  const auto end = parse_period_label(grid.periods[last].label);
-  if (!start || !end) return std::nullopt;
-  return TeachingSlot{static_cast<std::uint32_t>(placement.start.day), start->start, end->end};
-}
-
 template <class Record>
 const Record* first_with_id(const std::vector<Record>& records, const std::string& id) {
   const auto found = std::find_if(records.begin(), records.end(),
@@ -38,7 +20,7 @@ void gather_teaching_slots(const model::Institution& project, SurveillanceContex
   for (const model::PlacedActivity& placement : project.last_generation->placements) {
     const model::Activity* activity = first_with_id(project.activities, placement.activity_id);
     if (activity == nullptr) continue;
-    const auto slot = slot_of(project.time_grid, *activity, placement);
+    const auto slot = teaching_slot_of(project.time_grid, *activity, placement);
     if (!slot) continue;
     for (const std::string& teacher : activity->teacher_ids) {
       context.teaching_slots[teacher].push_back(*slot);
