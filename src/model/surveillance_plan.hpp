@@ -123,4 +123,9 @@ read_surveillance_generation_history_entry_list(json::TextReader& reader);
 Result<std::vector<SurveillanceGenerationHistoryEntry>>
 read_surveillance_generation_history_entry_list_value(const json::Value& value);
 
+// Compiled once, in surveillance_plan.cpp.
+extern template struct CompiledRecord<SurveillanceAssignment>;
+extern template struct CompiledRecord<SurveillanceGenerationResult>;
+extern template struct CompiledRecord<SurveillanceGenerationHistoryEntry>;
+
 }  // namespace vorne::model
