@@ -127,5 +127,6 @@ read_surveillance_generation_history_entry_list_value(const json::Value& value);
 extern template struct CompiledRecord<SurveillanceAssignment>;
 extern template struct CompiledRecord<SurveillanceGenerationResult>;
 extern template struct CompiledRecord<SurveillanceGenerationHistoryEntry>;
+extern template struct CompiledRecord<SurveillantSuggestion>;
 
 }  // namespace vorne::model
