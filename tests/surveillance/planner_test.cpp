@@ -418,6 +418,20 @@ TEST(AssignSurveillants, TheKeyWeighsPenaltyThenGroupingThenLoadThenPreference) 
   }
 }
 
+TEST(AssignSurveillants, ALoadPastThirtyTwoBitsStaysTheLargest) {
+  // A's earlier hour plus a paper of a billion hours would wrap to 59 minutes in 32 bits and
+  // make A look idle; held at the largest count, A stays the busiest.
+  PeriodRun run(ExamBuilder()
+                    .staff("A")
+                    .staff("B")
+                    .session(exam("long", "2024-06-03", "08:00", 1e9f))
+                    .session(exam("x", "2024-06-04", "08:00", 1.0f))
+                    .plan({on("long", kStaff, "A", true)})
+                    .build());
+  run.context.prior_minutes = {{{kStaff, "A"}, 60}, {{kStaff, "B"}, 100}};
+  EXPECT_EQ(made_by_run(run.run()), (std::vector{on("x", kStaff, "B")}));
+}
+
 TEST(AssignSurveillants, ASeatNobodyCanTakeEndsTheSessionsFilling) {
   const auto result = PeriodRun(ExamBuilder()
                                     .staff("S")
