@@ -44,6 +44,7 @@ int run(const vorne::app::Options& options) {
   state::AppState project;
   commands::GenerationCancelFlag cancel_flag{false};
   commands::AppHandle app{{}, user_storage_places(data_folder), platform::system_wall_clock()};
+  app.program_folder = platform::running_program_folder();
   const commands::Services services{&project, &cancel_flag, &app};
   const bool test_commands = options.test_commands;
   host::Bridge bridge([&services, test_commands](std::string_view name, std::string_view arguments,

@@ -13,7 +13,8 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 4> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 5> kSubcommands{{
+    {"exact", vorne::bench::run_exact_command},
     {"generate", vorne::bench::run_generate_command},
     {"model", vorne::bench::run_model_command},
     {"school", vorne::bench::run_school_command},

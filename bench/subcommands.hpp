@@ -10,6 +10,12 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N] [--report]`: one
+// exact run as generate_exact makes it (warm start, problem file, the solver as a child process,
+// the completion), with the time of each phase; the last line reads `placed=P/T hard=H penalty=X
+// seconds=S`.
+int run_exact_command(int argc, char** argv);
+
 // `vorne-bench surveillance --school NAME [--seed N] | FILE --period ID [--out FILE]`: plans the
 // exam period and asks for replacement suggestions as the commands do (median of 21 rounds);
 // `--out` saves the planned project. The last line printed reads

@@ -20,6 +20,8 @@ std::span<const CommandEntry> command_table() {
                                    uint32("maxIterations")),
       command<&complete_timetable>("complete_timetable", app(), state(), cancel_flag()),
       command<&cancel_generation>("cancel_generation", cancel_flag()),
+      command<&generate_exact>("generate_exact", app(), state(), cancel_flag(), uint32("seconds"),
+                               boolean("minimalChange")),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
       command<&save_project>("save_project", state(), text("path")),
       command<&load_project>("load_project", state(), text("path")),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/clock.hpp"
@@ -26,12 +28,14 @@ using GenerationCancelFlag = std::atomic<bool>;
 using GenerationRandomSource = std::function<scheduler::GenerationRandom()>;
 
 // What a handler may use of the host: events to the interface, where the project's files live,
-// the wall clock, and the random source of the generations.
+// the wall clock, the random source of the generations, and the folder of the running program,
+// where the exact mode looks for its solver first (none when unknown).
 struct AppHandle {
   EventSink emit;
   state::StoragePlaces places;
   platform::WallClock clock;
   GenerationRandomSource generation_random;
+  std::optional<std::filesystem::path> program_folder;
 };
 
 // The process-wide values the commands receive, created once at start-up.
