@@ -3,10 +3,13 @@
 // session marked absent then made up (and the make-up undone), a collective event for one class
 // declared and cancelled, the statistics against what the project implies, and a holiday.
 import assert from "node:assert/strict";
-import { mkdir, readFile } from "node:fs/promises";
+import { mkdir, mkdtemp, readdir, readFile, rm } from "node:fs/promises";
+import { watch } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
+import { readPdf } from "../../ui/src/documents/testing/readPdf.mjs";
 import { launchChromium, startVorne } from "./harness.mjs";
 
 const fixture = path.resolve(
@@ -31,15 +34,19 @@ async function screenshots(page, name) {
 
 let vorne;
 let browser;
+let saved;
 
 before(async () => {
-  vorne = await startVorne();
+  // The folder the save dialogs answer in.
+  saved = await mkdtemp(path.join(tmpdir(), "vorne-followup-pdf-"));
+  vorne = await startVorne({ dialogsFolder: saved });
   browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
   await vorne?.stop();
+  await rm(saved, { recursive: true, force: true });
 });
 
 // Civil-date steps for the test's own reckoning, read and written in UTC.
@@ -260,6 +267,25 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   }
 
   await screenshots(page, "followup-today");
+
+  // The day's situation saved as PDF through the save dialog.
+  const file = `Situation-du-jour-${day}.pdf`;
+  // Files are written to a temporary name, then renamed: the rename brings the whole file.
+  const written = new Promise((resolve) => {
+    const watcher = watch(saved, (_event, name) => {
+      if (name === file) {
+        watcher.close();
+        resolve();
+      }
+    });
+  });
+  await page.getByRole("button", { name: "Exporter en PDF" }).click();
+  await written;
+  const pdf = await readPdf(await readFile(path.join(saved, file)));
+  assert.equal(pdf.header, "%PDF-");
+  assert.match(pdf.pages[0].all, /Situation du jour — /);
+  assert.match(pdf.pages[0].all, /Motif \/ note/);
+  assert.match(pdf.pages[0].all, new RegExp(teacher.name));
 
   const afterEvent = await page.evaluate(() =>
     window.__vorneTest.invokeCommand("get_institution", {}),

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 
-import { ExportPdfButton } from '../kit/ExportPdfButton';
+import { ExportPdfButton } from '../documents/ExportPdfButton';
 import { TextField } from '../kit/TextField';
 import { todayDate } from '../lib/civilDate';
 import type { Institution, Teacher } from '../lib/documentTypes';

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Badge } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { EmptyState } from '../kit/EmptyState';
-import { ExportPdfButton } from '../kit/ExportPdfButton';
+import { ExportPdfButton } from '../documents/ExportPdfButton';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';

@@ -1,7 +1,7 @@
 import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
 import { useState } from 'react';
 
-import { ExportPdfButton } from '../kit/ExportPdfButton';
+import { ExportPdfButton } from '../documents/ExportPdfButton';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';

@@ -1,8 +1,9 @@
 import { CalendarRange } from 'lucide-react';
 
+import { contrastTextColor } from '../documents/colors';
+import { paletteColor } from '../documents/timetable/palette';
 import { Badge } from '../kit/Badge';
 import { IconButton } from '../kit/IconButton';
-import { paletteColour, readableTextColour } from '../kit/palette';
 import type { Institution, Teacher } from '../lib/documentTypes';
 import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../lib/followUp';
 import { SessionLine } from './SessionLine';
@@ -22,9 +23,9 @@ interface TeacherCardProps {
 /** A teacher's year figures, and in the today view the teacher's sessions of the day. */
 export function TeacherCard(props: TeacherCardProps) {
   const { project, teacher, followUp, daySessions } = props;
-  const colour = paletteColour(
-    project.teachers.map((entry) => entry.id),
+  const colour = paletteColor(
     teacher.id,
+    project.teachers.map((entry) => entry.id),
   );
   const pending = declaredSessions(project, teacher.id).filter((session) => !session.validated).length;
   return (
@@ -44,7 +45,7 @@ export function TeacherCard(props: TeacherCardProps) {
         >
           <span
             className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full text-sm font-bold"
-            style={{ backgroundColor: colour, color: readableTextColour(colour) }}
+            style={{ backgroundColor: colour, color: contrastTextColor(colour) }}
             aria-hidden="true"
           >
             {teacher.short_name.slice(0, 2).toUpperCase()}

@@ -2,7 +2,7 @@ import { Users } from 'lucide-react';
 import { useState } from 'react';
 
 import { Card } from '../kit/Card';
-import { ExportPdfButton } from '../kit/ExportPdfButton';
+import { ExportPdfButton } from '../documents/ExportPdfButton';
 import { EmptyState } from '../kit/EmptyState';
 import { TextField } from '../kit/TextField';
 import type { Institution } from '../lib/documentTypes';

@@ -1,7 +1,5 @@
 import { afterEach, beforeEach, expect, test } from 'vitest';
 
-import { headerSubtitle } from '../kit/export/headerSubtitle';
-import { cleanFileName } from '../kit/export/savePdfDocument';
 import { installFakeHost } from '../lib/fakeHost';
 import { teacherFollowUp, teacherFollowUps } from '../lib/followUp';
 import { followUpSchool } from '../lib/followUpFixture';
@@ -121,10 +119,6 @@ test('the hours tables: titles, person line, file names, and the total as last r
   ]);
 });
 
-test('file names lose the characters file systems refuse', () => {
-  expect(cleanFileName('Registre-A/B\\C:D*E?F"G<H>I|J')).toBe('Registre-A_B_C_D_E_F_G_H_I_J');
-});
-
 test('an export asks where to save, then writes the PDF there', async () => {
   const host = installFakeHost(
     { export_binary_file: () => null },
@@ -155,18 +149,4 @@ test('a cancelled dialog writes nothing; a refused write shows why', async () =>
   expect(toastStore.getState().toasts.map((toast) => toast.message)).toEqual([
     "Échec de l'export PDF : Disque plein",
   ]);
-});
-
-test.each([
-  {
-    fields: { region: 'Dakar', academie: 'Dakar', ief: 'Pikine', school_year: '2024-2025' },
-    line: 'Dakar — IA : Dakar — IEF : Pikine — Année scolaire : 2024-2025',
-  },
-  {
-    fields: { region: '', academie: 'Thiès', ief: '', school_year: '2024-2025' },
-    line: 'IA : Thiès — Année scolaire : 2024-2025',
-  },
-  { fields: { region: '', academie: '', ief: '', school_year: '' }, line: '' },
-])('the header subtitle "$line" leaves out what is empty', ({ fields, line }) => {
-  expect(headerSubtitle({ ...school.info, ...fields })).toBe(line);
 });

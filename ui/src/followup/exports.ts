@@ -1,8 +1,9 @@
 /** The page's five PDF tables: what each holds, and how it is saved. */
-import { headerSubtitle } from '../kit/export/headerSubtitle';
-import { savePdfDocument } from '../kit/export/savePdfDocument';
-import { tableReportPdf, type ReportColumn, type ReportRow } from '../kit/export/tableReport';
-import { longDateLabel, todayDate } from '../lib/civilDate';
+import { tableReportPdf } from '../documents/pdf/tableReportPdf';
+import { savePdfDocument } from '../documents/saveDocument';
+import { headerSubtitle } from '../documents/timetable/headerSubtitle';
+import type { ReportColumn, ReportRow } from '../documents/types';
+import { longDateLabel } from '../lib/civilDate';
 import type { Institution, Teacher } from '../lib/documentTypes';
 import type { FollowUpSession, TeacherFollowUp } from '../lib/followUp';
 import type { HoursReportRow } from '../lib/followUpReport';
@@ -17,7 +18,7 @@ export interface PdfTable {
   rows: ReportRow[];
 }
 
-const right = (key: string, label: string): ReportColumn => ({ key, label, alignment: 'right' });
+const right = (key: string, label: string): ReportColumn => ({ key, label, align: 'right' });
 const joined = (...parts: (string | null | undefined)[]) => parts.filter((part) => part).join(' · ');
 const rate = (value: number | null) => (value === null ? '—' : `${value}%`);
 
@@ -172,7 +173,5 @@ export function exportTable(project: Institution, table: PdfTable): Promise<void
     personLine: table.personLine,
     title: table.title,
   };
-  return savePdfDocument(table.fileName, () =>
-    tableReportPdf(header, table.columns, table.rows, todayDate()),
-  );
+  return savePdfDocument(table.fileName, () => tableReportPdf(header, table.columns, table.rows));
 }

@@ -1,7 +1,6 @@
 import { describe, expect, test } from 'vitest';
 
 import { followUpSchool } from '../lib/followUpFixture';
-import { paletteColour, readableTextColour } from '../kit/palette';
 import { absenceAge } from './AbsencesDialog';
 import { dayView, periodLabel, projectNames, sessionsByTeacher } from './sessionView';
 
@@ -84,23 +83,6 @@ test('names of a missing course read "?"', () => {
   ]).toEqual(['?', '?', '?']);
   expect(names.subjectColour('a-deleted')).toBe('#999');
   expect(names.classNames('a-sciences')).toBe('6e A, 6e B');
-});
-
-test('palette colours go by position, modulo 16, and the first for an id not listed', () => {
-  const ids = Array.from({ length: 18 }, (_, index) => `t${index}`);
-  expect(paletteColour(ids, 't17')).toBe('#1baf7a');
-  expect(paletteColour(ids, 'nobody')).toBe('#2a78d6');
-});
-
-test.each([
-  ['#eda100', '#111111'],
-  ['#2a78d6', '#ffffff'],
-  ['#FFFFFF', '#111111'],
-  ['#000000', '#ffffff'],
-  ['#fff', '#111111'],
-  ['red', '#111111'],
-])('text on %s is %s', (fill, text) => {
-  expect(readableTextColour(fill)).toBe(text);
 });
 
 test.each([
