@@ -1,12 +1,12 @@
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
 import { SelectField } from '../kit/SelectField';
 import { TextField } from '../kit/TextField';
 import type { AttendanceReason, Institution } from '../lib/documentTypes';
 import { collectiveEventTargets, type EventScope } from './bulkTargets';
 import { declareTargets } from './changes';
-import { collectiveReasons, declaringLabel, reasonLabels } from './texts';
+import { DeclareButtons } from './DeclareButtons';
+import { collectiveReasons, reasonLabels } from './texts';
 
 interface CollectiveDeclareProps {
   project: Institution;
@@ -85,14 +85,12 @@ export function CollectiveDeclare({ project, initialDate, onClose }: CollectiveD
             : `${targets.length} séance(s) seront annulées.`}
         </p>
       )}
-      <div className="flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button disabled={targets.length === 0 || sending} onClick={() => void declare()}>
-          {sending ? declaringLabel : `Déclarer (${targets.length})`}
-        </Button>
-      </div>
+      <DeclareButtons
+        count={targets.length}
+        sending={sending}
+        onCancel={onClose}
+        onDeclare={() => void declare()}
+      />
     </div>
   );
 }

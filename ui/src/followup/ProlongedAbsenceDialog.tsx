@@ -1,7 +1,6 @@
 import { CalendarRange } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { TextField } from '../kit/TextField';
@@ -9,8 +8,9 @@ import { addDays } from '../lib/civilDate';
 import type { AttendanceReason, Institution, Teacher } from '../lib/documentTypes';
 import { prolongedAbsenceTargets } from './bulkTargets';
 import { declareTargets } from './changes';
+import { DeclareButtons } from './DeclareButtons';
 import { Segmented } from './Segmented';
-import { allReasons, declaringLabel, reasonLabels } from './texts';
+import { allReasons, reasonLabels } from './texts';
 
 interface ProlongedAbsenceDialogProps {
   project: Institution;
@@ -83,14 +83,12 @@ export function ProlongedAbsenceDialog({ project, teacher, day, onClose }: Prolo
               : `${targets.length} séance(s) seront marquées absentes, du ${start} au ${lastDay}.`}
           </p>
         )}
-        <div className="flex justify-end gap-2">
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button disabled={targets.length === 0 || sending} onClick={() => void declare()}>
-            {sending ? declaringLabel : `Déclarer (${targets.length})`}
-          </Button>
-        </div>
+        <DeclareButtons
+          count={targets.length}
+          sending={sending}
+          onCancel={onClose}
+          onDeclare={() => void declare()}
+        />
       </div>
     </Modal>
   );

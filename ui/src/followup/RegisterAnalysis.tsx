@@ -1,13 +1,13 @@
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { TextField } from '../kit/TextField';
 import { todayDate } from '../lib/civilDate';
 import type { Institution, Teacher } from '../lib/documentTypes';
 import { overallRow, rowsByMonth, rowsBySubject } from '../lib/followUpReport';
 import { exportTable, teacherAnalysisTable } from './exports';
 import { HoursTable } from './HoursTable';
-import { rangeOf, rangeText, type RangeChoice, type RangeKind } from './reportRange';
+import { rangeOf, rangeText, type RangeChoice } from './reportRange';
+import { RangeChooser } from './RangeChooser';
 import { Segmented } from './Segmented';
 
 /** A teacher's hours by month or by subject over the year, a month or a chosen range. */
@@ -24,7 +24,6 @@ export function RegisterAnalysis({ project, teacher }: { project: Institution; t
   const heading = grouping === 'month' ? 'Mois' : 'Matière';
   const rows = grouping === 'month' ? rowsByMonth(project, filter) : rowsBySubject(project, filter);
   const total = overallRow(project, filter);
-  const set = (change: Partial<RangeChoice>) => setRange({ ...range, ...change });
   return (
     <section className="flex flex-col gap-3">
       <div className="flex items-center gap-2">
@@ -48,25 +47,15 @@ export function RegisterAnalysis({ project, teacher }: { project: Institution; t
             { value: 'subject', label: 'Par matière' },
           ]}
         />
-        <Segmented<RangeKind>
-          label="Période"
-          value={range.kind}
-          onChange={(kind) => set({ kind })}
-          options={[
+        <RangeChooser
+          range={range}
+          onChange={setRange}
+          kinds={[
             { value: 'year', label: 'Année complète' },
             { value: 'month', label: 'Un mois' },
             { value: 'custom', label: 'Personnalisée' },
           ]}
         />
-        {range.kind === 'month' && (
-          <TextField label="Mois" type="month" value={range.month} onChange={(month) => set({ month })} />
-        )}
-        {range.kind === 'custom' && (
-          <>
-            <TextField label="Du" type="date" value={range.from} onChange={(from) => set({ from })} />
-            <TextField label="Au" type="date" value={range.to} onChange={(to) => set({ to })} />
-          </>
-        )}
       </div>
       <HoursTable heading={heading} rows={rows} total={total} />
     </section>

@@ -5,7 +5,6 @@ import { ExportPdfButton } from '../documents/ExportPdfButton';
 import { Modal } from '../kit/Modal';
 import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';
-import { TextField } from '../kit/TextField';
 import { todayDate } from '../lib/civilDate';
 import type { Institution } from '../lib/documentTypes';
 import { followUpSummary } from '../lib/followUp';
@@ -18,7 +17,8 @@ import {
 } from '../lib/followUpReport';
 import { exportTable, statisticsTable } from './exports';
 import { HoursTable } from './HoursTable';
-import { classChoices, rangeOf, rangeText, type RangeChoice, type RangeKind } from './reportRange';
+import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';
+import { RangeChooser } from './RangeChooser';
 import { Segmented } from './Segmented';
 import { reasonLabels } from './texts';
 
@@ -54,7 +54,6 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
         : rowsByMonth(project, filter);
   const total = overallRow(project, filter);
   const breakdown = followUpSummary(project).reasonBreakdown;
-  const set = (change: Partial<RangeChoice>) => setRange({ ...range, ...change });
 
   return (
     <Modal open onClose={onClose} title="Statistiques" icon={BarChart3} size="full">
@@ -98,26 +97,16 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
           <StatTile label="Absences confirmées" value={`${total.lostHours}h`} icon={UserX} accent="#e34948" />
         </div>
         <div className="flex flex-wrap items-end gap-3">
-          <Segmented<RangeKind>
-            label="Période"
-            value={range.kind}
-            onChange={(kind) => set({ kind })}
-            options={[
+          <RangeChooser
+            range={range}
+            onChange={setRange}
+            kinds={[
               { value: 'today', label: "Aujourd'hui" },
               { value: 'month', label: 'Ce mois' },
               { value: 'custom', label: 'Personnalisée' },
               { value: 'year', label: 'Année complète' },
             ]}
           />
-          {range.kind === 'month' && (
-            <TextField label="Mois" type="month" value={range.month} onChange={(month) => set({ month })} />
-          )}
-          {range.kind === 'custom' && (
-            <>
-              <TextField label="Du" type="date" value={range.from} onChange={(from) => set({ from })} />
-              <TextField label="Au" type="date" value={range.to} onChange={(to) => set({ to })} />
-            </>
-          )}
           <Segmented
             label="Regroupement"
             value={grouping}

@@ -44,4 +44,3 @@ export const statusFilters: { value: SessionStatus; label: string }[] = [
 
 export const cancelDeclarationTitle = 'Annuler cette déclaration';
 export const failurePrefix = 'Échec : ';
-export const declaringLabel = 'Déclaration en cours...';
