@@ -117,7 +117,7 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   }, school);
   assert.ok(project.last_generation.placements.length > 20);
 
-  // The day followed: the weekday on which one class has the most sessions, from today on; the year
+  // The day followed: a weekday on which one class has the most sessions, from today on; the year
   // around it, with a holiday a week later.
   const activities = new Map(
     project.activities.map((activity) => [activity.id, activity]),
@@ -139,11 +139,15 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
       })),
     )
     .sort((a, b) => b.sessions.length - a.sessions.length);
-  const { set: chosenClass, gridDay } = pairs[0];
-  assert.ok(
-    pairs[0].sessions.length >= 2,
-    "a class has several sessions on one day",
+  // The day also needs three sessions of other classes: one absent, one made up, one held.
+  const others = ({ gridDay, sessions }) =>
+    placements.filter((placement) => placement.start.day === gridDay).length -
+    sessions.length;
+  const chosen = pairs.find(
+    (pair) => pair.sessions.length >= 2 && others(pair) >= 3,
   );
+  assert.ok(chosen, "a class has several sessions on a day with others");
+  const { set: chosenClass, gridDay } = chosen;
   let day = dateOf(Math.floor(Date.now() / 86_400_000));
   while (weekday(day) !== (gridDay + 1) % 7) day = plus(day, 1);
   const yearStart = plus(day, -14);
@@ -180,8 +184,7 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   const first = placements
     .filter(
       (placement) =>
-        placement.start.day === gridDay &&
-        !pairs[0].sessions.includes(placement),
+        placement.start.day === gridDay && !chosen.sessions.includes(placement),
     )
     .sort((a, b) => a.start.period - b.start.period)[0];
   const teacher = project.teachers.find(
@@ -232,7 +235,7 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
 
   // A class council cancels the day's sessions of that class.
   const className = chosenClass.name;
-  const undeclared = pairs[0].sessions.length;
+  const undeclared = chosen.sessions.length;
   await page.getByRole("button", { name: "Événement collectif" }).click();
   const event = page.getByRole("dialog", { name: "Événement collectif" });
   await event.getByRole("button", { name: "Portée" }).click();
