@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { AttendancePage } from '../followup/AttendancePage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { EmptyPage } from './EmptyPage';
@@ -40,7 +41,7 @@ export function AppRoot() {
     );
   }
 
-  // The pages come with their own work; until then each key opens its title.
+  // The pages come with their own work; until then a key without one opens its title.
   const item = navigationItems.find((entry) => entry.id === location.page);
   return (
     <>
@@ -52,7 +53,11 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+        {location.page === 'attendance' ? (
+          <AttendancePage project={institution} />
+        ) : (
+          item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
+        )}
       </AppLayout>
       <ToastContainer />
     </>
