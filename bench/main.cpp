@@ -22,6 +22,7 @@ constexpr std::array<std::pair<std::string_view, Subcommand>, 7> kSubcommands{{
     {"precheck", vorne::bench::run_precheck_command},
     {"records", vorne::bench::run_records_command},
     {"school", vorne::bench::run_school_command},
+    {"surveillance", vorne::bench::run_surveillance_command},
 }};
 
 }  // namespace
