@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { EmptyPage } from './EmptyPage';
@@ -52,7 +53,11 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+        {location.page === 'surveillance' ? (
+          <InvigilationPage />
+        ) : (
+          item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
+        )}
       </AppLayout>
       <ToastContainer />
     </>

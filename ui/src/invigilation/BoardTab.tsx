@@ -1,0 +1,5 @@
+import type { TabProps } from './InvigilationPage';
+
+export function BoardTab(_props: TabProps) {
+  return null;
+}
