@@ -174,9 +174,6 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
           />
           <TextField
             label="Durée (heures, 1,5 = 1 h 30)"
-            type="number"
-            min={0.5}
-            step={0.5}
             value={durationText}
             onChange={setDurationText}
           />
