@@ -1,6 +1,8 @@
-import { AlertTriangle, Clock, History, Sparkles, TrendingDown, TrendingUp, UserX, Users } from 'lucide-react';
+import { AlertTriangle, CalendarDays, Clock, FileText, History, Sparkles, TrendingDown, TrendingUp, UserX, Users } from 'lucide-react';
 import { useState } from 'react';
 
+import { ExportPdfButton } from '../documents/ExportPdfButton';
+import { useBusyAction } from '../documents/useBusyAction';
 import { Button } from '../kit/Button';
 import { Card } from '../kit/Card';
 import { IconButton } from '../kit/IconButton';
@@ -9,11 +11,13 @@ import { StatTile } from '../kit/StatTile';
 import { commandClient } from '../lib/commandClient';
 import { projectStore } from '../lib/projectStore';
 import { AssignmentsCard } from './AssignmentsCard';
+import { exportCalendar, exportClassPlanning, exportPersonPlanning, personSheets } from './documents/planDocuments';
 import { HistoryDialog } from './HistoryDialog';
 import type { TabProps } from './InvigilationPage';
 import { className, disciplineName, periodSessions } from './lookups';
 import { diagnosis, loadTiles, periodAssignments, periodUnderstaffed } from './planFigures';
 import { sendChange, toastSuccess } from './sendCommand';
+import { SheetsDialog } from './SheetsDialog';
 import { SuggestionDialog, type SuggestionRequest } from './SuggestionDialog';
 
 /** "Résultats": generate the period's plan, see what is missing and the load, and correct it. */
@@ -21,9 +25,13 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
   const [generating, setGenerating] = useState(false);
   const [historyOpen, setHistoryOpen] = useState(false);
   const [suggesting, setSuggesting] = useState<SuggestionRequest | null>(null);
+  const [sheetsOpen, setSheetsOpen] = useState(false);
+  const [printing, print] = useBusyAction();
   const sessions = periodSessions(project, periodId);
   const assignments = periodAssignments(project, sessions);
   const understaffed = periodUnderstaffed(project, sessions);
+  const context = { project, periodId, sessions, assignments };
+  const sheets = personSheets(project, sessions, assignments);
   const tiles = periodId !== null && assignments.length > 0 ? loadTiles(project, sessions, assignments) : null;
 
   const generate = async () => {
@@ -52,6 +60,23 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
           />
         </div>
         <div className="flex-1" />
+        {sessions.length > 0 && <ExportPdfButton onExport={() => exportCalendar(context)} />}
+        {sheets.length > 0 && (
+          <Button variant="secondary" disabled={printing} onClick={() => void print(() => exportPersonPlanning(context))}>
+            <CalendarDays size={16} aria-hidden="true" /> Planning des enseignants
+          </Button>
+        )}
+        {sessions.length > 0 && (
+          <Button variant="secondary" disabled={printing} onClick={() => void print(() => exportClassPlanning(context))}>
+            <CalendarDays size={16} aria-hidden="true" /> Planning des classes
+          </Button>
+        )}
+        {sheets.length > 0 && (
+          <Button variant="secondary" onClick={() => setSheetsOpen(true)}>
+            <FileText size={16} aria-hidden="true" /> Fiches individuelles
+          </Button>
+        )}
+        {printing && <span className="text-sm text-muted">Préparation du document...</span>}
         {project.surveillance_generation_history.length > 0 && (
           <IconButton icon={History} title="Versions précédentes" onClick={() => setHistoryOpen(true)} />
         )}
@@ -105,6 +130,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
       {suggesting && (
         <SuggestionDialog project={project} request={suggesting} onClose={() => setSuggesting(null)} />
       )}
+      {sheetsOpen && <SheetsDialog context={context} sheets={sheets} onClose={() => setSheetsOpen(false)} />}
       {historyOpen && <HistoryDialog project={project} onClose={() => setHistoryOpen(false)} />}
     </div>
   );
