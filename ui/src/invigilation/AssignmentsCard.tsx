@@ -23,7 +23,13 @@ interface AssignmentsCardProps {
 }
 
 /** "Affectations": each session with its surveillants as chips, swapped by two clicks. */
-export function AssignmentsCard({ project, periodId, sessions, assignments, onSuggest }: AssignmentsCardProps) {
+export function AssignmentsCard({
+  project,
+  periodId,
+  sessions,
+  assignments,
+  onSuggest,
+}: AssignmentsCardProps) {
   const [page, setPage] = useState(0);
   const [selected, setSelected] = useState<AssignmentRef | null>(null);
   const [manualFor, setManualFor] = useState<string | null>(null);
@@ -71,7 +77,11 @@ export function AssignmentsCard({ project, periodId, sessions, assignments, onSu
         {shown.map((session) => {
           const own = assignments.filter((a) => a.session_id === session.id);
           return (
-            <li key={session.id} className="px-5 py-3" aria-label={`Séance ${className(project, session.student_set_id)}`}>
+            <li
+              key={session.id}
+              className="px-5 py-3"
+              aria-label={`Séance ${className(project, session.student_set_id)}`}
+            >
               <div className="flex items-start gap-3">
                 <div className="min-w-0 flex-1">
                   <div className="font-medium text-primary">
@@ -81,7 +91,12 @@ export function AssignmentsCard({ project, periodId, sessions, assignments, onSu
                     {`${session.date} à ${session.start_time} · ${roomLabel(project, session.room_id)} · ${own.length}/${session.required_surveillants} surveillant(s)`}
                   </div>
                 </div>
-                <IconButton icon={UserPlus} size="sm" title="Affecter manuellement" onClick={() => setManualFor(session.id)} />
+                <IconButton
+                  icon={UserPlus}
+                  size="sm"
+                  title="Affecter manuellement"
+                  onClick={() => setManualFor(session.id)}
+                />
               </div>
               {own.length > 0 && (
                 <div className="mt-2 flex flex-wrap gap-2">
@@ -107,7 +122,9 @@ export function AssignmentsCard({ project, periodId, sessions, assignments, onSu
         })}
       </ul>
       <Pager total={sessions.length} page={page} onPage={setPage} />
-      {manualFor && <ManualDialog project={project} sessionId={manualFor} onClose={() => setManualFor(null)} />}
+      {manualFor && (
+        <ManualDialog project={project} sessionId={manualFor} onClose={() => setManualFor(null)} />
+      )}
     </Card>
   );
 }
@@ -153,7 +170,9 @@ function AssignmentChip({ project, assignment, selected, onClick, onReplace }: A
         iconSize={13}
         variant="danger"
         title="Retirer"
-        onClick={() => void sendChange(() => commandClient.removeSurveillanceAssignment(session_id, kind, id))}
+        onClick={() =>
+          void sendChange(() => commandClient.removeSurveillanceAssignment(session_id, kind, id))
+        }
       />
     </span>
   );

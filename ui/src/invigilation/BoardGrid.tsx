@@ -104,7 +104,9 @@ function DayColumn(props: BoardGridProps & { date: string; rows: number[]; heigh
   const [kind, personId] = (props.person ?? '|').split('|');
   const dayIndex = dayIndexOf(project, date);
   const lessons =
-    view === 'surveillant' && kind === 'Teacher' && dayIndex >= 0 ? teachingBlocks(project, personId, dayIndex) : [];
+    view === 'surveillant' && kind === 'Teacher' && dayIndex >= 0
+      ? teachingBlocks(project, personId, dayIndex)
+      : [];
   const items =
     view === 'global'
       ? commonExams(daySessions).map((group) => ({ sessions: group, interval: sessionInterval(group[0]) }))
@@ -142,7 +144,8 @@ function DayColumn(props: BoardGridProps & { date: string; rows: number[]; heigh
             style={{
               top: top(lesson.start),
               height: blockHeight(lesson.end - lesson.start),
-              background: 'repeating-linear-gradient(45deg, rgba(120,120,120,.18) 0 6px, rgba(120,120,120,.06) 6px 12px)',
+              background:
+                'repeating-linear-gradient(45deg, rgba(120,120,120,.18) 0 6px, rgba(120,120,120,.06) 6px 12px)',
             }}
           >
             <span className="px-1">{`Cours · ${lesson.label}`}</span>
@@ -176,9 +179,7 @@ function DayColumn(props: BoardGridProps & { date: string; rows: number[]; heigh
   );
 }
 
-function ExamBlock(
-  props: BoardGridProps & { sessions: SurveillanceSession[]; style: React.CSSProperties },
-) {
+function ExamBlock(props: BoardGridProps & { sessions: SurveillanceSession[]; style: React.CSSProperties }) {
   const { project, view, sessions, assignments, busy } = props;
   const first = sessions[0];
   const minutes = Math.round(first.duration_hours * 60);
@@ -227,7 +228,10 @@ function ExamBlock(
       <div>{`${first.start_time} · ${durationText(minutes)}`}</div>
       {view === 'global' ? (
         <>
-          <div className="truncate">{levelTags(project, sessions) || [...classNames].sort(frenchCollator.compare).slice(0, 3).join(', ')}</div>
+          <div className="truncate">
+            {levelTags(project, sessions) ||
+              [...classNames].sort(frenchCollator.compare).slice(0, 3).join(', ')}
+          </div>
           <div>{`${sessions.length} classe(s)`}</div>
           <div className={short ? 'font-bold' : ''}>{`${filled}/${sessions.length} pourvue(s)`}</div>
         </>
@@ -236,7 +240,9 @@ function ExamBlock(
           {view !== 'classe' && <div className="truncate">{classNames[0]}</div>}
           {view !== 'salle' && <div className="truncate">{roomLabel(project, first.room_id)}</div>}
           {view !== 'surveillant' && (
-            <div className={`truncate ${short ? 'font-bold' : ''}`}>{people.length > 0 ? people.join(', ') : 'À pourvoir'}</div>
+            <div className={`truncate ${short ? 'font-bold' : ''}`}>
+              {people.length > 0 ? people.join(', ') : 'À pourvoir'}
+            </div>
           )}
         </>
       )}

@@ -97,21 +97,28 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
   };
   const canTake = (session: SurveillanceSession) => {
     const wanted = sessionInterval(session);
-    const mine = assignments.filter((a) => a.surveillant_kind === personKind && a.surveillant_id === personId);
+    const mine = assignments.filter(
+      (a) => a.surveillant_kind === personKind && a.surveillant_id === personId,
+    );
     const taken = mine.some((a) => {
       const other = sessions.find((s) => s.id === a.session_id);
       return other !== undefined && other.date === session.date && overlaps(wanted, sessionInterval(other));
     });
     if (taken) return false;
-    if (personKind !== 'Teacher' || project.surveillance_settings.respect_teaching_schedule === false) return true;
+    if (personKind !== 'Teacher' || project.surveillance_settings.respect_teaching_schedule === false)
+      return true;
     const dayIndex = dayIndexOf(project, session.date);
-    return dayIndex < 0 || !teachingBlocks(project, personId, dayIndex).some((lesson) => overlaps(wanted, lesson));
+    return (
+      dayIndex < 0 || !teachingBlocks(project, personId, dayIndex).some((lesson) => overlaps(wanted, lesson))
+    );
   };
   const drop = (date: string, minute: number) => {
     if (drag === null || busy) return;
     if (drag.kind === 'fill') {
       const session = drag.session;
-      void run(() => sendChange(() => commandClient.addManualSurveillanceAssignment(session.id, personKind, personId), ''));
+      void run(() =>
+        sendChange(() => commandClient.addManualSurveillanceAssignment(session.id, personKind, personId), ''),
+      );
       return;
     }
     if (tints?.get(`${date}|${minute}`) === 'busy') return;
@@ -179,7 +186,9 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
                         aria-current={entry.key === selected}
                         onClick={() => setChosen(entry.key)}
                         className={`w-full rounded-lg px-2 py-1.5 text-left text-sm ${
-                          entry.key === selected ? 'bg-accent/15 text-primary' : 'text-secondary hover:bg-surface-2'
+                          entry.key === selected
+                            ? 'bg-accent/15 text-primary'
+                            : 'text-secondary hover:bg-surface-2'
                         }`}
                       >
                         <div className="truncate font-medium">{entry.label}</div>
@@ -234,7 +243,9 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
                   onDrop={drop}
                   onUnassign={(session) =>
                     void run(() =>
-                      sendChange(() => commandClient.removeSurveillanceAssignment(session.id, personKind, personId)),
+                      sendChange(() =>
+                        commandClient.removeSurveillanceAssignment(session.id, personKind, personId),
+                      ),
                     )
                   }
                 />

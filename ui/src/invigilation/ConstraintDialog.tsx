@@ -6,8 +6,21 @@ import { SelectField } from '../kit/SelectField';
 import { TextField } from '../kit/TextField';
 import { commandClient } from '../lib/commandClient';
 import type { Institution, SurveillanceSession, SurveillantKind } from '../lib/documentTypes';
-import { constraintOf, constraintTypeOptions, emptyConstraintForm, type ConstraintType } from './constraintForm';
-import { className, classesOf, disciplineName, disciplineOptions, levelsOf, poolChoices, poolOptions } from './lookups';
+import {
+  constraintOf,
+  constraintTypeOptions,
+  emptyConstraintForm,
+  type ConstraintType,
+} from './constraintForm';
+import {
+  className,
+  classesOf,
+  disciplineName,
+  disciplineOptions,
+  levelsOf,
+  poolChoices,
+  poolOptions,
+} from './lookups';
 import { sendChange, toastError } from './sendCommand';
 
 interface ConstraintDialogProps {
@@ -24,7 +37,9 @@ export function ConstraintDialog({ project, sessions, onClose }: ConstraintDialo
   const isPreference = ['SubjectPreference', 'ClassPreference', 'RoomPreference'].includes(form.type);
   const toggleSession = (id: string) =>
     change({
-      sessionIds: form.sessionIds.includes(id) ? form.sessionIds.filter((s) => s !== id) : [...form.sessionIds, id],
+      sessionIds: form.sessionIds.includes(id)
+        ? form.sessionIds.filter((s) => s !== id)
+        : [...form.sessionIds, id],
     });
 
   const save = async () => {
@@ -33,7 +48,8 @@ export function ConstraintDialog({ project, sessions, onClose }: ConstraintDialo
       toastError(choice.error);
       return;
     }
-    if (await sendChange(() => commandClient.addSurveillanceConstraint(choice.kind, choice.isHard))) onClose();
+    if (await sendChange(() => commandClient.addSurveillanceConstraint(choice.kind, choice.isHard)))
+      onClose();
   };
 
   return (

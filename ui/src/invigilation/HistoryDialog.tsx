@@ -18,10 +18,16 @@ export function generatedAtLabel(seconds: number): string {
 export function HistoryDialog({ project, onClose }: { project: Institution; onClose: () => void }) {
   const entries = [...project.surveillance_generation_history].reverse();
   const restore = async (id: string) => {
-    if (!confirmBox('Restaurer cette version des affectations ? La version actuelle reste disponible dans l\'historique.')) {
+    if (
+      !confirmBox(
+        "Restaurer cette version des affectations ? La version actuelle reste disponible dans l'historique.",
+      )
+    ) {
       return;
     }
-    if (await sendChange(() => commandClient.restoreSurveillanceGeneration(id), 'Échec de la restauration : ')) {
+    if (
+      await sendChange(() => commandClient.restoreSurveillanceGeneration(id), 'Échec de la restauration : ')
+    ) {
       onClose();
       toastSuccess('Version restaurée.');
     }
@@ -29,12 +35,15 @@ export function HistoryDialog({ project, onClose }: { project: Institution; onCl
   return (
     <Modal open onClose={onClose} title="Versions précédentes">
       <p className="mb-4 text-sm text-secondary">
-        Chaque génération est conservée ici — restaurer une version antérieure remplace les affectations actuelles,
-        qui restent elles-mêmes accessibles dans cette liste.
+        Chaque génération est conservée ici — restaurer une version antérieure remplace les affectations
+        actuelles, qui restent elles-mêmes accessibles dans cette liste.
       </p>
       <ul className="flex flex-col gap-2">
         {entries.map((entry, index) => (
-          <li key={entry.id} className="flex items-center gap-3 rounded-lg border border-line px-3 py-2 text-sm">
+          <li
+            key={entry.id}
+            className="flex items-center gap-3 rounded-lg border border-line px-3 py-2 text-sm"
+          >
             <span className="flex-1 text-primary">{generatedAtLabel(entry.generated_at)}</span>
             {index === 0 ? (
               <span className="text-muted">Version actuelle</span>

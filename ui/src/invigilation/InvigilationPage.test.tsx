@@ -41,13 +41,25 @@ describe('sessions', () => {
     const dialog = screen.getByRole('dialog', { name: 'Nouvelle séance' });
     choose('Discipline', 'Mathématiques', dialog);
     choose('Portée', 'Tous les niveaux', dialog);
-    expect(within(dialog).getByText("Toutes les classes de l'établissement composeront en même temps (3 classe(s)).")).toBeTruthy();
+    expect(
+      within(dialog).getByText(
+        "Toutes les classes de l'établissement composeront en même temps (3 classe(s)).",
+      ),
+    ).toBeTruthy();
     fireEvent.change(within(dialog).getByLabelText('Date'), { target: { value: '2026-03-09' } });
-    fireEvent.change(within(dialog).getByLabelText('Durée (heures, 1,5 = 1 h 30)'), { target: { value: '1,5' } });
-    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer (3 séances)' })));
+    fireEvent.change(within(dialog).getByLabelText('Durée (heures, 1,5 = 1 h 30)'), {
+      target: { value: '1,5' },
+    });
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer (3 séances)' })),
+    );
 
     expect(host.commands()).toEqual(['add_surveillance_sessions_bulk']);
-    const sent = host.sent[0].args.sessions as { student_set_id: string; room_id: string; duration_hours: number }[];
+    const sent = host.sent[0].args.sessions as {
+      student_set_id: string;
+      room_id: string;
+      duration_hours: number;
+    }[];
     expect(sent.map((s) => [s.student_set_id, s.room_id, s.duration_hours])).toEqual([
       ['6a', 'r1', 1.5],
       ['6b', 'r3', 1.5],
@@ -82,7 +94,10 @@ describe('sessions', () => {
 
   test('a new period becomes the chosen one; deleting asks first', async () => {
     const withSecond = examSchool({
-      evaluation_periods: [...examSchool().evaluation_periods, { id: 'p2', name: 'Composition 1', notes: '' }],
+      evaluation_periods: [
+        ...examSchool().evaluation_periods,
+        { id: 'p2', name: 'Composition 1', notes: '' },
+      ],
     });
     const host = open(examSchool(), { add_evaluation_period: () => withSecond });
     expect(screen.getByText('Séances — Devoir 1 — Semestre 1')).toBeTruthy();
@@ -107,7 +122,10 @@ describe('sessions', () => {
 describe('results', () => {
   const planned = () =>
     examSchool({
-      surveillance_sessions: [session('s1'), session('s2', { student_set_id: '6b', room_id: 'r2', start_time: '10:00' })],
+      surveillance_sessions: [
+        session('s1'),
+        session('s2', { student_set_id: '6b', room_id: 'r2', start_time: '10:00' }),
+      ],
       last_surveillance_generation: {
         assignments: [
           { session_id: 's1', surveillant_kind: 'Teacher', surveillant_id: 't1', locked: false },
@@ -127,7 +145,11 @@ describe('results', () => {
     const host = openResults({ swap_surveillance_assignments: () => planned() });
     const chips = screen.getAllByRole('button', { name: /Awa Diop|Moussa Fall/ });
     fireEvent.click(chips[0]);
-    expect(screen.getByText(' Cliquez sur une autre affectation pour permuter avec Awa Diop.', { normalizer: (t) => t })).toBeTruthy();
+    expect(
+      screen.getByText(' Cliquez sur une autre affectation pour permuter avec Awa Diop.', {
+        normalizer: (t) => t,
+      }),
+    ).toBeTruthy();
     fireEvent.click(chips[0]);
     expect(screen.queryByText(/permuter avec/)).toBeNull();
 
@@ -136,7 +158,14 @@ describe('results', () => {
     expect(host.sent).toEqual([
       {
         command: 'swap_surveillance_assignments',
-        args: { sessionIdA: 's2', kindA: 'Teacher', idA: 't2', sessionIdB: 's1', kindB: 'Teacher', idB: 't1' },
+        args: {
+          sessionIdA: 's2',
+          kindA: 'Teacher',
+          idA: 't2',
+          sessionIdB: 's1',
+          kindB: 'Teacher',
+          idB: 't1',
+        },
       },
     ]);
   });
@@ -153,7 +182,11 @@ describe('results', () => {
     });
     const replace = () =>
       act(async () =>
-        fireEvent.click(screen.getAllByRole('button', { name: 'Remplacer (absent, empêché) : VORNE propose les plus disponibles' })[0]),
+        fireEvent.click(
+          screen.getAllByRole('button', {
+            name: 'Remplacer (absent, empêché) : VORNE propose les plus disponibles',
+          })[0],
+        ),
       );
     await replace();
     const dialog = await screen.findByRole('dialog', { name: 'Remplacer Awa Diop' });
@@ -163,7 +196,10 @@ describe('results', () => {
 
     refuse = false;
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
-    expect(host.commands().slice(2)).toEqual(['add_manual_surveillance_assignment', 'remove_surveillance_assignment']);
+    expect(host.commands().slice(2)).toEqual([
+      'add_manual_surveillance_assignment',
+      'remove_surveillance_assignment',
+    ]);
     expect(host.sent.at(-1)?.args).toEqual({ sessionId: 's1', kind: 'Teacher', id: 't1' });
     expect(screen.queryByRole('dialog')).toBeNull();
     // Two commands, one undo step.

@@ -9,12 +9,21 @@ import { poolChoices, poolOptions } from './lookups';
 import { sendChange } from './sendCommand';
 
 /** "Affecter manuellement": a chosen person, locked on the session. */
-export function ManualDialog({ project, sessionId, onClose }: { project: Institution; sessionId: string; onClose: () => void }) {
+export function ManualDialog({
+  project,
+  sessionId,
+  onClose,
+}: {
+  project: Institution;
+  sessionId: string;
+  onClose: () => void;
+}) {
   const [pool, setPool] = useState<SurveillantKind>('Teacher');
   const [person, setPerson] = useState<string | null>(null);
   const assign = async () => {
     if (person === null) return;
-    if (await sendChange(() => commandClient.addManualSurveillanceAssignment(sessionId, pool, person))) onClose();
+    if (await sendChange(() => commandClient.addManualSurveillanceAssignment(sessionId, pool, person)))
+      onClose();
   };
   return (
     <Modal open onClose={onClose} title="Affecter manuellement">

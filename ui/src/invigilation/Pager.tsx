@@ -7,7 +7,15 @@ export function pageCount(total: number): number {
 }
 
 /** The lists of this page show 20 rows; the pager hides itself when one page is enough. */
-export function Pager({ total, page, onPage }: { total: number; page: number; onPage: (page: number) => void }) {
+export function Pager({
+  total,
+  page,
+  onPage,
+}: {
+  total: number;
+  page: number;
+  onPage: (page: number) => void;
+}) {
   const pages = pageCount(total);
   if (pages <= 1) return null;
   return (

@@ -1,4 +1,15 @@
-import { AlertTriangle, CalendarDays, Clock, FileText, History, Sparkles, TrendingDown, TrendingUp, UserX, Users } from 'lucide-react';
+import {
+  AlertTriangle,
+  CalendarDays,
+  Clock,
+  FileText,
+  History,
+  Sparkles,
+  TrendingDown,
+  TrendingUp,
+  UserX,
+  Users,
+} from 'lucide-react';
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../documents/ExportPdfButton';
@@ -11,7 +22,12 @@ import { StatTile } from '../kit/StatTile';
 import { commandClient } from '../lib/commandClient';
 import { projectStore } from '../lib/projectStore';
 import { AssignmentsCard } from './AssignmentsCard';
-import { exportCalendar, exportClassPlanning, exportPersonPlanning, personSheets } from './documents/planDocuments';
+import {
+  exportCalendar,
+  exportClassPlanning,
+  exportPersonPlanning,
+  personSheets,
+} from './documents/planDocuments';
 import { HistoryDialog } from './HistoryDialog';
 import type { TabProps } from './InvigilationPage';
 import { className, disciplineName, periodSessions } from './lookups';
@@ -32,7 +48,8 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
   const understaffed = periodUnderstaffed(project, sessions);
   const context = { project, periodId, sessions, assignments };
   const sheets = personSheets(project, sessions, assignments);
-  const tiles = periodId !== null && assignments.length > 0 ? loadTiles(project, sessions, assignments) : null;
+  const tiles =
+    periodId !== null && assignments.length > 0 ? loadTiles(project, sessions, assignments) : null;
 
   const generate = async () => {
     if (periodId === null) return;
@@ -62,12 +79,20 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
         <div className="flex-1" />
         {sessions.length > 0 && <ExportPdfButton onExport={() => exportCalendar(context)} />}
         {sheets.length > 0 && (
-          <Button variant="secondary" disabled={printing} onClick={() => void print(() => exportPersonPlanning(context))}>
+          <Button
+            variant="secondary"
+            disabled={printing}
+            onClick={() => void print(() => exportPersonPlanning(context))}
+          >
             <CalendarDays size={16} aria-hidden="true" /> Planning des enseignants
           </Button>
         )}
         {sessions.length > 0 && (
-          <Button variant="secondary" disabled={printing} onClick={() => void print(() => exportClassPlanning(context))}>
+          <Button
+            variant="secondary"
+            disabled={printing}
+            onClick={() => void print(() => exportClassPlanning(context))}
+          >
             <CalendarDays size={16} aria-hidden="true" /> Planning des classes
           </Button>
         )}
@@ -98,9 +123,15 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
                     <div className="font-medium text-primary">
                       {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${session.date} à ${session.start_time}) : ${missing} place(s) à pourvoir.`}
                     </div>
-                    <div className="text-sm text-muted">{diagnosis(project, session, sessions, assignments)}</div>
+                    <div className="text-sm text-muted">
+                      {diagnosis(project, session, sessions, assignments)}
+                    </div>
                   </div>
-                  <Button variant="secondary" size="sm" onClick={() => setSuggesting({ sessionId, replacing: null })}>
+                  <Button
+                    variant="secondary"
+                    size="sm"
+                    onClick={() => setSuggesting({ sessionId, replacing: null })}
+                  >
                     <Users size={14} aria-hidden="true" /> Compléter
                   </Button>
                 </li>

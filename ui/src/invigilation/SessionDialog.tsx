@@ -60,7 +60,8 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [editing, targetKey, form.date, form.start_time, duration, project]);
 
-  const change = (fields: Partial<SurveillanceSessionDraft>) => setForm((current) => ({ ...current, ...fields }));
+  const change = (fields: Partial<SurveillanceSessionDraft>) =>
+    setForm((current) => ({ ...current, ...fields }));
   const chooseScope = (value: SessionScope) => {
     setScope(value);
     setChosen([]);
@@ -97,7 +98,11 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
       toastError(`Choisissez une salle pour ${roomless.name}.`);
       return;
     }
-    const sessions = targets.map((target) => ({ ...session, student_set_id: target.id, room_id: rooms[target.id] }));
+    const sessions = targets.map((target) => ({
+      ...session,
+      student_set_id: target.id,
+      room_id: rooms[target.id],
+    }));
     if (await sendChange(() => commandClient.addSurveillanceSessionsBulk(sessions))) onClose();
   };
 
@@ -172,11 +177,7 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
             value={form.start_time}
             onChange={(start_time) => change({ start_time })}
           />
-          <TextField
-            label="Durée (heures, 1,5 = 1 h 30)"
-            value={durationText}
-            onChange={setDurationText}
-          />
+          <TextField label="Durée (heures, 1,5 = 1 h 30)" value={durationText} onChange={setDurationText} />
         </div>
         {editing && (
           <SelectField

@@ -1,4 +1,4 @@
-import { ClipboardList, Pencil, Plus, Trash2 } from 'lucide-react';
+import { CalendarDays, ClipboardList, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../kit/Button';
@@ -8,6 +8,7 @@ import { IconButton } from '../kit/IconButton';
 import { commandClient } from '../lib/commandClient';
 import { confirmBox } from '../lib/confirmBox';
 import type { EvaluationPeriod, Institution, SurveillanceSession } from '../lib/documentTypes';
+import { CalendarDialog } from './CalendarDialog';
 import { className, disciplineName, hoursLabel, periodSessions, roomLabel } from './lookups';
 import { Pager, pageSize } from './Pager';
 import { SessionDialog, type SessionDialogOpening } from './SessionDialog';
@@ -17,6 +18,7 @@ import { sendChange } from './sendCommand';
 export function SessionsCard({ project, period }: { project: Institution; period: EvaluationPeriod }) {
   const [page, setPage] = useState(0);
   const [dialog, setDialog] = useState<SessionDialogOpening | null>(null);
+  const [calendarOpen, setCalendarOpen] = useState(false);
   const sessions = periodSessions(project, period.id);
   const shown = sessions.slice(page * pageSize, (page + 1) * pageSize);
 
@@ -31,16 +33,22 @@ export function SessionsCard({ project, period }: { project: Institution; period
       title={`Séances — ${period.name}`}
       icon={ClipboardList}
       action={
-        <IconButton
-          icon={Plus}
-          variant="solid"
-          title="Ajouter une séance"
-          onClick={() => setDialog({ session: null, date: '', startTime: '08:00' })}
-        />
+        <div className="flex gap-1">
+          <IconButton icon={CalendarDays} title="Vue calendrier" onClick={() => setCalendarOpen(true)} />
+          <IconButton
+            icon={Plus}
+            variant="solid"
+            title="Ajouter une séance"
+            onClick={() => setDialog({ session: null, date: '', startTime: '08:00' })}
+          />
+        </div>
       }
     >
       {sessions.length === 0 ? (
-        <EmptyState title="Aucune séance" description="Ajoutez les devoirs/compositions à surveiller pour cette période." />
+        <EmptyState
+          title="Aucune séance"
+          description="Ajoutez les devoirs/compositions à surveiller pour cette période."
+        />
       ) : (
         <ul className="divide-y divide-line">
           {shown.map((session) => (
@@ -53,7 +61,11 @@ export function SessionsCard({ project, period }: { project: Institution; period
                   {`${session.date} à ${session.start_time} · ${hoursLabel(session.duration_hours)} · ${roomLabel(project, session.room_id)} · ${session.required_surveillants} surveillant(s)`}
                 </div>
               </div>
-              <Button variant="ghost" size="sm" onClick={() => setDialog({ session, date: '', startTime: '' })}>
+              <Button
+                variant="ghost"
+                size="sm"
+                onClick={() => setDialog({ session, date: '', startTime: '' })}
+              >
                 <Pencil size={14} aria-hidden="true" />
                 Modifier
               </Button>
@@ -66,8 +78,28 @@ export function SessionsCard({ project, period }: { project: Institution; period
         </ul>
       )}
       <Pager total={sessions.length} page={page} onPage={setPage} />
+      {calendarOpen && (
+        <CalendarDialog
+          project={project}
+          sessions={sessions}
+          onClose={() => setCalendarOpen(false)}
+          onPlace={(date, startTime) => {
+            setCalendarOpen(false);
+            setDialog({ session: null, date, startTime });
+          }}
+          onEdit={(session) => {
+            setCalendarOpen(false);
+            setDialog({ session, date: '', startTime: '' });
+          }}
+        />
+      )}
       {dialog && (
-        <SessionDialog project={project} periodId={period.id} opening={dialog} onClose={() => setDialog(null)} />
+        <SessionDialog
+          project={project}
+          periodId={period.id}
+          opening={dialog}
+          onClose={() => setDialog(null)}
+        />
       )}
     </Card>
   );

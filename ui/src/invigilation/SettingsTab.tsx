@@ -24,7 +24,11 @@ export function SettingsTab({ project, periodId }: TabProps) {
 
   return (
     <div className="flex flex-col gap-5">
-      <Card title="Réglages généraux" icon={SlidersHorizontal} className="flex flex-col gap-3 p-5 text-sm text-primary">
+      <Card
+        title="Réglages généraux"
+        icon={SlidersHorizontal}
+        className="flex flex-col gap-3 p-5 text-sm text-primary"
+      >
         <Check
           checked={settings.avoid_teacher_own_subject}
           onToggle={() => send({ avoid_teacher_own_subject: !settings.avoid_teacher_own_subject })}
@@ -71,7 +75,10 @@ export function SettingsTab({ project, periodId }: TabProps) {
         action={<Button onClick={() => setAdding(true)}>Ajouter</Button>}
       >
         {project.surveillance_constraints.length === 0 ? (
-          <EmptyState title="Aucune préférence" description="Ajoutez des indisponibilités ou préférences par personne si besoin." />
+          <EmptyState
+            title="Aucune préférence"
+            description="Ajoutez des indisponibilités ou préférences par personne si besoin."
+          />
         ) : (
           <ul className="divide-y divide-line">
             {project.surveillance_constraints.map((constraint) => (
@@ -85,7 +92,9 @@ export function SettingsTab({ project, periodId }: TabProps) {
                   variant="danger"
                   size="sm"
                   title="Supprimer"
-                  onClick={() => void sendChange(() => commandClient.deleteSurveillanceConstraint(constraint.id))}
+                  onClick={() =>
+                    void sendChange(() => commandClient.deleteSurveillanceConstraint(constraint.id))
+                  }
                 />
               </li>
             ))}

@@ -8,13 +8,21 @@ import { exportSheets, type PlanContext } from './documents/planDocuments';
 import type { PersonSheet } from './documents/planDocumentRows';
 
 /** "Fiches de surveillance individuelles": one sheet to sign per person on duty. */
-export function SheetsDialog({ context, sheets, onClose }: { context: PlanContext; sheets: PersonSheet[]; onClose: () => void }) {
+export function SheetsDialog({
+  context,
+  sheets,
+  onClose,
+}: {
+  context: PlanContext;
+  sheets: PersonSheet[];
+  onClose: () => void;
+}) {
   const [busy, run] = useBusyAction();
   return (
     <Modal open onClose={onClose} title="Fiches de surveillance individuelles" size="2xl">
       <p className="mb-4 text-sm text-secondary">
-        Une fiche par surveillant : ses séances de la période, avec qui il surveille, son total d'heures et une zone de
-        signature.
+        Une fiche par surveillant : ses séances de la période, avec qui il surveille, son total d'heures et
+        une zone de signature.
       </p>
       <Button disabled={busy} onClick={() => void run(() => exportSheets(context, sheets))}>
         <FileText size={16} aria-hidden="true" />

@@ -28,7 +28,9 @@ export function StaffTab({ project }: { project: Institution }) {
       editing.list === 'staff'
         ? () => (id ? commandClient.updateAdditionalStaff(id, name) : commandClient.addAdditionalStaff(name))
         : () =>
-            id ? commandClient.updateSurveillanceDiscipline(id, name) : commandClient.addSurveillanceDiscipline(name);
+            id
+              ? commandClient.updateSurveillanceDiscipline(id, name)
+              : commandClient.addSurveillanceDiscipline(name);
     if (await sendChange(call)) setEditing(null);
   };
   const removeStaff = (record: NamedRecord) => {
@@ -50,8 +52,8 @@ export function StaffTab({ project }: { project: Institution }) {
         action={<Button onClick={() => setEditing({ list: 'staff', record: null })}>Ajouter</Button>}
       >
         <p className="px-5 pt-4 text-sm text-secondary">
-          Surveillants qui ne sont pas des enseignants (surveillant général, pion...) — s'ajoutent au vivier des
-          enseignants pour la répartition des surveillances.
+          Surveillants qui ne sont pas des enseignants (surveillant général, pion...) — s'ajoutent au vivier
+          des enseignants pour la répartition des surveillances.
         </p>
         <NamedList
           records={project.additional_staff}
@@ -81,7 +83,11 @@ export function StaffTab({ project }: { project: Institution }) {
       {editing && (
         <NameDialog
           title={
-            editing.record ? 'Modifier' : editing.list === 'staff' ? 'Ajouter un surveillant' : 'Ajouter une discipline'
+            editing.record
+              ? 'Modifier'
+              : editing.list === 'staff'
+                ? 'Ajouter un surveillant'
+                : 'Ajouter une discipline'
           }
           initialName={editing.record?.name ?? ''}
           placeholder={editing.list === 'discipline' ? 'ex. Dictée' : undefined}

@@ -58,7 +58,8 @@ export function SuggestionDialog({
     const steps: RunStep[] = [
       () => commandClient.addManualSurveillanceAssignment(sessionId, suggestion.kind, suggestion.id),
     ];
-    if (replacing) steps.push(() => commandClient.removeSurveillanceAssignment(sessionId, replacing.kind, replacing.id));
+    if (replacing)
+      steps.push(() => commandClient.removeSurveillanceAssignment(sessionId, replacing.kind, replacing.id));
     const outcome = await runCommands(steps, 'Échec : ');
     if (outcome.error === null) onClose();
   };
@@ -69,8 +70,8 @@ export function SuggestionDialog({
   return (
     <Modal open onClose={onClose} title={title}>
       <p className="mb-4 text-sm text-secondary">
-        Les plus disponibles d'abord : libres à cette heure, sous leurs limites, hors de leur matière et de leurs
-        classes, et les moins chargés sur l'année. Le choix sera verrouillé.
+        Les plus disponibles d'abord : libres à cette heure, sous leurs limites, hors de leur matière et de
+        leurs classes, et les moins chargés sur l'année. Le choix sera verrouillé.
       </p>
       {suggestions.length === 0 ? (
         <div className="py-6 text-center">

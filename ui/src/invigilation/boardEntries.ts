@@ -27,7 +27,11 @@ export function personLoads(
 }
 
 /** The side list of a view: people, the classes that sit exams, or the rooms used. */
-export function sideEntries(project: Institution, view: BoardView, sessions: readonly SurveillanceSession[]): SideEntry[] {
+export function sideEntries(
+  project: Institution,
+  view: BoardView,
+  sessions: readonly SurveillanceSession[],
+): SideEntry[] {
   if (view === 'surveillant') {
     return [
       ...project.teachers.map((t) => ({ key: `Teacher|${t.id}`, label: t.name, detail: 'Enseignant' })),
@@ -49,7 +53,11 @@ export function sideEntries(project: Institution, view: BoardView, sessions: rea
     const ids = new Set(sessions.map((s) => s.room_id));
     return project.rooms
       .filter((room) => ids.has(room.id))
-      .map((room) => ({ key: room.id, label: room.name, detail: `${room.capacity ? room.capacity : '?'} places` }))
+      .map((room) => ({
+        key: room.id,
+        label: room.name,
+        detail: `${room.capacity ? room.capacity : '?'} places`,
+      }))
       .sort(byLabel);
   }
   return [];
@@ -72,7 +80,9 @@ export function shownSessions(
   if (view === 'classe') return sessions.filter((s) => s.student_set_id === selected);
   if (view === 'salle') return sessions.filter((s) => s.room_id === selected);
   const mine = new Set(
-    assignments.filter((a) => `${a.surveillant_kind}|${a.surveillant_id}` === selected).map((a) => a.session_id),
+    assignments
+      .filter((a) => `${a.surveillant_kind}|${a.surveillant_id}` === selected)
+      .map((a) => a.session_id),
   );
   return sessions.filter((s) => mine.has(s.id));
 }

@@ -1,13 +1,28 @@
 import { describe, expect, it } from 'vitest';
 
 import type { SurveillanceAssignment } from '../lib/documentTypes';
-import { assignLanes, boardDays, dropTest, labelInterval, levelTags, teachingBlocks, timeRange } from './boardModel';
+import {
+  assignLanes,
+  boardDays,
+  dropTest,
+  labelInterval,
+  levelTags,
+  teachingBlocks,
+  timeRange,
+} from './boardModel';
 import { examSchool, session, studentSet } from './testing/examSchool';
 
 describe('timeRange', () => {
   it('keeps 08:00–17:00 at least and widens to whole hours', () => {
-    expect(timeRange([session('a', { start_time: '09:00' }), session('b', { start_time: '10:00' })])).toEqual({ start: 480, end: 1020 });
-    expect(timeRange([session('a', { start_time: '16:15', duration_hours: 2 }), session('b', { start_time: '07:30' })])).toEqual({
+    expect(timeRange([session('a', { start_time: '09:00' }), session('b', { start_time: '10:00' })])).toEqual(
+      { start: 480, end: 1020 },
+    );
+    expect(
+      timeRange([
+        session('a', { start_time: '16:15', duration_hours: 2 }),
+        session('b', { start_time: '07:30' }),
+      ]),
+    ).toEqual({
       start: 420,
       end: 1140,
     });
@@ -30,7 +45,13 @@ describe('assignLanes', () => {
 
   it('reuses a freed lane inside one cluster', () => {
     // A long exam overlaps two short ones that follow each other: two lanes, not three.
-    expect(assignLanes([{ start: 480, end: 720 }, { start: 480, end: 540 }, { start: 540, end: 600 }])).toEqual([
+    expect(
+      assignLanes([
+        { start: 480, end: 720 },
+        { start: 480, end: 540 },
+        { start: 540, end: 600 },
+      ]),
+    ).toEqual([
       { lane: 0, lanes: 2 },
       { lane: 1, lanes: 2 },
       { lane: 1, lanes: 2 },
@@ -102,7 +123,11 @@ describe('levelTags', () => {
         studentSet('free', '4e Z', 'Class'),
       ],
     });
-    const of = (...classes: string[]) => levelTags(project, classes.map((c) => session(c, { student_set_id: c })));
+    const of = (...classes: string[]) =>
+      levelTags(
+        project,
+        classes.map((c) => session(c, { student_set_id: c })),
+      );
     expect(of('6a')).toBe('6e');
     expect(of('3a')).toBe('3e');
     expect(of('tl', '2s')).toBe('2nde · Tle');
@@ -137,7 +162,9 @@ describe('teaching blocks', () => {
           blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
         } as never,
       ],
-      last_generation: { placements: [{ activity_id: 'act', block_index: 0, start: { day: 1, period: 0 }, room_id: null }] } as never,
+      last_generation: {
+        placements: [{ activity_id: 'act', block_index: 0, start: { day: 1, period: 0 }, room_id: null }],
+      } as never,
     });
     expect(teachingBlocks(project, 't1', 1)).toEqual([{ start: 480, end: 600, label: 'Mathématiques' }]);
     expect(teachingBlocks(project, 't1', 0)).toEqual([]);

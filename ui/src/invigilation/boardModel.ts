@@ -81,7 +81,9 @@ export interface LaneSlot {
  * the width between as many lanes as it needs.
  */
 export function assignLanes(items: readonly Interval[]): LaneSlot[] {
-  const order = items.map((_, index) => index).sort((a, b) => items[a].start - items[b].start || items[b].end - items[a].end);
+  const order = items
+    .map((_, index) => index)
+    .sort((a, b) => items[a].start - items[b].start || items[b].end - items[a].end);
   const slots: LaneSlot[] = items.map(() => ({ lane: 0, lanes: 1 }));
   let cluster: number[] = [];
   let clusterEnd = -Infinity;
@@ -130,8 +132,14 @@ export function dropTest(
       return 'busy';
     }
     const meetingIds = new Set(meeting.map((o) => o.id));
-    const people = assignments.filter((a) => a.session_id === session.id).map((a) => `${a.surveillant_kind}|${a.surveillant_id}`);
-    if (assignments.some((a) => meetingIds.has(a.session_id) && people.includes(`${a.surveillant_kind}|${a.surveillant_id}`))) {
+    const people = assignments
+      .filter((a) => a.session_id === session.id)
+      .map((a) => `${a.surveillant_kind}|${a.surveillant_id}`);
+    if (
+      assignments.some(
+        (a) => meetingIds.has(a.session_id) && people.includes(`${a.surveillant_kind}|${a.surveillant_id}`),
+      )
+    ) {
       warn = true;
     }
   }
@@ -154,7 +162,8 @@ export function levelTags(project: Institution, sessions: readonly SurveillanceS
   for (const session of sessions) {
     const set = project.student_sets.find((s) => s.id === session.student_set_id);
     if (!set) continue;
-    const parent = set.parent_id === null ? undefined : project.student_sets.find((s) => s.id === set.parent_id);
+    const parent =
+      set.parent_id === null ? undefined : project.student_sets.find((s) => s.id === set.parent_id);
     const name = plainText((parent ?? set).name);
     const match = levelPatterns.find(([pattern]) => pattern.test(name));
     if (match) found.add(match[1]);
@@ -182,7 +191,9 @@ export function clockText(minutes: number): string {
 
 /** "2 h" or "1 h 30" of a minute count. */
 export function durationText(minutes: number): string {
-  return minutes % 60 === 0 ? `${minutes / 60} h` : `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
+  return minutes % 60 === 0
+    ? `${minutes / 60} h`
+    : `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
 }
 
 /**

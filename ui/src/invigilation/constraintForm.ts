@@ -79,7 +79,10 @@ export function constraintOf(form: ConstraintForm): ConstraintChoice {
       };
     case 'RoomPreference':
       if (form.roomId === '') return { error: 'Choisissez une salle.' };
-      return { kind: { RoomPreference: { ...person, room_id: form.roomId, prefer: form.prefer } }, isHard: false };
+      return {
+        kind: { RoomPreference: { ...person, room_id: form.roomId, prefer: form.prefer } },
+        isHard: false,
+      };
     case 'MaxAssignments':
       if (countMissing) return { error: 'Nombre maximum invalide.' };
       return { kind: { MaxAssignments: { ...person, max: count } }, isHard: false };

@@ -16,7 +16,10 @@ export function periodSessions(project: Institution, periodId: string | null): S
 export function disciplineOptions(project: Institution): SelectOption[] {
   return [
     ...project.subjects.map((subject) => ({ value: subject.id, label: subject.name })),
-    ...project.surveillance_disciplines.map((discipline) => ({ value: discipline.id, label: discipline.name })),
+    ...project.surveillance_disciplines.map((discipline) => ({
+      value: discipline.id,
+      label: discipline.name,
+    })),
   ];
 }
 

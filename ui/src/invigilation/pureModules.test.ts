@@ -18,7 +18,11 @@ describe('labels and readers', () => {
 
   it('prefixes a room name with "Salle " unless it already starts with the word', () => {
     const project = examSchool();
-    expect(['r1', 'r2', 'missing'].map((id) => roomLabel(project, id))).toEqual(['Salle 1', 'Salle 12', 'Salle ?']);
+    expect(['r1', 'r2', 'missing'].map((id) => roomLabel(project, id))).toEqual([
+      'Salle 1',
+      'Salle 12',
+      'Salle ?',
+    ]);
   });
 
   it.each([
@@ -41,7 +45,11 @@ describe('labels and readers', () => {
   });
 });
 
-const assign = (session_id: string, id: string, kind: 'Teacher' | 'Staff' = 'Teacher'): SurveillanceAssignment => ({
+const assign = (
+  session_id: string,
+  id: string,
+  kind: 'Teacher' | 'Staff' = 'Teacher',
+): SurveillanceAssignment => ({
   session_id,
   surveillant_kind: kind,
   surveillant_id: id,
@@ -52,7 +60,11 @@ describe('diagnosis', () => {
   it('counts busy and capped people and lists the remedies in order', () => {
     const people = Array.from({ length: 10 }, (_, index) => teacher(`t${index}`, `P${index}`));
     const project = examSchool({ teachers: people });
-    project.surveillance_settings = { ...project.surveillance_settings, max_per_day: 2, respect_teaching_schedule: true };
+    project.surveillance_settings = {
+      ...project.surveillance_settings,
+      max_per_day: 2,
+      respect_teaching_schedule: true,
+    };
     const short = session('s', { start_time: '10:00' });
     const sessions = [
       short,
@@ -61,7 +73,13 @@ describe('diagnosis', () => {
       session('m1', { start_time: '07:00', duration_hours: 1 }),
       session('m2', { start_time: '14:00' }),
     ];
-    const assignments = [assign('a', 't1'), assign('a', 't2'), assign('b', 't3'), assign('m1', 't4'), assign('m2', 't4')];
+    const assignments = [
+      assign('a', 't1'),
+      assign('a', 't2'),
+      assign('b', 't3'),
+      assign('m1', 't4'),
+      assign('m2', 't4'),
+    ];
     expect(diagnosis(project, short, sessions, assignments)).toBe(
       '3 des 10 surveillants sont déjà pris à cette heure, 1 ont atteint la limite de 2 par jour. Solutions : ajouter du personnel, passer la limite à 3 par jour, décocher « pendant ses propres cours » si les cours sont suspendus, ou cliquer sur Compléter.',
     );
@@ -80,7 +98,11 @@ describe('loadTiles', () => {
   it('counts everyone, also the people without a duty, and ignores removed people', () => {
     const project = examSchool({ additional_staff: [{ id: 'st', name: 'Pion' }] });
     const sessions = [session('s1'), session('s2', { duration_hours: 1.5 })];
-    const tiles = loadTiles(project, sessions, [assign('s1', 't1'), assign('s2', 't1'), assign('s1', 'gone')]);
+    const tiles = loadTiles(project, sessions, [
+      assign('s1', 't1'),
+      assign('s2', 't1'),
+      assign('s1', 'gone'),
+    ]);
     expect(tiles).toEqual({ mean: '1 h 10', lowest: '0 h', highest: '3 h 30', idle: '2 sur 3' });
   });
 
@@ -108,7 +130,9 @@ describe('constraintOf', () => {
       kind: { RequiredSurveillants: { student_set_id: 'six', count: 3 } },
       isHard: true,
     });
-    expect(constraintOf(form({ type: 'NotAvailable', pool: 'Staff', personId: 'p', sessionIds: ['b', 'a'] }))).toEqual({
+    expect(
+      constraintOf(form({ type: 'NotAvailable', pool: 'Staff', personId: 'p', sessionIds: ['b', 'a'] })),
+    ).toEqual({
       kind: { NotAvailable: { kind: 'Staff', id: 'p', session_ids: ['b', 'a'] } },
       isHard: true,
     });

@@ -7,7 +7,10 @@ import { rejectionText } from '../lib/transports/transport';
  * Sends one change and hands its answer (the whole project) to the store, which makes it one undo
  * step. A refusal shows `failurePrefix` and the backend's text; the result says whether it went through.
  */
-export async function sendChange(call: () => Promise<Institution>, failurePrefix = 'Échec : '): Promise<boolean> {
+export async function sendChange(
+  call: () => Promise<Institution>,
+  failurePrefix = 'Échec : ',
+): Promise<boolean> {
   try {
     projectStore.getState().setInstitution(await call());
     return true;

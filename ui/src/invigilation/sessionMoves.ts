@@ -21,7 +21,11 @@ async function moveOne(session: SurveillanceSession, date: string, startTime: st
   const released: string[] = [];
   let latest: Institution | null = null;
   try {
-    latest = await commandClient.updateSurveillanceSession(session.id, { ...session, date, start_time: startTime });
+    latest = await commandClient.updateSurveillanceSession(session.id, {
+      ...session,
+      date,
+      start_time: startTime,
+    });
     const start = minutesOf(startTime);
     const moved = { start, end: start + Math.round(session.duration_hours * 60) };
     const answer = latest;
@@ -31,7 +35,10 @@ async function moveOne(session: SurveillanceSession, date: string, startTime: st
       .filter((own) =>
         plan.some((other) => {
           if (other.session_id === session.id) return false;
-          if (other.surveillant_kind !== own.surveillant_kind || other.surveillant_id !== own.surveillant_id) {
+          if (
+            other.surveillant_kind !== own.surveillant_kind ||
+            other.surveillant_id !== own.surveillant_id
+          ) {
             return false;
           }
           const elsewhere = answer.surveillance_sessions.find((s) => s.id === other.session_id);
@@ -55,12 +62,18 @@ async function moveOne(session: SurveillanceSession, date: string, startTime: st
 }
 
 /** Moves a session on the board; the store gets the last answer once, so one undo step. */
-export async function moveSession(session: SurveillanceSession, date: string, startTime: string): Promise<void> {
+export async function moveSession(
+  session: SurveillanceSession,
+  date: string,
+  startTime: string,
+): Promise<void> {
   const outcome = await moveOne(session, date, startTime);
   if (outcome.latest) projectStore.getState().setInstitution(outcome.latest);
   if (outcome.error !== null) toastError(`Déplacement impossible : ${outcome.error}`);
   else if (outcome.released.length > 0) {
-    toastError(`Épreuve déplacée. ${outcome.released.join(', ')} déjà pris(e) à cette heure : place(s) à pourvoir.`);
+    toastError(
+      `Épreuve déplacée. ${outcome.released.join(', ')} déjà pris(e) à cette heure : place(s) à pourvoir.`,
+    );
   } else toastSuccess('Épreuve déplacée, avec ses surveillants.');
 }
 

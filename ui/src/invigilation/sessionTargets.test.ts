@@ -50,7 +50,9 @@ describe('automaticRooms', () => {
         session('recent', { student_set_id: '3a', room_id: 'r3', date: '2026-02-05' }),
       ],
     });
-    expect(automaticRooms(project, targetClasses(project, 'class', ['3a']), time, {})).toEqual({ '3a': 'r3' });
+    expect(automaticRooms(project, targetClasses(project, 'class', ['3a']), time, {})).toEqual({
+      '3a': 'r3',
+    });
   });
 
   it('keeps the rooms already chosen and counts them busy for the others', () => {
@@ -60,7 +62,10 @@ describe('automaticRooms', () => {
   });
 
   it('falls back to any free room, and leaves a class without one when none is free', () => {
-    const project = examSchool({ rooms: [room('small', 'Petite', 10)], student_sets: [studentSet('c1', 'A', 'Class'), studentSet('c2', 'B', 'Class')] });
+    const project = examSchool({
+      rooms: [room('small', 'Petite', 10)],
+      student_sets: [studentSet('c1', 'A', 'Class'), studentSet('c2', 'B', 'Class')],
+    });
     const targets = targetClasses(project, 'all-years', []);
     expect(automaticRooms(project, targets, time, {})).toEqual({ c1: 'small' });
   });

@@ -15,7 +15,11 @@ export const scopeOptions: { value: SessionScope; label: string }[] = [
  * The classes a new session is written for. `chosen` holds the ticked levels or classes in the
  * order they were ticked (one entry for the single-choice scopes).
  */
-export function targetClasses(project: Institution, scope: SessionScope, chosen: readonly string[]): StudentSet[] {
+export function targetClasses(
+  project: Institution,
+  scope: SessionScope,
+  chosen: readonly string[],
+): StudentSet[] {
   const classes = classesOf(project);
   switch (scope) {
     case 'class':
@@ -78,9 +82,9 @@ export function automaticRooms(
 function roomFor(project: Institution, target: StudentSet, free: (id: string) => boolean): string | null {
   const home = project.rooms.find((room) => room.main_class_id === target.id);
   if (home && free(home.id)) return home.id;
-  const past = [...project.surveillance_sessions].reverse().find(
-    (session) => session.student_set_id === target.id && free(session.room_id),
-  );
+  const past = [...project.surveillance_sessions]
+    .reverse()
+    .find((session) => session.student_set_id === target.id && free(session.room_id));
   if (past) return past.room_id;
   const large = project.rooms
     .filter((room) => free(room.id) && (room.capacity ?? 0) >= (target.student_count ?? 0))

@@ -8,7 +8,11 @@ export interface AssignmentRef {
 }
 
 export function refOf(assignment: SurveillanceAssignment): AssignmentRef {
-  return { sessionId: assignment.session_id, kind: assignment.surveillant_kind, id: assignment.surveillant_id };
+  return {
+    sessionId: assignment.session_id,
+    kind: assignment.surveillant_kind,
+    id: assignment.surveillant_id,
+  };
 }
 
 export function sameRef(a: AssignmentRef | null, b: AssignmentRef): boolean {

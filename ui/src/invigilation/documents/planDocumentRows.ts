@@ -2,8 +2,18 @@ import type { Institution, SurveillanceAssignment, SurveillanceSession } from '.
 import { localDate } from '../boardModel';
 import { className, disciplineName, frenchCollator, levelsOf, minutesOf, personName } from '../lookups';
 
-const longDate = new Intl.DateTimeFormat('fr-FR', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
-const shortDate = new Intl.DateTimeFormat('fr-FR', { weekday: 'short', day: 'numeric', month: 'short', year: 'numeric' });
+const longDate = new Intl.DateTimeFormat('fr-FR', {
+  weekday: 'long',
+  day: 'numeric',
+  month: 'long',
+  year: 'numeric',
+});
+const shortDate = new Intl.DateTimeFormat('fr-FR', {
+  weekday: 'short',
+  day: 'numeric',
+  month: 'short',
+  year: 'numeric',
+});
 const shortWeekday = new Intl.DateTimeFormat('fr-FR', { weekday: 'short' });
 
 /** "lundi 9 mars 2026". */
@@ -23,7 +33,8 @@ export function slotLabel(date: string): string {
   return `${shortWeekday.format(localDate(date))} ${day}/${month}`;
 }
 
-const clock = (minutes: number) => `${Math.floor(minutes / 60)}h${minutes % 60 === 0 ? '' : String(minutes % 60).padStart(2, '0')}`;
+const clock = (minutes: number) =>
+  `${Math.floor(minutes / 60)}h${minutes % 60 === 0 ? '' : String(minutes % 60).padStart(2, '0')}`;
 
 /** "8h-10h", "8h30-10h30". */
 export function timeRangeText(session: SurveillanceSession): string {
@@ -50,9 +61,7 @@ export function calendarRows(
   sessions: readonly SurveillanceSession[],
   assignments: readonly SurveillanceAssignment[],
 ): CalendarRow[] {
-  const short = new Set(
-    (project.last_surveillance_generation?.understaffed ?? []).map(([id]) => id),
-  );
+  const short = new Set((project.last_surveillance_generation?.understaffed ?? []).map(([id]) => id));
   return sessions.map((session) => ({
     date: session.date,
     dateLabel: longDateLabel(session.date),
@@ -84,7 +93,9 @@ export interface PlanningRow {
 }
 
 export function planningSlots(sessions: readonly SurveillanceSession[]): PlanningSlot[] {
-  return [...new Set(sessions.map((s) => s.date))].sort().map((date) => ({ key: date, label: slotLabel(date), time: '' }));
+  return [...new Set(sessions.map((s) => s.date))]
+    .sort()
+    .map((date) => ({ key: date, label: slotLabel(date), time: '' }));
 }
 
 function addCell(row: PlanningRow, session: SurveillanceSession, text: string) {
@@ -136,7 +147,9 @@ export function planningByClass(
     const index = levels.findIndex((level) => level.id === parent);
     return index === -1 ? 99 : index;
   };
-  classes.sort((a, b) => levelIndex(a.parent_id) - levelIndex(b.parent_id) || frenchCollator.compare(a.name, b.name));
+  classes.sort(
+    (a, b) => levelIndex(a.parent_id) - levelIndex(b.parent_id) || frenchCollator.compare(a.name, b.name),
+  );
   return classes.map((set) => {
     const row: PlanningRow = {
       name: set.name,

@@ -2,7 +2,14 @@ import { savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import type { DocumentHeader } from '../../documents/types';
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
-import { calendarRows, personSheets, planningByClass, planningByPerson, planningSlots, type PersonSheet } from './planDocumentRows';
+import {
+  calendarRows,
+  personSheets,
+  planningByClass,
+  planningByPerson,
+  planningSlots,
+  type PersonSheet,
+} from './planDocumentRows';
 import { calendarPdf, planningPdf, sheetsPdf } from './planPdf';
 
 /** What the results tab prints from: the project and the chosen period's plan. */
@@ -28,7 +35,10 @@ function header(context: PlanContext, title: string): DocumentHeader {
 export function exportCalendar(context: PlanContext): Promise<void> {
   const name = periodName(context);
   return savePdfDocument(`calendrier-surveillance-${name}`, () =>
-    calendarPdf(header(context, `Calendrier de surveillance — ${name}`), calendarRows(context.project, context.sessions, context.assignments)),
+    calendarPdf(
+      header(context, `Calendrier de surveillance — ${name}`),
+      calendarRows(context.project, context.sessions, context.assignments),
+    ),
   );
 }
 
@@ -57,7 +67,11 @@ export function exportClassPlanning(context: PlanContext): Promise<void> {
 }
 
 /** All sheets in one file, or one person's sheet. */
-export function exportSheets(context: PlanContext, sheets: readonly PersonSheet[], one?: PersonSheet): Promise<void> {
+export function exportSheets(
+  context: PlanContext,
+  sheets: readonly PersonSheet[],
+  one?: PersonSheet,
+): Promise<void> {
   const name = periodName(context);
   const found = context.project.evaluation_periods.some((p) => p.id === context.periodId);
   const fileName = one ? `fiche-surveillance-${one.name}` : `fiches-surveillance-${found ? name : 'periode'}`;

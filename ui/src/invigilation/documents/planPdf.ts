@@ -15,11 +15,19 @@ import type { CalendarRow, PersonSheet, PlanningRow, PlanningSlot } from './plan
 const headFill = '#f0f0f0';
 const missingColour = '#b02a2a';
 
-const headCell = (text: string, fontSize = 9): TableCell => ({ text, bold: true, fontSize, alignment: 'center', fillColor: headFill });
+const headCell = (text: string, fontSize = 9): TableCell => ({
+  text,
+  bold: true,
+  fontSize,
+  alignment: 'center',
+  fillColor: headFill,
+});
 
 /** The period's exams by date, with their surveillants. */
 export function calendarPdf(header: DocumentHeader, rows: readonly CalendarRow[]): Promise<string> {
-  const body: TableCell[][] = [['Heure', 'Durée', 'Discipline', 'Classe', 'Salle', 'Surveillant(s)'].map((t) => headCell(t))];
+  const body: TableCell[][] = [
+    ['Heure', 'Durée', 'Discipline', 'Classe', 'Salle', 'Surveillant(s)'].map((t) => headCell(t)),
+  ];
   const dates = [...new Set(rows.map((row) => row.date))].sort();
   for (const date of dates) {
     const ofDate = rows.filter((row) => row.date === date).sort((a, b) => a.time.localeCompare(b.time));
@@ -48,7 +56,12 @@ export function calendarPdf(header: DocumentHeader, rows: readonly CalendarRow[]
         { text: row.room, fontSize: 9 },
         row.surveillants.length > 0
           ? { stack: row.surveillants.map((name) => ({ text: name })), fontSize: 9 }
-          : { text: row.understaffed ? 'À compléter' : '—', italics: true, color: missingColour, fontSize: 9 },
+          : {
+              text: row.understaffed ? 'À compléter' : '—',
+              italics: true,
+              color: missingColour,
+              fontSize: 9,
+            },
       ]);
     }
   }
@@ -95,16 +108,14 @@ export function planningDefinition(input: PlanningInput, scale: number, date: st
     const columns = 1 + chunk.length + (last ? 1 : 0);
     const head: TableCell[] = [
       { text: input.firstHeading, bold: true, fontSize: u + 0.5, fillColor: headFill },
-      ...chunk.map(
-        (slot): TableCell => ({
-          text: slot.time ? `${slot.label}\n${slot.time}` : slot.label,
-          bold: true,
-          alignment: 'center',
-          color: '#ffffff',
-          fillColor: brandColor,
-          fontSize: u,
-        }),
-      ),
+      ...chunk.map((slot): TableCell => ({
+        text: slot.time ? `${slot.label}\n${slot.time}` : slot.label,
+        bold: true,
+        alignment: 'center',
+        color: '#ffffff',
+        fillColor: brandColor,
+        fontSize: u,
+      })),
       ...(last ? [headCell('Total', u + 0.5)] : []),
     ];
     const body: TableCell[][] = [head];
@@ -127,7 +138,9 @@ export function planningDefinition(input: PlanningInput, scale: number, date: st
         },
         ...chunk.map((slot): TableCell => {
           const texts = row.cells[slot.key];
-          return texts && texts.length > 0 ? { text: texts.join('\n'), fontSize: u, fillColor: '#e8f1fb' } : { text: '' };
+          return texts && texts.length > 0
+            ? { text: texts.join('\n'), fontSize: u, fillColor: '#e8f1fb' }
+            : { text: '' };
         }),
         ...(last
           ? [
@@ -175,7 +188,12 @@ export function planningDefinition(input: PlanningInput, scale: number, date: st
         ],
       },
       ...tables,
-      { text: "Total : heures de surveillance · nombre d'épreuves.", fontSize: 6.5, color: '#666666', margin: [0, 4, 0, 0] },
+      {
+        text: "Total : heures de surveillance · nombre d'épreuves.",
+        fontSize: 6.5,
+        color: '#666666',
+        margin: [0, 4, 0, 0],
+      },
     ],
     footer: pageFooter(date, true),
   };
@@ -199,13 +217,25 @@ export function planningPdf(input: PlanningInput): Promise<string> {
 }
 
 /** One sheet per person to sign: the duties, with whom, and the total. */
-export function sheetsPdf(header: DocumentHeader, periodName: string, sheets: readonly PersonSheet[]): Promise<string> {
+export function sheetsPdf(
+  header: DocumentHeader,
+  periodName: string,
+  sheets: readonly PersonSheet[],
+): Promise<string> {
   const content: Content[] = sheets.map((sheet, index) => {
     const rows = [...sheet.rows].sort((a, b) => `${a.date}${a.time}`.localeCompare(`${b.date}${b.time}`));
-    const body: TableCell[][] = [['Date', 'Heure', 'Durée', 'Discipline', 'Classe', 'Salle', 'Avec'].map((t) => headCell(t, 8.5))];
+    const body: TableCell[][] = [
+      ['Date', 'Heure', 'Durée', 'Discipline', 'Classe', 'Salle', 'Avec'].map((t) => headCell(t, 8.5)),
+    ];
     if (rows.length === 0) {
       body.push([
-        { text: 'Aucune séance pour cette période.', colSpan: 7, italics: true, alignment: 'center', fontSize: 8.5 },
+        {
+          text: 'Aucune séance pour cette période.',
+          colSpan: 7,
+          italics: true,
+          alignment: 'center',
+          fontSize: 8.5,
+        },
         {},
         {},
         {},
@@ -233,7 +263,18 @@ export function sheetsPdf(header: DocumentHeader, periodName: string, sheets: re
         ...(index > 0
           ? [
               {
-                canvas: [{ type: 'line', x1: 0, y1: 0, x2: 539, y2: 0, lineWidth: 0.5, dash: { length: 3 }, lineColor: '#999999' }],
+                canvas: [
+                  {
+                    type: 'line',
+                    x1: 0,
+                    y1: 0,
+                    x2: 539,
+                    y2: 0,
+                    lineWidth: 0.5,
+                    dash: { length: 3 },
+                    lineColor: '#999999',
+                  },
+                ],
                 margin: [0, 8, 0, 8],
               } as Content,
             ]
@@ -241,7 +282,12 @@ export function sheetsPdf(header: DocumentHeader, periodName: string, sheets: re
         {
           columns: [
             { text: header.schoolName, bold: true, fontSize: 10 },
-            { text: `Fiche de surveillance — ${periodName}`, fontSize: 9, color: '#444444', alignment: 'right' },
+            {
+              text: `Fiche de surveillance — ${periodName}`,
+              fontSize: 9,
+              color: '#444444',
+              alignment: 'right',
+            },
           ],
         },
         {

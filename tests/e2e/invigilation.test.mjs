@@ -1,0 +1,257 @@
+// The invigilation page in Debian's Chromium against `vorne --serve --test-dialogs DIR`: a period
+// and a level's exams made through the dialogs, the plan generated, read on the results tab and
+// the board, two surveillants swapped and the swap undone, and the calendar printed as PDF.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+
+import { readPdf } from '../../ui/src/documents/testing/readPdf.mjs';
+import { invoke, launchChromium, startVorne } from './harness.mjs';
+
+const shots = path.resolve(import.meta.dirname, '../../build/screenshots');
+
+let folder;
+let vorne;
+let browser;
+let page;
+const problems = [];
+
+/** A CEM with one level of three classes, their rooms, four teachers and one staff member. */
+function examSchool() {
+  const set = (id, name, level, parent_id = null) => ({
+    id,
+    name,
+    parent_id,
+    level,
+    student_count: 40,
+    member_class_ids: [],
+    vacation_id: null,
+  });
+  const teacher = (id, name) => ({
+    id,
+    name,
+    short_name: name.slice(0, 3).toUpperCase(),
+    subject_ids: [],
+    matricule: null,
+    official_hours: null,
+    assigned_class_ids: [],
+  });
+  const room = (id, name, main_class_id) => ({ id, name, capacity: 45, is_shared: false, room_type: null, main_class_id });
+  return {
+    name: 'CEM Keur Massar',
+    info: {
+      school_type: 'Cem',
+      address: '',
+      region: 'Dakar',
+      academie: 'Pikine-Guédiawaye',
+      ief: 'Keur Massar',
+      director_name: '',
+      phone: '',
+      email: '',
+      school_year: '2026-2027',
+    },
+    time_grid: { days: ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'], periods: [] },
+    teachers: [
+      teacher('awa', 'Awa Diop'),
+      teacher('moussa', 'Moussa Fall'),
+      teacher('fatou', 'Fatou Sarr'),
+      teacher('ibou', 'Ibrahima Ndiaye'),
+    ],
+    subjects: [{ id: 'maths', name: 'Mathématiques', short_name: 'MATH', color: '#2a78d6', hours_by_level: {} }],
+    rooms: [room('r1', 'Salle 1', '6a'), room('r2', 'Salle 2', '6b'), room('r3', 'Salle 3', '6c')],
+    student_sets: [
+      set('six', 'Sixième', 'Year'),
+      set('6a', '6e A', 'Class', 'six'),
+      set('6b', '6e B', 'Class', 'six'),
+      set('6c', '6e C', 'Class', 'six'),
+    ],
+    activities: [],
+    constraints: [],
+    vacations: [],
+    additional_staff: [{ id: 'pion', name: 'Abdou Surveillant' }],
+  };
+}
+
+before(async () => {
+  folder = await mkdtemp(path.join(tmpdir(), 'vorne-invigilation-'));
+  vorne = await startVorne({ dialogsFolder: folder });
+  const restored = await invoke(vorne, 'restore_institution', { institution: examSchool() });
+  assert.equal(restored.status, 200, JSON.stringify(restored.body));
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.text().includes('status of 422')) problems.push(message.text());
+  });
+  await page.goto(vorne.url);
+  await page.getByTestId('project-name').waitFor();
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Surveillances' }).click();
+});
+
+after(async () => {
+  await browser?.close();
+  await vorne?.stop();
+  await rm(folder, { recursive: true, force: true });
+});
+
+async function shoot(name) {
+  await mkdir(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, `invigilation-${name}.png`) });
+}
+
+async function choose(scope, label, option) {
+  await scope.getByRole('button', { name: label, exact: true }).click();
+  await page.getByRole('option', { name: option, exact: true }).click();
+}
+
+const project = async () => (await invoke(vorne, 'get_institution')).body;
+const plan = async () => (await project()).last_surveillance_generation;
+
+test('a period and a level exam are made, planned, swapped, undone and printed', async () => {
+  await page.getByRole('button', { name: 'Nouvelle période' }).click();
+  const periodDialog = page.getByRole('dialog', { name: 'Nouvelle période' });
+  await periodDialog.getByLabel('Nom').fill('Composition 1 — Semestre 1');
+  await periodDialog.getByRole('button', { name: 'Enregistrer' }).click();
+  await page.getByText('Séances — Composition 1 — Semestre 1').waitFor();
+
+  await page.getByRole('button', { name: 'Ajouter une séance' }).click();
+  const sessionDialog = page.getByRole('dialog', { name: 'Nouvelle séance' });
+  await choose(sessionDialog, 'Discipline', 'Mathématiques');
+  await choose(sessionDialog, 'Portée', 'Un niveau');
+  await choose(sessionDialog, 'Niveau', 'Sixième');
+  await sessionDialog.getByLabel('Date').fill('2027-03-08');
+  await sessionDialog.getByText('Salle par classe (3) — attribuées automatiquement, modifiables').waitFor();
+  await shoot('session-dialog');
+  await sessionDialog.getByRole('button', { name: 'Enregistrer (3 séances)' }).click();
+  await page.getByText('2027-03-08 à 08:00 · 2 h · Salle 3 · 1 surveillant(s)').waitFor();
+  const sessions = (await project()).surveillance_sessions;
+  assert.deepEqual(
+    sessions.map((s) => [s.student_set_id, s.room_id]),
+    [
+      ['6a', 'r1'],
+      ['6b', 'r2'],
+      ['6c', 'r3'],
+    ],
+  );
+  await shoot('sessions');
+
+  await page.getByRole('tab', { name: 'Résultats' }).click();
+  await page.getByRole('button', { name: 'Générer le calendrier' }).click();
+  await page.getByText('Calendrier de surveillance généré.').waitFor();
+  const generated = await plan();
+  assert.equal(generated.assignments.length, 3);
+  assert.deepEqual(generated.understaffed, []);
+  await page.getByText('Charge moyenne').waitFor();
+  await page.getByText('2 sur 5').waitFor();
+  assert.equal(await page.getByText('Séances incomplètes').count(), 0);
+  await shoot('results');
+
+  // Swap the surveillants of 6e A and 6e C by two clicks.
+  const nameOf = (a) => examSchool().teachers.concat(examSchool().additional_staff).find((p) => p.id === a.surveillant_id).name;
+  const [first, , third] = generated.assignments;
+  await page.getByRole('button', { name: nameOf(first), exact: true }).click();
+  await page.getByText(`Cliquez sur une autre affectation pour permuter avec ${nameOf(first)}.`).waitFor();
+  await page.getByRole('button', { name: nameOf(third), exact: true }).click();
+  await page.waitForFunction(() => document.body.innerText.includes('permuter avec') === false);
+  await assert.doesNotReject(async () => {
+    for (let tries = 0; tries < 50; tries++) {
+      const swapped = (await plan()).assignments;
+      const of = (id) => swapped.find((a) => a.session_id === id).surveillant_id;
+      if (of(first.session_id) === third.surveillant_id && of(third.session_id) === first.surveillant_id) return;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error('the swap did not reach the backend');
+  });
+
+  await page.getByRole('button', { name: 'Annuler (Ctrl+Z)' }).click();
+  await assert.doesNotReject(async () => {
+    for (let tries = 0; tries < 50; tries++) {
+      const back = (await plan()).assignments;
+      if (back.find((a) => a.session_id === first.session_id).surveillant_id === first.surveillant_id) return;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error('undo did not bring the first plan back');
+  });
+
+  await page.getByRole('button', { name: 'Exporter en PDF' }).click();
+  const fileName = 'calendrier-surveillance-Composition 1 — Semestre 1.pdf';
+  await assert.doesNotReject(async () => {
+    for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(fileName); tries++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  });
+  const bytes = await readFile(path.join(folder, fileName));
+  const pdf = await readPdf(new Uint8Array(bytes));
+  assert.equal(pdf.pages.length, 1);
+  assert.deepEqual(pdf.pages[0].size.map(Math.round), [842, 595]);
+  assert.ok(pdf.pages[0].all.includes('Calendrier de surveillance — Composition 1 — Semestre 1'));
+  assert.ok(pdf.pages[0].all.includes('lundi 8 mars 2027'));
+  await pdfImage(path.join(folder, fileName), 'calendar-pdf');
+
+  for (const [button, file, stem] of [
+    ['Planning des enseignants', 'planning-surveillance-Composition 1 — Semestre 1.pdf', 'planning-people-pdf'],
+    ['Planning des classes', 'planning-surveillance-classes-Composition 1 — Semestre 1.pdf', 'planning-classes-pdf'],
+  ]) {
+    await page.getByRole('button', { name: button }).click();
+    for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(file); tries++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const planning = await readPdf(new Uint8Array(await readFile(path.join(folder, file))));
+    assert.ok(planning.pages[0].all.includes('Total'));
+    await pdfImage(path.join(folder, file), stem);
+  }
+  await page.getByRole('button', { name: 'Fiches individuelles' }).click();
+  await page.getByRole('dialog', { name: 'Fiches de surveillance individuelles' }).getByRole('button', { name: /Toutes les fiches \(3\)/ }).click();
+  const sheetsFile = 'fiches-surveillance-Composition 1 — Semestre 1.pdf';
+  for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(sheetsFile); tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const sheets = await readPdf(new Uint8Array(await readFile(path.join(folder, sheetsFile))));
+  assert.ok(sheets.pages[0].all.includes("Le Chef d'établissement"));
+  await pdfImage(path.join(folder, sheetsFile), 'sheets-pdf');
+  await page.keyboard.press('Escape');
+  await page.getByRole('dialog').getByRole('button', { name: 'Fermer' }).click();
+
+  assert.deepEqual(problems, []);
+});
+
+test('the board shows the period in its four views', async () => {
+  await page.getByRole('tab', { name: 'Aperçus' }).click();
+  const board = page.getByTestId('planning-board');
+  for (const [view, stem] of [
+    ['Par surveillant', 'board-people'],
+    ['Par classe', 'board-classes'],
+    ['Par salle', 'board-rooms'],
+    ['Aperçu global', 'board-global'],
+  ]) {
+    await page.getByRole('button', { name: view, exact: true }).click();
+    await board.waitFor();
+    await shoot(stem);
+  }
+  // The global overview gathers the three classes' exam into one block.
+  await board.getByText('3 classe(s)', { exact: true }).waitFor();
+  await board.getByText('3/3 pourvue(s)').waitFor();
+  assert.deepEqual(problems, []);
+});
+
+test('the other tabs show their records', async () => {
+  await page.getByRole('tab', { name: 'Personnel & disciplines' }).click();
+  await page.getByText('Abdou Surveillant').waitFor();
+  await shoot('staff');
+  await page.getByRole('tab', { name: 'Réglages & préférences' }).click();
+  await page.getByText('Réglages généraux').waitFor();
+  await shoot('settings');
+  assert.deepEqual(problems, []);
+});
+
+async function pdfImage(file, stem) {
+  try {
+    await promisify(execFile)('pdftoppm', ['-png', '-r', '80', '-f', '1', '-l', '1', '-singlefile', file, path.join(shots, `invigilation-${stem}`)]);
+  } catch {
+    // Without poppler-utils the documents are still checked; only the pictures are missing.
+  }
+}
