@@ -179,11 +179,7 @@ test('a period and a level exam are made, planned, swapped, undone and printed',
 
   await page.getByRole('button', { name: 'Exporter en PDF' }).click();
   const fileName = 'calendrier-surveillance-Composition 1 — Semestre 1.pdf';
-  await assert.doesNotReject(async () => {
-    for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(fileName); tries++) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-  });
+  await waitForFile(fileName);
   const bytes = await readFile(path.join(folder, fileName));
   const pdf = await readPdf(new Uint8Array(bytes));
   assert.equal(pdf.pages.length, 1);
@@ -197,9 +193,7 @@ test('a period and a level exam are made, planned, swapped, undone and printed',
     ['Planning des classes', 'planning-surveillance-classes-Composition 1 — Semestre 1.pdf', 'planning-classes-pdf'],
   ]) {
     await page.getByRole('button', { name: button }).click();
-    for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(file); tries++) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+    await waitForFile(file);
     const planning = await readPdf(new Uint8Array(await readFile(path.join(folder, file))));
     assert.ok(planning.pages[0].all.includes('Total'));
     await pdfImage(path.join(folder, file), stem);
@@ -207,9 +201,7 @@ test('a period and a level exam are made, planned, swapped, undone and printed',
   await page.getByRole('button', { name: 'Fiches individuelles' }).click();
   await page.getByRole('dialog', { name: 'Fiches de surveillance individuelles' }).getByRole('button', { name: /Toutes les fiches \(3\)/ }).click();
   const sheetsFile = 'fiches-surveillance-Composition 1 — Semestre 1.pdf';
-  for (let tries = 0; tries < 100 && !(await readdir(folder)).includes(sheetsFile); tries++) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  await waitForFile(sheetsFile);
   const sheets = await readPdf(new Uint8Array(await readFile(path.join(folder, sheetsFile))));
   assert.ok(sheets.pages[0].all.includes("Le Chef d'établissement"));
   await pdfImage(path.join(folder, sheetsFile), 'sheets-pdf');
@@ -247,6 +239,16 @@ test('the other tabs show their records', async () => {
   await shoot('settings');
   assert.deepEqual(problems, []);
 });
+
+/** PDFs are built in the page, then written by the backend: wait for the file, at most 60 s. */
+async function waitForFile(name) {
+  for (let tries = 0; tries < 600; tries++) {
+    if ((await readdir(folder)).includes(name)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const toasts = await page.getByRole('status').allInnerTexts().catch(() => []);
+  throw new Error(`${name} not written; folder: ${(await readdir(folder)).join(', ')}; toasts: ${toasts.join(' | ')}`);
+}
 
 async function pdfImage(file, stem) {
   try {
