@@ -221,12 +221,24 @@ test('the board shows the period in its four views', async () => {
     ['Aperçu global', 'board-global'],
   ]) {
     await page.getByRole('button', { name: view, exact: true }).click();
+    if (view === 'Par surveillant') await page.getByRole('button', { name: /^Awa Diop/ }).click();
     await board.waitFor();
     await shoot(stem);
   }
   // The global overview gathers the three classes' exam into one block.
   await board.getByText('3 classe(s)', { exact: true }).waitFor();
   await board.getByText('3/3 pourvue(s)').waitFor();
+
+  // Dragged in the class view, 6e A's exam moves to 10:00 with its surveillant.
+  await page.getByRole('button', { name: 'Par classe', exact: true }).click();
+  await page.getByRole('button', { name: /^6e A/ }).click();
+  const before = (await project()).surveillance_sessions.find((s) => s.student_set_id === '6a');
+  await board.locator(`[data-session="${before.id}"]`).dragTo(board.locator('[data-drop="2027-03-08 10:00"]'));
+  await page.getByText('Épreuve déplacée, avec ses surveillants.').waitFor();
+  const after = (await project()).surveillance_sessions.find((s) => s.id === before.id);
+  assert.equal(after.start_time, '10:00');
+  assert.equal((await plan()).assignments.filter((a) => a.session_id === before.id).length, 1);
+  await shoot('board-moved');
   assert.deepEqual(problems, []);
 });
 

@@ -36,7 +36,6 @@ export function InvigilationPage() {
 
   return (
     <div className="flex flex-col gap-5">
-      <h1 className="text-2xl font-bold text-primary">Surveillances</h1>
       <div role="tablist" className="flex flex-wrap gap-1 rounded-xl border border-line bg-surface-1 p-1">
         {tabs.map((entry) => (
           <button
