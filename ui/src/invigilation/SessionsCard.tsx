@@ -1,4 +1,4 @@
-import { CalendarDays, ClipboardList, Pencil, Plus, Trash2 } from 'lucide-react';
+import { CalendarDays, ClipboardList, FileDown, FileUp, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../kit/Button';
@@ -9,6 +9,9 @@ import { commandClient } from '../lib/commandClient';
 import { confirmBox } from '../lib/confirmBox';
 import type { EvaluationPeriod, Institution, SurveillanceSession } from '../lib/documentTypes';
 import { CalendarDialog } from './CalendarDialog';
+import { ImportPreviewDialog } from './excel/ImportPreviewDialog';
+import { readPlanFile, saveTemplate } from './excel/planFileActions';
+import type { MappedPlan } from './excel/planMapping';
 import { className, disciplineName, hoursLabel, periodSessions, roomLabel } from './lookups';
 import { Pager, pageSize } from './Pager';
 import { SessionDialog, type SessionDialogOpening } from './SessionDialog';
@@ -19,6 +22,7 @@ export function SessionsCard({ project, period }: { project: Institution; period
   const [page, setPage] = useState(0);
   const [dialog, setDialog] = useState<SessionDialogOpening | null>(null);
   const [calendarOpen, setCalendarOpen] = useState(false);
+  const [preview, setPreview] = useState<(MappedPlan & { source: string }) | null>(null);
   const sessions = periodSessions(project, period.id);
   const shown = sessions.slice(page * pageSize, (page + 1) * pageSize);
 
@@ -34,6 +38,16 @@ export function SessionsCard({ project, period }: { project: Institution; period
       icon={ClipboardList}
       action={
         <div className="flex gap-1">
+          <IconButton
+            icon={FileDown}
+            title="Télécharger le modèle Excel du planning des évaluations"
+            onClick={() => void saveTemplate()}
+          />
+          <IconButton
+            icon={FileUp}
+            title="Importer le planning des évaluations (Excel)"
+            onClick={() => void readPlanFile(project).then((read) => read && setPreview(read))}
+          />
           <IconButton icon={CalendarDays} title="Vue calendrier" onClick={() => setCalendarOpen(true)} />
           <IconButton
             icon={Plus}
@@ -78,6 +92,16 @@ export function SessionsCard({ project, period }: { project: Institution; period
         </ul>
       )}
       <Pager total={sessions.length} page={page} onPage={setPage} />
+      {preview && (
+        <ImportPreviewDialog
+          project={project}
+          periodId={period.id}
+          source={preview.source}
+          items={preview.items}
+          warnings={preview.warnings}
+          onClose={() => setPreview(null)}
+        />
+      )}
       {calendarOpen && (
         <CalendarDialog
           project={project}
