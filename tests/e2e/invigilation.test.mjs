@@ -3,7 +3,8 @@
 // the board, two surveillants swapped and the swap undone, and the calendar printed as PDF.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -12,6 +13,8 @@ import { promisify } from 'node:util';
 import { readPdf } from '../../ui/src/documents/testing/readPdf.mjs';
 import { invoke, launchChromium, startVorne } from './harness.mjs';
 
+// The interface's own copy of the spreadsheet library reads what the page wrote.
+const ExcelJS = createRequire(path.resolve(import.meta.dirname, '../../ui/package.json'))('exceljs');
 const shots = path.resolve(import.meta.dirname, '../../build/screenshots');
 
 let folder;
@@ -261,6 +264,82 @@ async function waitForFile(name) {
   const toasts = await page.getByRole('status').allInnerTexts().catch(() => []);
   throw new Error(`${name} not written; folder: ${(await readdir(folder)).join(', ')}; toasts: ${toasts.join(' | ')}`);
 }
+
+test('the Excel template is written, read back, and imported; a bad file changes nothing', async () => {
+  await page.getByRole('tab', { name: 'Périodes & séances' }).click();
+  await page.getByRole('button', { name: 'Télécharger le modèle Excel du planning des évaluations' }).click();
+  await page.getByText('Modèle enregistré : remplissez-le, puis importez-le ici.').waitFor();
+  const template = path.join(folder, 'modele-planning-evaluations.xlsx');
+  const workbook = new ExcelJS.Workbook();
+  await workbook.xlsx.readFile(template);
+  const sheet = workbook.getWorksheet('Évaluations');
+  assert.equal(workbook.worksheets.length, 1);
+  assert.deepEqual(sheet.getRow(1).values.slice(1), [
+    'Date',
+    'Heure',
+    'Durée (h)',
+    'Discipline',
+    'Classe ou niveau',
+    'Salle',
+    'Surveillants requis',
+    'Surveillants',
+  ]);
+  assert.equal(sheet.getRow(1).font.bold, true);
+  assert.deepEqual(sheet.getRow(2).values.slice(1), ['18/01/2027', '08:00', 2, 'Mathématiques', '6ème A', 'Salle 1', 1]);
+  assert.equal(sheet.rowCount, 4);
+  assert.deepEqual(sheet.columns.map((column) => column.width), Array(8).fill(18));
+
+  // Fill it for this school: the level's three classes sit French, one named room, one surveillant.
+  sheet.getRow(2).values = ['09/03/2027', '08:00', 2, 'Mathématiques', '6e B', 'Salle 2', 1, 'Moussa Fall'];
+  sheet.getRow(3).values = ['09/03/2027', '10:15', '1h30', 'Dictée', 'Sixième', '', 2, ''];
+  sheet.spliceRows(4, 1);
+  await rm(template);
+  await workbook.xlsx.writeFile(path.join(folder, 'planning.xlsx'));
+  await page.getByRole('button', { name: 'Importer le planning des évaluations (Excel)' }).click();
+  const preview = page.getByRole('dialog', { name: 'Importer le planning des évaluations' });
+  await preview.getByText(' : 4 séance(s) reconnue(s), dans 3 classe(s). 1 avec leurs surveillants déjà désignés (ils seront verrouillés).').waitFor();
+  await preview.getByText('Dictée (nouvelle)').first().waitFor();
+  await shoot('import-preview');
+  await preview.getByRole('button', { name: 'Importer 4 séance(s)' }).click();
+  await page.getByText('4 séance(s) importée(s).').waitFor();
+  const imported = await project();
+  const added = imported.surveillance_sessions.filter((s) => s.date === '2027-03-09');
+  assert.equal(added.length, 4);
+  const dictee = imported.surveillance_disciplines.find((d) => d.name === 'Dictée');
+  assert.ok(dictee, 'the new discipline is created');
+  assert.deepEqual(
+    added.filter((s) => s.subject_id === dictee.id).map((s) => s.required_surveillants),
+    [2, 2, 2],
+  );
+  const locked = imported.last_surveillance_generation.assignments.filter((a) => a.session_id === added[0].id);
+  assert.deepEqual(locked.map((a) => [a.surveillant_id, a.locked]), [['moussa', true]]);
+  await rm(path.join(folder, 'planning.xlsx'));
+
+  // A text file named .xlsx: the French reading error, and nothing sent.
+  await writeFile(path.join(folder, 'faux.xlsx'), 'Ceci est un texte, pas un classeur.');
+  const before = JSON.stringify(await project());
+  await page.getByRole('button', { name: 'Importer le planning des évaluations (Excel)' }).click();
+  await page
+    .getByText("Lecture impossible : Ce fichier n'est pas un classeur Excel (.xlsx) lisible.", { exact: false })
+    .waitFor();
+  assert.equal(JSON.stringify(await project()), before);
+  await rm(path.join(folder, 'faux.xlsx'));
+  assert.deepEqual(problems, []);
+});
+
+test('the calendar dialog opens a new session on a free cell', async () => {
+  await page.getByRole('tab', { name: 'Périodes & séances' }).click();
+  await page.getByRole('button', { name: 'Vue calendrier' }).click();
+  const calendar = page.getByRole('dialog', { name: 'Vue calendrier — placer les séances' });
+  await calendar.getByText('Lun 08/03').waitFor();
+  await shoot('calendar-dialog');
+  await calendar.getByRole('button', { name: 'Placer une séance le 2027-03-10 à 14h' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Nouvelle séance' });
+  assert.equal(await dialog.getByLabel('Date').inputValue(), '2027-03-10');
+  assert.equal(await dialog.getByLabel('Heure de début').inputValue(), '14:00');
+  await dialog.getByRole('button', { name: 'Annuler' }).click();
+  assert.deepEqual(problems, []);
+});
 
 async function pdfImage(file, stem) {
   try {

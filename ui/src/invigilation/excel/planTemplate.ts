@@ -11,10 +11,11 @@ export const templateHeaders = [
   'Surveillants requis',
   'Surveillants',
 ];
-export const templateRows: (string | number)[][] = [
-  ['18/01/2027', '08:00', 2, 'Mathématiques', '6ème A', 'Salle 1', 1, ''],
-  ['18/01/2027', '10:15', 2, 'Français', 'Cinquième', '', 2, ''],
-  ['19/01/2027', '08:00', 3, 'Philosophie', 'Terminale', '', 2, ''],
+/** Empty cells stay empty (null), not cells holding an empty text. */
+export const templateRows: (string | number | null)[][] = [
+  ['18/01/2027', '08:00', 2, 'Mathématiques', '6ème A', 'Salle 1', 1, null],
+  ['18/01/2027', '10:15', 2, 'Français', 'Cinquième', null, 2, null],
+  ['19/01/2027', '08:00', 3, 'Philosophie', 'Terminale', null, 2, null],
 ];
 
 /** The empty exam plan a school fills in: bold headers, three example rows, columns 18 wide. */
