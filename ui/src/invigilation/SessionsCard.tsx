@@ -1,4 +1,4 @@
-import { CalendarDays, ClipboardList, FileDown, FileUp, Pencil, Plus, Trash2 } from 'lucide-react';
+import { BookCopy, CalendarDays, ClipboardList, FileDown, FileUp, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../kit/Button';
@@ -9,6 +9,7 @@ import { commandClient } from '../lib/commandClient';
 import { confirmBox } from '../lib/confirmBox';
 import type { EvaluationPeriod, Institution, SurveillanceSession } from '../lib/documentTypes';
 import { CalendarDialog } from './CalendarDialog';
+import { TemplatesDialog } from './templates/TemplatesDialog';
 import { ImportPreviewDialog } from './excel/ImportPreviewDialog';
 import { readPlanFile, saveTemplate } from './excel/planFileActions';
 import type { MappedPlan } from './excel/planMapping';
@@ -22,6 +23,7 @@ export function SessionsCard({ project, period }: { project: Institution; period
   const [page, setPage] = useState(0);
   const [dialog, setDialog] = useState<SessionDialogOpening | null>(null);
   const [calendarOpen, setCalendarOpen] = useState(false);
+  const [templatesOpen, setTemplatesOpen] = useState(false);
   const [preview, setPreview] = useState<(MappedPlan & { source: string }) | null>(null);
   const sessions = periodSessions(project, period.id);
   const shown = sessions.slice(page * pageSize, (page + 1) * pageSize);
@@ -37,7 +39,10 @@ export function SessionsCard({ project, period }: { project: Institution; period
       title={`Séances — ${period.name}`}
       icon={ClipboardList}
       action={
-        <div className="flex gap-1">
+        <div className="flex items-center gap-1">
+          <Button variant="secondary" size="sm" onClick={() => setTemplatesOpen(true)}>
+            <BookCopy size={14} aria-hidden="true" /> Modèles de compositions
+          </Button>
           <IconButton
             icon={FileDown}
             title="Télécharger le modèle Excel du planning des évaluations"
@@ -92,6 +97,17 @@ export function SessionsCard({ project, period }: { project: Institution; period
         </ul>
       )}
       <Pager total={sessions.length} page={page} onPage={setPage} />
+      {templatesOpen && (
+        <TemplatesDialog
+          project={project}
+          sessions={sessions}
+          onClose={() => setTemplatesOpen(false)}
+          onPreview={(plan) => {
+            setTemplatesOpen(false);
+            setPreview(plan);
+          }}
+        />
+      )}
       {preview && (
         <ImportPreviewDialog
           project={project}

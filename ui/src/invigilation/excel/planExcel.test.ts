@@ -44,12 +44,34 @@ describe('cell readers', () => {
 
 describe('sheet rows', () => {
   it('recognises headers written in other words', () => {
-    const columns = headerColumns(['JOUR', 'Début', 'Épreuve', 'Division', 'Nb surveillants', 'Surveillants', 'Durée']);
-    expect(columns).toMatchObject({ date: 0, start: 1, discipline: 2, target: 3, required: 4, surveillants: 5, hours: 6, room: -1 });
+    const columns = headerColumns([
+      'JOUR',
+      'Début',
+      'Épreuve',
+      'Division',
+      'Nb surveillants',
+      'Surveillants',
+      'Durée',
+    ]);
+    expect(columns).toMatchObject({
+      date: 0,
+      start: 1,
+      discipline: 2,
+      target: 3,
+      required: 4,
+      surveillants: 5,
+      hours: 6,
+      room: -1,
+    });
   });
 
   it('warns without a header and reads nothing', () => {
-    expect(parsePlanRows([['Heure', 'Classe'], ['08:00', '6e A']])).toEqual({ rows: [], warnings: [headerMissing] });
+    expect(
+      parsePlanRows([
+        ['Heure', 'Classe'],
+        ['08:00', '6e A'],
+      ]),
+    ).toEqual({ rows: [], warnings: [headerMissing] });
   });
 
   it('repeats the previous date, rounds durations and drops bad counts', () => {
@@ -86,7 +108,10 @@ describe('mapping rows', () => {
   });
 
   it('splits targets, finds levels and warns about unknown names', () => {
-    const { items, warnings } = mapPlanRows(examSchool(), [row({ target: '6ème A et 3e A', surveillants: ['awa'] }), row({ line: 3, target: 'Sixième; Zz', start: '14:00' })]);
+    const { items, warnings } = mapPlanRows(examSchool(), [
+      row({ target: '6ème A et 3e A', surveillants: ['awa'] }),
+      row({ line: 3, target: 'Sixième; Zz', start: '14:00' }),
+    ]);
     expect(items.map((i) => i.session.student_set_id)).toEqual(['6a', '3a', '6a', '6b']);
     expect(items[0].surveillants).toEqual([]);
     expect(warnings).toEqual([
@@ -96,16 +121,38 @@ describe('mapping rows', () => {
   });
 
   it('uses a named room for one class even when taken, and free rooms for several', () => {
-    const project = examSchool({ surveillance_sessions: [{ id: 'x', period_id: 'p', subject_id: 'maths', student_set_id: '3a', date: '2027-01-18', start_time: '09:00', duration_hours: 1, room_id: 'r1', required_surveillants: 1 }] });
+    const project = examSchool({
+      surveillance_sessions: [
+        {
+          id: 'x',
+          period_id: 'p',
+          subject_id: 'maths',
+          student_set_id: '3a',
+          date: '2027-01-18',
+          start_time: '09:00',
+          duration_hours: 1,
+          room_id: 'r1',
+          required_surveillants: 1,
+        },
+      ],
+    });
     const one = mapPlanRows(project, [row({ target: '6e B', room: '1' })]).items;
     expect(one.map((i) => i.session.room_id)).toEqual(['r1']);
-    const many = mapPlanRows(project, [row({ target: 'Sixième', room: 'Salle 1', surveillants: ['Awa Diop'] })]);
+    const many = mapPlanRows(project, [
+      row({ target: 'Sixième', room: 'Salle 1', surveillants: ['Awa Diop'] }),
+    ]);
     expect(many.items.map((i) => i.session.room_id)).toEqual(['r4', 'r3']);
   });
 
   it('plans a new discipline, locks one class surveillants and leaves a class without room', () => {
-    const project = examSchool({ rooms: [room('only', 'Salle unique', 60)], student_sets: [studentSet('c1', '6e A', 'Class'), studentSet('c2', '6e B', 'Class')] });
-    const { items, warnings } = mapPlanRows(project, [row({ discipline: ' Rédaction ', target: 'Tous les niveaux' }), row({ line: 3, target: '6e B', start: '10:00', surveillants: ['Moussa'] })]);
+    const project = examSchool({
+      rooms: [room('only', 'Salle unique', 60)],
+      student_sets: [studentSet('c1', '6e A', 'Class'), studentSet('c2', '6e B', 'Class')],
+    });
+    const { items, warnings } = mapPlanRows(project, [
+      row({ discipline: ' Rédaction ', target: 'Tous les niveaux' }),
+      row({ line: 3, target: '6e B', start: '10:00', surveillants: ['Moussa'] }),
+    ]);
     expect(items.map((i) => [i.newDiscipline, i.session.room_id, i.session.required_surveillants])).toEqual([
       ['Rédaction', 'only', 1],
       ['Rédaction', '', 1],
@@ -120,7 +167,9 @@ describe('workbooks', () => {
   it('reads its own template back into the three example rows', async () => {
     const parsed = await readPlanWorkbook(base64ToBytes(await planTemplateBase64()));
     expect(parsed.warnings).toEqual([]);
-    expect(parsed.rows.map((r) => [r.date, r.start, r.hours, r.discipline, r.target, r.room, r.required])).toEqual([
+    expect(
+      parsed.rows.map((r) => [r.date, r.start, r.hours, r.discipline, r.target, r.room, r.required]),
+    ).toEqual([
       ['2027-01-18', '08:00', 2, 'Mathématiques', '6ème A', 'Salle 1', 1],
       ['2027-01-18', '10:15', 2, 'Français', 'Cinquième', '', 2],
       ['2027-01-19', '08:00', 3, 'Philosophie', 'Terminale', '', 2],
@@ -128,6 +177,8 @@ describe('workbooks', () => {
   });
 
   it('turns a file that is no workbook into the French text', async () => {
-    await expect(readPlanWorkbook(new TextEncoder().encode('pas un classeur'))).rejects.toThrow(unreadableWorkbook);
+    await expect(readPlanWorkbook(new TextEncoder().encode('pas un classeur'))).rejects.toThrow(
+      unreadableWorkbook,
+    );
   });
 });
