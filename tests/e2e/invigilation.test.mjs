@@ -341,6 +341,21 @@ test('the calendar dialog opens a new session on a free cell', async () => {
   assert.deepEqual(problems, []);
 });
 
+test('an exam template is laid out on passing times and previewed', async () => {
+  await page.getByRole('tab', { name: 'Périodes & séances' }).click();
+  await page.getByRole('button', { name: 'Modèles de compositions' }).click();
+  const templates = page.getByRole('dialog', { name: 'Modèles de compositions' });
+  await templates.getByLabel('Premier jour').fill('2027-03-15');
+  await templates.getByLabel('Nombre de jours').fill('2');
+  await shoot('templates-dialog');
+  await templates.getByRole('button', { name: 'Prévisualiser les séances' }).click();
+  const preview = page.getByRole('dialog', { name: 'Importer le planning des évaluations' });
+  // The collège template keeps the rows of Sixième: French, maths, English, history, life sciences.
+  await preview.getByText(' : 15 séance(s) reconnue(s), dans 3 classe(s).').waitFor();
+  await preview.getByRole('button', { name: 'Annuler' }).click();
+  assert.deepEqual(problems, []);
+});
+
 async function pdfImage(file, stem) {
   try {
     await promisify(execFile)('pdftoppm', ['-png', '-r', '80', '-f', '1', '-l', '1', '-singlefile', file, path.join(shots, `invigilation-${stem}`)]);
