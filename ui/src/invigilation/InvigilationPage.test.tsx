@@ -233,3 +233,49 @@ describe('settings', () => {
     expect(host.sent).toHaveLength(1);
   });
 });
+
+describe('exam templates', () => {
+  test('saving a built-in template stores a new one first, keeping odd entries as they are', async () => {
+    const odd = { id: 'odd', rows: 'pas une liste' };
+    const stored = { id: 'mine', name: 'Ancien', description: '', rows: [] };
+    const host = open(examSchool({ surveillance_templates: [odd, stored] }), {
+      set_surveillance_templates: (args) => examSchool({ surveillance_templates: args.templates as never }),
+    });
+    fireEvent.click(screen.getByRole('button', { name: /Modèles de compositions/ }));
+    const dialog = screen.getByRole('dialog', { name: 'Modèles de compositions' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Modèle' }));
+    expect(
+      within(screen.getByRole('listbox'))
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual([
+      '★ Ancien',
+      'Composition — Collège (6e à 3e)',
+      'BFEM blanc (Troisième)',
+      'Composition — Lycée série L',
+      'Composition — Lycée série S',
+      'Bac blanc (Terminale L et S)',
+    ]);
+    fireEvent.click(
+      within(screen.getByRole('listbox')).getByRole('option', { name: 'Composition — Collège (6e à 3e)' }),
+    );
+    expect((within(dialog).getByLabelText('Nom du modèle à enregistrer') as HTMLInputElement).value).toBe(
+      'Composition — Collège (6e à 3e) (CEM de Thiès)',
+    );
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer le modèle' })),
+    );
+    const sent = host.sent[0].args.templates as { id: string; name: string }[];
+    expect(sent).toHaveLength(3);
+    expect(sent[0].name).toBe('Composition — Collège (6e à 3e) (CEM de Thiès)');
+    expect(sent.slice(1)).toEqual([odd, stored]);
+    expect(toasts()).toEqual(['Modèle « Composition — Collège (6e à 3e) (CEM de Thiès) » enregistré.']);
+
+    // Saved again under the same chosen template: replaced, not added.
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer le modèle' })),
+    );
+    const again = host.sent[1].args.templates as { id: string }[];
+    expect(again.map((t) => t.id)).toEqual([sent[0].id, 'odd', 'mine']);
+  });
+});

@@ -2,7 +2,14 @@ import { describe, expect, it } from 'vitest';
 
 import type { JsonValue } from '../../lib/documentTypes';
 import { examSchool, studentSet } from '../testing/examSchool';
-import { builtInTemplates, examDays, layOutTemplate, passingTimes, savedTemplates, seriesOfClassName } from './examTemplates';
+import {
+  builtInTemplates,
+  examDays,
+  layOutTemplate,
+  passingTimes,
+  savedTemplates,
+  seriesOfClassName,
+} from './examTemplates';
 
 const week = { days: ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi'], periods: [] };
 
@@ -51,8 +58,13 @@ describe('exam templates', () => {
   it('lays the collège composition out without a class sitting two exams at once', () => {
     const project = college();
     const days = examDays(project, '2027-01-18', 3);
-    const { rows, notices } = layOutTemplate(project, builtInTemplates[0].rows, days, ['08:00', '10:30', '15:00']);
-    const at = (discipline: string) => rows.filter((r) => r.discipline === discipline).map((r) => [r.date, r.start, r.target]);
+    const { rows, notices } = layOutTemplate(project, builtInTemplates[0].rows, days, [
+      '08:00',
+      '10:30',
+      '15:00',
+    ]);
+    const at = (discipline: string) =>
+      rows.filter((r) => r.discipline === discipline).map((r) => [r.date, r.start, r.target]);
     expect(at('Français')).toEqual([
       ['2027-01-18', '08:00', '6e A, 5e A'],
       ['2027-01-18', '08:00', '4e A, 3e A'],
@@ -68,13 +80,23 @@ describe('exam templates', () => {
     const project = college();
     const { rows, notices } = layOutTemplate(project, builtInTemplates[0].rows, ['2027-01-18'], ['08:00']);
     expect(rows.map((r) => r.discipline)).toEqual(['Français', 'Français']);
-    expect(notices[0]).toBe('Mathématiques (Sixième, Cinquième, Quatrième, Troisième) : plus de créneau libre — ajoutez un jour ou un horaire.');
-    expect(layOutTemplate(project, builtInTemplates[2].rows, ['2027-01-18'], ['08:00'])).toEqual({ rows: [], notices: [] });
+    expect(notices[0]).toBe(
+      'Mathématiques (Sixième, Cinquième, Quatrième, Troisième) : plus de créneau libre — ajoutez un jour ou un horaire.',
+    );
+    expect(layOutTemplate(project, builtInTemplates[2].rows, ['2027-01-18'], ['08:00'])).toEqual({
+      rows: [],
+      notices: [],
+    });
   });
 
   it('lists only saved templates of the right shape', () => {
     const stored: JsonValue[] = [
-      { id: 'a', name: 'Mon modèle', description: '', rows: [{ discipline: 'Maths', durationHours: 2, levels: ['Sixième'] }] },
+      {
+        id: 'a',
+        name: 'Mon modèle',
+        description: '',
+        rows: [{ discipline: 'Maths', durationHours: 2, levels: ['Sixième'] }],
+      },
       { id: 'b', name: 'Cassé', rows: [{ discipline: 3 }] },
       'texte',
       null,
