@@ -3,7 +3,6 @@ import { useState } from 'react';
 
 import { EmptyState } from '../kit/EmptyState';
 import { IconButton } from '../kit/IconButton';
-import { SelectField } from '../kit/SelectField';
 import { commandClient } from '../lib/commandClient';
 import type { SurveillanceSession, SurveillantKind } from '../lib/documentTypes';
 import { BoardGrid, dayHeading, type BoardDrag } from './BoardGrid';
@@ -20,6 +19,7 @@ import {
   type DropVerdict,
 } from './boardModel';
 import type { TabProps } from './InvigilationPage';
+import { PeriodSelect } from './PeriodSelect';
 import { className, disciplineName, overlaps, periodSessions, sessionInterval } from './lookups';
 import { periodAssignments } from './planFigures';
 import { sendChange } from './sendCommand';
@@ -134,15 +134,7 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
 
   return (
     <div className="flex flex-col gap-4">
-      <div className="w-72">
-        <SelectField
-          label="Période"
-          value={periodId}
-          onChange={(value) => onChoosePeriod(String(value))}
-          options={project.evaluation_periods.map((period) => ({ value: period.id, label: period.name }))}
-          placeholder="Choisir une période"
-        />
-      </div>
+      <PeriodSelect project={project} periodId={periodId} onChoosePeriod={onChoosePeriod} />
       {periodId === null ? (
         <EmptyState title="Choisissez une période" />
       ) : (

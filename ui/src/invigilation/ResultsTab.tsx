@@ -17,7 +17,6 @@ import { useBusyAction } from '../documents/useBusyAction';
 import { Button } from '../kit/Button';
 import { Card } from '../kit/Card';
 import { IconButton } from '../kit/IconButton';
-import { SelectField } from '../kit/SelectField';
 import { StatTile } from '../kit/StatTile';
 import { commandClient } from '../lib/commandClient';
 import { projectStore } from '../lib/projectStore';
@@ -30,6 +29,7 @@ import {
 } from './documents/planDocuments';
 import { HistoryDialog } from './HistoryDialog';
 import type { TabProps } from './InvigilationPage';
+import { PeriodSelect } from './PeriodSelect';
 import { className, disciplineName, periodSessions } from './lookups';
 import { diagnosis, loadTiles, periodAssignments, periodUnderstaffed } from './planFigures';
 import { sendChange, toastSuccess } from './sendCommand';
@@ -67,15 +67,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
   return (
     <div className="flex flex-col gap-5">
       <div className="flex flex-wrap items-end gap-3">
-        <div className="w-72">
-          <SelectField
-            label="Période"
-            value={periodId}
-            onChange={(value) => onChoosePeriod(String(value))}
-            options={project.evaluation_periods.map((period) => ({ value: period.id, label: period.name }))}
-            placeholder="Choisir une période"
-          />
-        </div>
+        <PeriodSelect project={project} periodId={periodId} onChoosePeriod={onChoosePeriod} />
         <div className="flex-1" />
         {sessions.length > 0 && <ExportPdfButton onExport={() => exportCalendar(context)} />}
         {sheets.length > 0 && (
