@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 
 import { AttendancePage } from '../followup/AttendancePage';
+import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { EmptyPage } from './EmptyPage';
@@ -55,6 +56,8 @@ export function AppRoot() {
       >
         {location.page === 'attendance' ? (
           <AttendancePage project={institution} />
+        ) : location.page === 'surveillance' ? (
+          <InvigilationPage />
         ) : (
           item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
         )}

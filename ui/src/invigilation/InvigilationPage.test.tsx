@@ -1,0 +1,281 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+
+import type { Institution } from '../lib/documentTypes';
+import { installFakeHost } from '../lib/fakeHost';
+import { flushPendingAutosave, projectStore } from '../lib/projectStore';
+import { toastStore } from '../lib/toastStore';
+import { InvigilationPage } from './InvigilationPage';
+import { examSchool, session } from './testing/examSchool';
+
+beforeEach(() => {
+  projectStore.setState(projectStore.getInitialState(), true);
+  toastStore.setState(toastStore.getInitialState(), true);
+});
+
+afterEach(async () => {
+  cleanup();
+  vi.restoreAllMocks();
+  await flushPendingAutosave();
+});
+
+const toasts = () => toastStore.getState().toasts.map((toast) => toast.message);
+
+/** The page on a project; every command answers the project unless a test says otherwise. */
+function open(project: Institution, answers: Parameters<typeof installFakeHost>[0] = {}) {
+  projectStore.setState({ institution: project, loading: false });
+  const host = installFakeHost({ persist_current_session: () => null, ...answers });
+  render(<InvigilationPage />);
+  return host;
+}
+
+function choose(label: string, option: string, scope: HTMLElement = document.body) {
+  fireEvent.click(within(scope).getByRole('button', { name: label }));
+  fireEvent.click(screen.getByRole('option', { name: option }));
+}
+
+describe('sessions', () => {
+  test('a new exam for every level sends one session per class, each in its own room', async () => {
+    const host = open(examSchool(), { add_surveillance_sessions_bulk: () => examSchool() });
+    fireEvent.click(screen.getByRole('button', { name: 'Ajouter une séance' }));
+    const dialog = screen.getByRole('dialog', { name: 'Nouvelle séance' });
+    choose('Discipline', 'Mathématiques', dialog);
+    choose('Portée', 'Tous les niveaux', dialog);
+    expect(
+      within(dialog).getByText(
+        "Toutes les classes de l'établissement composeront en même temps (3 classe(s)).",
+      ),
+    ).toBeTruthy();
+    fireEvent.change(within(dialog).getByLabelText('Date'), { target: { value: '2026-03-09' } });
+    fireEvent.change(within(dialog).getByLabelText('Durée (heures, 1,5 = 1 h 30)'), {
+      target: { value: '1,5' },
+    });
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer (3 séances)' })),
+    );
+
+    expect(host.commands()).toEqual(['add_surveillance_sessions_bulk']);
+    const sent = host.sent[0].args.sessions as {
+      student_set_id: string;
+      room_id: string;
+      duration_hours: number;
+    }[];
+    expect(sent.map((s) => [s.student_set_id, s.room_id, s.duration_hours])).toEqual([
+      ['6a', 'r1', 1.5],
+      ['6b', 'r3', 1.5],
+      ['3a', 'r4', 1.5],
+    ]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  test('form checks show their toast and send nothing', async () => {
+    const project = examSchool({
+      rooms: examSchool().rooms.slice(0, 1),
+      surveillance_sessions: [],
+    });
+    const host = open(project);
+    fireEvent.click(screen.getByRole('button', { name: 'Ajouter une séance' }));
+    const dialog = screen.getByRole('dialog', { name: 'Nouvelle séance' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer' }));
+    expect(toasts()).toEqual(['Renseignez la discipline et la date.']);
+
+    choose('Discipline', 'Dictée', dialog);
+    fireEvent.change(within(dialog).getByLabelText('Date'), { target: { value: '2026-03-09' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer' }));
+    expect(toasts().at(-1)).toBe('Choisissez au moins une classe.');
+
+    // One room for two classes at once: the second class has none.
+    choose('Portée', 'Un niveau', dialog);
+    choose('Niveau', 'Sixième', dialog);
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer (2 séances)' }));
+    expect(toasts().at(-1)).toBe('Choisissez une salle pour 6e B.');
+    expect(host.sent).toEqual([]);
+  });
+
+  test('a new period becomes the chosen one; deleting asks first', async () => {
+    const withSecond = examSchool({
+      evaluation_periods: [
+        ...examSchool().evaluation_periods,
+        { id: 'p2', name: 'Composition 1', notes: '' },
+      ],
+    });
+    const host = open(examSchool(), { add_evaluation_period: () => withSecond });
+    expect(screen.getByText('Séances — Devoir 1 — Semestre 1')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Nouvelle période' }));
+    const dialog = screen.getByRole('dialog', { name: 'Nouvelle période' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer' }));
+    expect(host.sent).toEqual([]);
+    fireEvent.change(within(dialog).getByLabelText('Nom'), { target: { value: '  Composition 1 ' } });
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer' })));
+    expect(host.sent[0].args).toEqual({ name: 'Composition 1', notes: '' });
+    expect(screen.getByText('Séances — Composition 1')).toBeTruthy();
+
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    fireEvent.click(screen.getAllByRole('button', { name: 'Supprimer' })[0]);
+    expect(confirm).toHaveBeenCalledWith(
+      'Supprimer la période "Devoir 1 — Semestre 1" et toutes ses séances ? Cette action est irréversible.',
+    );
+    expect(host.commands()).toEqual(['add_evaluation_period']);
+  });
+});
+
+describe('results', () => {
+  const planned = () =>
+    examSchool({
+      surveillance_sessions: [
+        session('s1'),
+        session('s2', { student_set_id: '6b', room_id: 'r2', start_time: '10:00' }),
+      ],
+      last_surveillance_generation: {
+        assignments: [
+          { session_id: 's1', surveillant_kind: 'Teacher', surveillant_id: 't1', locked: false },
+          { session_id: 's2', surveillant_kind: 'Teacher', surveillant_id: 't2', locked: true },
+        ],
+        understaffed: [],
+      },
+    });
+
+  function openResults(answers: Parameters<typeof installFakeHost>[0] = {}) {
+    const host = open(planned(), answers);
+    fireEvent.click(screen.getByRole('tab', { name: 'Résultats' }));
+    return host;
+  }
+
+  test('two chips swap, the selected one first; the same chip twice cancels', async () => {
+    const host = openResults({ swap_surveillance_assignments: () => planned() });
+    const chips = screen.getAllByRole('button', { name: /Awa Diop|Moussa Fall/ });
+    fireEvent.click(chips[0]);
+    expect(
+      screen.getByText(' Cliquez sur une autre affectation pour permuter avec Awa Diop.', {
+        normalizer: (t) => t,
+      }),
+    ).toBeTruthy();
+    fireEvent.click(chips[0]);
+    expect(screen.queryByText(/permuter avec/)).toBeNull();
+
+    fireEvent.click(chips[1]);
+    await act(async () => fireEvent.click(screen.getAllByRole('button', { name: /Awa Diop/ })[0]));
+    expect(host.sent).toEqual([
+      {
+        command: 'swap_surveillance_assignments',
+        args: {
+          sessionIdA: 's2',
+          kindA: 'Teacher',
+          idA: 't2',
+          sessionIdB: 's1',
+          kindB: 'Teacher',
+          idB: 't1',
+        },
+      },
+    ]);
+  });
+
+  test('a chosen replacement is added before the replaced person leaves; a refused one removes nobody', async () => {
+    let refuse = true;
+    const host = openResults({
+      suggest_surveillants: () => [{ kind: 'Teacher', id: 't2', hours: 1.5 }],
+      add_manual_surveillance_assignment: () => {
+        if (refuse) throw 'Moussa Fall surveille déjà à cette heure.';
+        return planned();
+      },
+      remove_surveillance_assignment: () => planned(),
+    });
+    const replace = () =>
+      act(async () =>
+        fireEvent.click(
+          screen.getAllByRole('button', {
+            name: 'Remplacer (absent, empêché) : VORNE propose les plus disponibles',
+          })[0],
+        ),
+      );
+    await replace();
+    const dialog = await screen.findByRole('dialog', { name: 'Remplacer Awa Diop' });
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
+    expect(toasts()).toEqual(['Échec : Moussa Fall surveille déjà à cette heure.']);
+    expect(host.commands()).toEqual(['suggest_surveillants', 'add_manual_surveillance_assignment']);
+
+    refuse = false;
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
+    expect(host.commands().slice(2)).toEqual([
+      'add_manual_surveillance_assignment',
+      'remove_surveillance_assignment',
+    ]);
+    expect(host.sent.at(-1)?.args).toEqual({ sessionId: 's1', kind: 'Teacher', id: 't1' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    // Two commands, one undo step.
+    expect(projectStore.getState().past).toHaveLength(1);
+  });
+
+  test('generation reports success, and shows the load tiles', async () => {
+    openResults({ generate_surveillance_schedule: () => planned() });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: /Générer le calendrier/ })));
+    expect(toasts()).toEqual(['Calendrier de surveillance généré.']);
+    expect(screen.getByText('Charge moyenne')).toBeTruthy();
+    expect(screen.getByText('0 sur 2')).toBeTruthy();
+  });
+});
+
+describe('settings', () => {
+  test('a setting is sent at once with the others unchanged; the rule dialog checks its form', async () => {
+    const host = open(examSchool(), { set_surveillance_settings: () => examSchool() });
+    fireEvent.click(screen.getByRole('tab', { name: 'Réglages & préférences' }));
+    await act(async () =>
+      fireEvent.change(screen.getByLabelText('surveillance(s) par personne et par jour (0 = sans limite)'), {
+        target: { value: '' },
+      }),
+    );
+    expect(host.sent[0].args.settings).toEqual({ ...examSchool().surveillance_settings, max_per_day: 0 });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Ajouter' }));
+    const dialog = screen.getByRole('dialog', { name: 'Nouvelle préférence' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer' }));
+    expect(toasts()).toEqual(['Choisissez une personne.']);
+    expect(host.sent).toHaveLength(1);
+  });
+});
+
+describe('exam templates', () => {
+  test('saving a built-in template stores a new one first, keeping odd entries as they are', async () => {
+    const odd = { id: 'odd', rows: 'pas une liste' };
+    const stored = { id: 'mine', name: 'Ancien', description: '', rows: [] };
+    const host = open(examSchool({ surveillance_templates: [odd, stored] }), {
+      set_surveillance_templates: (args) => examSchool({ surveillance_templates: args.templates as never }),
+    });
+    fireEvent.click(screen.getByRole('button', { name: /Modèles de compositions/ }));
+    const dialog = screen.getByRole('dialog', { name: 'Modèles de compositions' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Modèle' }));
+    expect(
+      within(screen.getByRole('listbox'))
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual([
+      '★ Ancien',
+      'Composition — Collège (6e à 3e)',
+      'BFEM blanc (Troisième)',
+      'Composition — Lycée série L',
+      'Composition — Lycée série S',
+      'Bac blanc (Terminale L et S)',
+    ]);
+    fireEvent.click(
+      within(screen.getByRole('listbox')).getByRole('option', { name: 'Composition — Collège (6e à 3e)' }),
+    );
+    expect((within(dialog).getByLabelText('Nom du modèle à enregistrer') as HTMLInputElement).value).toBe(
+      'Composition — Collège (6e à 3e) (CEM de Thiès)',
+    );
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer le modèle' })),
+    );
+    const sent = host.sent[0].args.templates as { id: string; name: string }[];
+    expect(sent).toHaveLength(3);
+    expect(sent[0].name).toBe('Composition — Collège (6e à 3e) (CEM de Thiès)');
+    expect(sent.slice(1)).toEqual([odd, stored]);
+    expect(toasts()).toEqual(['Modèle « Composition — Collège (6e à 3e) (CEM de Thiès) » enregistré.']);
+
+    // Saved again under the same chosen template: replaced, not added.
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Enregistrer le modèle' })),
+    );
+    const again = host.sent[1].args.templates as { id: string }[];
+    expect(again.map((t) => t.id)).toEqual([sent[0].id, 'odd', 'mine']);
+  });
+});

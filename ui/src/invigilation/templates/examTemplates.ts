@@ -1,0 +1,259 @@
+import type { Institution, JsonValue } from '../../lib/documentTypes';
+import { isoDate, localDate } from '../boardModel';
+import type { ImportRow } from '../excel/planSheet';
+import { normalised } from '../excel/planSheet';
+import { minutesOf, overlaps } from '../lookups';
+
+export interface TemplateRow {
+  /** Several disciplines separated by "/" are sat in parallel. */
+  discipline: string;
+  durationHours: number;
+  levels: string[];
+  /** "L", "S", or empty for every series. */
+  series?: string;
+}
+
+export interface ExamTemplate {
+  id: string;
+  name: string;
+  description: string;
+  rows: TemplateRow[];
+  builtIn?: boolean;
+}
+
+export const templateLevels = [
+  'Sixième',
+  'Cinquième',
+  'Quatrième',
+  'Troisième',
+  'Seconde',
+  'Première',
+  'Terminale',
+];
+const college = templateLevels.slice(0, 4);
+const lycee = templateLevels.slice(4);
+const row = (discipline: string, durationHours: number, levels: string[], series = ''): TemplateRow => ({
+  discipline,
+  durationHours,
+  levels,
+  series,
+});
+
+export const builtInTemplates: ExamTemplate[] = [
+  {
+    id: 'compo-college',
+    name: 'Composition — Collège (6e à 3e)',
+    description: 'Composition semestrielle harmonisée du premier cycle.',
+    builtIn: true,
+    rows: [
+      row('Français', 2, ['Sixième', 'Cinquième']),
+      row('Français', 3, ['Quatrième', 'Troisième']),
+      row('Mathématiques', 2, college),
+      row('Anglais', 2, college),
+      row('Histoire-Géographie', 2, college),
+      row('Sciences de la Vie et de la Terre', 2, college),
+      row('Physique-Chimie', 2, ['Quatrième', 'Troisième']),
+      row('Espagnol / Arabe', 2, ['Quatrième', 'Troisième']),
+    ],
+  },
+  {
+    id: 'bfem-blanc',
+    name: 'BFEM blanc (Troisième)',
+    description: "Examen blanc du BFEM, sur le modèle de l'examen national.",
+    builtIn: true,
+    rows: [
+      row('Français', 3, ['Troisième']),
+      row('Mathématiques', 2, ['Troisième']),
+      row('Sciences de la Vie et de la Terre', 1.5, ['Troisième']),
+      row('Physique-Chimie', 1.5, ['Troisième']),
+      row('Histoire-Géographie', 2, ['Troisième']),
+      row('Anglais', 2, ['Troisième']),
+      row('Espagnol / Arabe', 2, ['Troisième']),
+    ],
+  },
+  {
+    id: 'compo-lycee-l',
+    name: 'Composition — Lycée série L',
+    description: 'Seconde, Première et Terminale littéraires.',
+    builtIn: true,
+    rows: [
+      row('Philosophie', 4, ['Terminale'], 'L'),
+      row('Français', 4, ['Seconde', 'Première'], 'L'),
+      row('Histoire-Géographie', 3, lycee, 'L'),
+      row('Anglais', 3, lycee, 'L'),
+      row('Espagnol / Arabe', 3, lycee, 'L'),
+      row('Mathématiques', 2, lycee, 'L'),
+      row('Sciences de la Vie et de la Terre', 2, ['Seconde', 'Première'], 'L'),
+    ],
+  },
+  {
+    id: 'compo-lycee-s',
+    name: 'Composition — Lycée série S',
+    description: 'Seconde, Première et Terminale scientifiques.',
+    builtIn: true,
+    rows: [
+      row('Mathématiques', 4, lycee, 'S'),
+      row('Physique-Chimie', 4, lycee, 'S'),
+      row('Sciences de la Vie et de la Terre', 3, lycee, 'S'),
+      row('Philosophie', 4, ['Terminale'], 'S'),
+      row('Français', 3, ['Seconde', 'Première'], 'S'),
+      row('Anglais', 2, lycee, 'S'),
+      row('Histoire-Géographie', 2, lycee, 'S'),
+    ],
+  },
+  {
+    id: 'bac-blanc',
+    name: 'Bac blanc (Terminale L et S)',
+    description: 'Examen blanc du baccalauréat, épreuves écrites.',
+    builtIn: true,
+    rows: [
+      row('Philosophie', 4, ['Terminale']),
+      row('Mathématiques', 4, ['Terminale'], 'S'),
+      row('Mathématiques', 2, ['Terminale'], 'L'),
+      row('Physique-Chimie', 4, ['Terminale'], 'S'),
+      row('Sciences de la Vie et de la Terre', 3, ['Terminale'], 'S'),
+      row('Histoire-Géographie', 4, ['Terminale'], 'L'),
+      row('Histoire-Géographie', 2, ['Terminale'], 'S'),
+      row('Anglais', 3, ['Terminale']),
+      row('Espagnol / Arabe', 3, ['Terminale'], 'L'),
+    ],
+  },
+];
+
+/**
+ * The saved templates that have the expected shape. Saved templates come from project files: an
+ * entry of another shape is left out of the list (and kept as it is when the list is saved).
+ */
+export function savedTemplates(stored: readonly JsonValue[]): ExamTemplate[] {
+  return stored.filter(isTemplate) as unknown as ExamTemplate[];
+}
+
+function isTemplate(value: JsonValue): boolean {
+  if (value === null || typeof value !== 'object' || Array.isArray(value)) return false;
+  const entry = value as Record<string, JsonValue>;
+  return (
+    typeof entry.id === 'string' &&
+    typeof entry.name === 'string' &&
+    Array.isArray(entry.rows) &&
+    entry.rows.every((r) => {
+      if (r === null || typeof r !== 'object' || Array.isArray(r)) return false;
+      const fields = r as Record<string, JsonValue>;
+      return (
+        typeof fields.discipline === 'string' &&
+        typeof fields.durationHours === 'number' &&
+        Array.isArray(fields.levels) &&
+        fields.levels.every((level) => typeof level === 'string')
+      );
+    })
+  );
+}
+
+/** "Terminale L1" and "TL2" → "L", "1ère S" → "S", "Seconde A" → none. */
+export function seriesOfClassName(name: string): string | null {
+  let rest = name
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '')
+    .trim();
+  rest = rest.replace(/^(terminale|tle|premiere|1ere|1re|seconde|2nde|2de)\s*/i, '');
+  rest = rest.replace(/^\d\s*/, '');
+  rest = rest.replace(/^t(?=[ls])/i, '');
+  const letter = rest.charAt(0).toUpperCase();
+  return letter === 'L' || letter === 'S' ? letter : null;
+}
+
+/** "8h00, 10:30; 15:00" → ["08:00", "10:30", "15:00"]. */
+export function passingTimes(text: string): string[] {
+  return text
+    .split(/[,;\s]+/)
+    .map((part) => part.replace('h', ':'))
+    .filter((part) => /^\d{1,2}:\d{2}$/.test(part))
+    .map((part) => part.padStart(5, '0'));
+}
+
+const weekdays = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
+/** However large the number of days asked, the search never looks further than a year. */
+const longestSearch = 366;
+
+/** The school days from `first` on, `count` of them at most. */
+export function examDays(project: Institution, first: string, count: number): string[] {
+  const school = new Set(project.time_grid.days.map(normalised));
+  const days: string[] = [];
+  const wanted = Math.max(1, Math.floor(count) || 1);
+  const looked = Math.min(wanted * 3 + 7, longestSearch);
+  const day = localDate(first);
+  for (let index = 0; index < looked && days.length < wanted; index++) {
+    if (school.size === 0 || school.has(weekdays[day.getDay()])) days.push(isoDate(day));
+    day.setDate(day.getDate() + 1);
+  }
+  return days;
+}
+
+/**
+ * Places each template row at the first day and passing time at which none of its classes sits
+ * another exam of the layout, so an exam is sat at the same time by all its classes. Rows become
+ * import rows, one per parallel discipline; rows without a place become notices.
+ */
+export function layOutTemplate(
+  project: Institution,
+  rows: readonly TemplateRow[],
+  days: readonly string[],
+  times: readonly string[],
+): { rows: ImportRow[]; notices: string[] } {
+  const levels = project.student_sets.filter((set) => set.level === 'Year');
+  const classes = project.student_sets.filter((set) => set.level === 'Class');
+  const booked = new Map<string, { date: string; start: number; end: number }[]>();
+  const sorted = [...times].sort();
+  const importRows: ImportRow[] = [];
+  const notices: string[] = [];
+  for (const templateRow of rows) {
+    const wanted = templateRow.levels.map(normalised);
+    const rowClasses = classes.filter((set) => {
+      const level = levels.find((l) => l.id === set.parent_id);
+      if (!level || !wanted.includes(normalised(level.name))) return false;
+      return !templateRow.series || seriesOfClassName(set.name) === templateRow.series;
+    });
+    if (rowClasses.length === 0) continue;
+    const minutes = Math.round(templateRow.durationHours * 60);
+    let placed: { date: string; time: string } | null = null;
+    for (const date of days) {
+      for (const time of sorted) {
+        const span = { start: minutesOf(time), end: minutesOf(time) + minutes };
+        const clash = rowClasses.some((set) =>
+          (booked.get(set.id) ?? []).some((b) => b.date === date && overlaps(span, b)),
+        );
+        if (!clash) {
+          placed = { date, time };
+          break;
+        }
+      }
+      if (placed) break;
+    }
+    if (!placed) {
+      notices.push(
+        `${templateRow.discipline} (${templateRow.levels.join(', ')}) : plus de créneau libre — ajoutez un jour ou un horaire.`,
+      );
+      continue;
+    }
+    const start = minutesOf(placed.time);
+    for (const set of rowClasses) {
+      booked.set(set.id, [...(booked.get(set.id) ?? []), { date: placed.date, start, end: start + minutes }]);
+    }
+    for (const discipline of templateRow.discipline
+      .split('/')
+      .map((d) => d.trim())
+      .filter((d) => d !== '')) {
+      importRows.push({
+        line: importRows.length + 1,
+        date: placed.date,
+        start: placed.time,
+        hours: templateRow.durationHours,
+        discipline,
+        target: rowClasses.map((set) => set.name).join(', '),
+        room: '',
+        required: null,
+        surveillants: [],
+      });
+    }
+  }
+  return { rows: importRows, notices };
+}
