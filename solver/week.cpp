@@ -308,7 +308,9 @@ Cost Week::day_term(std::uint32_t entity, std::uint32_t view, std::uint32_t day,
     }
   }
   if (view == 1 || merged) {
-    if (busy != 0 && limits.min_per_day) {
+    // Locks alone may leave a day short, but lessons placed beside them mend it: a short day
+    // is never kept as given.
+    if (busy != 0 && limits.min_per_day && !locks_only) {
       cost.hard += std::max<std::int64_t>(0, std::int64_t{*limits.min_per_day} - taught);
     }
     if (view == 1) cost.hard += excess(holes, limits.max_holes);

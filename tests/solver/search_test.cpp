@@ -79,6 +79,28 @@ TEST(Solver, KeepsClashingLocksAndSolvesAroundThem) {
   for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
 }
 
+TEST(Solver, ALockedLessonStillLeavesItsDayToTheShortestDayRule) {
+  // Class 0 needs two lessons on each day it has one. Its lock stands on day 1, where every
+  // free start is avoided: the cheapest week leaves the lock alone there, which is not legal;
+  // the legal one puts one more lesson beside it.
+  ProblemBuilder b(2, 3);
+  b.teachers(2).sets(1, {0});
+  b.set_rules(0).min_per_day = 2;
+  auto& locked = b.session({0}, {0});
+  locked.lock = GridPair{1, 0};
+  locked.starts = starts_at({{1, 0}});
+  for (int lesson = 0; lesson < 3; ++lesson) {
+    auto& free = b.session({1}, {0});
+    free.starts = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 1, 5}, {1, 2, 5}};
+    free.hint = GridPair{0, static_cast<std::uint64_t>(lesson)};
+  }
+  const SolverRun run = run_solver(b.json(), 10);
+  ASSERT_TRUE(run.answer);
+  const Verdict verdict = check_answer(b.problem(), *run.answer, true);
+  for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(verdict.penalty, 5);
+}
+
 TEST(Solver, GivesOptionGroupPartnersOneStartAndRoomsOfTheirOwn) {
   ProblemBuilder b(1, 2);
   b.teachers(3).sets(3, {2}).room("Salle").room("Salle").room("Labo");
