@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include "solver/local_search.hpp"
@@ -427,14 +428,40 @@ bool Search::publish_better(const std::vector<std::int32_t>& choices, const Cost
   return true;
 }
 
+// Units set free around one unit chosen at random: it and those sharing someone with it, then
+// theirs, until `size` are free.
+std::vector<bool> Search::neighbourhood(std::size_t size, std::mt19937_64& random) const {
+  const std::size_t units = instance_->units().size();
+  std::vector<bool> free(units, false);
+  std::vector<std::uint32_t> frontier{
+      static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, units - 1)(random))};
+  free[frontier.front()] = true;
+  std::size_t count = 1;
+  for (std::size_t next = 0; next < frontier.size() && count < size; ++next) {
+    std::vector<std::uint32_t> around = instance_->related(frontier[next]);
+    std::shuffle(around.begin(), around.end(), random);
+    for (std::uint32_t unit : around) {
+      if (free[unit] || count >= size) continue;
+      free[unit] = true;
+      frontier.push_back(unit);
+      ++count;
+    }
+  }
+  return free;
+}
+
 // Tightens "moves at most b - 1" (under minimal change), then "penalty at most b - 1", b the
-// best so far; a refutation proves b minimal for the rules the solver was given.
+// best so far. Most calls hold the best week outside a neighbourhood of units, which makes them
+// quick; a refutation that rests on none of those assumptions, or a call that holds nothing,
+// proves b minimal for the rules the solver was given.
 void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
                            const std::vector<Lit>& penalty, Clock::time_point until) {
   bool on_moves = problem_.minimal_change && !moves.empty();
-  std::unique_ptr<Bound> moves_bound;
-  std::unique_ptr<Bound> penalty_bound;
   std::int64_t settled_moves = -1;
+  std::mt19937_64 random(settings_.seed + 11);
+  const std::size_t units = instance_->units().size();
+  std::size_t size = std::max<std::size_t>(std::min<std::size_t>(units, 12), units / 12);
+  std::size_t calls = 0;
   while (!optimal_ && Clock::now() < until) {
     std::vector<std::int32_t> best;
     Cost cost;
@@ -452,46 +479,70 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
         settled_moves = 0;
         continue;
       }
-      if (!moves_bound) {
-        moves_bound =
+      if (!moves_bound_) {
+        moves_bound_ =
             std::make_unique<Bound>(formula_, moves, static_cast<std::uint32_t>(cost.moves) + 1);
       }
-      assumptions.push_back(moves_bound->at_most(static_cast<std::uint32_t>(cost.moves - 1)));
+      assumptions.push_back(moves_bound_->at_most(static_cast<std::uint32_t>(cost.moves - 1)));
     } else {
       if (cost.penalty == 0) {
         optimal_ = true;
         return;
       }
-      if (!penalty_bound) {
-        penalty_bound = std::make_unique<Bound>(formula_, penalty,
-                                                static_cast<std::uint32_t>(cost.penalty) + 1);
+      if (!penalty_bound_) {
+        penalty_bound_ = std::make_unique<Bound>(formula_, penalty,
+                                                 static_cast<std::uint32_t>(cost.penalty) + 1);
       }
-      if (settled_moves >= 0 && moves_bound) {
-        assumptions.push_back(moves_bound->at_most(static_cast<std::uint32_t>(settled_moves)));
+      if (settled_moves >= 0 && moves_bound_) {
+        assumptions.push_back(moves_bound_->at_most(static_cast<std::uint32_t>(settled_moves)));
       }
-      assumptions.push_back(penalty_bound->at_most(static_cast<std::uint32_t>(cost.penalty - 1)));
+      assumptions.push_back(penalty_bound_->at_most(static_cast<std::uint32_t>(cost.penalty - 1)));
     }
-    for (std::uint32_t unit = 0; unit < best.size(); ++unit) {
+    const std::size_t bounds = assumptions.size();
+    // Every tenth call, and once the neighbourhood covers everything, the whole week is free.
+    const bool whole = ++calls % 10 == 0 || size >= units;
+    if (!whole) {
+      const std::vector<bool> free = neighbourhood(size, random);
+      for (std::uint32_t unit = 0; unit < units; ++unit) {
+        if (!free[unit] && best[unit] != kUnplaced) {
+          assumptions.push_back(encoding_->start(unit, best[unit]));
+        }
+      }
+    }
+    for (std::uint32_t unit = 0; unit < units; ++unit) {
       if (best[unit] != kUnplaced) sat.prefer(encoding_->start(unit, best[unit]));
     }
+    const double whole_slice = std::min(10.0, 1.0 + static_cast<double>(calls) / 20.0);
+    const Clock::time_point slice = std::min(until, after(whole ? whole_slice : 0.5));
     const Outcome outcome = sat.solve(
-        assumptions, until, [&] { return optimal_.load() || best_version_.load() != version; });
-    trace("bound %s below %lld -> %s", on_moves ? "moves" : "penalty",
+        assumptions, slice, [&] { return optimal_.load() || best_version_.load() != version; });
+    trace("bound %s below %lld (%s) -> %s", on_moves ? "moves" : "penalty",
           static_cast<long long>(on_moves ? cost.moves : cost.penalty),
+          whole ? "whole week" : "neighbourhood",
           outcome == Outcome::Sat     ? "sat"
           : outcome == Outcome::Unsat ? "unsat"
                                       : "unknown");
     if (outcome == Outcome::Sat) {
       publish_better(decode(sat));
-    } else if (outcome == Outcome::Unsat) {
-      if (on_moves) {
-        on_moves = false;
-        settled_moves = cost.moves;
-      } else {
-        optimal_ = true;
-      }
-    } else if (best_version_.load() == version) {
-      return;
+      continue;
+    }
+    if (outcome == Outcome::Unknown) {
+      if (!whole) size = std::max<std::size_t>(8, size * 4 / 5);
+      continue;
+    }
+    bool held = false;
+    for (std::size_t at = bounds; at < assumptions.size() && !held; ++at) {
+      held = sat.failed(assumptions[at]);
+    }
+    if (held) {
+      size = std::min(units, size + size / 4 + 1);  // nothing better nearby: look wider
+      continue;
+    }
+    if (on_moves) {
+      on_moves = false;
+      settled_moves = cost.moves;
+    } else {
+      optimal_ = true;
     }
   }
 }

@@ -12,12 +12,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "solver/encoding.hpp"
 #include "solver/formula.hpp"
 #include "solver/instance.hpp"
+#include "solver/objective.hpp"
 #include "solver/report.hpp"
 #include "solver/rooms.hpp"
 #include "solver/sat_solver.hpp"
@@ -96,6 +98,7 @@ class Search {
   void bound_penalty(SatSolver& sat, const std::vector<Lit>& moves, const std::vector<Lit>& penalty,
                      Clock::time_point until);
   void local_improvement(Clock::time_point until);
+  std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
   bool publish_better(const std::vector<std::int32_t>& choices, const Cost* known = nullptr);
 
   const Problem& problem_;
@@ -120,6 +123,8 @@ class Search {
   Cost best_cost_;
   std::atomic<std::uint64_t> best_version_{0};
   std::atomic<bool> optimal_{false};
+  std::unique_ptr<Bound> moves_bound_;
+  std::unique_ptr<Bound> penalty_bound_;
 };
 
 }  // namespace vorne::solver
