@@ -90,6 +90,7 @@ int run(const vorne::app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vorne::platform::keep_freed_memory_for_reuse();
   std::string error;
   const auto options = vorne::app::parse_options(argc, argv, error);
   if (!options) {

@@ -6,6 +6,7 @@
 #include "platform/data_folder.hpp"
 #include "platform/encoding.hpp"
 #include "platform/files.hpp"
+#include "platform/memory.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/random_source.hpp"
 #include "platform/uuid.hpp"

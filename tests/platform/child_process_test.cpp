@@ -60,7 +60,7 @@ TEST(ChildProcess, GetsNullInputItsOwnGroupAndOnlyTheStandardStreams) {
   ASSERT_GE(leaked, 3);
   const Finished finished = run({"sh", "-c",
                                  "cat; echo \"group $(ps -o pgid= -p $$ | tr -d ' ') $$\"; "
-                                 "ls /proc/$$/fd | sort -n | tr '\\n' ' '; echo err >&2; exit 7"});
+                                 "ls /proc/self/fd | sort -n | tr '\\n' ' '; echo err >&2; exit 7"});
   ::close(leaked);
   std::istringstream lines(finished.output);
   std::string word;
@@ -71,7 +71,9 @@ TEST(ChildProcess, GetsNullInputItsOwnGroupAndOnlyTheStandardStreams) {
   EXPECT_EQ(group, pid) << "the child leads its own process group";
   std::string descriptors;
   std::getline(lines >> std::ws, descriptors);
-  EXPECT_EQ(descriptors, "0 1 2 ") << "only the three standard streams";
+  // ls lists its own descriptors: the shell's own list could catch the pipe to sort before the
+  // shell closes its end. 3 is the folder ls is reading.
+  EXPECT_EQ(descriptors, "0 1 2 3 ") << "only the three standard streams";
   EXPECT_EQ(finished.error, "err\n");
   EXPECT_EQ(finished.exit, (ChildExit{ChildExit::Kind::Exited, 7}));
 }

@@ -1,3 +1,4 @@
+import { commandClient } from './commandClient';
 import { emitEvent, invokeCommand, listenToEvent } from './host';
 
 declare global {
@@ -6,6 +7,7 @@ declare global {
       invokeCommand: typeof invokeCommand;
       listenToEvent: typeof listenToEvent;
       emitEvent: typeof emitEvent;
+      commandClient: typeof commandClient;
     };
   }
 }
@@ -13,6 +15,6 @@ declare global {
 /** Browser tests open the page with "&e2e" in its address and drive the host from there. */
 export function exposeHostForBrowserTests(): void {
   if (new URLSearchParams(window.location.search).has('e2e')) {
-    window.__vorneTest = { invokeCommand, listenToEvent, emitEvent };
+    window.__vorneTest = { invokeCommand, listenToEvent, emitEvent, commandClient };
   }
 }
