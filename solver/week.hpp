@@ -8,7 +8,8 @@
 // activities kept apart, a teacher and set met once a day, a unit's own start. Each entity keeps
 // the number of lessons in each of its periods, so a move recomputes only the few terms of the
 // unit it moves, each from bit masks. What locks break among themselves is not counted: a term's
-// breach is taken beyond what the locks alone make it.
+// breach is taken beyond what the locks alone make it (save a day too short, which lessons
+// placed beside the locks mend).
 
 #include <cstdint>
 #include <vector>
