@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_random.hpp"
 #include "import/import.hpp"
 #include "import_fixture.hpp"
 #include "model/model.hpp"
@@ -36,26 +37,8 @@ class RebuildingJudge final : public PlacementJudge {
               std::uint64_t, std::uint64_t) override {}
 };
 
-// splitmix64: the same cases on every platform.
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t below(std::uint64_t n) { return next() % n; }
-  bool chance(std::uint64_t in) { return below(in) == 0; }
-  template <class T>
-  const T& pick(const std::vector<T>& items) {
-    return items[below(items.size())];
-  }
-
- private:
-  std::uint64_t state_;
-};
+// The synthetic schools' random source: the same cases on every platform.
+using Draw = bench::detail::Rng;
 
 const std::vector<std::string> kSubjectNames = {
     "Mathématiques", "Français", "Anglais", "Histoire-Géographie",
@@ -84,7 +67,7 @@ model::Institution random_school(Draw& draw) {
   model::Institution project;
   const std::uint64_t days = 2 + draw.below(3);
   const std::uint64_t periods = 4 + draw.below(4);
-  const std::uint64_t recess = draw.chance(3) ? periods : 1 + draw.below(periods - 1);
+  const std::uint64_t recess = draw.chance(1, 3) ? periods : 1 + draw.below(periods - 1);
   for (std::uint64_t day = 0; day < days; ++day) project.time_grid.days.push_back("J" + std::to_string(day));
   for (std::uint64_t period = 0; period < periods; ++period) {
     project.time_grid.periods.push_back({std::to_string(8 + period) + "h", period == recess});
@@ -96,32 +79,32 @@ model::Institution random_school(Draw& draw) {
   const std::size_t teachers = 3 + draw.below(3);
   for (std::size_t t = 0; t < teachers; ++t) {
     project.teachers.push_back({.id = "t" + std::to_string(t),
-                                .name = draw.chance(5) ? kTeacherNames[0] : kTeacherNames[t],
+                                .name = draw.chance(1, 5) ? kTeacherNames[0] : kTeacherNames[t],
                                 .subject_ids = {"s" + std::to_string(draw.below(subjects))}});
   }
   project.student_sets.push_back({.id = "y", .name = "Niveau", .level = model::StudentSetLevel::Year});
   for (int c = 0; c < 4; ++c) {
     project.student_sets.push_back({.id = "c" + std::to_string(c), .name = "Classe " + std::to_string(c),
                                     .parent_id = "y", .level = model::StudentSetLevel::Class});
-    if (!draw.chance(3)) {
+    if (!draw.chance(1, 3)) {
       project.rooms.push_back({.id = "r" + std::to_string(c), .name = "Salle", .main_class_id = "c" + std::to_string(c)});
     }
   }
   std::vector<std::string> members;
-  if (draw.chance(2)) members = {"c1", "c2"};
+  if (draw.chance(1, 2)) members = {"c1", "c2"};
   project.student_sets.push_back({.id = "g", .name = "Groupe", .parent_id = "c0",
                                   .level = model::StudentSetLevel::Group, .member_class_ids = members});
   project.rooms.push_back({.id = "r-extra", .name = "Salle libre"});
   // Courses already there, most of them placed, some clashing.
   const std::vector<std::string> sets = {"c0", "c1", "c2", "c3", "g"};
   const std::size_t courses = draw.below(8);
-  if (!draw.chance(4)) project.last_generation = model::GenerationResult{};
+  if (!draw.chance(1, 4)) project.last_generation = model::GenerationResult{};
   for (std::size_t a = 0; a < courses; ++a) {
     const std::uint64_t day = draw.below(days);
     const std::uint64_t period = draw.below(periods);
     const std::uint32_t duration = 1 + static_cast<std::uint32_t>(draw.below(2));
     std::optional<std::string> room;
-    if (draw.chance(2)) room = draw.chance(2) ? "r-extra" : "r" + std::to_string(draw.below(4));
+    if (draw.chance(1, 2)) room = draw.chance(1, 2) ? "r-extra" : "r" + std::to_string(draw.below(4));
     model::Activity activity{.id = "a" + std::to_string(a),
                              .subject_id = "s" + std::to_string(draw.below(subjects)),
                              .teacher_ids = {"t" + std::to_string(draw.below(teachers))},
@@ -129,22 +112,22 @@ model::Institution random_school(Draw& draw) {
                              .room_id = room,
                              .blocks = {{.duration = duration,
                                          .locked_slot = model::TimeSlot{day, period}}}};
-    if (draw.chance(4)) activity.option_group_id = "og";
-    if (project.last_generation && !draw.chance(5)) {
+    if (draw.chance(1, 4)) activity.option_group_id = "og";
+    if (project.last_generation && !draw.chance(1, 5)) {
       project.last_generation->placements.push_back({activity.id, 0, {day, period}, room});
     }
     project.activities.push_back(std::move(activity));
   }
   // Hard rules that some imported sessions break.
   for (std::size_t t = 0; t < teachers; ++t) {
-    if (draw.chance(3)) {
+    if (draw.chance(1, 3)) {
       project.constraints.push_back({"u" + std::to_string(t),
                                      model::TeacherNotAvailable{"t" + std::to_string(t),
                                                                 {{draw.below(days), draw.below(periods)}}},
                                      true});
     }
   }
-  if (draw.chance(3)) {
+  if (draw.chance(1, 3)) {
     project.constraints.push_back({"d", model::MaxActivitiesPerDayStudentSet{"c0", 2}, true});
   }
   return project;
@@ -153,11 +136,11 @@ model::Institution random_school(Draw& draw) {
 model::ImportedSession random_row(Draw& draw, const model::Institution& project) {
   const std::uint64_t days = project.time_grid.days.size();
   const std::uint64_t periods = project.time_grid.periods.size();
-  const std::string subject = draw.chance(6) ? "Arts plastiques" : draw.pick(kSubjectNames);
-  const std::string teacher = draw.chance(6) ? "Nouvel Enseignant" : draw.pick(kTeacherNames);
+  const std::string subject = draw.chance(1, 6) ? "Arts plastiques" : draw.pick(kSubjectNames);
+  const std::string teacher = draw.chance(1, 6) ? "Nouvel Enseignant" : draw.pick(kTeacherNames);
   return {draw.below(days + 1), draw.below(periods + 1),
           static_cast<std::uint32_t>(draw.below(4)), respelled(draw, subject),
-          draw.chance(15) ? "" : respelled(draw, teacher)};
+          draw.chance(1, 15) ? "" : respelled(draw, teacher)};
 }
 
 std::vector<model::ImportClassJob> random_jobs(Draw& draw, const model::Institution& project) {
@@ -171,12 +154,12 @@ std::vector<model::ImportClassJob> random_jobs(Draw& draw, const model::Institut
     model::ImportClassJob job{classes[j], {}};
     const std::size_t rows = draw.below(9);
     for (std::size_t r = 0; r < rows; ++r) {
-      if (draw.chance(3)) {
+      if (draw.chance(1, 3)) {
         job.sessions.push_back(draw.pick(shared));
       } else {
         job.sessions.push_back(random_row(draw, project));
       }
-      if (draw.chance(6)) {
+      if (draw.chance(1, 6)) {
         model::ImportedSession parallel = random_row(draw, project);
         parallel.day = job.sessions.back().day;
         parallel.period = job.sessions.back().period;
@@ -186,7 +169,7 @@ std::vector<model::ImportClassJob> random_jobs(Draw& draw, const model::Institut
     }
     jobs.push_back(std::move(job));
   }
-  if (draw.chance(10)) jobs.push_back({"gone", {}});
+  if (draw.chance(1, 10)) jobs.push_back({"gone", {}});
   return jobs;
 }
 
@@ -202,7 +185,7 @@ TEST(PlacementPass, AgreesWithTheModelBuiltAfreshForEveryTest) {
     Draw draw(seed);
     const model::Institution school = random_school(draw);
     const std::vector<model::ImportClassJob> jobs = random_jobs(draw, school);
-    const bool replace = draw.chance(3);
+    const bool replace = draw.chance(1, 3);
 
     model::Institution kept_model = school;
     const Result<BatchImportResult> fast =
