@@ -32,4 +32,10 @@ int run_records_command(int argc, char** argv);
 // 5 rounds).
 int run_import_command(int argc, char** argv);
 
+// `vorne-bench precheck FILE|--school NAME [--seed N] [--rounds N] [--attempts N] [--list]`: the
+// pre-generation pass as precheck_generation runs it, and the scan of a timetable (the file's,
+// or a seeded generation's for a synthetic school); the last line printed reads
+// `precheck_ms=X issues=N critical=C sessions=S`.
+int run_precheck_command(int argc, char** argv);
+
 }  // namespace vorne::bench

@@ -6,6 +6,7 @@
 #include "commands/file_commands.hpp"
 #include "commands/generation_commands.hpp"
 #include "commands/import_commands.hpp"
+#include "commands/issue_commands.hpp"
 #include "commands/project_commands.hpp"
 #include "commands/record_commands.hpp"
 #include "commands/session_commands.hpp"
@@ -137,6 +138,8 @@ std::span<const CommandEntry> command_table() {
       command<&generate_exact>("generate_exact", app(), state(), cancel_flag(), uint32("seconds"),
                                boolean("minimalChange")),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
+      command<&precheck_generation>("precheck_generation", state()),
+      command<&list_issues>("list_issues", state()),
       command<&move_block>("move_block", state(), text("activityId"), uint64("blockIndex"),
                            uint64("day"), uint64("period")),
       command<&preview_swap>("preview_swap", app(), state(), text("activityId"),
