@@ -14,10 +14,11 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 8> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 9> kSubcommands{{
     {"edit", vorne::bench::run_edit_command},
     {"exact", vorne::bench::run_exact_command},
     {"generate", vorne::bench::run_generate_command},
+    {"import", vorne::bench::run_import_command},
     {"model", vorne::bench::run_model_command},
     {"precheck", vorne::bench::run_precheck_command},
     {"records", vorne::bench::run_records_command},

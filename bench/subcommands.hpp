@@ -32,6 +32,12 @@ int run_surveillance_command(int argc, char** argv);
 // printed reads `delete_teacher_ms=… delete_student_set_ms=… reconcile_us=… answer_bytes=…`.
 int run_records_command(int argc, char** argv);
 
+// `vorne-bench import [--classes N] [--seed N]`: import_timetable_batch through the dispatcher on a
+// synthetic lycée of N classes (40 by default) without its courses, then again replacing them;
+// the last line printed reads `classes=C rows=R imported=I seconds=S` (the first batch, median of
+// 5 rounds).
+int run_import_command(int argc, char** argv);
+
 // `vorne-bench precheck FILE|--school NAME [--seed N] [--rounds N] [--attempts N] [--list]`: the
 // pre-generation pass as precheck_generation runs it, and the scan of a timetable (the file's,
 // or a seeded generation's for a synthetic school); the last line printed reads

@@ -174,13 +174,40 @@ void add_subjects(Plan& plan, Rng& rng) {
   }
 }
 
+// `total` classes over the tracks the size teaches: the size's own counts, then one more class
+// per track in track order, round after round, or one less from the largest track at a time. A
+// lettered track stops at 26 classes; when every track is full, the school has fewer classes.
+std::vector<std::size_t> resized_counts(std::vector<std::size_t> counts, std::size_t total) {
+  const auto can_grow = [&](std::size_t track) {
+    return counts[track] > 0 && (!tracks()[track].lettered || counts[track] < 26);
+  };
+  std::size_t sum = 0;
+  for (std::size_t count : counts) sum += count;
+  while (sum < total) {
+    bool grown = false;
+    for (std::size_t track = 0; track < counts.size() && sum < total; ++track) {
+      if (!can_grow(track)) continue;
+      ++counts[track];
+      ++sum;
+      grown = true;
+    }
+    if (!grown) break;
+  }
+  while (sum > total) {
+    --*std::max_element(counts.rbegin(), counts.rend());
+    --sum;
+  }
+  return counts;
+}
+
 std::string class_suffix(const Track& track, std::size_t index) {
   return track.lettered ? std::string(1, static_cast<char>('a' + index))
                         : std::to_string(index + 1);
 }
 
-void add_classes(Plan& plan, Rng& rng) {
-  const std::vector<std::size_t> counts = classes_per_track(plan.kind, plan.size);
+void add_classes(Plan& plan, Rng& rng, std::size_t classes) {
+  std::vector<std::size_t> counts = classes_per_track(plan.kind, plan.size);
+  if (classes > 0) counts = resized_counts(std::move(counts), classes);
   for (std::size_t t = 0; t < counts.size(); ++t) {
     if (counts[t] == 0) continue;
     const Track& track = tracks()[t];
@@ -318,12 +345,12 @@ WeekMask block_mask(const Lesson& lesson, std::size_t block) {
                   static_cast<int>(lesson.durations[block]));
 }
 
-Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng) {
+Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng, std::size_t classes) {
   Plan plan;
   plan.kind = kind;
   plan.size = size;
   add_subjects(plan, rng);
-  add_classes(plan, rng);
+  add_classes(plan, rng, classes);
   add_home_rooms(plan);
   add_class_lessons(plan);
   add_second_languages(plan);

@@ -116,7 +116,8 @@ std::vector<std::size_t> lesson_classes(const Plan& plan, const Lesson& lesson);
 WeekMask block_mask(const Lesson& lesson, std::size_t block);
 
 // Catalogue: subjects, classes, option groups, rooms and lessons without slots or teachers.
-Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng);
+// `classes`: 0 for the size's own number of classes, else that many (see try_make_school).
+Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng, std::size_t classes = 0);
 // Gives every lesson a teacher, and every block a slot and a room; false when the greedy
 // planting got stuck (the caller starts again with fresh draws).
 bool plant_timetable(Plan& plan, Rng& rng);

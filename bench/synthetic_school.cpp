@@ -71,12 +71,13 @@ std::vector<std::string> school_names() {
   return names;
 }
 
-Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed) {
+Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed,
+                                        std::size_t classes) {
   const std::optional<Variant> variant = find_variant(name);
   if (!variant) return Error{unknown_name_text(name)};
   detail::Rng rng(seed);
   for (int attempt = 0; attempt < kPlantingAttempts; ++attempt) {
-    detail::Plan plan = detail::lay_out_school(variant->kind, variant->size, rng);
+    detail::Plan plan = detail::lay_out_school(variant->kind, variant->size, rng, classes);
     if (!detail::plant_timetable(plan, rng)) continue;
     std::vector<model::Constraint> rules = detail::derive_constraints(plan, rng);
     return SyntheticSchool{detail::assemble_project(plan, std::move(rules), rng),

@@ -47,8 +47,11 @@ struct SyntheticSchool {
 std::vector<std::string> school_names();
 
 // Fails with "unknown synthetic school `<name>`, expected one of cem-small, ..." for a name
-// outside school_names().
-Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed);
+// outside school_names(). `classes` other than 0 gives the school that many classes: the size's
+// own, then one more per track in turn (or one less from the largest track); a lettered track
+// holds 26 classes at most, so a school can end with fewer.
+Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed,
+                                        std::size_t classes = 0);
 
 // As try_make_school, for callers whose name is fixed in code (benchmark set-up): an unknown
 // name is a bug there, so it throws std::invalid_argument with the same text.

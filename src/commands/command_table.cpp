@@ -5,6 +5,7 @@
 #include "commands/calendar_commands.hpp"
 #include "commands/file_commands.hpp"
 #include "commands/generation_commands.hpp"
+#include "commands/import_commands.hpp"
 #include "commands/issue_commands.hpp"
 #include "commands/project_commands.hpp"
 #include "commands/record_commands.hpp"
@@ -171,6 +172,13 @@ std::span<const CommandEntry> command_table() {
       command<&load_current_session>("load_current_session", app(), state()),
       command<&list_backups>("list_backups", app()),
       command<&restore_backup>("restore_backup", app(), state(), text("filename")),
+      command<&import_timetable_sessions>(
+          "import_timetable_sessions", state(), text("studentSetId"),
+          argument<std::vector<model::ImportedSession>>("sessions")),
+      command<&import_timetable_batch>("import_timetable_batch", state(),
+                                       argument<std::vector<model::ImportClassJob>>("jobs"),
+                                       boolean("replaceExisting")),
+      command<&assistant_read>("assistant_read", state(), text("tool"), json_value("args")),
       command<&generate_surveillance_schedule>("generate_surveillance_schedule", app(), state(),
                                                text("periodId")),
       command<&restore_surveillance_generation>("restore_surveillance_generation", state(),

@@ -21,4 +21,5 @@
 #include "model/surveillance_settings.hpp"
 #include "model/teacher.hpp"
 #include "model/time_grid.hpp"
+#include "model/timetable_import.hpp"
 #include "model/vacation.hpp"

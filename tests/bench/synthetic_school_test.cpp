@@ -50,6 +50,26 @@ TEST(PlantedTimetable, IsCompleteAndValidForEveryKindSizeAndSeed) {
   }
 }
 
+TEST(SyntheticSchool, TakesTheNumberOfClassesAskedWithAValidTimetable) {
+  const struct {
+    const char* name;
+    std::size_t asked, classes;
+  } kCases[] = {
+      {"lycee-large", 40, 40},
+      {"lycee-large", 12, 12},
+      {"cem-small", 3, 3},
+      {"cem-small", 1000, 26 * 4},  // every lettered level full
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.asked));
+    const Result<SyntheticSchool> school = try_make_school(c.name, 1, c.asked);
+    ASSERT_TRUE(school.ok());
+    EXPECT_EQ(count_level(school.value().project, model::StudentSetLevel::Class), c.classes);
+    const Faults faults = planted_timetable_faults(school.value().project, school.value().planted);
+    EXPECT_TRUE(faults.empty()) << faults_text(faults);
+  }
+}
+
 TEST(SyntheticSchool, SizesFallInTheirRanges) {
   const struct {
     const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -45,6 +46,25 @@ TEST(CommandTable, EveryCommandHasTheInterfacesNameAndKeys) {
     const auto found = interface.find(std::string(entry.name));
     ASSERT_NE(found, interface.end()) << "the interface has no such command";
     EXPECT_EQ(std::vector<std::string>(entry.keys.begin(), entry.keys.end()), found->second);
+  }
+}
+
+TEST(CommandTable, HoldsTheImportAndAssistantCommands) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+  } kCases[] = {
+      {"import_timetable_sessions", {"studentSetId", "sessions"}},
+      {"import_timetable_batch", {"jobs", "replaceExisting"}},
+      {"assistant_read", {"tool", "args"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto table = command_table();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const CommandEntry& entry) { return entry.name == c.name; });
+    ASSERT_NE(found, table.end());
+    EXPECT_EQ(std::vector<std::string>(found->keys.begin(), found->keys.end()), c.keys);
   }
 }
 

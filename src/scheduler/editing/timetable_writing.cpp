@@ -69,14 +69,29 @@ void write_sessions(model::Institution& project, const std::vector<BlockRef>& se
                     const model::TimeSlot& start,
                     const std::vector<std::optional<std::string>>* rooms) {
   if (!project.last_generation) project.last_generation = model::GenerationResult{};
-  const ActivityIndex index = index_activities_by_id(project.activities);
+  // A few sessions are found by walking the list: indexing a large project's every id for one
+  // session would cost more than the write (the import places its sessions one at a time).
+  constexpr std::size_t kIndexedFrom = 8;
+  const ActivityIndex index = sessions.size() >= kIndexedFrom
+                                  ? index_activities_by_id(project.activities)
+                                  : ActivityIndex{};
+  const auto find_activity = [&](const std::string& id) -> const model::Activity* {
+    if (sessions.size() >= kIndexedFrom) {
+      const auto found = index.find(id);
+      return found == index.end() ? nullptr : &project.activities[found->second];
+    }
+    // The first with the id, as the index keeps it.
+    const auto found = std::find_if(project.activities.begin(), project.activities.end(),
+                                    [&](const model::Activity& a) { return a.id == id; });
+    return found == project.activities.end() ? nullptr : &*found;
+  };
   // Made before anything changes.
   std::vector<WorkItem> items;
   for (std::size_t position = 0; position < sessions.size(); ++position) {
     const BlockRef& session = sessions[position];
-    const auto found = index.find(session.activity_id);
-    if (found == index.end()) continue;
-    const model::Activity& activity = project.activities[found->second];
+    const model::Activity* found = find_activity(session.activity_id);
+    if (found == nullptr) continue;
+    const model::Activity& activity = *found;
     WorkItem& item = items.emplace_back(
         WorkItem{activity.id, activity.room_id, session.block_index, activity.blocks.size(), {}});
     if (rooms != nullptr) item.new_room.emplace((*rooms)[position]);
