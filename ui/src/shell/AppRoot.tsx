@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 
 import { projectStore } from '../lib/projectStore';
+import { TimetablePage } from '../timetable/TimetablePage';
 import { AppLayout } from './AppLayout';
 import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
@@ -52,7 +53,11 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+        {location.page === 'timetable' ? (
+          <TimetablePage />
+        ) : (
+          item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
+        )}
       </AppLayout>
       <ToastContainer />
     </>
