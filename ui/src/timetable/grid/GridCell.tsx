@@ -51,6 +51,7 @@ export function GridCell(props: GridCellProps) {
   return (
     <div
       data-cell={`${props.day}-${props.period}`}
+      data-shade={allowed === null ? undefined : allowed ? 'allowed' : 'refused'}
       role={placing ? 'button' : undefined}
       tabIndex={0}
       title={title}

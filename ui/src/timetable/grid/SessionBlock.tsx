@@ -5,6 +5,8 @@ import { contrastTextColor } from '../../documents/colors';
 import { removeTitle, unlockButtonTitle } from './texts';
 
 interface SessionBlockProps {
+  /** "activityId-blockIndex", for tools that look for one session. */
+  blockKey: string;
   lines: string[];
   colour: string;
   gridRow: string;
@@ -37,7 +39,7 @@ export function SessionBlock(props: SessionBlockProps) {
       role="button"
       tabIndex={0}
       draggable
-      data-session=""
+      data-session={props.blockKey}
       title={
         locked
           ? 'Verrouillé — cliquez pour déverrouiller (le générateur pourra le repositionner)'

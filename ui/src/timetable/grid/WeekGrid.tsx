@@ -143,6 +143,7 @@ export function WeekGrid(props: WeekGridProps) {
           return (
             <SessionBlock
               key={cellKey(day, period)}
+              blockKey={blockKey(block.activityId, block.blockIndex)}
               lines={sessionLines(project, lookups, kind, activity, placement, duration)}
               colour={activityColour(project, activity, kind)}
               gridRow={rowsOf(period, duration)}

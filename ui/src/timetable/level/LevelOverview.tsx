@@ -87,6 +87,7 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
           {groups.map((group) => (
             <div
               key={`${group.day}-${group.period}`}
+              data-level-group=""
               className="z-10 m-0.5 flex gap-0.5 overflow-hidden rounded"
               style={{
                 gridRow: `${group.period + 2} / ${Math.min(group.period + 2 + group.duration, lastRow)}`,
