@@ -46,6 +46,18 @@ async function backendShows(check, what) {
   assert.fail(`the backend never showed ${what}`);
 }
 
+/** The backend answers before the store records the change: wait for the store's buttons. */
+async function undo(page) {
+  await page.waitForFunction(() => !document.querySelector('button[title="Annuler (Ctrl+Z)"]')?.disabled);
+  await page.waitForTimeout(200);
+  await page.keyboard.press('Control+z');
+}
+
+async function redo(page) {
+  await page.waitForFunction(() => !document.querySelector('button[title="Rétablir (Ctrl+Y)"]')?.disabled);
+  await page.keyboard.press('Control+y');
+}
+
 async function centre(locator) {
   const box = await locator.boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
@@ -77,10 +89,13 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   // A drag onto a green cell moves the session and locks it there.
   const source = dialog.locator('[data-session]').first();
   const key = await source.getAttribute('data-session');
-  const before = placementOf(await project(), key);
+  const start = await project();
+  const before = placementOf(start, key);
+  const lockBefore = lockOf(start, key);
   let targetCell;
   await dragWithMouse(page, source, async () => {
-    const allowed = dialog.locator('[data-shade="allowed"]').first();
+    // Its own cell lies under the session itself: a drop there would be a drop on itself.
+    const allowed = dialog.locator(`[data-shade="allowed"]:not([data-cell="${cellOf(before)}"])`).first();
     targetCell = await allowed.getAttribute('data-cell');
     return allowed;
   });
@@ -88,9 +103,12 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   const [day, period] = targetCell.split('-').map(Number);
   assert.deepEqual(lockOf(await project(), key), { day, period });
 
-  await page.keyboard.press('Control+z');
-  await backendShows((s) => cellOf(placementOf(s, key)) === cellOf(before) && lockOf(s, key) === null, 'the move undone');
-  await page.keyboard.press('Control+y');
+  await undo(page);
+  await backendShows(
+    (s) => cellOf(placementOf(s, key)) === cellOf(before) && JSON.stringify(lockOf(s, key)) === JSON.stringify(lockBefore),
+    'the move undone',
+  );
+  await redo(page);
   await backendShows((s) => cellOf(placementOf(s, key)) === targetCell, 'the move redone');
 
   // A drop on another session of the class offers a swap.
@@ -111,12 +129,12 @@ test('the grid of a class is edited with the mouse, each change undone and redon
       (s) => cellOf(placementOf(s, firstKey)) === cellOf(placementOf(beforeSwap, secondKey)),
       'the swap applied',
     );
-    await page.keyboard.press('Control+z');
+    await undo(page);
     await backendShows(
       (s) => cellOf(placementOf(s, firstKey)) === cellOf(placementOf(beforeSwap, firstKey)),
       'the swap undone',
     );
-    await page.keyboard.press('Control+y');
+    await redo(page);
     await backendShows(
       (s) => cellOf(placementOf(s, firstKey)) === cellOf(placementOf(beforeSwap, secondKey)),
       'the swap redone',
@@ -127,18 +145,17 @@ test('the grid of a class is edited with the mouse, each change undone and redon
     assert.deepEqual((await project()).last_generation, beforeSwap.last_generation);
   }
 
-  // A click locks an unlocked session; another click unlocks it.
-  await page.keyboard.press('Control+z');
-  await backendShows((s) => lockOf(s, firstKey) === null, 'the session unlocked again');
+  // A click toggles the lock of a session; another click toggles it back.
   const clicked = dialog.locator(`[data-session="${firstKey}"]`);
+  const wasLocked = lockOf(await project(), firstKey) !== null;
   await clicked.click();
-  await backendShows((s) => lockOf(s, firstKey) !== null, 'a lock by click');
+  await backendShows((s) => (lockOf(s, firstKey) !== null) !== wasLocked, 'a lock toggled by click');
   await clicked.click();
-  await backendShows((s) => lockOf(s, firstKey) === null, 'an unlock by click');
-  await page.keyboard.press('Control+z');
-  await backendShows((s) => lockOf(s, firstKey) !== null, 'the unlock undone');
-  await page.keyboard.press('Control+y');
-  await backendShows((s) => lockOf(s, firstKey) === null, 'the unlock redone');
+  await backendShows((s) => (lockOf(s, firstKey) !== null) === wasLocked, 'the lock toggled back by click');
+  await undo(page);
+  await backendShows((s) => (lockOf(s, firstKey) !== null) !== wasLocked, 'the second toggle undone');
+  await redo(page);
+  await backendShows((s) => (lockOf(s, firstKey) !== null) === wasLocked, 'the second toggle redone');
 
   // Taken off, then placed back in two clicks.
   const removed = dialog.locator(`[data-session="${firstKey}"]`);
@@ -153,9 +170,9 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   await backendShows((s) => placementOf(s, firstKey) !== undefined, 'a session placed back');
   const placedBack = placementOf(await project(), firstKey);
   assert.equal(cellOf(placedBack), greenCell);
-  await page.keyboard.press('Control+z');
+  await undo(page);
   await backendShows((s) => placementOf(s, firstKey) === undefined, 'the placing undone');
-  await page.keyboard.press('Control+y');
+  await redo(page);
   await backendShows((s) => placementOf(s, firstKey) !== undefined, 'the placing redone');
   await dialog.getByRole('button', { name: 'Fermer' }).first().click();
 
@@ -167,9 +184,9 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   await page.getByText(/séance\(s\) verrouillée\(s\)\./).waitFor();
   const allLocked = (s) => s.last_generation.placements.every((p) => lockOf(s, `${p.activity_id}-${p.block_index}`) !== null);
   await backendShows(allLocked, 'every session locked');
-  await page.keyboard.press('Control+z');
+  await undo(page);
   await backendShows((s) => !allLocked(s), 'the bulk lock undone');
-  await page.keyboard.press('Control+y');
+  await redo(page);
   await backendShows(allLocked, 'the bulk lock redone');
 
   // A name in the finder opens its timetable.

@@ -97,8 +97,8 @@ async function showGrid(
   return { host, cell: (key: string) => view.container.querySelector(`[data-cell="${key}"]`)! };
 }
 
-const mathsSession = () => screen.getByTitle(/^Cliquez pour verrouiller ce cours/);
-const frSession = () => screen.getByTitle(/^Verrouillé — cliquez pour déverrouiller/);
+const mathsSession = () => document.querySelector<HTMLElement>('[data-session="maths-0"]')!;
+const frSession = () => document.querySelector<HTMLElement>('[data-session="fr-0"]')!;
 
 async function dragOnto(source: Element, target: Element, data = transfer()) {
   fireEvent.mouseDown(source, { clientX: 10, clientY: 10 });
@@ -260,6 +260,8 @@ describe('locking by click', () => {
       fireEvent.mouseDown(mathsSession(), { clientX: 10, clientY: 10 });
       fireEvent.dragStart(mathsSession(), { dataTransfer: transfer() });
       fireEvent.dragEnd(mathsSession(), { clientX: x, clientY: y });
+      // A click some pointers report after the drag is not a second toggle.
+      fireEvent.click(mathsSession());
       await act(async () => {});
     }
     expect(host.commands().filter((c) => c === 'move_block')).toHaveLength(1);

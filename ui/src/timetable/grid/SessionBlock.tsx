@@ -14,6 +14,8 @@ interface SessionBlockProps {
   locked: boolean;
   toggling: boolean;
   onToggle: () => void;
+  /** A pointer click: the grid ignores one that ends a drag. */
+  onClickToggle: () => void;
   onUnlock: () => void;
   onRemove: () => void;
   onPress: (x: number, y: number) => void;
@@ -55,7 +57,7 @@ export function SessionBlock(props: SessionBlockProps) {
         opacity: toggling ? 0.55 : 1,
       }}
       onMouseDown={(event) => props.onPress(event.clientX, event.clientY)}
-      onClick={props.onToggle}
+      onClick={props.onClickToggle}
       onKeyDown={onKeyDown}
       onDragStart={props.onDragStart}
       onDragEnd={props.onDragEnd}

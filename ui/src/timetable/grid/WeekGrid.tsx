@@ -151,6 +151,9 @@ export function WeekGrid(props: WeekGridProps) {
               locked={locked}
               toggling={pending !== undefined}
               onToggle={toggle}
+              onClickToggle={() => {
+                if (drag.clickedWithoutDrag()) toggle();
+              }}
               onUnlock={() => void editing.toggleLock(block, true, placement.start)}
               onRemove={() => void editing.unplace(block)}
               onPress={drag.press}

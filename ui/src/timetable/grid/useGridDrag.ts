@@ -8,11 +8,14 @@ import { useAutoScroll } from './useAutoScroll';
 export function useGridDrag(editing: GridEditing, scrollBox: RefObject<HTMLElement | null>) {
   const [dragOver, setDragOver] = useState<string | null>(null);
   const pressedAt = useRef({ x: 0, y: 0 });
+  // Some pointers report a click after a drag; a click after a drag began is no click.
+  const draggedSincePress = useRef(false);
   const autoScroll = useAutoScroll(scrollBox);
   const { choose, askAvailability, clearAvailability, move } = editing;
 
   const start = useCallback(
     (event: DragEvent<HTMLElement>, block: DraggedBlock) => {
+      draggedSincePress.current = true;
       choose(null);
       event.dataTransfer.setData(dragMimeType, dragText(block));
       event.dataTransfer.effectAllowed = 'move';
@@ -73,7 +76,10 @@ export function useGridDrag(editing: GridEditing, scrollBox: RefObject<HTMLEleme
 
   const press = useCallback((x: number, y: number) => {
     pressedAt.current = { x, y };
+    draggedSincePress.current = false;
   }, []);
 
-  return { dragOver, start, end, overCell, overSession, leaveCell, drop, press };
+  const clickedWithoutDrag = useCallback(() => !draggedSincePress.current, []);
+
+  return { dragOver, start, end, overCell, overSession, leaveCell, drop, press, clickedWithoutDrag };
 }
