@@ -94,8 +94,8 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   const lockBefore = lockOf(start, key);
   let targetCell;
   await dragWithMouse(page, source, async () => {
-    // Its own cell lies under the session itself: a drop there would be a drop on itself.
-    const allowed = dialog.locator(`[data-shade="allowed"]:not([data-cell="${cellOf(before)}"])`).first();
+    // The cells under the session itself take a drop on itself: pick another day.
+    const allowed = dialog.locator(`[data-shade="allowed"]:not([data-cell^="${before.start.day}-"])`).first();
     targetCell = await allowed.getAttribute('data-cell');
     return allowed;
   });

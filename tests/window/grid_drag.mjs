@@ -76,7 +76,12 @@ try {
     const key = await session.getAttribute('data-session');
     const from = await at(session);
     await session.dispatchEvent('dragstart', { dataTransfer: await page.evaluateHandle(() => new DataTransfer()) });
-    const green = page.locator('[data-shade="allowed"]').first();
+    const cut = key.lastIndexOf('-');
+    const own = project.last_generation.placements.find(
+      (p) => p.activity_id === key.slice(0, cut) && p.block_index === Number(key.slice(cut + 1)),
+    );
+    // The cells under the session itself take a drop on itself: pick another day.
+    const green = page.locator(`[data-shade="allowed"]:not([data-cell^="${own.start.day}-"])`).first();
     await green.waitFor();
     plan = { menu, card, key, from, to: await at(green), cell: await green.getAttribute('data-cell') };
   } finally {
@@ -135,7 +140,9 @@ try {
   const [day, period] = plan.cell.split('-').map(Number);
   assert.deepEqual(placement.start, { day, period }, `the window did not move ${plan.key} to ${plan.cell}`);
   assert.deepEqual(saved.activities.find((a) => a.id === activityId).blocks[blockIndex].locked_slot, { day, period });
-  console.log(`window drag: ${plan.key} moved to ${plan.cell} and locked`);
+  const original = project.last_generation.placements.find((p) => p.activity_id === activityId && p.block_index === blockIndex);
+  assert.notDeepEqual(original.start, placement.start);
+  console.log(`window drag: ${plan.key} moved from ${JSON.stringify(original.start)} to ${plan.cell} and locked`);
 } finally {
   for (const child of children.reverse()) child.kill('SIGTERM');
   await sleep(300);
