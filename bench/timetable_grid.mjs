@@ -50,7 +50,7 @@ try {
   const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
   await page.goto(vorne.url);
   await page.getByRole('button', { name: 'Emploi du temps' }).first().click();
-  await page.getByRole('button', { name: 'Enseignants' }).waitFor();
+  await page.getByRole('group', { name: 'Vue' }).waitFor();
   // The helpers the timings use, installed once in the page.
   await page.evaluate(() => {
     const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done)));
@@ -62,10 +62,16 @@ try {
         await frame();
         return performance.now() - start;
       },
-      button: (name) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name),
+      button: (name) => [...document.querySelectorAll('main button')].find((b) => b.textContent.trim() === name),
       card: (name) =>
-        [...document.querySelectorAll('main button')].find((b) => b.firstChild?.textContent?.trim() === name),
-      close: () => document.querySelector('[role="dialog"] button[aria-label="Fermer"]')?.click(),
+        [...document.querySelectorAll('main button')].find(
+          (b) => b.firstElementChild?.firstElementChild?.textContent === name,
+        ),
+      /** Closes any open dialog and waits until it is gone. */
+      async close() {
+        document.querySelector('[role="dialog"] button[aria-label="Fermer"]')?.click();
+        while (document.querySelector('[role="dialog"]') !== null) await frame();
+      },
       drag(type, target, data) {
         const transfer = new DataTransfer();
         if (data) transfer.setData('application/json', data);
@@ -108,9 +114,9 @@ try {
       [viewName, listed],
     );
     grid.push(
-      await rounds(`grid ${viewName}`, (round) => {
+      await rounds(`grid ${viewName}`, async (round) => {
         const bench = window.__gridBench;
-        bench.close();
+        await bench.close();
         const names = JSON.parse(document.body.dataset.benchNames);
         return bench.timed(
           () => bench.card(names[round % names.length]).click(),
@@ -127,9 +133,9 @@ try {
     .sort((a, b) => classes.filter((c) => c.parent_id === b.id).length - classes.filter((c) => c.parent_id === a.id).length)[0];
   await page.evaluate(() => window.__gridBench.button('Niveaux').click());
   await page.evaluate((name) => (document.body.dataset.benchLevel = name), largest.name);
-  const level = await rounds('level', () => {
+  const level = await rounds('level', async () => {
     const bench = window.__gridBench;
-    bench.close();
+    await bench.close();
     return bench.timed(
       () => bench.card(document.body.dataset.benchLevel).click(),
       () => document.querySelector('[role="dialog"] [data-level-group]') !== null,
@@ -137,9 +143,9 @@ try {
   });
   await page.evaluate(() => window.__gridBench.close());
 
-  const finder = await rounds('finder', () => {
+  const finder = await rounds('finder', async () => {
     const bench = window.__gridBench;
-    bench.close();
+    await bench.close();
     return bench.timed(
       () => bench.button('Disponibilités').click(),
       () => document.querySelectorAll('[role="dialog"] tbody tr').length > 10,
