@@ -14,7 +14,7 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 7> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 8> kSubcommands{{
     {"edit", vorne::bench::run_edit_command},
     {"exact", vorne::bench::run_exact_command},
     {"generate", vorne::bench::run_generate_command},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<std::string_view, Subcommand>, 7> kSubcommands{{
     {"precheck", vorne::bench::run_precheck_command},
     {"records", vorne::bench::run_records_command},
     {"school", vorne::bench::run_school_command},
+    {"surveillance", vorne::bench::run_surveillance_command},
 }};
 
 }  // namespace

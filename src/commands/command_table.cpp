@@ -9,6 +9,7 @@
 #include "commands/project_commands.hpp"
 #include "commands/record_commands.hpp"
 #include "commands/session_commands.hpp"
+#include "commands/surveillance_commands.hpp"
 #include "commands/surveillance_record_commands.hpp"
 #include "commands/timetable_edit_commands.hpp"
 #include "commands/year_commands.hpp"
@@ -170,6 +171,23 @@ std::span<const CommandEntry> command_table() {
       command<&load_current_session>("load_current_session", app(), state()),
       command<&list_backups>("list_backups", app()),
       command<&restore_backup>("restore_backup", app(), state(), text("filename")),
+      command<&generate_surveillance_schedule>("generate_surveillance_schedule", app(), state(),
+                                               text("periodId")),
+      command<&restore_surveillance_generation>("restore_surveillance_generation", state(),
+                                                text("historyId")),
+      command<&add_manual_surveillance_assignment>(
+          "add_manual_surveillance_assignment", state(), text("sessionId"),
+          argument<model::SurveillantKind>("kind"), text("id")),
+      command<&remove_surveillance_assignment>(
+          "remove_surveillance_assignment", state(), text("sessionId"),
+          argument<model::SurveillantKind>("kind"), text("id")),
+      command<&swap_surveillance_assignments>(
+          "swap_surveillance_assignments", state(), text("sessionIdA"),
+          argument<model::SurveillantKind>("kindA"), text("idA"), text("sessionIdB"),
+          argument<model::SurveillantKind>("kindB"), text("idB")),
+      command<&suggest_surveillants>("suggest_surveillants", state(), text("sessionId"),
+                                     optional_argument<model::SurveillantKind>("replacingKind"),
+                                     optional_text("replacingId")),
   };
   return kCommands;
 }
