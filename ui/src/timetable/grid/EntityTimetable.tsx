@@ -92,9 +92,7 @@ export function EntityTimetable({ entityId, kind, entityName, highlight = null }
           )
         }
         onDragStart={drag.start}
-        onDragEnd={() => {
-          editing.clearAvailability();
-        }}
+        onDragEnd={(event) => void drag.end(event)}
       />
       {chosen !== null && (
         <div className="flex items-center gap-3 rounded-lg border border-accent/40 bg-accent/10 px-3 py-2 text-sm text-primary">

@@ -13,7 +13,7 @@ interface UnplacedStripProps {
   chosen: DraggedBlock | null;
   onChoose: (session: UnplacedSession) => void;
   onDragStart: (event: DragEvent<HTMLButtonElement>, block: DraggedBlock) => void;
-  onDragEnd: () => void;
+  onDragEnd: (event: DragEvent<HTMLButtonElement>) => void;
 }
 
 /** The entity's sessions without a cell: dragged onto one, or chosen then placed by a click. */
