@@ -26,8 +26,8 @@ const env = {
   XDG_CACHE_HOME: path.join(work, 'cache'),
 };
 const children = [];
-const started = (command, args, options = {}) => {
-  const child = spawn(command, args, { env, stdio: ['ignore', 'ignore', 'pipe'], ...options });
+const started = (command, args, stdio = 'ignore') => {
+  const child = spawn(command, args, { env, stdio: ['ignore', 'ignore', stdio] });
   children.push(child);
   return child;
 };
@@ -51,7 +51,7 @@ try {
   // The generated school becomes the window's saved session.
   const project = await withServer(async (server) => {
     await invoke(server, 'restore_institution', { institution: school });
-    await invoke(server, 'generate_timetable', { maxIterations: 200 });
+    await invoke(server, 'generate_timetable', { maxIterations: 20 });
     await invoke(server, 'persist_current_session');
     return (await invoke(server, 'get_institution')).body;
   });
@@ -72,18 +72,25 @@ try {
     await page.getByRole('button', { name: 'Emploi du temps' }).first().click();
     const card = await at(page.getByRole('button', { name: /^6e A/ }).first());
     await page.getByRole('button', { name: /^6e A/ }).first().click();
-    const session = page.getByRole('dialog', { name: '6e A' }).locator('[data-session]').first();
-    const key = await session.getAttribute('data-session');
-    const from = await at(session);
-    await session.dispatchEvent('dragstart', { dataTransfer: await page.evaluateHandle(() => new DataTransfer()) });
-    const cut = key.lastIndexOf('-');
-    const own = project.last_generation.placements.find(
-      (p) => p.activity_id === key.slice(0, cut) && p.block_index === Number(key.slice(cut + 1)),
-    );
-    // The cells under the session itself take a drop on itself: pick another day.
-    const green = page.locator(`[data-shade="allowed"]:not([data-cell^="${own.start.day}-"])`).first();
-    await green.waitFor();
-    plan = { menu, card, key, from, to: await at(green), cell: await green.getAttribute('data-cell') };
+    const sessions = page.getByRole('dialog', { name: '6e A' }).locator('[data-session]');
+    await sessions.first().waitFor();
+    // The first session that may go to another day (the cells under it take a drop on itself).
+    for (let index = 0; index < (await sessions.count()) && plan === undefined; index++) {
+      const session = sessions.nth(index);
+      const key = await session.getAttribute('data-session');
+      const cut = key.lastIndexOf('-');
+      const own = project.last_generation.placements.find(
+        (p) => p.activity_id === key.slice(0, cut) && p.block_index === Number(key.slice(cut + 1)),
+      );
+      await session.dispatchEvent('dragstart', { dataTransfer: await page.evaluateHandle(() => new DataTransfer()) });
+      await page.locator('[data-shade]').first().waitFor();
+      const green = page.locator(`[data-shade="allowed"]:not([data-cell^="${own.start.day}-"])`).first();
+      if ((await green.count()) > 0) {
+        plan = { menu, card, key, from: await at(session), to: await at(green), cell: await green.getAttribute('data-cell') };
+      }
+      await session.dispatchEvent('dragend', { dataTransfer: await page.evaluateHandle(() => new DataTransfer()) });
+    }
+    assert.ok(plan, 'no session of 6e A may go to another day');
   } finally {
     await browser.close();
     await vorne.stop();
@@ -91,7 +98,7 @@ try {
 
   // The window on a private display, with a window manager to maximise it.
   const displayFile = path.join(work, 'display');
-  const xvfb = started('sh', ['-c', `Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"${displayFile}"`]);
+  const xvfb = started('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"${displayFile}"`]);
   void xvfb;
   let display = '';
   for (let i = 0; i < 100 && display === ''; i++) {
@@ -102,7 +109,7 @@ try {
   Object.assign(env, { WEBKIT_DISABLE_COMPOSITING_MODE: '1', LIBGL_ALWAYS_SOFTWARE: '1', NO_AT_BRIDGE: '1' });
   started('openbox', ['--sm-disable']);
   await sleep(1000);
-  const app = started(vorneBinary, []);
+  const app = started(vorneBinary, [], 'pipe');
   let log = '';
   app.stderr.on('data', (data) => (log += data));
   for (let i = 0; i < 300 && !(log.includes('interface ready') && log.includes('window shown')); i++) await sleep(100);
@@ -130,7 +137,10 @@ try {
   await run('import', ['-window', 'root', path.join(shots, 'window-grid-dropped.png')], { env });
   const closed = new Promise((resolve) => app.once('exit', resolve));
   app.kill('SIGTERM');
+  // The saved session is written by the autosave already; a window slow to close is ended.
+  const forced = setTimeout(() => app.kill('SIGKILL'), 10000);
   await closed;
+  clearTimeout(forced);
 
   // What the window saved: the session moved to the measured cell and locked there.
   const saved = await withServer(async (server) => (await invoke(server, 'load_current_session')).body);
@@ -144,7 +154,9 @@ try {
   assert.notDeepEqual(original.start, placement.start);
   console.log(`window drag: ${plan.key} moved from ${JSON.stringify(original.start)} to ${plan.cell} and locked`);
 } finally {
-  for (const child of children.reverse()) child.kill('SIGTERM');
+  for (const child of children.reverse()) child.kill('SIGKILL');
   await sleep(300);
   await rm(work, { recursive: true, force: true });
 }
+// Nothing of the run may keep the process alive.
+process.exit(process.exitCode ?? 0);
