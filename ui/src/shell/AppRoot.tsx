@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { AttendancePage } from '../followup/AttendancePage';
 import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
+import { TimetablePage } from '../timetable/TimetablePage';
 import { AppLayout } from './AppLayout';
 import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
@@ -54,7 +55,9 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {location.page === 'attendance' ? (
+        {location.page === 'timetable' ? (
+          <TimetablePage />
+        ) : location.page === 'attendance' ? (
           <AttendancePage project={institution} />
         ) : location.page === 'surveillance' ? (
           <InvigilationPage />

@@ -1,0 +1,48 @@
+import type { Activity, Institution } from '../../lib/documentTypes';
+import { cellKey, cellState, type EntityKind } from '../grid/gridTables';
+import type { Lookups } from '../grid/sessionText';
+import { busyDescription, type FinderColumn, type KindTables } from './finderTables';
+
+interface FinderSquareProps {
+  project: Institution;
+  lookups: Lookups;
+  activities: Map<string, Activity>;
+  kind: EntityKind;
+  tables: KindTables;
+  entityId: string;
+  column: FinderColumn;
+  chosen: boolean;
+  onChoose: () => void;
+}
+
+/** One period of one entity: free, busy in its first session's colour, or hatched. */
+export function FinderSquare(props: FinderSquareProps) {
+  const { project, tables, entityId, column } = props;
+  const key = cellKey(column.day, column.period);
+  const state = cellState(tables.busy, tables.unavailable, entityId, key);
+  const slot = `${project.time_grid.days[column.day]} ${column.label}`;
+  let title = `${slot} : libre`;
+  let look = 'border border-green-400 bg-green-50 dark:bg-green-950';
+  let colour: string | undefined;
+  if (state === 'busy') {
+    const first = tables.busy.get(entityId)?.get(key)?.[0];
+    colour = (first && props.lookups.subjects.get(first.subjectId)?.color) || '#6b7280';
+    look = '';
+    title = `${slot} : ${busyDescription(props.lookups, props.activities, props.kind, tables, entityId, key)}`;
+  } else if (state === 'unavailable') {
+    look = 'bg-[repeating-linear-gradient(45deg,transparent_0_2px,rgba(100,116,139,0.6)_2px_3px)]';
+    title = `${slot} : indisponible (${tables.unavailable.get(entityId)?.get(key) ?? ''})`;
+  }
+  return (
+    <td
+      className={`px-px py-0.5 ${props.chosen ? 'bg-accent/15' : ''}`}
+      onClick={props.onChoose}
+      title={title}
+    >
+      <div
+        className={`mx-auto size-3.5 cursor-pointer rounded-sm ${look}`}
+        style={colour ? { backgroundColor: colour } : undefined}
+      />
+    </td>
+  );
+}

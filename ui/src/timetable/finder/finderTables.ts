@@ -1,0 +1,93 @@
+import type { Institution } from '../../lib/documentTypes';
+import {
+  busyTable,
+  type BusyTable,
+  cellKey,
+  cellState,
+  entitiesOfKind,
+  type EntityKind,
+  namesOf,
+  type NamedEntity,
+  unavailabilityTable,
+  type UnavailabilityTable,
+} from '../grid/gridTables';
+import type { Lookups } from '../grid/sessionText';
+
+export const finderKinds: ReadonlyArray<{ kind: EntityKind; label: string; plural: string }> = [
+  { kind: 'teacher', label: 'Enseignants', plural: 'enseignants' },
+  { kind: 'class', label: 'Classes', plural: 'classes' },
+  { kind: 'room', label: 'Salles', plural: 'salles' },
+];
+
+export interface FinderColumn {
+  day: number;
+  period: number;
+  label: string;
+}
+
+export interface KindTables {
+  entities: NamedEntity[];
+  busy: BusyTable;
+  unavailable: UnavailabilityTable;
+}
+
+/** The three kinds' lists and tables, built once per project. */
+export function finderTables(project: Institution): Record<EntityKind, KindTables> {
+  const tablesOf = (kind: EntityKind): KindTables => ({
+    entities: entitiesOfKind(project, kind),
+    busy: busyTable(project, kind),
+    unavailable: unavailabilityTable(project, kind),
+  });
+  return { teacher: tablesOf('teacher'), class: tablesOf('class'), room: tablesOf('room') };
+}
+
+/** Every teaching period of the week, day after day. */
+export function finderColumns(project: Institution): FinderColumn[] {
+  const { days, periods } = project.time_grid;
+  return days.flatMap((_, day) =>
+    periods.flatMap((period, index) =>
+      period.is_break ? [] : [{ day, period: index, label: period.label }],
+    ),
+  );
+}
+
+const leadingTime = /^\s*(\d{1,2}h\d{0,2})/;
+
+/** "8h" for "8h-9h", "10h30" for "10h30-11h30"; a label of another shape stays whole. */
+export function startTime(label: string): string {
+  return leadingTime.exec(label)?.[1] ?? label;
+}
+
+export function isFreeAt(tables: KindTables, entityId: string, day: number, period: number): boolean {
+  return cellState(tables.busy, tables.unavailable, entityId, cellKey(day, period)) === 'free';
+}
+
+/** Free teaching periods of the week, each counted as one hour. */
+export function freeHours(tables: KindTables, entityId: string, columns: readonly FinderColumn[]): number {
+  return columns.filter((column) => isFreeAt(tables, entityId, column.day, column.period)).length;
+}
+
+/** What a busy square says: each session as subject, classes and teachers, those the view needs. */
+export function busyDescription(
+  lookups: Lookups,
+  activities: Map<string, Institution['activities'][number]>,
+  kind: EntityKind,
+  tables: KindTables,
+  entityId: string,
+  key: string,
+): string {
+  const entries = tables.busy.get(entityId)?.get(key) ?? [];
+  return entries
+    .map((entry) => {
+      const activity = activities.get(entry.activityId);
+      const subject = lookups.subjects.get(entry.subjectId)?.name ?? '?';
+      const classes =
+        kind === 'class' || !activity
+          ? ''
+          : namesOf(activity.student_set_ids, lookups.studentSets).join(', ');
+      const teachers =
+        kind === 'teacher' || !activity ? '' : namesOf(activity.teacher_ids, lookups.teachers).join(', ');
+      return [subject, classes, teachers].filter((part) => part !== '').join(' — ');
+    })
+    .join(' / ');
+}
