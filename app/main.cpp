@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/options.hpp"
 #include "app/serve.hpp"
@@ -44,6 +47,7 @@ int run(const vorne::app::Options& options) {
   state::AppState project;
   commands::GenerationCancelFlag cancel_flag{false};
   commands::AppHandle app{{}, user_storage_places(data_folder), platform::system_wall_clock()};
+  app.program_folder = platform::running_program_folder();
   const commands::Services services{&project, &cancel_flag, &app};
   const bool test_commands = options.test_commands;
   host::Bridge bridge([&services, test_commands](std::string_view name, std::string_view arguments,
@@ -71,12 +75,24 @@ int run(const vorne::app::Options& options) {
   };
 
   if (options.serve) {
-    const int status = app::serve_loopback(bridge, assets, options.port);
+    std::optional<host::ScriptedDialogs> dialogs;
+    if (options.test_dialogs_folder) {
+      std::error_code error;
+      const auto folder = std::filesystem::absolute(*options.test_dialogs_folder, error);
+      if (error || !std::filesystem::is_directory(folder, error)) {
+        return fail("le dossier des dialogues de test n'existe pas : " +
+                    *options.test_dialogs_folder);
+      }
+      dialogs.emplace(folder.lexically_normal());
+    }
+    const int status = app::serve_loopback(bridge, assets, options.port,
+                                           host::LoopbackHostOperations(std::move(dialogs)));
     save_before_exit();
     return status;
   }
 
-  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview");
+  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview",
+                                         options.test_page_query);
   if (!window) {
     return fail("running the application failed: no display could be opened "
                 "(use --serve to run without a window)");
@@ -89,6 +105,7 @@ int run(const vorne::app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vorne::platform::keep_freed_memory_for_reuse();
   std::string error;
   const auto options = vorne::app::parse_options(argc, argv, error);
   if (!options) {

@@ -1,11 +1,13 @@
 #include "commands/generation_commands.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "exact/exact.hpp"
 #include "platform/uuid.hpp"
 
 namespace vorne::commands {
@@ -64,6 +66,34 @@ Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppSta
                                                    GenerationCancelFlag* flag) {
   return run_and_keep(*app, *state, *flag, Start::CurrentTimetable, {.attempts = 1},
                       scheduler::completion_progress);
+}
+
+Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* state,
+                                               GenerationCancelFlag* flag, std::uint32_t seconds,
+                                               bool minimal_change) {
+  flag->store(false);
+  return state->change([&](model::Institution& project) -> Result<model::GenerationResult> {
+    exact::ExactRequest request;
+    request.limit_seconds = std::clamp(seconds, exact::kShortestLimit, exact::kLongestLimit);
+    request.minimal_change = minimal_change;
+    request.solver = exact::solver_search_of_this_program(app->program_folder);
+    request.progress = [app](const scheduler::GenerationProgress& progress) {
+      app->emit("generation-progress", scheduler::write_generation_progress(progress));
+    };
+    request.cancel = flag;
+    scheduler::GenerationRandom random = random_for_run(*app);
+    scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
+                                                 scheduler::product_generation_scoring()};
+    Result<model::GenerationResult> made = exact::run_exact_solver(project, request, environment);
+    if (!made.ok()) return made.error();
+    std::optional<model::GenerationResult> kept = std::move(made).value();
+    const std::size_t current =
+        project.last_generation ? project.last_generation->placements.size() : 0;
+    // A cancelled run keeps the current timetable unless it placed at least as much.
+    if (kept->cancelled && kept->placements.size() < current) kept.reset();
+    return scheduler::keep_generation_result(project, std::move(kept), platform::new_uuid_v4(),
+                                             app->clock());
+  });
 }
 
 Status cancel_generation(GenerationCancelFlag* flag) {

@@ -24,6 +24,15 @@ Result<model::GenerationResult> generate_timetable(AppHandle* app, state::AppSta
 Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppState* state,
                                                    GenerationCancelFlag* flag);
 
+// The exact mode: a heuristic warm start, then the outside solver for `seconds` (kept between 20
+// and 1800), its progress relayed as "generation-progress". The project stays locked for the
+// whole run. A cancelled run that placed fewer sessions than the current timetable leaves it in
+// place and answers it; any other result becomes the current timetable and, unless cancelled,
+// enters the history. A failure changes nothing.
+Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* state,
+                                               GenerationCancelFlag* flag, std::uint32_t seconds,
+                                               bool minimal_change);
+
 // Asks a running generation to stop: one atomic store, no lock, answered at once.
 Status cancel_generation(GenerationCancelFlag* flag);
 

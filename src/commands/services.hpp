@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/clock.hpp"
@@ -27,7 +29,8 @@ using GenerationCancelFlag = std::atomic<bool>;
 using GenerationRandomSource = std::function<scheduler::GenerationRandom()>;
 
 // What a handler may use of the host: events to the interface, where the project's files live,
-// the wall clock, and the random source of the generations.
+// the wall clock, the random source of the generations, and the folder of the running program,
+// where the exact mode looks for its solver first (none when unknown).
 struct AppHandle {
   EventSink emit;
   state::StoragePlaces places;
@@ -36,6 +39,7 @@ struct AppHandle {
   // Threads a generation run may use; 0: every core. A test that pins the random source pins
   // this too, since each thread count gives its own (repeatable) result.
   std::uint32_t generation_threads = 0;
+  std::optional<std::filesystem::path> program_folder;
 };
 
 // The process-wide values the commands receive, created once at start-up.

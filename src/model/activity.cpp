@@ -78,4 +78,8 @@ Activity activity_with_id(std::string id, ActivityInput input) {
                   .option_group_id = std::move(input.option_group_id)};
 }
 
+template struct CompiledRecord<ActivityBlock>;
+template struct CompiledRecord<Activity>;
+template struct CompiledRecord<ActivityInput>;
+
 }  // namespace vorne::model

@@ -116,4 +116,9 @@ Result<BlockRelation> read_block_relation_value(const json::Value& value);
 Result<ActivityInput> read_activity_input_from_array(const json::Array& elements);
 Result<ActivityInput> read_activity_input_from_object(const json::Object& members);
 
+// Compiled once, in activity.cpp.
+extern template struct CompiledRecord<ActivityBlock>;
+extern template struct CompiledRecord<Activity>;
+extern template struct CompiledRecord<ActivityInput>;
+
 }  // namespace vorne::model

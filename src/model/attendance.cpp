@@ -66,4 +66,6 @@ Result<std::optional<AttendanceReason>> read_attendance_reason_value(const json:
   return read_from_value<std::optional<AttendanceReason>>(value);
 }
 
+template struct CompiledRecord<AttendanceException>;
+
 }  // namespace vorne::model

@@ -94,4 +94,7 @@ Result<AttendanceReason> read_attendance_reason(json::TextReader& reader);
 Result<std::optional<AttendanceReason>> read_attendance_reason_option(json::TextReader& reader);
 Result<std::optional<AttendanceReason>> read_attendance_reason_value(const json::Value& value);
 
+// Compiled once, in attendance.cpp.
+extern template struct CompiledRecord<AttendanceException>;
+
 }  // namespace vorne::model

@@ -50,4 +50,7 @@ Result<std::vector<NonTeachingPeriod>> read_non_teaching_period_list_from_value(
   return read_elements<NonTeachingPeriod>(elements);
 }
 
+template struct CompiledRecord<NonTeachingPeriod>;
+template struct CompiledRecord<AcademicCalendar>;
+
 }  // namespace vorne::model

@@ -62,4 +62,8 @@ Result<std::vector<NonTeachingPeriod>> read_non_teaching_period_list_value(
 Result<std::vector<NonTeachingPeriod>> read_non_teaching_period_list_from_value(
     const json::Array& elements);
 
+// Compiled once, in calendar.cpp.
+extern template struct CompiledRecord<NonTeachingPeriod>;
+extern template struct CompiledRecord<AcademicCalendar>;
+
 }  // namespace vorne::model

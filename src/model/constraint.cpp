@@ -42,4 +42,6 @@ Result<ConstraintKind> read_constraint_kind_value(const json::Value& value) {
   return read_from_value<ConstraintKind>(value);
 }
 
+template struct CompiledRecord<Constraint>;
+
 }  // namespace vorne::model

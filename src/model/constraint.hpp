@@ -45,4 +45,7 @@ void write_constraint_kind_pretty(const ConstraintKind& kind, json::PrettyWriter
 Result<ConstraintKind> read_constraint_kind(json::TextReader& reader);
 Result<ConstraintKind> read_constraint_kind_value(const json::Value& value);
 
+// Compiled once, in constraint.cpp.
+extern template struct CompiledRecord<Constraint>;
+
 }  // namespace vorne::model

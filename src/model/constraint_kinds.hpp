@@ -381,4 +381,38 @@ inline constexpr auto enum_of<ConstraintKind> = data_enum<ConstraintKind>("Const
 // The name of the kind held, as written and read ("TeacherNotAvailable").
 std::string_view constraint_kind_name(const ConstraintKind& kind);
 
+// Compiled once, in constraint_kinds.cpp.
+extern template struct CompiledRecord<TeacherNotAvailable>;
+extern template struct CompiledRecord<StudentSetNotAvailable>;
+extern template struct CompiledRecord<RoomNotAvailable>;
+extern template struct CompiledRecord<SubjectAvoidSlots>;
+extern template struct CompiledRecord<MaxActivitiesPerDayTeacher>;
+extern template struct CompiledRecord<MaxActivitiesPerDayStudentSet>;
+extern template struct CompiledRecord<MinGapsBetweenActivitiesTeacher>;
+extern template struct CompiledRecord<MaxHolesPerDayTeacher>;
+extern template struct CompiledRecord<MaxHolesPerDayStudentSet>;
+extern template struct CompiledRecord<TeacherMaxDaysPerWeek>;
+extern template struct CompiledRecord<StudentSetMaxDaysPerWeek>;
+extern template struct CompiledRecord<MinActivitiesPerDayTeacher>;
+extern template struct CompiledRecord<MinActivitiesPerDayStudentSet>;
+extern template struct CompiledRecord<MaxConsecutiveHoursTeacher>;
+extern template struct CompiledRecord<MaxConsecutiveHoursStudentSet>;
+extern template struct CompiledRecord<TeacherAvoidSlots>;
+extern template struct CompiledRecord<StudentSetAvoidSlots>;
+extern template struct CompiledRecord<ActivitiesNotSameDay>;
+extern template struct CompiledRecord<TeacherSubjectAvoidSlots>;
+extern template struct CompiledRecord<TeacherStudentSetAvoidSlots>;
+extern template struct CompiledRecord<SubjectTeachersDayOff>;
+extern template struct CompiledRecord<DayEndsAfterPeriod>;
+extern template struct CompiledRecord<AllClassesAvoidSlots>;
+extern template struct CompiledRecord<TeacherStartsAtPeriod>;
+extern template struct CompiledRecord<SubjectOnlyBeforePeriod>;
+extern template struct CompiledRecord<AllTeachersMinDaysOff>;
+extern template struct CompiledRecord<AllTeachersMinHoursPerDay>;
+extern template struct CompiledRecord<AllTeachersMaxHolesPerDay>;
+extern template struct CompiledRecord<AllClassesMaxHolesPerDay>;
+extern template struct CompiledRecord<TeacherConsecutiveDays>;
+extern template struct CompiledRecord<TeacherSameClassOncePerDay>;
+extern template struct CompiledRecord<OneHourBlocksFromPeriod>;
+
 }  // namespace vorne::model

@@ -110,4 +110,9 @@ Result<std::vector<GenerationHistoryEntry>> read_generation_history_entry_list_f
   return read_elements<GenerationHistoryEntry>(elements);
 }
 
+template struct CompiledRecord<PlacedActivity>;
+template struct CompiledRecord<QualityBreakdown>;
+template struct CompiledRecord<GenerationResult>;
+template struct CompiledRecord<GenerationHistoryEntry>;
+
 }  // namespace vorne::model

@@ -136,4 +136,10 @@ Result<std::vector<GenerationHistoryEntry>> read_generation_history_entry_list_v
 Result<std::vector<GenerationHistoryEntry>> read_generation_history_entry_list_from_value(
     const json::Array& elements);
 
+// Compiled once, in generation.cpp.
+extern template struct CompiledRecord<PlacedActivity>;
+extern template struct CompiledRecord<QualityBreakdown>;
+extern template struct CompiledRecord<GenerationResult>;
+extern template struct CompiledRecord<GenerationHistoryEntry>;
+
 }  // namespace vorne::model

@@ -46,4 +46,6 @@ Result<std::vector<json::Value>> read_template_list_value(const json::Value& val
   return read_from_value<std::vector<json::Value>>(value);
 }
 
+template struct CompiledRecord<Institution>;
+
 }  // namespace vorne::model

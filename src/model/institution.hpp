@@ -112,4 +112,7 @@ Result<Institution> read_institution_from_array(const json::Array& elements);
 Result<std::vector<json::Value>> read_template_list(json::TextReader& reader);
 Result<std::vector<json::Value>> read_template_list_value(const json::Value& value);
 
+// Compiled once, in institution.cpp.
+extern template struct CompiledRecord<Institution>;
+
 }  // namespace vorne::model

@@ -27,4 +27,6 @@ Result<SchoolType> read_school_type_value(const json::Value& value) {
   return read_from_value<SchoolType>(value);
 }
 
+template struct CompiledRecord<InstitutionInfo>;
+
 }  // namespace vorne::model

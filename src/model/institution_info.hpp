@@ -54,4 +54,7 @@ Result<InstitutionInfo> read_institution_info_from_object(const json::Object& me
 Result<SchoolType> read_school_type(json::TextReader& reader);
 Result<SchoolType> read_school_type_value(const json::Value& value);
 
+// Compiled once, in institution_info.cpp.
+extern template struct CompiledRecord<InstitutionInfo>;
+
 }  // namespace vorne::model

@@ -151,46 +151,34 @@ Status read_array_text(json::TextReader& reader, T& out, RecordNaming naming) {
   return close_array_form(reader);
 }
 
-}  // namespace detail
-
-// A record from text: object or array form; any other value is an invalid type.
-template <class T>
-Status read_record_text(json::TextReader& reader, T& out, RecordNaming naming) {
-  reader.skip_whitespace();
-  if (!reader.at_end() && reader.peek() == '{') return detail::read_object_text(reader, out);
-  if (!reader.at_end() && reader.peek() == '[') return detail::read_array_text(reader, out, naming);
-  return reader.invalid_type_here(json::struct_text(naming.enum_name, naming.name));
-}
-
 // Members come in ascending key order; the first failing value ends the read before any
 // missing key is looked for.
 template <class T>
-Status read_record_object_value(const json::Object& members, T& out) {
+Status read_object_value(const json::Object& members, T& out) {
   std::uint64_t given = 0;
   for (const json::Member& member : members) {
-    const int index = detail::match_field<T>(member.key);
+    const int index = match_field<T>(member.key);
     if (index < 0) continue;
     given |= std::uint64_t{1} << index;
-    if (Status read = detail::read_field(static_cast<std::size_t>(index), member.value, out);
-        !read.ok()) {
+    if (Status read = read_field(static_cast<std::size_t>(index), member.value, out); !read.ok()) {
       return read;
     }
   }
-  if (const int missing = detail::first_missing<T>(given); missing >= 0) {
-    return json::missing_field(detail::field_names<T>[missing]);
+  if (const int missing = first_missing<T>(given); missing >= 0) {
+    return json::missing_field(field_names<T>[missing]);
   }
   return {};
 }
 
 template <class T>
-Status read_record_array_value(const json::Array& elements, T& out, RecordNaming naming) {
-  constexpr std::size_t kCount = detail::field_count<T>;
+Status read_array_value(const json::Array& elements, T& out, RecordNaming naming) {
+  constexpr std::size_t kCount = field_count<T>;
   const std::size_t present = std::min(elements.size(), kCount);
   for (std::size_t index = 0; index < present; ++index) {
-    if (Status read = detail::read_field(index, elements[index], out); !read.ok()) return read;
+    if (Status read = read_field(index, elements[index], out); !read.ok()) return read;
   }
-  if (const int missing = detail::first_undefaulted<T>(present); missing >= 0) {
-    return detail::too_short(naming, kCount, static_cast<std::size_t>(missing));
+  if (const int missing = first_undefaulted<T>(present); missing >= 0) {
+    return too_short(naming, kCount, static_cast<std::size_t>(missing));
   }
   if (elements.size() > kCount) {
     return json::invalid_length(elements.size(), json::kExpectedFewerElements);
@@ -198,20 +186,9 @@ Status read_record_array_value(const json::Array& elements, T& out, RecordNaming
   return {};
 }
 
-template <class T>
-Status read_record_value(const json::Value& value, T& out, RecordNaming naming) {
-  if (const json::Object* members = value.as_object())
-    return read_record_object_value(*members, out);
-  if (const json::Array* elements = value.as_array()) {
-    return read_record_array_value(*elements, out, naming);
-  }
-  return json::invalid_type(json::describe(value),
-                            json::struct_text(naming.enum_name, naming.name));
-}
-
 // Every field, in declaration order.
 template <class T, class Writer>
-void write_record(Writer& writer, const T& record) {
+void write_fields(Writer& writer, const T& record) {
   writer.begin_object();
   std::apply(
       [&](const auto&... field) {
@@ -219,6 +196,83 @@ void write_record(Writer& writer, const T& record) {
       },
       record_of<T>.fields);
   writer.end_object();
+}
+
+}  // namespace detail
+
+// A record's whole codec, compiled once. The source file of each record instantiates it
+// (`template struct CompiledRecord<Room>;`) and its header declares that instance extern, so the
+// many files that read or write a project call the record's codec instead of compiling it again:
+// without this, every file answering with the project compiled the codec of all sixty records.
+// The members are defined outside the class so that an extern instance is never inlined.
+template <class T>
+struct CompiledRecord {
+  static Status read_text(json::TextReader& reader, T& out, RecordNaming naming);
+  static Status read_object(const json::Object& members, T& out);
+  static Status read_array(const json::Array& elements, T& out, RecordNaming naming);
+  static void write(json::CompactWriter& writer, const T& record);
+  static void write(json::PrettyWriter& writer, const T& record);
+};
+
+template <class T>
+Status CompiledRecord<T>::read_text(json::TextReader& reader, T& out, RecordNaming naming) {
+  reader.skip_whitespace();
+  if (!reader.at_end() && reader.peek() == '{') return detail::read_object_text(reader, out);
+  if (!reader.at_end() && reader.peek() == '[') return detail::read_array_text(reader, out, naming);
+  return reader.invalid_type_here(json::struct_text(naming.enum_name, naming.name));
+}
+
+template <class T>
+Status CompiledRecord<T>::read_object(const json::Object& members, T& out) {
+  return detail::read_object_value(members, out);
+}
+
+template <class T>
+Status CompiledRecord<T>::read_array(const json::Array& elements, T& out, RecordNaming naming) {
+  return detail::read_array_value(elements, out, naming);
+}
+
+template <class T>
+void CompiledRecord<T>::write(json::CompactWriter& writer, const T& record) {
+  detail::write_fields(writer, record);
+}
+
+template <class T>
+void CompiledRecord<T>::write(json::PrettyWriter& writer, const T& record) {
+  detail::write_fields(writer, record);
+}
+
+// A record from text: object or array form; any other value is an invalid type.
+template <class T>
+Status read_record_text(json::TextReader& reader, T& out, RecordNaming naming) {
+  return CompiledRecord<T>::read_text(reader, out, naming);
+}
+
+template <class T>
+Status read_record_object_value(const json::Object& members, T& out) {
+  return CompiledRecord<T>::read_object(members, out);
+}
+
+template <class T>
+Status read_record_array_value(const json::Array& elements, T& out, RecordNaming naming) {
+  return CompiledRecord<T>::read_array(elements, out, naming);
+}
+
+template <class T>
+Status read_record_value(const json::Value& value, T& out, RecordNaming naming) {
+  if (const json::Object* members = value.as_object()) {
+    return CompiledRecord<T>::read_object(*members, out);
+  }
+  if (const json::Array* elements = value.as_array()) {
+    return CompiledRecord<T>::read_array(*elements, out, naming);
+  }
+  return json::invalid_type(json::describe(value),
+                            json::struct_text(naming.enum_name, naming.name));
+}
+
+template <class T, class Writer>
+void write_record(Writer& writer, const T& record) {
+  CompiledRecord<T>::write(writer, record);
 }
 
 template <class T>

@@ -23,4 +23,6 @@ Result<std::vector<Room>> read_room_list_from_value(const json::Array& elements)
   return read_elements<Room>(elements);
 }
 
+template struct CompiledRecord<Room>;
+
 }  // namespace vorne::model

@@ -44,4 +44,7 @@ Result<std::vector<Room>> read_room_list(json::TextReader& reader);
 Result<std::vector<Room>> read_room_list_value(const json::Value& value);
 Result<std::vector<Room>> read_room_list_from_value(const json::Array& elements);
 
+// Compiled once, in room.cpp.
+extern template struct CompiledRecord<Room>;
+
 }  // namespace vorne::model

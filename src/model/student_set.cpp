@@ -32,4 +32,6 @@ Result<StudentSetLevel> read_student_set_level_value(const json::Value& value) {
   return read_from_value<StudentSetLevel>(value);
 }
 
+template struct CompiledRecord<StudentSet>;
+
 }  // namespace vorne::model

@@ -58,4 +58,7 @@ Result<std::vector<StudentSet>> read_student_set_list_from_value(const json::Arr
 Result<StudentSetLevel> read_student_set_level(json::TextReader& reader);
 Result<StudentSetLevel> read_student_set_level_value(const json::Value& value);
 
+// Compiled once, in student_set.cpp.
+extern template struct CompiledRecord<StudentSet>;
+
 }  // namespace vorne::model

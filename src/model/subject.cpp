@@ -23,4 +23,6 @@ Result<std::vector<Subject>> read_subject_list_from_value(const json::Array& ele
   return read_elements<Subject>(elements);
 }
 
+template struct CompiledRecord<Subject>;
+
 }  // namespace vorne::model

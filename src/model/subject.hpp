@@ -41,4 +41,7 @@ Result<std::vector<Subject>> read_subject_list(json::TextReader& reader);
 Result<std::vector<Subject>> read_subject_list_value(const json::Value& value);
 Result<std::vector<Subject>> read_subject_list_from_value(const json::Array& elements);
 
+// Compiled once, in subject.cpp.
+extern template struct CompiledRecord<Subject>;
+
 }  // namespace vorne::model

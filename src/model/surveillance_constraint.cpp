@@ -55,4 +55,13 @@ Result<SurveillanceConstraintKind> read_surveillance_constraint_kind_arg(const j
   return read_from_value<SurveillanceConstraintKind>(value);
 }
 
+template struct CompiledRecord<SurveillanceNotAvailable>;
+template struct CompiledRecord<SurveillanceSubjectPreference>;
+template struct CompiledRecord<SurveillanceClassPreference>;
+template struct CompiledRecord<SurveillanceRoomPreference>;
+template struct CompiledRecord<SurveillanceMaxAssignments>;
+template struct CompiledRecord<SurveillanceMaxPerDay>;
+template struct CompiledRecord<SurveillanceRequiredSurveillants>;
+template struct CompiledRecord<SurveillanceConstraint>;
+
 }  // namespace vorne::model

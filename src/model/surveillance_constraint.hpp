@@ -164,4 +164,14 @@ Result<SurveillanceConstraintKind> read_surveillance_constraint_kind_value(
 // The argument `kind` of the command that adds an invigilation constraint.
 Result<SurveillanceConstraintKind> read_surveillance_constraint_kind_arg(const json::Value& value);
 
+// Compiled once, in surveillance_constraint.cpp.
+extern template struct CompiledRecord<SurveillanceNotAvailable>;
+extern template struct CompiledRecord<SurveillanceSubjectPreference>;
+extern template struct CompiledRecord<SurveillanceClassPreference>;
+extern template struct CompiledRecord<SurveillanceRoomPreference>;
+extern template struct CompiledRecord<SurveillanceMaxAssignments>;
+extern template struct CompiledRecord<SurveillanceMaxPerDay>;
+extern template struct CompiledRecord<SurveillanceRequiredSurveillants>;
+extern template struct CompiledRecord<SurveillanceConstraint>;
+
 }  // namespace vorne::model

@@ -123,4 +123,9 @@ Result<SurveillantKind> read_surveillant_kind_arg(const json::Value& value) {
   return read_from_value<SurveillantKind>(value);
 }
 
+template struct CompiledRecord<EvaluationPeriod>;
+template struct CompiledRecord<SurveillanceSession>;
+template struct CompiledRecord<AdditionalStaff>;
+template struct CompiledRecord<SurveillanceDiscipline>;
+
 }  // namespace vorne::model

@@ -137,4 +137,10 @@ Result<SurveillantKind> read_surveillant_kind_value(const json::Value& value);
 // The arguments `kind`, `kindA` and `kindB` of the assignment commands.
 Result<SurveillantKind> read_surveillant_kind_arg(const json::Value& value);
 
+// Compiled once, in surveillance_exams.cpp.
+extern template struct CompiledRecord<EvaluationPeriod>;
+extern template struct CompiledRecord<SurveillanceSession>;
+extern template struct CompiledRecord<AdditionalStaff>;
+extern template struct CompiledRecord<SurveillanceDiscipline>;
+
 }  // namespace vorne::model

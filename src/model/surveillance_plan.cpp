@@ -81,4 +81,9 @@ Result<std::vector<HistoryEntry>> read_surveillance_generation_history_entry_lis
   return read_from_value<std::vector<HistoryEntry>>(value);
 }
 
+template struct CompiledRecord<SurveillanceAssignment>;
+template struct CompiledRecord<SurveillanceGenerationResult>;
+template struct CompiledRecord<SurveillanceGenerationHistoryEntry>;
+template struct CompiledRecord<SurveillantSuggestion>;
+
 }  // namespace vorne::model

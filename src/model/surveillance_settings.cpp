@@ -39,4 +39,6 @@ Result<SurveillanceSettings> read_surveillance_settings_arg(const json::Value& v
   return read_from_value<SurveillanceSettings>(value);
 }
 
+template struct CompiledRecord<SurveillanceSettings>;
+
 }  // namespace vorne::model

@@ -45,4 +45,7 @@ Result<SurveillanceSettings> read_surveillance_settings_from_object(const json::
 // The argument `settings` of the command that sets them.
 Result<SurveillanceSettings> read_surveillance_settings_arg(const json::Value& value);
 
+// Compiled once, in surveillance_settings.cpp.
+extern template struct CompiledRecord<SurveillanceSettings>;
+
 }  // namespace vorne::model

@@ -23,4 +23,6 @@ Result<std::vector<Teacher>> read_teacher_list_from_value(const json::Array& ele
   return read_elements<Teacher>(elements);
 }
 
+template struct CompiledRecord<Teacher>;
+
 }  // namespace vorne::model

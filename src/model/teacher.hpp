@@ -47,4 +47,7 @@ Result<std::vector<Teacher>> read_teacher_list(json::TextReader& reader);
 Result<std::vector<Teacher>> read_teacher_list_value(const json::Value& value);
 Result<std::vector<Teacher>> read_teacher_list_from_value(const json::Array& elements);
 
+// Compiled once, in teacher.cpp.
+extern template struct CompiledRecord<Teacher>;
+
 }  // namespace vorne::model

@@ -73,4 +73,8 @@ Result<std::optional<TimeSlot>> read_time_slot_option(json::TextReader& reader) 
   return read_text<std::optional<TimeSlot>>(reader);
 }
 
+template struct CompiledRecord<Period>;
+template struct CompiledRecord<TimeGrid>;
+template struct CompiledRecord<TimeSlot>;
+
 }  // namespace vorne::model

@@ -75,4 +75,9 @@ Result<std::vector<TimeSlot>> read_time_slot_list_from_value(const json::Array& 
 // null gives no slot.
 Result<std::optional<TimeSlot>> read_time_slot_option(json::TextReader& reader);
 
+// Compiled once, in time_grid.cpp.
+extern template struct CompiledRecord<Period>;
+extern template struct CompiledRecord<TimeGrid>;
+extern template struct CompiledRecord<TimeSlot>;
+
 }  // namespace vorne::model

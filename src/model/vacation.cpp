@@ -25,4 +25,6 @@ Result<std::vector<Vacation>> read_vacation_list_from_value(const json::Array& e
   return read_elements<Vacation>(elements);
 }
 
+template struct CompiledRecord<Vacation>;
+
 }  // namespace vorne::model

@@ -38,4 +38,7 @@ Result<std::vector<Vacation>> read_vacation_list(json::TextReader& reader);
 Result<std::vector<Vacation>> read_vacation_list_value(const json::Value& value);
 Result<std::vector<Vacation>> read_vacation_list_from_value(const json::Array& elements);
 
+// Compiled once, in vacation.cpp.
+extern template struct CompiledRecord<Vacation>;
+
 }  // namespace vorne::model

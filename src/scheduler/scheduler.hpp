@@ -2,16 +2,25 @@
 
 // The scheduling model: sessions expanded from activities, compiled rules, the feasibility test,
 // placing and removing sessions, room choice, locked sessions and re-placement by matching; the
-// generation run with its report, and the history of timetables. It knows the project document
-// and nothing above it.
+// generation run with its report, the history of timetables, and the editing of a timetable by
+// hand. It knows the project document and nothing above it.
 
 #include "scheduler/constraint_compilation.hpp"
 #include "scheduler/day_measures.hpp"
+#include "scheduler/editing/session_groups.hpp"
+#include "scheduler/editing/session_locks.hpp"
+#include "scheduler/editing/session_move.hpp"
+#include "scheduler/editing/swap_proposal.hpp"
+#include "scheduler/editing/teacher_permutation.hpp"
+#include "scheduler/editing/timetable_model.hpp"
+#include "scheduler/editing/timetable_writing.hpp"
 #include "scheduler/feasibility.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_history.hpp"
+#include "scheduler/generation_previous.hpp"
 #include "scheduler/generation_progress.hpp"
 #include "scheduler/generation_random.hpp"
+#include "scheduler/generation_repair.hpp"
 #include "scheduler/generation_restore.hpp"
 #include "scheduler/generation_run.hpp"
 #include "scheduler/generation_scoring_hook.hpp"
@@ -19,8 +28,10 @@
 #include "scheduler/locked_placement.hpp"
 #include "scheduler/occurrence.hpp"
 #include "scheduler/placement.hpp"
+#include "scheduler/reconciliation.hpp"
 #include "scheduler/rematch.hpp"
 #include "scheduler/report_hard_violations.hpp"
+#include "scheduler/report_labels.hpp"
 #include "scheduler/report_lock_conflicts.hpp"
 #include "scheduler/report_unplaced.hpp"
 #include "scheduler/room_choice.hpp"
@@ -28,3 +39,4 @@
 #include "scheduler/room_repair_pool.hpp"
 #include "scheduler/scheduling_model.hpp"
 #include "scheduler/scoring.hpp"
+#include "scheduler/scoring_tables.hpp"

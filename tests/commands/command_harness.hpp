@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +50,35 @@ class CommandHarness {
     return outcome ? *outcome : Outcome::failure("Command " + std::string(name) + " not found");
   }
 
+  // Runs the command on another thread and holds it at its first event until cancel_generation,
+  // sent through the dispatcher from this thread while the command holds the project, has been
+  // answered "null"; then answers the command's outcome. None when the command sent no event or
+  // did not end within 30 s.
+  std::optional<Outcome> call_and_cancel_at_first_event(std::string_view name,
+                                                        std::string_view arguments) {
+    std::promise<void> first_event;
+    std::future<void> first = first_event.get_future();
+    std::promise<void> cancel_answered;
+    std::shared_future<void> answered = cancel_answered.get_future().share();
+    std::atomic<bool> seen{false};
+    on_event = [&](std::string_view, std::string_view) {
+      if (seen.exchange(true)) return;
+      first_event.set_value();
+      answered.wait();
+    };
+    auto running = std::async(std::launch::async, [&] { return call(name, arguments); });
+    const bool held = first.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool cancel_answered_null = held && call("cancel_generation").text == "null";
+    cancel_answered.set_value();
+    const bool ended = running.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    on_event = nullptr;
+    if (!held || !cancel_answered_null || !ended) return std::nullopt;
+    return running.get();
+  }
+
   const std::filesystem::path& folder() const { return folder_; }
+  // Where the exact mode looks for "vorne-solver" first, as beside the running program.
+  void set_program_folder(const std::filesystem::path& folder) { app_.program_folder = folder; }
   const state::StoragePlaces& places() const { return app_.places; }
 
   std::vector<EmittedEvent> events() const {

@@ -214,26 +214,11 @@ TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
     project.generation_history = {{"earlier", 1, earlier}};
     harness.project.replace(project);
 
-    std::promise<void> first_event;
-    std::future<void> first = first_event.get_future();
-    std::promise<void> cancel_answered;
-    std::shared_future<void> answered = cancel_answered.get_future().share();
-    std::atomic<bool> seen{false};
-    harness.on_event = [&](std::string_view, std::string_view) {
-      if (seen.exchange(true)) return;
-      first_event.set_value();
-      answered.wait();
-    };
-    auto running = std::async(std::launch::async, [&] {
-      return harness.call("generate_timetable", iterations(c.max_iterations));
-    });
-    ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_EQ(harness.call("cancel_generation").text, "null");
-    cancel_answered.set_value();
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready)
-        << "the run did not stop at the cancel";
+    const std::optional<Outcome> outcome = harness.call_and_cancel_at_first_event(
+        "generate_timetable", iterations(c.max_iterations));
+    ASSERT_TRUE(outcome) << "the run did not stop at the cancel";
 
-    const model::GenerationResult result = result_of(running.get());
+    const model::GenerationResult result = result_of(*outcome);
     EXPECT_EQ(result.cancelled, c.cancelled);
     EXPECT_EQ(result.quality_breakdown.has_value(), !c.cancelled);
     EXPECT_EQ(result.placements.size(), 1u);

@@ -7,12 +7,17 @@ import { createInterface } from 'node:readline';
 
 import { chromium } from 'playwright-core';
 
-const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dirname, '../../build/vorne');
+export const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dirname, '../../build/vorne');
 
-/** A running loopback server: its address, token, and a way to stop it. */
-export async function startVorne() {
+/**
+ * A running loopback server: its address, token, and a way to stop it. `binary` starts another
+ * copy of the program (one with a solver beside it, say); `dialogsFolder` is the folder that
+ * answers the file dialogs (--test-dialogs).
+ */
+export async function startVorne({ binary = vorneBinary, dialogsFolder } = {}) {
   const home = await mkdtemp(path.join(tmpdir(), 'vorne-e2e-'));
-  const child = spawn(vorneBinary, ['--serve', '--test-commands'], {
+  const dialogs = dialogsFolder ? ['--test-dialogs', dialogsFolder] : [];
+  const child = spawn(binary, ['--serve', '--test-commands', ...dialogs], {
     env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data') },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
@@ -42,6 +47,16 @@ export async function startVorne() {
 }
 
 /** Debian's Chromium, headless, with the flags this closed network needs. */
+/** Sends one command to the loopback server: its status and its answer, read as JSON. */
+export async function invoke(vorne, command, args = {}) {
+  const response = await fetch(`${vorne.origin}/invoke/${command}`, {
+    method: 'POST',
+    headers: { 'X-Vorne-Token': vorne.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify(args),
+  });
+  return { status: response.status, body: await response.json() };
+}
+
 export async function launchChromium() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',

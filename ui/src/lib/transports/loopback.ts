@@ -38,13 +38,17 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
     return stream;
   };
 
+  // 200 with the JSON answer, 422 with the refusal's text as a JSON string.
+  const answerOf = async (response: Response): Promise<unknown> => {
+    const text = await response.text();
+    if (response.ok) return JSON.parse(text);
+    if (response.status === 422) throw JSON.parse(text) as string;
+    throw `Le serveur VORNE a refusé l'appel (${response.status}).`;
+  };
+
   return {
     async invoke(command, args) {
-      const response = await post(`/invoke/${encodeURIComponent(command)}`, args);
-      const text = await response.text();
-      if (response.ok) return JSON.parse(text);
-      if (response.status === 422) throw JSON.parse(text) as string;
-      throw `Le serveur VORNE a refusé l'appel (${response.status}).`;
+      return answerOf(await post(`/invoke/${encodeURIComponent(command)}`, args));
     },
     async emit(event, payload) {
       const response = await post(`/emit/${encodeURIComponent(event)}`, payload ?? null);
@@ -62,8 +66,13 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
       await ready;
       return unlisten;
     },
-    async hostOperation(operation) {
-      throw `Opération indisponible sans fenêtre : ${operation}`;
+    // The server answers version and name as the window does, and dialogs when it runs for
+    // tests (--test-dialogs). It refuses the window's own operations; the title bar asks for
+    // those on every page load, so they are refused here without a round trip (and without a
+    // refused request in the browser's console each time).
+    async hostOperation(operation, args = {}) {
+      if (operation.startsWith('window.')) throw `Opération indisponible sans fenêtre : ${operation}`;
+      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, args));
     },
   };
 }

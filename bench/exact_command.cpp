@@ -1,0 +1,142 @@
+// `vorne-bench exact`: one run of the exact mode as generate_exact makes it, with where its
+// time went.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bench/generation_figures.hpp"
+#include "bench/subcommands.hpp"
+#include "exact/exact.hpp"
+#include "platform/platform.hpp"
+#include "scheduler/scheduler.hpp"
+
+namespace vorne::bench {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N]"
+    " [--report]";
+
+struct ExactOptions {
+  std::string file;
+  std::string school;
+  std::optional<std::uint64_t> seed;  // none: the run seeds from the system, like the product
+  std::uint32_t seconds = 120;        // what the exact dialog offers first
+  std::string solver;                 // empty: found as the application finds it
+  bool report = false;                // also print the run's report texts
+};
+
+Result<ExactOptions> parse_options(int argc, char** argv) {
+  ExactOptions options;
+  for (int index = 2; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == "--report") {
+      options.report = true;
+      continue;
+    }
+    if (!argument.starts_with("--")) {
+      if (!options.file.empty()) return Error{kUsage};
+      options.file = argument;
+      continue;
+    }
+    if (index + 1 == argc) return Error{"missing value after " + std::string(argument)};
+    const std::string_view value = argv[++index];
+    if (argument == "--school") {
+      options.school = value;
+    } else if (argument == "--solver") {
+      options.solver = value;
+    } else if (argument == "--seed") {
+      options.seed = parse_number<std::uint64_t>(value);
+      if (!options.seed)
+        return Error{"--seed wants a whole number, not `" + std::string(value) + "`"};
+    } else if (argument == "--seconds") {
+      const auto seconds = parse_number<std::uint32_t>(value);
+      if (!seconds)
+        return Error{"--seconds wants a whole number, not `" + std::string(value) + "`"};
+      options.seconds = *seconds;
+    } else {
+      return Error{"unknown option " + std::string(argument) + "; " + kUsage};
+    }
+  }
+  if (options.file.empty() == options.school.empty()) return Error{kUsage};
+  return options;
+}
+
+void print_figures(const ExactOptions& options, const exact::ExactStatistics& statistics,
+                   const GenerationFigures& figures, const model::GenerationResult& result,
+                   std::size_t events, double total_seconds) {
+  print_source_line(options.file, options.school, options.seed);
+  std::printf(
+      "seconds warm_start=%.3f problem_build=%.3f problem_write=%.3f solver=%.3f"
+      " result_read=%.3f completion=%.3f\n",
+      statistics.warm_start_seconds, statistics.problem_build_seconds,
+      statistics.problem_write_seconds, statistics.solver_seconds, statistics.result_read_seconds,
+      statistics.completion_seconds);
+  std::printf("problem built and written=%.3f result read and completed=%.3f\n",
+              statistics.problem_build_seconds + statistics.problem_write_seconds,
+              statistics.result_read_seconds + statistics.completion_seconds);
+  std::printf("warm_start placed=%zu progress_events=%zu report_lines=%zu cancelled=%s\n",
+              statistics.warm_start_placed, events, figures.report_lines,
+              result.cancelled ? "yes" : "no");
+  print_last_line(figures, result.soft_violations, total_seconds);
+}
+
+}  // namespace
+
+int run_exact_command(int argc, char** argv) {
+  const Result<ExactOptions> parsed = parse_options(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s\n", parsed.error().text.c_str());
+    return 2;
+  }
+  const ExactOptions& options = parsed.value();
+  const Result<model::Institution> project =
+      load_bench_project(options.file, options.school, options.seed);
+  if (!project.ok()) {
+    std::fprintf(stderr, "%s\n", project.error().text.c_str());
+    return 2;
+  }
+
+  std::atomic<bool> cancel{false};
+  std::size_t events = 0;
+  exact::ExactStatistics statistics;
+  exact::ExactRequest request;
+  request.limit_seconds = std::clamp(options.seconds, exact::kShortestLimit, exact::kLongestLimit);
+  request.solver = options.solver.empty()
+                       ? exact::solver_search_of_this_program(platform::running_program_folder())
+                       : exact::SolverSearch{std::nullopt, options.solver};
+  // The product turns each progress line into an event text; it is made here too and dropped.
+  request.progress = [&events](const scheduler::GenerationProgress& progress) {
+    static_cast<void>(scheduler::write_generation_progress(progress));
+    ++events;
+  };
+  request.cancel = &cancel;
+  request.statistics = &statistics;
+  scheduler::GenerationRandom random = options.seed
+                                           ? scheduler::GenerationRandom(*options.seed)
+                                           : scheduler::GenerationRandom::from_operating_system();
+  scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
+                                               scheduler::product_generation_scoring()};
+
+  const auto start = std::chrono::steady_clock::now();
+  const Result<model::GenerationResult> result =
+      exact::run_exact_solver(project.value(), request, environment);
+  const double total_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!result.ok()) {
+    std::fprintf(stderr, "%s\n", result.error().text.c_str());
+    return 1;
+  }
+  const GenerationFigures figures =
+      figures_of(project.value(), result.value(), environment.scoring);
+  if (options.report) print_report(result.value());
+  print_figures(options, statistics, figures, result.value(), events, total_seconds);
+  return 0;
+}
+
+}  // namespace vorne::bench

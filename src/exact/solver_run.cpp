@@ -1,0 +1,113 @@
+#include "exact/solver_run.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exact/completion.hpp"
+#include "exact/problem_building.hpp"
+#include "exact/solver_output.hpp"
+#include "exact/solver_relay.hpp"
+#include "platform/platform.hpp"
+
+namespace vorne::exact {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What the solver answered, or an empty answer when a cancelled run left none that reads.
+Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const SolverEnd& end) {
+  const Result<std::string> text = platform::read_utf8_file(result_path);
+  if (!text.ok()) {
+    if (end.cancelled) return SolverOutput{};
+    return Error{solver_failure_text(end.exit, end.error_text)};
+  }
+  Result<SolverOutput> answer = read_solver_output_json(text.value());
+  if (!answer.ok() && end.cancelled) return SolverOutput{};
+  return answer;
+}
+
+// From the problem to the solver's answer, inside the run's private folder, which is removed on
+// every path out of this function.
+Result<std::pair<SolverOutput, bool>> solve(const ExactProblem& problem,
+                                            const ExactRequest& request,
+                                            std::uint32_t limit_seconds) {
+  Clock::time_point phase = Clock::now();
+  Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-exact-");
+  if (!folder.ok()) return folder.error();
+  const std::filesystem::path problem_path = folder.value().path() / kProblemFileName;
+  const std::filesystem::path result_path = folder.value().path() / kResultFileName;
+  std::string text;
+  write_exact_problem(problem, text);
+  if (Status written = platform::write_file(problem_path, text); !written.ok()) {
+    return written.error();
+  }
+  if (request.statistics) request.statistics->problem_write_seconds = seconds_since(phase);
+
+  Result<std::vector<std::string>> command = locate_solver(request.solver);
+  if (!command.ok()) return command.error();
+  std::vector<std::string> arguments = std::move(command).value();
+  arguments.push_back(problem_path.string());
+  arguments.push_back(result_path.string());
+  arguments.push_back(std::to_string(std::max(limit_seconds, kSmallestSolverLimit)));
+
+  phase = Clock::now();
+  Result<platform::ChildProcess> solver = platform::ChildProcess::start(arguments);
+  if (!solver.ok()) {
+    return Error{"Impossible de lancer la résolution exacte : " + solver.error().text};
+  }
+  const SolverEnd end = relay_solver(solver.value(), request, limit_seconds);
+  if (request.statistics) request.statistics->solver_seconds = seconds_since(phase);
+
+  phase = Clock::now();
+  Result<SolverOutput> answer = read_answer(result_path, end);
+  if (request.statistics) request.statistics->result_read_seconds = seconds_since(phase);
+  if (!answer.ok()) return answer.error();
+  return std::pair{std::move(answer).value(), end.cancelled};
+}
+
+}  // namespace
+
+Result<model::GenerationResult> run_exact_solver(const model::Institution& project,
+                                                 const ExactRequest& request,
+                                                 scheduler::GenerationEnvironment& environment) {
+  std::optional<std::vector<model::PlacedActivity>> previous;
+  if (project.last_generation) previous = project.last_generation->placements;
+
+  Clock::time_point phase = Clock::now();
+  // The warm start sends no progress and does not look at the cancel flag.
+  const scheduler::GenerationRequest warm_request{.attempts = kWarmStartAttempts};
+  const std::optional<model::GenerationResult> warm =
+      scheduler::run_heuristic_generation(project, warm_request, environment);
+  if (request.statistics) {
+    request.statistics->warm_start_seconds = seconds_since(phase);
+    request.statistics->warm_start_placed = warm ? warm->placements.size() : 0;
+  }
+
+  phase = Clock::now();
+  const ExactProblem problem = build_exact_problem(
+      project, previous, warm ? warm->placements : std::vector<model::PlacedActivity>{},
+      request.minimal_change);
+  if (request.statistics) request.statistics->problem_build_seconds = seconds_since(phase);
+
+  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, request.limit_seconds);
+  if (!solved.ok()) return solved.error();
+  auto [answer, cancelled] = std::move(solved).value();
+
+  phase = Clock::now();
+  if (cancelled) answer.notes.insert(answer.notes.begin(), std::string(kInterruptionNote));
+  model::GenerationResult result =
+      complete_from_solver_result(project, answer.placements, cancelled, std::move(answer.notes),
+                                  environment.random, environment.scoring);
+  if (request.statistics) request.statistics->completion_seconds = seconds_since(phase);
+  return result;
+}
+
+}  // namespace vorne::exact
