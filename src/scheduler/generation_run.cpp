@@ -78,7 +78,13 @@ class Run {
     repair_rounds();
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
-    if (request_.budget_seconds > 0 && !cancelled_) search();
+    if (request_.budget_seconds > 0 && !cancelled_) {
+      search();
+    } else if (!cancelled_) {
+      // Without a search, the week rules are still settled once, as the search would.
+      raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
+                           [cancel = request_.cancel] { return is_cancelled(cancel); });
+    }
     statistics_.search_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     model::GenerationResult result = report();
