@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
-    " [--report]";
+    " [--threads N] [--report]";
 
 struct GenerateOptions {
   std::string file;
@@ -33,7 +33,8 @@ struct GenerateOptions {
   // A run that leaves a session unplaced searches until the budget is spent: a quick check
   // lowers it.
   std::uint64_t budget_seconds = scheduler::kSearchBudgetSeconds;
-  bool report = false;  // also print the run's report texts
+  std::uint32_t threads = 0;  // 0: every core, as the product runs
+  bool report = false;        // also print the run's report texts
 };
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
@@ -63,6 +64,10 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
         return Error{"--attempts wants a whole number from 1, not `" + std::string(value) + "`"};
       }
       options.attempts = *attempts;
+    } else if (argument == "--threads") {
+      const auto threads = parse_number<std::uint32_t>(value);
+      if (!threads) return Error{"--threads wants a whole number, not `" + std::string(value) + "`"};
+      options.threads = *threads;
     } else if (argument == "--budget") {
       const auto budget = parse_number<std::uint64_t>(value);
       if (!budget) return Error{"--budget wants a whole number, not `" + std::string(value) + "`"};
@@ -91,6 +96,7 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
   std::printf("seconds attempts=%.2f repair=%.2f search=%.2f report=%.2f total=%.2f\n",
               statistics.attempts_seconds, statistics.repair_seconds, statistics.search_seconds,
               statistics.report_seconds, total_seconds);
+  std::printf("threads=%u\n", statistics.threads);
   std::printf(
       "attempts=%u attempts_per_second=%.1f search_iterations=%llu"
       " iterations_per_second=%.0f\n",
@@ -125,6 +131,7 @@ int run_generate_command(int argc, char** argv) {
   scheduler::GenerationRequest request;
   request.attempts = options.attempts;
   request.budget_seconds = options.budget_seconds;
+  request.threads = options.threads;
   // The product turns each report into an event text; the text is made here too and dropped.
   request.progress = [attempts = options.attempts](std::uint32_t current, std::uint32_t total) {
     const auto event = scheduler::write_generation_progress(

@@ -13,12 +13,6 @@
 namespace vorne::bench::detail {
 namespace {
 
-// The keys read as one line.
-// clang-format off
-enum SubjectKey { kFrancais, kMaths, kAnglais, kHistGeo, kSvt, kPc, kEps, kPhilo, kCivique,
-                  kEspagnol, kArabe, kSubjectCount };
-// clang-format on
-
 struct SubjectRow {
   const char* id;
   const char* name;
@@ -41,21 +35,7 @@ constexpr std::array<SubjectRow, kSubjectCount> kSubjects = {{
     {"mat-arabe", "Arabe", "AR", "#27ae60", "ar"},
 }};
 
-struct Hours {
-  SubjectKey subject;
-  std::uint32_t hours;
-};
-
-struct Track {
-  const char* year_id;
-  const char* year_name;
-  const char* class_name;  // "6e" gives "6e A"; "2nde S" gives "2nde S1"
-  const char* class_key;   // "6e" gives "cl-6e-a"; "2nde-s" gives "cl-2nde-s-1"
-  bool lettered;
-  bool science_series;
-  std::uint32_t second_language_hours;  // taught in option groups of two classes
-  std::vector<Hours> curriculum;
-};
+}  // namespace
 
 // Weekly hours of each level and series.
 // clang-format off
@@ -95,6 +75,10 @@ const std::vector<Track>& tracks() {
   return kTracks;
 }
 // clang-format on
+
+const char* lesson_key(SubjectKey subject) { return kSubjects[subject].lesson_key; }
+
+namespace {
 
 // Classes per track, in the order of tracks(): the four CEM years, then L and S of each lycée year.
 std::vector<std::size_t> classes_per_track(SchoolKind kind, SchoolSize size) {
@@ -150,6 +134,8 @@ WeekMask shift_mask(Shift shift) {
   return mask;
 }
 
+}  // namespace
+
 WeekMask class_allowed(Shift shift) {
   WeekMask mask = shift_mask(shift) & teaching_mask();
   for (int period = kLastSaturdayPeriod + 1; period < kPeriods; ++period) {
@@ -200,14 +186,17 @@ std::vector<std::size_t> resized_counts(std::vector<std::size_t> counts, std::si
   return counts;
 }
 
+namespace {
+
 std::string class_suffix(const Track& track, std::size_t index) {
   return track.lettered ? std::string(1, static_cast<char>('a' + index))
                         : std::to_string(index + 1);
 }
 
-void add_classes(Plan& plan, Rng& rng, std::size_t classes) {
-  std::vector<std::size_t> counts = classes_per_track(plan.kind, plan.size);
-  if (classes > 0) counts = resized_counts(std::move(counts), classes);
+}  // namespace
+
+void add_classes(Plan& plan, const std::vector<std::size_t>& counts, bool shift_first_years,
+                 Rng& rng) {
   for (std::size_t t = 0; t < counts.size(); ++t) {
     if (counts[t] == 0) continue;
     const Track& track = tracks()[t];
@@ -218,7 +207,7 @@ void add_classes(Plan& plan, Rng& rng, std::size_t classes) {
                           0,
                           {},
                           std::nullopt});
-    const bool shifted = t < 2 && plan.size != SchoolSize::Small;
+    const bool shifted = t < 2 && shift_first_years;
     for (std::size_t index = 0; index < counts[t]; ++index) {
       std::string suffix = class_suffix(track, index);
       std::string name = std::string(track.class_name) + (track.lettered ? " " : "") + suffix;
@@ -239,6 +228,8 @@ void add_home_rooms(Plan& plan) {
                           "Salle " + std::to_string(index + 1), 70, RoomUse::Home, index});
   }
 }
+
+namespace {
 
 Lesson make_lesson(std::string id, SubjectKey subject, std::uint32_t hours, Shift shift) {
   Lesson lesson;
@@ -301,6 +292,8 @@ void add_second_languages(Plan& plan) {
   }
 }
 
+}  // namespace
+
 // Enough shared rooms that the pool is busy about half the usable week.
 void add_shared_rooms(Plan& plan, RoomUse use, const char* id, const char* name,
                       std::uint32_t hours_per_room) {
@@ -322,8 +315,6 @@ void add_shared_rooms(Plan& plan, RoomUse use, const char* id, const char* name,
       lesson.room_pool = pool;
   }
 }
-
-}  // namespace
 
 WeekMask day_mask(int day) { return run_mask(day, 0, kPeriods); }
 
@@ -350,7 +341,9 @@ Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng, std::size_t clas
   plan.kind = kind;
   plan.size = size;
   add_subjects(plan, rng);
-  add_classes(plan, rng, classes);
+  std::vector<std::size_t> counts = classes_per_track(kind, size);
+  if (classes > 0) counts = resized_counts(std::move(counts), classes);
+  add_classes(plan, counts, size != SchoolSize::Small, rng);
   add_home_rooms(plan);
   add_class_lessons(plan);
   add_second_languages(plan);

@@ -38,6 +38,32 @@ WeekMask day_mask(int day);
 WeekMask teaching_mask();  // every slot but the breaks
 int popcount(WeekMask mask);
 
+// The subjects of the catalogue, in its order. The keys read as one line.
+// clang-format off
+enum SubjectKey { kFrancais, kMaths, kAnglais, kHistGeo, kSvt, kPc, kEps, kPhilo, kCivique,
+                  kEspagnol, kArabe, kSubjectCount };
+// clang-format on
+
+struct Hours {
+  SubjectKey subject;
+  std::uint32_t hours;
+};
+
+// One level and series of the catalogue: the four CEM years, then L and S of each lycée year.
+struct Track {
+  const char* year_id;
+  const char* year_name;
+  const char* class_name;  // "6e" gives "6e A"; "2nde S" gives "2nde S1"
+  const char* class_key;   // "6e" gives "cl-6e-a"; "2nde-s" gives "cl-2nde-s-1"
+  bool lettered;
+  bool science_series;
+  std::uint32_t second_language_hours;  // taught in option groups of two classes
+  std::vector<Hours> curriculum;
+};
+
+const std::vector<Track>& tracks();
+const char* lesson_key(SubjectKey subject);  // "maths" for kMaths
+
 enum class SchoolKind { Cem, Lycee, Mixte };
 enum class SchoolSize { Small, Medium, Large };
 enum class Shift { None, Morning, Evening };
@@ -118,6 +144,28 @@ WeekMask block_mask(const Lesson& lesson, std::size_t block);
 // Catalogue: subjects, classes, option groups, rooms and lessons without slots or teachers.
 // `classes`: 0 for the size's own number of classes, else that many (see try_make_school).
 Plan lay_out_school(SchoolKind kind, SchoolSize size, Rng& rng, std::size_t classes = 0);
+
+// Pieces of the layout that the tight schools share.
+void add_subjects(Plan& plan, Rng& rng);
+// `counts` per track, in the order of tracks(); the first two years alternate morning and
+// evening shifts when `shift_first_years` holds.
+void add_classes(Plan& plan, const std::vector<std::size_t>& counts, bool shift_first_years,
+                 Rng& rng);
+void add_home_rooms(Plan& plan);
+// Enough rooms of the kind for the lessons that use it that each is busy `hours_per_room` a week.
+void add_shared_rooms(Plan& plan, RoomUse use, const char* id, const char* name,
+                      std::uint32_t hours_per_room);
+WeekMask class_allowed(Shift shift);
+// A few sessions outside option groups locked where they were planted.
+void lock_some_blocks(Plan& plan, Rng& rng);
+
+// A tight school: classes busy 90-95 % of their week, second and first languages taught in
+// option groups of two-hour blocks across 2-4 classes, teachers on 3 or 4 days, laboratories;
+// its timetable planted with it. False when the planting got stuck.
+Plan lay_out_tight_school(SchoolKind kind, SchoolSize size, Rng& rng);
+bool plant_tight_timetable(Plan& plan, Rng& rng);
+// The rules of the teachers' days off, hard, as the tight timetable was planted.
+std::vector<model::Constraint> teacher_days_off_rules(const Plan& plan, Rng& rng);
 // Gives every lesson a teacher, and every block a slot and a room; false when the greedy
 // planting got stuck (the caller starts again with fresh draws).
 bool plant_timetable(Plan& plan, Rng& rng);

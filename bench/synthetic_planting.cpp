@@ -232,6 +232,8 @@ class Planter {
   std::vector<WeekMask> class_busy_;
 };
 
+}  // namespace
+
 // A few sessions outside option groups are locked where they were planted, as a school locks
 // the sessions it does not want moved.
 void lock_some_blocks(Plan& plan, Rng& rng) {
@@ -247,8 +249,6 @@ void lock_some_blocks(Plan& plan, Rng& rng) {
     ++locked;
   }
 }
-
-}  // namespace
 
 bool plant_timetable(Plan& plan, Rng& rng) {
   if (!Planter(plan, rng).plant_all()) return false;

@@ -18,9 +18,10 @@ struct Variant {
   const char* name;
   SchoolKind kind;
   SchoolSize size;
+  bool tight = false;
 };
 
-constexpr std::array<Variant, 9> kVariants = {{
+constexpr std::array<Variant, 15> kVariants = {{
     {"cem-small", SchoolKind::Cem, SchoolSize::Small},
     {"cem-medium", SchoolKind::Cem, SchoolSize::Medium},
     {"cem-large", SchoolKind::Cem, SchoolSize::Large},
@@ -30,6 +31,12 @@ constexpr std::array<Variant, 9> kVariants = {{
     {"mixte-small", SchoolKind::Mixte, SchoolSize::Small},
     {"mixte-medium", SchoolKind::Mixte, SchoolSize::Medium},
     {"mixte-large", SchoolKind::Mixte, SchoolSize::Large},
+    {"cem-tight-small", SchoolKind::Cem, SchoolSize::Small, true},
+    {"cem-tight-medium", SchoolKind::Cem, SchoolSize::Medium, true},
+    {"cem-tight-large", SchoolKind::Cem, SchoolSize::Large, true},
+    {"lycee-tight-small", SchoolKind::Lycee, SchoolSize::Small, true},
+    {"lycee-tight-medium", SchoolKind::Lycee, SchoolSize::Medium, true},
+    {"lycee-tight-large", SchoolKind::Lycee, SchoolSize::Large, true},
 }};
 
 // The greedy planting rarely gets stuck; each new attempt continues the same random stream,
@@ -77,9 +84,16 @@ Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t see
   if (!variant) return Error{unknown_name_text(name)};
   detail::Rng rng(seed);
   for (int attempt = 0; attempt < kPlantingAttempts; ++attempt) {
-    detail::Plan plan = detail::lay_out_school(variant->kind, variant->size, rng, classes);
-    if (!detail::plant_timetable(plan, rng)) continue;
+    detail::Plan plan = variant->tight
+                            ? detail::lay_out_tight_school(variant->kind, variant->size, rng)
+                            : detail::lay_out_school(variant->kind, variant->size, rng, classes);
+    const bool planted = variant->tight ? detail::plant_tight_timetable(plan, rng)
+                                        : detail::plant_timetable(plan, rng);
+    if (!planted) continue;
     std::vector<model::Constraint> rules = detail::derive_constraints(plan, rng);
+    if (variant->tight) {
+      for (auto& rule : detail::teacher_days_off_rules(plan, rng)) rules.push_back(std::move(rule));
+    }
     return SyntheticSchool{detail::assemble_project(plan, std::move(rules), rng),
                            planted_blocks(plan)};
   }

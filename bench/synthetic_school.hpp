@@ -1,7 +1,9 @@
 #pragma once
 
 // Synthetic Senegalese schools for benchmarks and tests: a CEM, a lycée or a mixed school of
-// three sizes, named "<kind>-<size>" ("cem-small", "lycee-large", "mixte-medium"). Each school
+// three sizes, named "<kind>-<size>" ("cem-small", "lycee-large", "mixte-medium"), and tight
+// CEMs and lycées, "cem-tight-<size>" and "lycee-tight-<size>", whose classes are busy 90-95 % of
+// their week, with option groups of two-hour blocks across 2-4 classes and teachers on 3-4 days. Each school
 // comes with a planted timetable: every session already has a slot and a room, so the instance
 // is known to be feasible. The timetable is built first and the rules are derived from it:
 //
@@ -43,7 +45,7 @@ struct SyntheticSchool {
   std::vector<PlantedBlock> planted;  // one per block of every activity, in activity order
 };
 
-// The nine names, smallest kind and size first.
+// The fifteen names, smallest kind and size first, the tight schools last.
 std::vector<std::string> school_names();
 
 // Fails with "unknown synthetic school `<name>`, expected one of cem-small, ..." for a name

@@ -35,6 +35,7 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
                                                  : std::vector<model::PlacedActivity>{};
     }
     request.budget_seconds = scheduler::kSearchBudgetSeconds;
+    request.threads = app.generation_threads;
     request.cancel = &flag;
     request.progress = [&](std::uint32_t current, std::uint32_t total) {
       app.emit("generation-progress",

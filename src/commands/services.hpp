@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,6 +36,9 @@ struct AppHandle {
   state::StoragePlaces places;
   platform::WallClock clock;
   GenerationRandomSource generation_random;
+  // Threads a generation run may use; 0: every core. A test that pins the random source pins
+  // this too, since each thread count gives its own (repeatable) result.
+  std::uint32_t generation_threads = 0;
   std::optional<std::filesystem::path> program_folder;
 };
 

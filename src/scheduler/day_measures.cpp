@@ -96,7 +96,7 @@ std::uint32_t count_holes_in_mask(DayMask covered, DayMask breaks) {
   const int last = 63 - std::countl_zero(covered);
   const DayMask span =
       (last == 63 ? ~DayMask{0} : (DayMask{1} << (last + 1)) - 1) & ~((DayMask{1} << first) - 1);
-  return static_cast<std::uint32_t>(std::popcount(span & ~covered & ~breaks));
+  return static_cast<std::uint32_t>(count_periods(span & ~covered & ~breaks));
 }
 
 std::uint32_t longest_run_in_mask(DayMask covered) {
@@ -133,7 +133,7 @@ std::uint32_t count_short_gaps_in_day(std::span<const DayInterval> intervals, Da
     }
     const DayMask range =
         (to >= 64 ? ~DayMask{0} : (DayMask{1} << to) - 1) & ~((DayMask{1} << from) - 1);
-    total += shortfall(static_cast<std::uint64_t>(std::popcount(range & ~breaks)), min_gaps);
+    total += shortfall(static_cast<std::uint64_t>(count_periods(range & ~breaks)), min_gaps);
   }
   return total;
 }

@@ -7,12 +7,26 @@
 // The list forms take periods and half-open intervals in any order; the mask forms take a day as a
 // word whose bit p is period p, which is how the model keeps days.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 
 namespace vorne::scheduler {
 
 using DayMask = std::uint64_t;
+
+// The periods set in a day word. The x86-64 baseline has no instruction for it, so the standard
+// library would call out of line for every count; these few operations stay inline.
+inline int count_periods(DayMask day) {
+#if defined(__POPCNT__) || !defined(__x86_64__)
+  return std::popcount(day);
+#else
+  day = day - ((day >> 1) & 0x5555555555555555ULL);
+  day = (day & 0x3333333333333333ULL) + ((day >> 2) & 0x3333333333333333ULL);
+  day = (day + (day >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((day * 0x0101010101010101ULL) >> 56);
+#endif
+}
 
 struct DayInterval {
   std::uint64_t start = 0;

@@ -90,7 +90,7 @@ bool teachers_under_daily_limit(const Query& q) {
   for (Index teacher : q.activity.teachers) {
     const auto& limit = q.model.rules().teachers[teacher].max_per_day;
     if (!limit) continue;
-    const auto taught = std::popcount(busy[q.model.person_day(teacher, q.day)]);
+    const auto taught = count_periods(busy[q.model.person_day(teacher, q.day)]);
     if (static_cast<std::uint64_t>(taught) + q.duration > *limit) return false;
   }
   return true;
@@ -107,8 +107,8 @@ bool sets_under_daily_limit(const Query& q) {
     if (!limit) continue;
     const DayMask day = busy[q.model.person_day(set, q.day)];
     const bool named = std::find(own.begin(), own.end(), set) != own.end();
-    const auto periods = named ? static_cast<std::uint64_t>(std::popcount(day)) + q.duration
-                               : static_cast<std::uint64_t>(std::popcount(day | q.covered));
+    const auto periods = named ? static_cast<std::uint64_t>(count_periods(day)) + q.duration
+                               : static_cast<std::uint64_t>(count_periods(day | q.covered));
     if (periods > *limit) return false;
   }
   return true;
@@ -131,10 +131,9 @@ bool gaps_respected(const Query& q, const std::vector<DayInterval>& existing,
 }
 
 // The day of one teacher or student set, with the tested block added, keeps its hard limits:
-// slots to avoid, days per week, consecutive periods, minimum gaps and holes.
+// days per week, consecutive periods, minimum gaps and holes.
 bool day_shape_allows(const Query& q, const PersonRules& rules, const std::vector<DayMask>& busy,
                       const std::vector<std::vector<DayInterval>>& intervals, Index person) {
-  if (hits(rules.avoid, q.day, q.covered)) return false;
   const DayMask existing = busy[q.model.person_day(person, q.day)];
   if (existing == 0 && rules.max_days_per_week &&
       static_cast<std::uint64_t>(days_worked(q.model, busy, person)) + 1 >
@@ -172,6 +171,18 @@ bool set_days_allow(const Query& q) {
     if (!day_shape_allows(q, q.model.rules().student_sets[set], o.set_busy, o.set_intervals, set)) {
       return false;
     }
+  }
+  return true;
+}
+
+// No lesson of a teacher or of a student set in the slots it must avoid.
+bool avoided_slots_free(const Query& q) {
+  const ModelRules& rules = q.model.rules();
+  for (Index teacher : q.activity.teachers) {
+    if (hits(rules.teachers[teacher].avoid, q.day, q.covered)) return false;
+  }
+  for (Index set : q.activity.occupied_sets) {
+    if (hits(rules.student_sets[set].avoid, q.day, q.covered)) return false;
   }
   return true;
 }
@@ -237,16 +248,30 @@ bool teacher_week_allows(const Query& q) {
 
 }  // namespace
 
-bool can_place(const SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,
-               std::uint64_t day, std::uint64_t period, Index room, Index group) {
+bool cells_allow(const SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,
+                 std::uint64_t day, std::uint64_t period, Index room, Index group) {
   const DayMask covered = model.block_mask(day, period, duration);
   if (covered == 0) return false;
   const Query q{model, activity, duration, day, period, covered};
-  // Cheap cell checks first, day measures after them.
   return subject_allows(q) && teachers_free(q) && teacher_pairs_allow(q) && sets_free(q, group) &&
-         room_free(q, room) && one_period_block_late_enough(q) && blocks_on_different_days(q) &&
-         paired_activities_apart(q) && teachers_under_daily_limit(q) && sets_under_daily_limit(q) &&
-         teacher_days_allow(q) && set_days_allow(q) && teacher_week_allows(q);
+         room_free(q, room) && one_period_block_late_enough(q) && avoided_slots_free(q);
+}
+
+bool day_rules_allow(const SchedulingModel& model, const ActivityRef& activity,
+                     std::uint32_t duration, std::uint64_t day, std::uint64_t period) {
+  const DayMask covered = model.block_mask(day, period, duration);
+  if (covered == 0) return false;
+  const Query q{model, activity, duration, day, period, covered};
+  return blocks_on_different_days(q) && paired_activities_apart(q) &&
+         teachers_under_daily_limit(q) && sets_under_daily_limit(q) && teacher_days_allow(q) &&
+         set_days_allow(q) && teacher_week_allows(q);
+}
+
+bool can_place(const SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,
+               std::uint64_t day, std::uint64_t period, Index room, Index group) {
+  // Cheap cell checks first, day measures after them.
+  return cells_allow(model, activity, duration, day, period, room, group) &&
+         day_rules_allow(model, activity, duration, day, period);
 }
 
 }  // namespace vorne::scheduler

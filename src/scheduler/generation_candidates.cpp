@@ -109,6 +109,19 @@ std::uint32_t gap_cost(const SpanTable& spans, std::uint64_t day, std::uint64_t 
   return cost;
 }
 
+std::uint32_t block_gap_cost(const SchedulingModel& model, const ActivityRef& activity,
+                             std::uint64_t day, std::uint64_t start, std::uint32_t duration) {
+  const Occupancy& o = model.occupancy();
+  std::uint32_t cost = 0;
+  for (Index teacher : activity.teachers) {
+    cost += span_cost(span_of(o.teacher_busy[model.person_day(teacher, day)]), start, duration);
+  }
+  for (Index set : activity.occupied_sets) {
+    cost += span_cost(span_of(o.set_busy[model.person_day(set, day)]), start, duration);
+  }
+  return cost;
+}
+
 std::vector<model::TimeSlot> non_break_slots(const SchedulingModel& model,
                                              const std::vector<bool>& skip_days) {
   std::vector<model::TimeSlot> slots;
@@ -129,12 +142,15 @@ std::vector<model::TimeSlot> order_candidates_by_gaps(std::vector<model::TimeSlo
                                                       GenerationRandom& random) {
   random.shuffle(candidates);
   if (candidates.size() < 2) return candidates;
-  const SpanTable spans = day_spans_for_occurrence(model, activity);
-  // Each cost is computed once; the stable sort then keeps shuffled order among equals.
+  // Each cost is computed once, straight from the days' masks; the stable sort then keeps the
+  // shuffled order among equals.
   std::vector<std::pair<std::uint32_t, model::TimeSlot>> keyed;
   keyed.reserve(candidates.size());
   for (const auto& slot : candidates) {
-    keyed.emplace_back(gap_cost(spans, slot.day, slot.period, duration), slot);
+    const std::uint32_t cost =
+        slot.day < model.days() ? block_gap_cost(model, activity, slot.day, slot.period, duration)
+                                : 0;
+    keyed.emplace_back(cost, slot);
   }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

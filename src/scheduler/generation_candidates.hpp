@@ -44,6 +44,11 @@ SpanTable day_spans_for_occurrence(const SchedulingModel& model, const ActivityR
 std::uint32_t gap_cost(const SpanTable& spans, std::uint64_t day, std::uint64_t start,
                        std::uint32_t duration);
 
+// The same count read straight from the model's days, without a span table: the idle periods a
+// block leaves between it and the day of each teacher and occupied set of the activity.
+std::uint32_t block_gap_cost(const SchedulingModel& model, const ActivityRef& activity,
+                             std::uint64_t day, std::uint64_t start, std::uint32_t duration);
+
 // Shuffles, then stable-sorts by gap cost: equal costs keep their shuffled order.
 std::vector<model::TimeSlot> order_candidates_by_gaps(std::vector<model::TimeSlot> candidates,
                                                       const SchedulingModel& model,

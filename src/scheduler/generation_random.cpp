@@ -29,6 +29,11 @@ GenerationRandom GenerationRandom::from_operating_system() {
   return GenerationRandom((high << 32) ^ device());
 }
 
+GenerationRandom GenerationRandom::stream(std::uint64_t seed, std::uint64_t index) {
+  std::uint64_t mixed = seed ^ (index * 0xd1b54a32d192ed03ULL);
+  return GenerationRandom(splitmix64(mixed));
+}
+
 std::uint64_t GenerationRandom::next() {
   ++draws_;
   const std::uint64_t result = rotate_left(state_[1] * 5, 7) * 9;

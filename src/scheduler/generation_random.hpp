@@ -17,6 +17,12 @@ class GenerationRandom {
  public:
   explicit GenerationRandom(std::uint64_t seed);
   static GenerationRandom from_operating_system();
+  // An independent stream, the same for the same seed and index: each attempt and each search
+  // thread of a run draws from its own, so the thread count never changes what an attempt makes.
+  static GenerationRandom stream(std::uint64_t seed, std::uint64_t index);
+
+  // A raw 64-bit draw: the seed of a run's streams.
+  std::uint64_t word() { return next(); }
 
   // Uniform in [0, bound); 0 when bound is 0 (no draw is made then).
   std::uint64_t below(std::uint64_t bound);

@@ -1,18 +1,24 @@
 #include "scheduler/generation_run.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <thread>
 
 #include "model/generation_score.hpp"
+#include "scheduler/attempt_builder.hpp"
 #include "scheduler/feasibility.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_minimums.hpp"
 #include "scheduler/generation_previous.hpp"
 #include "scheduler/generation_repair.hpp"
 #include "scheduler/generation_search.hpp"
+#include "scheduler/generation_threads.hpp"
 #include "scheduler/locked_placement.hpp"
 #include "scheduler/placement.hpp"
 #include "scheduler/rematch.hpp"
 #include "scheduler/room_choice.hpp"
+#include "scheduler/week_search.hpp"
 
 namespace vorne::scheduler {
 namespace {
@@ -25,6 +31,20 @@ struct Timetable {
   std::uint32_t penalty = 0;
 };
 
+// Iterations of every search thread between two looks at who leads.
+constexpr std::uint64_t kSearchEpoch = 1024;
+// More threads than this give the search little: its lanes mostly repeat each other.
+constexpr std::uint64_t kMaxSearchThreads = 64;
+
+// One thread's search: its own copy of the week and its own random stream.
+struct SearchLane {
+  SearchLane(const SchedulingModel& week, GenerationRandom stream)
+      : model(week), random(stream) {}
+  SchedulingModel model;
+  GenerationRandom random;
+  std::unique_ptr<WeekSearch> search;
+};
+
 class Run {
  public:
   Run(const model::Institution& project, const GenerationRequest& request,
@@ -33,10 +53,8 @@ class Run {
         request_(request),
         env_(environment),
         start_(environment.clock()),
-        occurrences_(expand_occurrences(project.activities)) {
-    for (std::size_t activity = 0; activity < project.activities.size(); ++activity) {
-      by_activity_.push_back(activity_occurrence_indices(occurrences_, activity));
-    }
+        occurrences_(expand_occurrences(project.activities)),
+        empty_model_(build_scheduling_model(project)) {
     if (project.last_generation) {
       previous_ = index_previous_placements(project.last_generation->placements);
     }
@@ -57,12 +75,16 @@ class Run {
     consolidate();
     statistics_.attempts_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
-    const bool unplaced_left = repair_rounds();
+    repair_rounds();
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
-    if (unplaced_left && request_.budget_seconds > 0 && !cancelled_) search();
-    raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
-                         [cancel = request_.cancel] { return is_cancelled(cancel); });
+    if (request_.budget_seconds > 0 && !cancelled_) {
+      search();
+    } else if (!cancelled_) {
+      // Without a search, the week rules are still settled once, as the search would.
+      raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
+                           [cancel = request_.cancel] { return is_cancelled(cancel); });
+    }
     statistics_.search_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     model::GenerationResult result = report();
@@ -87,15 +109,31 @@ class Run {
     if (request_.progress) request_.progress(current, total);
   }
 
+  // Each attempt draws from its own stream of the run's seed and runs on any free thread; the
+  // attempts are judged in their order, so the thread count never changes which one is kept.
   std::optional<Timetable> attempts() {
     const std::uint32_t count = attempt_count();
+    const std::uint64_t seed = env_.random.word();
+    const AttemptBuilder builder(facts(), empty_model_,
+                                 previous_rooms_of_locks(occurrences_, project_, previous_,
+                                                         empty_model_));
+    const std::uint32_t threads = generation_thread_count(request_.threads, count);
+    statistics_.threads = std::max(statistics_.threads, threads);
     std::optional<Timetable> best;
-    for (std::uint32_t attempt = 1; attempt <= count; ++attempt) {
-      if (is_cancelled(request_.cancel)) {
-        cancelled_ = true;
-        break;
-      }
-      Timetable made = construct();
+    const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
+      GenerationRandom random = GenerationRandom::stream(seed, attempt);
+      BuiltWeek week = builder.build(random);
+      const std::uint32_t penalty =
+          model::soft_violation_total(penalty_of(week.model, week.placements));
+      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
+    };
+    const std::function<bool(std::uint32_t)> go_on = [&](std::uint32_t) {
+      if (!is_cancelled(request_.cancel)) return true;
+      cancelled_ = true;
+      return false;
+    };
+    const std::function<bool(std::uint32_t, Timetable&&)> take = [&](std::uint32_t attempt,
+                                                                     Timetable&& made) {
       ++statistics_.attempts;
       const bool better =
           !best || made.unplaced.size() < best->unplaced.size() ||
@@ -103,74 +141,18 @@ class Run {
       if (better) best = std::move(made);
       if (better && best->unplaced.empty() && best->penalty == 0) {
         report_progress(count, count);
-        break;
+        return false;
       }
-      report_progress(attempt, count);
-    }
+      report_progress(attempt + 1, count);
+      return true;
+    };
+    run_in_order(count, threads, make, go_on, take);
     return best;
   }
 
-  // Locked sessions first; otherwise activities in a random order, each in block order.
-  std::vector<std::size_t> attempt_order() {
-    std::vector<std::size_t> activities(project_.activities.size());
-    for (std::size_t index = 0; index < activities.size(); ++index) activities[index] = index;
-    env_.random.shuffle(activities);
-    std::vector<std::size_t> order;
-    order.reserve(occurrences_.size());
-    for (std::size_t activity : activities) {
-      std::vector<std::size_t> indices = by_activity_[activity];
-      std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
-        return occurrences_[a].block_index < occurrences_[b].block_index;
-      });
-      order.insert(order.end(), indices.begin(), indices.end());
-    }
-    std::stable_partition(order.begin(), order.end(),
-                          [&](std::size_t index) { return occurrences_[index].lock.has_value(); });
-    return order;
-  }
-
-  std::optional<FeasiblePick> choose_start(const SchedulingModel& model, const Timetable& made,
-                                           std::size_t index) {
-    const Occurrence& occurrence = occurrences_[index];
-    const ActivityRef& activity = model.activity(occurrence.activity_index);
-    if (occurrence.lock) {
-      // A lock is placed without the feasibility test, only refused off the grid.
-      const RoomChoice room = choose_room_for_slot(model, activity, occurrence.lock->day,
-                                                   occurrence.lock->period, occurrence.duration);
-      if (room.kind == RoomChoice::Kind::OutOfGrid) return std::nullopt;
-      return FeasiblePick{occurrence.lock->day, occurrence.lock->period, room.room};
-    }
-    const Index group = model.group_index(occurrence.group);
-    if (auto partner = group_partner_start(occurrences_, made.placements, index)) {
-      return pick_feasible_candidate({*partner}, model, activity, occurrence, group);
-    }
-    return pick_feasible_candidate(
-        candidate_slots(model, occurrences_, made.placements, index, activity, env_.random), model,
-        activity, occurrence, group);
-  }
-
-  Timetable construct() {
-    SchedulingModel model = build_scheduling_model(project_);
-    const std::vector<std::size_t> order = attempt_order();
-    Timetable made;
-    std::vector<bool> placed(occurrences_.size(), false);
-    place_locked_and_groups(occurrences_, model, made.placements, placed,
-                            previous_rooms_of_locks(occurrences_, project_, previous_, model));
-    for (std::size_t index : order) {
-      if (placed[index]) continue;
-      const Occurrence& occurrence = occurrences_[index];
-      const auto pick = choose_start(model, made, index);
-      if (!pick) {
-        made.unplaced.push_back(index);
-        continue;
-      }
-      place_occurrence(model, model.activity(occurrence.activity_index), occurrence.duration,
-                       pick->day, pick->period, pick->room, model.group_index(occurrence.group));
-      made.placements.push_back({pick->day, pick->period, index, pick->room});
-    }
-    eject_and_repair(occurrences_, model, made.placements, made.unplaced, env_.random);
-    made.penalty = model::soft_violation_total(penalty_of(model, made.placements));
-    return made;
+  const SearchFacts& facts() {
+    if (!facts_) facts_.emplace(project_, occurrences_, empty_model_);
+    return *facts_;
   }
 
   model::PenaltyCounters penalty_of(const SchedulingModel& model,
@@ -182,7 +164,7 @@ class Run {
   }
 
   void consolidate() {
-    model_ = build_scheduling_model(project_);
+    model_ = empty_model_;
     for (const Placement& p : placements_) {
       const Occurrence& occurrence = occurrences_[p.occurrence_index];
       place_occurrence(model_, model_.activity(occurrence.activity_index), occurrence.duration,
@@ -207,22 +189,145 @@ class Run {
     return !unplaced_.empty();
   }
 
+  // One search per thread, each on its own copy of the week and its own random stream, in
+  // epochs of a fixed number of iterations. After each epoch the lead goes to the best week
+  // (fewest unplaced, then least debt, then the lowest thread), so a seed and a thread count
+  // always give the same result. The search runs in slices of at most 5 s with a progress report
+  // after each, until the leading week is complete and owes nothing, or the budget is spent.
+  //
+  // When the first slice ends short of a perfect week, the week the search started from is also
+  // finished the older way (see finish_by_displacement); that week is kept if it beats the
+  // search's best on unplaced sessions, then on broken week rules, and the search stops at once
+  // when it is perfect.
   void search() {
     const TimePoint deadline = start_ + std::chrono::seconds(request_.budget_seconds);
     const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
+    const std::uint64_t seed = env_.random.word();
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    statistics_.threads = std::max(statistics_.threads, threads);
+    std::vector<std::unique_ptr<SearchLane>> lanes;
+    for (std::uint32_t lane = 0; lane < threads; ++lane) {
+      lanes.push_back(std::make_unique<SearchLane>(model_, GenerationRandom::stream(seed, lane)));
+      lanes.back()->search = std::make_unique<WeekSearch>(facts(), lanes.back()->model, placements_,
+                                                          unplaced_, lanes.back()->random);
+    }
+    std::optional<FinishedWeek> fallback;
+    std::size_t leader = 0;
+    // A search with sessions to place reports at least one slice, even when all it can do is
+    // give up locked sessions that fit nowhere.
+    bool reported = unplaced_.empty();
+    while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
+      const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+      while (env_.clock() < slice_end && !cancelled()) {
+        leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
+        if (lanes[leader]->search->perfect()) break;
+      }
+      report_search_progress();
+      reported = true;
+      if (lanes[leader]->search->perfect() || cancelled()) break;
+      if (!fallback) {
+        fallback = finish_by_displacement(deadline, cancelled);
+      } else {
+        settle_week_rules(*fallback, deadline, cancelled);
+      }
+      if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
+    }
+    if (!reported && !cancelled()) report_search_progress();
+    lanes[leader]->search->finish(placements_, unplaced_);
+    model_ = std::move(lanes[leader]->model);
+    if (fallback && fallback_wins(*fallback)) {
+      model_ = std::move(fallback->model);
+      placements_ = std::move(fallback->placements);
+      unplaced_ = std::move(fallback->unplaced);
+    }
+    list_lost_locks();
+  }
+
+  void report_search_progress() {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - start_);
+    const std::uint64_t seconds = std::min<std::uint64_t>(elapsed.count(), request_.budget_seconds);
+    report_progress(static_cast<std::uint32_t>(std::max<std::uint64_t>(seconds, 1)),
+                    static_cast<std::uint32_t>(request_.budget_seconds));
+  }
+
+  struct FinishedWeek {
+    SchedulingModel model;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+    std::uint64_t shortfall = 0;
+  };
+
+  // The start week completed by the displacement search, then its daily minimums, days in a row
+  // and class holes settled by moving whole sessions. It places everything on weeks where the
+  // week search keeps a few sessions out to honour a daily minimum it cannot otherwise meet; what
+  // it leaves broken the report lists. Works on copies: the run's week is left as it was.
+  FinishedWeek finish_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    SchedulingModel model = model_;
+    std::vector<Placement> placements = placements_;
+    std::vector<std::size_t> unplaced = unplaced_;
+    std::swap(model, model_);
+    std::swap(placements, placements_);
+    std::swap(unplaced, unplaced_);
     while (!unplaced_.empty() && env_.clock() < deadline && !cancelled()) {
       const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
       statistics_.search_iterations +=
           displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
                               {slice_end, env_.clock, cancelled});
       repair_round();
-      const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - start_);
-      const std::uint64_t seconds =
-          std::min<std::uint64_t>(elapsed.count(), request_.budget_seconds);
-      report_progress(static_cast<std::uint32_t>(std::max<std::uint64_t>(seconds, 1)),
-                      static_cast<std::uint32_t>(request_.budget_seconds));
     }
-    list_lost_locks();
+    raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
+                         [&] { return cancelled() || env_.clock() >= deadline; });
+    std::swap(model, model_);
+    std::swap(placements, placements_);
+    std::swap(unplaced, unplaced_);
+    const std::uint64_t shortfall =
+        daily_minimum_shortfall(project_, occurrences_, model, placements);
+    return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
+  }
+
+  // Another pass of the week-rule moves over the displaced week, from fresh random draws; the
+  // moves keep the best week they meet, so the shortfall never grows.
+  void settle_week_rules(FinishedWeek& week, TimePoint deadline,
+                         const std::function<bool()>& cancelled) {
+    raise_daily_minimums(project_, occurrences_, week.model, week.placements, env_.random,
+                         [&] { return cancelled() || env_.clock() >= deadline; });
+    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+  }
+
+  // Whether the displaced week beats the week search's (held in the run's fields): fewer
+  // sessions left out, then less owed to the week rules.
+  bool fallback_wins(const FinishedWeek& fallback) const {
+    if (fallback.unplaced.size() != unplaced_.size()) {
+      return fallback.unplaced.size() < unplaced_.size();
+    }
+    return fallback.shortfall <
+           daily_minimum_shortfall(project_, occurrences_, model_, placements_);
+  }
+
+  // Runs one epoch on every lane and answers the leading one.
+  std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes, const SearchLimits& limits) {
+    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+    std::vector<std::uint64_t> made(lanes.size(), 0);
+    const auto work = [&](std::size_t lane) {
+      made[lane] = lanes[lane]->search->run(limits, kSearchEpoch, &cutoff);
+    };
+    if (lanes.size() == 1) {
+      work(0);
+    } else {
+      std::vector<std::jthread> workers;
+      for (std::size_t lane = 0; lane < lanes.size(); ++lane) workers.emplace_back(work, lane);
+    }
+    std::size_t leader = 0;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+      statistics_.search_iterations += made[lane];
+      const WeekSearch& search = *lanes[lane]->search;
+      const WeekSearch& leading = *lanes[leader]->search;
+      const bool ahead = search.perfect() ? !leading.perfect() || made[lane] < made[leader]
+                                          : !leading.perfect() &&
+                                                search.best_score() < leading.best_score();
+      if (ahead) leader = lane;
+    }
+    return leader;
   }
 
   // The search drops locked entries from the unplaced list; they are listed again here.
@@ -266,7 +371,8 @@ class Run {
   GenerationEnvironment& env_;
   TimePoint start_;
   std::vector<Occurrence> occurrences_;
-  std::vector<std::vector<std::size_t>> by_activity_;
+  SchedulingModel empty_model_;  // the rules, nothing placed: attempts start from copies of it
+  std::optional<SearchFacts> facts_;
   PreviousPlacementIndex previous_;
   SchedulingModel model_;
   std::vector<Placement> placements_;

@@ -32,6 +32,7 @@ inline constexpr std::chrono::seconds kSearchSlice{5};
 
 // Where a run spent its time, for the benchmark program; the run fills it when asked to.
 struct GenerationStatistics {
+  std::uint32_t threads = 0;   // threads the run worked on
   std::uint32_t attempts = 0;  // construction attempts made
   std::uint64_t search_iterations = 0;
   double attempts_seconds = 0;  // the attempts, or the seeding of a completion
@@ -48,6 +49,10 @@ struct GenerationRequest {
   GenerationProgressCallback progress;         // may be empty
   const std::atomic<bool>* cancel = nullptr;   // owned by the caller; read, never written
   GenerationStatistics* statistics = nullptr;  // may be null
+  // Threads for the attempts and the search; 0 uses every core. With a pinned random source, a
+  // given thread count always gives the same result. Scoring hooks and the clock are then called
+  // from several threads at once.
+  std::uint32_t threads = 1;
 };
 
 // What a run draws on besides the project: injected so that a test can pin a run.

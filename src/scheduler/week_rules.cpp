@@ -11,7 +11,7 @@ namespace vorne::scheduler {
 namespace {
 
 std::uint64_t shortfall(std::uint32_t min, DayMask day) {
-  const auto periods = static_cast<std::uint32_t>(std::popcount(day));
+  const auto periods = static_cast<std::uint32_t>(count_periods(day));
   return periods > 0 && periods < min ? min - periods : 0;
 }
 
@@ -32,16 +32,16 @@ std::uint64_t excess_holes(std::uint32_t most, DayMask day, DayMask breaks) {
   return holes > most ? holes - most : 0;
 }
 
-std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks) {
-  return rule.kind == DayRule::Kind::Minimum ? shortfall(rule.limit, day)
-                                             : excess_holes(rule.limit, day, breaks);
-}
-
 bool shares_any(const std::vector<Index>& a, const std::vector<Index>& b) {
   return std::any_of(a.begin(), a.end(), [&](Index id) { return lists_index(b, id); });
 }
 
 }  // namespace
+
+std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks) {
+  return rule.kind == DayRule::Kind::Minimum ? shortfall(rule.limit, day)
+                                             : excess_holes(rule.limit, day, breaks);
+}
 
 std::uint64_t week_cost(const DayRule& rule, const Week& week, DayMask breaks) {
   if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week);
@@ -66,12 +66,65 @@ bool shares_person(const ActivityRef& a, const ActivityRef& b) {
   return shares_any(a.teachers, b.teachers) || shares_any(a.occupied_sets, b.occupied_sets);
 }
 
+namespace {
+
+// A minimum of 1 holds on every day present.
+void add_minimum(std::vector<DayRule>& rules, bool teacher, Index person, std::uint32_t min) {
+  if (person != kNone && min > 1) rules.push_back({DayRule::Kind::Minimum, teacher, person, min});
+}
+
+}  // namespace
+
+std::vector<DayRule> collect_week_rules(const model::Institution& project,
+                                        const SchedulingModel& model) {
+  const ModelRules& ids = model.rules();
+  std::vector<DayRule> rules;
+  for (const model::Constraint& constraint : compile_constraints(project)) {
+    if (!constraint.is_hard) continue;
+    if (const auto* k = std::get_if<model::MinActivitiesPerDayTeacher>(&constraint.kind)) {
+      add_minimum(rules, true, ids.teacher_ids.find(k->teacher_id), k->min);
+    } else if (const auto* k =
+                   std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
+      add_minimum(rules, false, ids.student_set_ids.find(k->student_set_id), k->min);
+    } else if (const auto* k = std::get_if<model::MaxHolesPerDayStudentSet>(&constraint.kind)) {
+      const Index set = ids.student_set_ids.find(k->student_set_id);
+      if (set != kNone) rules.push_back({DayRule::Kind::MaxHoles, false, set, k->max});
+    } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
+      // The feasibility test keeps the span within the limit; the days in it must all be worked.
+      const Index teacher = ids.teacher_ids.find(k->teacher_id);
+      if (teacher != kNone) rules.push_back({DayRule::Kind::UnbrokenDays, true, teacher, 0});
+    }
+  }
+  return rules;
+}
+
+NamedSetDays::NamedSetDays(const SchedulingModel& model)
+    : count_(model.rules().student_set_ids.size() * model.days() * model.cell_periods(), 0),
+      mask_(model.rules().student_set_ids.size() * model.days(), 0) {}
+
+void NamedSetDays::count(const SchedulingModel& model, const ActivityRef& activity,
+                         std::uint64_t day, DayMask covered, int step) {
+  for (Index set : activity.own_sets) {
+    const std::size_t at = model.person_day(set, day);
+    for (DayMask rest = covered; rest != 0; rest &= rest - 1) {
+      const int period = std::countr_zero(rest);
+      std::uint32_t& count = count_[at * model.cell_periods() + period];
+      count = static_cast<std::uint32_t>(static_cast<int>(count) + step);
+      if (count == 0) {
+        mask_[at] &= ~(DayMask{1} << period);
+      } else {
+        mask_[at] |= DayMask{1} << period;
+      }
+    }
+  }
+}
+
 WeekRules::WeekRules(const model::Institution& project, const std::vector<Occurrence>& occurrences,
                      const SchedulingModel& model, const std::vector<Placement>& placements)
-    : occurrences_(occurrences), measured_(model) {
-  collect_rules(project);
-  own_count_.assign(model.rules().student_set_ids.size() * model.days() * model.cell_periods(), 0);
-  own_mask_.assign(model.rules().student_set_ids.size() * model.days(), 0);
+    : occurrences_(occurrences),
+      rules_(collect_week_rules(project, model)),
+      measured_(model),
+      named_(model) {
   for (const Placement& p : placements) count_own(p, +1);
 }
 
@@ -82,8 +135,8 @@ std::uint64_t WeekRules::total() const {
 }
 
 DayMask WeekRules::mask(bool teacher, Index person, std::uint64_t day) const {
-  const std::size_t at = measured_.person_day(person, day);
-  return teacher ? measured_.occupancy().teacher_busy[at] : own_mask_[at];
+  if (!teacher) return named_.mask(measured_, person, day);
+  return measured_.occupancy().teacher_busy[measured_.person_day(person, day)];
 }
 
 Week WeekRules::week(const DayRule& rule) const {
@@ -100,45 +153,8 @@ const ActivityRef& WeekRules::activity_of(const Placement& p) const {
 
 void WeekRules::count_own(const Placement& p, int step) {
   const Occurrence& o = occurrences_[p.occurrence_index];
-  const DayMask covered = measured_.block_mask(p.day, p.period, o.duration);
-  for (Index set : activity_of(p).own_sets) {
-    const std::size_t at = measured_.person_day(set, p.day);
-    for (DayMask rest = covered; rest != 0; rest &= rest - 1) {
-      const int period = std::countr_zero(rest);
-      std::uint32_t& count = own_count_[at * measured_.cell_periods() + period];
-      count = static_cast<std::uint32_t>(static_cast<int>(count) + step);
-      if (count == 0) {
-        own_mask_[at] &= ~(DayMask{1} << period);
-      } else {
-        own_mask_[at] |= DayMask{1} << period;
-      }
-    }
-  }
-}
-
-void WeekRules::collect_rules(const model::Institution& project) {
-  const ModelRules& rules = measured_.rules();
-  for (const model::Constraint& constraint : compile_constraints(project)) {
-    if (!constraint.is_hard) continue;
-    if (const auto* k = std::get_if<model::MinActivitiesPerDayTeacher>(&constraint.kind)) {
-      add_minimum(true, rules.teacher_ids.find(k->teacher_id), k->min);
-    } else if (const auto* k =
-                   std::get_if<model::MinActivitiesPerDayStudentSet>(&constraint.kind)) {
-      add_minimum(false, rules.student_set_ids.find(k->student_set_id), k->min);
-    } else if (const auto* k = std::get_if<model::MaxHolesPerDayStudentSet>(&constraint.kind)) {
-      const Index set = rules.student_set_ids.find(k->student_set_id);
-      if (set != kNone) rules_.push_back({DayRule::Kind::MaxHoles, false, set, k->max});
-    } else if (const auto* k = std::get_if<model::TeacherConsecutiveDays>(&constraint.kind)) {
-      // The feasibility test keeps the span within the limit; the days in it must all be worked.
-      const Index teacher = rules.teacher_ids.find(k->teacher_id);
-      if (teacher != kNone) rules_.push_back({DayRule::Kind::UnbrokenDays, true, teacher, 0});
-    }
-  }
-}
-
-// A minimum of 1 holds on every day present.
-void WeekRules::add_minimum(bool teacher, Index person, std::uint32_t min) {
-  if (person != kNone && min > 1) rules_.push_back({DayRule::Kind::Minimum, teacher, person, min});
+  named_.count(measured_, activity_of(p), p.day, measured_.block_mask(p.day, p.period, o.duration),
+               step);
 }
 
 }  // namespace vorne::scheduler

@@ -29,6 +29,9 @@ using Week = std::vector<DayMask>;
 // What the rule counts against a week: periods missing, days off inside it, or holes too many.
 std::uint64_t week_cost(const DayRule& rule, const Week& week, DayMask breaks);
 
+// What a Minimum or a MaxHoles rule counts against one day.
+std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks);
+
 // Whether the rule asks for a change on this day: present but short, a day off in the middle of
 // the week, or too many holes.
 bool wants_change(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks);
@@ -36,6 +39,29 @@ bool wants_change(const DayRule& rule, const Week& week, std::uint64_t day, DayM
 bool lists_index(const std::vector<Index>& ids, Index id);
 // Two lessons that cannot overlap: a teacher or a class in common.
 bool shares_person(const ActivityRef& a, const ActivityRef& b);
+
+// The hard week rules of a project, as they apply to the model's teachers and student sets.
+std::vector<DayRule> collect_week_rules(const model::Institution& project,
+                                        const SchedulingModel& model);
+
+// A student set's days as the report counts them: the periods of the lessons that name it, kept
+// per cell so that a session can be taken out and put back.
+class NamedSetDays {
+ public:
+  NamedSetDays() = default;
+  explicit NamedSetDays(const SchedulingModel& model);
+
+  DayMask mask(const SchedulingModel& model, Index set, std::uint64_t day) const {
+    return mask_[model.person_day(set, day)];
+  }
+  // Adds (+1) or removes (-1) a block's periods from the days of the sets it names.
+  void count(const SchedulingModel& model, const ActivityRef& activity, std::uint64_t day,
+             DayMask covered, int step);
+
+ private:
+  std::vector<std::uint32_t> count_;  // [set-day cell]: lessons naming the set there
+  std::vector<DayMask> mask_;         // [set-day]
+};
 
 // The hard week rules of a project and the weeks of a timetable. A student set's days are those
 // of the lessons that name it, as the report counts them, kept per cell so that a session can be
@@ -59,12 +85,8 @@ class WeekRules {
   std::vector<DayRule> rules_;
 
  private:
-  void collect_rules(const model::Institution& project);
-  void add_minimum(bool teacher, Index person, std::uint32_t min);
-
   const SchedulingModel& measured_;
-  std::vector<std::uint32_t> own_count_;  // [set-day cell]: lessons naming the set there
-  std::vector<DayMask> own_mask_;         // [set-day]
+  NamedSetDays named_;
 };
 
 }  // namespace vorne::scheduler

@@ -186,7 +186,8 @@ TEST(SyntheticSchool, RoundTripsThroughAProjectFile) {
 TEST(SyntheticSchool, RefusesUnknownNames) {
   const std::string expected_tail =
       "`, expected one of cem-small, cem-medium, cem-large, lycee-small, lycee-medium, "
-      "lycee-large, mixte-small, mixte-medium, mixte-large";
+      "lycee-large, mixte-small, mixte-medium, mixte-large, cem-tight-small, cem-tight-medium, "
+      "cem-tight-large, lycee-tight-small, lycee-tight-medium, lycee-tight-large";
   for (const char* name :
        {"", "lycee", "lycee-huge", "LYCEE-LARGE", "lycee-large ", "college-small"}) {
     SCOPED_TRACE(name);

@@ -40,6 +40,7 @@ class CommandHarness {
       if (on_event) on_event(name, payload);
     };
     app_.generation_random = [this] { return scheduler::GenerationRandom(seed); };
+    app_.generation_threads = 1;
   }
   ~CommandHarness() { std::filesystem::remove_all(folder_); }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bench/synthetic_school.hpp"
+#include "model/generation.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::scheduler::testing {
@@ -67,6 +68,34 @@ TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
       expect_every_block_accepted(school.project, *result);
     }
   }
+}
+
+std::string result_bytes(const model::GenerationResult& result) {
+  return model::write_generation_result_answer(result);
+}
+
+std::optional<model::GenerationResult> run_tight(std::uint32_t threads, std::uint64_t budget) {
+  const auto school = bench::make_school("cem-tight-small", 1);
+  GenerationRandom random(7);
+  GenerationEnvironment environment{random};
+  return run_heuristic_generation(
+      school.project, {.attempts = 12, .budget_seconds = budget, .threads = threads}, environment);
+}
+
+// The attempts draw from streams of their own: how many threads make them changes nothing.
+// With the search too, a thread count gives the same bytes from run to run once the search
+// ends on a complete week (it then stops on an iteration count, never on the clock).
+TEST(SyntheticGeneration, TheSameSeedAndThreadCountGiveTheSameBytes) {
+  const auto one = run_tight(1, 0);
+  const auto four = run_tight(4, 0);
+  ASSERT_TRUE(one && four);
+  EXPECT_EQ(result_bytes(*one), result_bytes(*four));
+
+  const auto first = run_tight(3, 60);
+  const auto second = run_tight(3, 60);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(first->unplaced_activity_ids.empty());
+  EXPECT_EQ(result_bytes(*first), result_bytes(*second));
 }
 
 }  // namespace

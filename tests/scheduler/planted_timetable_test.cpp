@@ -37,9 +37,10 @@ std::vector<PlantedBlockRef> planted_blocks(const bench::SyntheticSchool& school
 }
 
 TEST(PlantedTimetable, EveryPlantedBlockIsAcceptedBackAtItsStart) {
-  for (const char* name : {"cem-large", "lycee-large", "mixte-large"}) {
-    SCOPED_TRACE(name);
-    const auto school = bench::make_school(name, 1);
+  for (const char* name : {"cem-large", "lycee-large", "mixte-large", "cem-tight-small", "cem-tight-medium", "cem-tight-large", "lycee-tight-small", "lycee-tight-medium", "lycee-tight-large"}) {
+   for (std::uint64_t seed : {1, 2, 3}) {
+    SCOPED_TRACE(std::string(name) + " " + std::to_string(seed));
+    const auto school = bench::make_school(name, seed);
     const auto& project = school.project;
     auto model = build_scheduling_model(project);
     auto reference = build_reference_model(project);
@@ -67,6 +68,7 @@ TEST(PlantedTimetable, EveryPlantedBlockIsAcceptedBackAtItsStart) {
                                       project.activities[b.activity].option_group_id));
       place_both(b);
     }
+   }
   }
 }
 
