@@ -2,9 +2,9 @@ import { useEffect, useRef, useState } from 'react';
 
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
-import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
-import { navigateTo, navigationItems, openDetail, startLocation } from './navigation';
+import { navigateTo, openDetail, startLocation } from './navigation';
+import { PageContent } from './PageContent';
 import { ToastContainer } from './ToastContainer';
 import { useUndoRedoKeys } from './useUndoRedoKeys';
 
@@ -40,8 +40,6 @@ export function AppRoot() {
     );
   }
 
-  // The pages come with their own work; until then each key opens its title.
-  const item = navigationItems.find((entry) => entry.id === location.page);
   return (
     <>
       <AppLayout
@@ -52,7 +50,7 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+        <PageContent location={location} onLocation={setLocation} />
       </AppLayout>
       <ToastContainer />
     </>

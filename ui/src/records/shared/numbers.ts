@@ -32,3 +32,12 @@ export function wholePartOrDefault(text: string, fallback: number): number {
   if (value === null) return fallback;
   return Math.min(largestWhole, Math.max(0, Math.trunc(value)));
 }
+
+/**
+ * Official weekly hours typed in a teacher form: null for an empty field, "invalid" for a text
+ * that is not a whole number of hours from 0 (the project stores whole hours).
+ */
+export function officialHoursOf(text: string): number | null | 'invalid' {
+  if (text.trim() === '') return null;
+  return asStoredWhole(readDecimal(text)) ?? 'invalid';
+}

@@ -1,0 +1,28 @@
+import { RoomsPage } from '../records/rooms/RoomsPage';
+import { SubjectsPage } from '../records/subjects/SubjectsPage';
+import { TeachersPage } from '../records/teachers/TeachersPage';
+import { EmptyPage } from './EmptyPage';
+import { navigationItem, openDetail, type ShellLocation } from './navigation';
+
+interface PageContentProps {
+  location: ShellLocation;
+  onLocation: (location: ShellLocation) => void;
+}
+
+/** The page of a location. */
+export function PageContent({ location, onLocation }: PageContentProps) {
+  const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
+  const openRoom = (id: string) => onLocation(openDetail('room', id));
+  switch (location.page) {
+    case 'teachers':
+      return <TeachersPage onOpenDetail={openTeacher} />;
+    case 'subjects':
+      return <SubjectsPage />;
+    case 'rooms':
+      return <RoomsPage onOpenDetail={openRoom} />;
+    default: {
+      const item = navigationItem(location.page);
+      return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;
+    }
+  }
+}
