@@ -14,7 +14,8 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 5> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 6> kSubcommands{{
+    {"edit", vorne::bench::run_edit_command},
     {"exact", vorne::bench::run_exact_command},
     {"generate", vorne::bench::run_generate_command},
     {"model", vorne::bench::run_model_command},

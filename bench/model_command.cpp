@@ -1,12 +1,11 @@
 #include "bench/model_command.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "bench/school_options.hpp"
 #include "bench/synthetic_school.hpp"
 
 namespace vorne::bench {
@@ -16,13 +15,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBuildRounds = 21;
 constexpr int kTestRounds = 5;
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, end.ptr);
-}
 
 double elapsed_ns(Clock::time_point start) {
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
@@ -58,19 +50,11 @@ ModelFigures measure(const SyntheticSchool& school) {
 }  // namespace
 
 int run_model_command(int argc, char** argv) {
-  std::string name = "lycee-large";
-  std::uint64_t seed = 1;
-  for (int index = 2; index + 1 < argc; index += 2) {
-    const std::string_view option = argv[index];
-    if (option == "--school") {
-      name = argv[index + 1];
-    } else if (option == "--seed") {
-      seed = std::strtoull(argv[index + 1], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "usage: vorne-bench model [--school NAME] [--seed N]\n");
-      return 2;
-    }
-  }
+  const auto options =
+      read_school_options(argc, argv, "vorne-bench model [--school NAME] [--seed N]");
+  if (!options) return 2;
+  const std::string& name = options->name;
+  const std::uint64_t seed = options->seed;
   const Result<SyntheticSchool> school = try_make_school(name, seed);
   if (!school.ok()) {
     std::fprintf(stderr, "%s\n", school.error().text.c_str());

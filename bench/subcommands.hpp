@@ -10,6 +10,11 @@ int run_school_command(int argc, char** argv);
 // line printed reads `placed=P/T hard=H penalty=X seconds=S`.
 int run_generate_command(int argc, char** argv);
 
+// `vorne-bench edit [--school NAME] [--seed N]`: the free starts of every session and a swap
+// preview onto an occupied start, on the school's planted timetable; the last line printed reads
+// `free_slots_ms=X preview_swap_ms=Y sessions=S` (medians over the sessions).
+int run_edit_command(int argc, char** argv);
+
 // `vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N] [--report]`: one
 // exact run as generate_exact makes it (warm start, problem file, the solver as a child process,
 // the completion), with the time of each phase; the last line reads `placed=P/T hard=H penalty=X

@@ -9,6 +9,7 @@
 #include "commands/record_commands.hpp"
 #include "commands/session_commands.hpp"
 #include "commands/surveillance_record_commands.hpp"
+#include "commands/timetable_edit_commands.hpp"
 #include "commands/year_commands.hpp"
 
 namespace vorne::commands {
@@ -135,6 +136,23 @@ std::span<const CommandEntry> command_table() {
       command<&generate_exact>("generate_exact", app(), state(), cancel_flag(), uint32("seconds"),
                                boolean("minimalChange")),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
+      command<&move_block>("move_block", state(), text("activityId"), uint64("blockIndex"),
+                           uint64("day"), uint64("period")),
+      command<&preview_swap>("preview_swap", app(), state(), text("activityId"),
+                             uint64("blockIndex"), uint64("day"), uint64("period")),
+      command<&apply_swap>("apply_swap", app(), state(), text("activityId"), uint64("blockIndex"),
+                           uint64("day"), uint64("period")),
+      command<&check_slot_availability>("check_slot_availability", state(), text("activityId"),
+                                        uint64("blockIndex")),
+      command<&unlock_block>("unlock_block", state(), text("activityId"), uint64("blockIndex")),
+      command<&unplace_block>("unplace_block", state(), text("activityId"), uint64("blockIndex")),
+      command<&set_locks_bulk>("set_locks_bulk", state(), text("scope"), text_list("ids"),
+                               boolean("lock")),
+      command<&detach_class_from_activity>("detach_class_from_activity", state(),
+                                           text("activityId"), text("studentSetId")),
+      command<&permute_teacher_activities>("permute_teacher_activities", state(),
+                                           text("activityAId"), text("teacherAId"),
+                                           text("activityBId"), text("teacherBId")),
       command<&save_project>("save_project", state(), text("path")),
       command<&load_project>("load_project", state(), text("path")),
       command<&reset_project>("reset_project", state()),

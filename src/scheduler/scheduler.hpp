@@ -2,11 +2,18 @@
 
 // The scheduling model: sessions expanded from activities, compiled rules, the feasibility test,
 // placing and removing sessions, room choice, locked sessions and re-placement by matching; the
-// generation run with its report, and the history of timetables. It knows the project document
-// and nothing above it.
+// generation run with its report, the history of timetables, and the editing of a timetable by
+// hand. It knows the project document and nothing above it.
 
 #include "scheduler/constraint_compilation.hpp"
 #include "scheduler/day_measures.hpp"
+#include "scheduler/editing/session_groups.hpp"
+#include "scheduler/editing/session_locks.hpp"
+#include "scheduler/editing/session_move.hpp"
+#include "scheduler/editing/swap_proposal.hpp"
+#include "scheduler/editing/teacher_permutation.hpp"
+#include "scheduler/editing/timetable_model.hpp"
+#include "scheduler/editing/timetable_writing.hpp"
 #include "scheduler/feasibility.hpp"
 #include "scheduler/generation_candidates.hpp"
 #include "scheduler/generation_history.hpp"

@@ -373,7 +373,12 @@ export interface Institution {
 export type ImportedSession = DocumentRecord;
 export type ImportClassJob = DocumentRecord;
 export type Issue = DocumentRecord;
-export type SwapPreview = DocumentRecord;
+/** The answer of `preview_swap`: the session in the way and the start it would move to. */
+export interface SwapPreview {
+  occupant_activity_id: string;
+  occupant_block_index: number;
+  relocated_slot: TimeSlot;
+}
 export type SurveillantSuggestion = DocumentRecord;
 export type ClassImportResult = DocumentRecord;
 export type BatchImportResult = DocumentRecord;
