@@ -1,4 +1,5 @@
 import { RoomsPage } from '../records/rooms/RoomsPage';
+import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
 import { TeachersPage } from '../records/teachers/TeachersPage';
 import { EmptyPage } from './EmptyPage';
@@ -14,6 +15,8 @@ export function PageContent({ location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
   switch (location.page) {
+    case 'settings':
+      return <SettingsPage />;
     case 'teachers':
       return <TeachersPage onOpenDetail={openTeacher} />;
     case 'subjects':
