@@ -1,3 +1,4 @@
+import { ClassesPage } from '../records/classes/ClassesPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
@@ -14,6 +15,7 @@ interface PageContentProps {
 export function PageContent({ location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
+  const openClass = (id: string) => onLocation(openDetail('class', id));
   switch (location.page) {
     case 'settings':
       return <SettingsPage />;
@@ -23,6 +25,8 @@ export function PageContent({ location, onLocation }: PageContentProps) {
       return <SubjectsPage />;
     case 'rooms':
       return <RoomsPage onOpenDetail={openRoom} />;
+    case 'classes':
+      return <ClassesPage onOpenDetail={openClass} />;
     default: {
       const item = navigationItem(location.page);
       return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;
