@@ -1,3 +1,4 @@
+import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
@@ -27,6 +28,8 @@ export function PageContent({ location, onLocation }: PageContentProps) {
       return <RoomsPage onOpenDetail={openRoom} />;
     case 'classes':
       return <ClassesPage onOpenDetail={openClass} />;
+    case 'activities':
+      return <ActivitiesPage />;
     default: {
       const item = navigationItem(location.page);
       return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;

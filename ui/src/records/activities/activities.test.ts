@@ -15,6 +15,7 @@ import {
   withAutoFill,
   type ActivityForm,
 } from './activityForm';
+import { activityLine, filterActivities, filtersActive, hoursText, noFilters, searchTexts, type ActivityFilters } from './activityList';
 import { activityInput, duplicateQuestion, findDuplicate, groupedInputs, newGroupId } from './activitySave';
 
 const block = (
@@ -337,5 +338,49 @@ describe('the editor form', () => {
       sessionLength: '2',
       preferredRoomIds: ['s2'],
     });
+  });
+});
+
+describe('the activities list', () => {
+  const project = school();
+  const lookups = lookupsOf(project);
+  const course = (id: string, subject: string, teachers: string[], sets: string[], blocks: ActivityBlock[], group: string | null = null): Activity => ({
+    id,
+    subject_id: subject,
+    teacher_ids: teachers,
+    student_set_ids: sets,
+    room_id: null,
+    preferred_room_ids: [],
+    blocks,
+    option_group_id: group,
+  });
+  const activities = [
+    course('a1', 'maths', ['diop'], ['6a'], [block(4)]),
+    course('a2', 'esp', ['sow'], ['6a', '6b'], [block(2), block(1, 'DifferentDay')], 'lv2'),
+    course('a3', 'all', ['kane'], ['6b'], [block(2)], 'lv2'),
+  ];
+  const withCourses = { ...project, activities };
+  const texts = searchTexts(withCourses, lookupsOf(withCourses));
+  const ids = (filters: Partial<ActivityFilters>) =>
+    filterActivities(activities, { ...noFilters, ...filters }, texts).map((activity) => activity.id);
+
+  test.each([
+    { name: 'no filter', filters: {}, expected: ['a1', 'a2', 'a3'] },
+    { name: 'a subject short name, any case', filters: { search: ' esp ' }, expected: ['a2'] },
+    { name: 'a teacher name', filters: { search: 'awa' }, expected: ['a1'] },
+    { name: 'a class name', filters: { search: '6ème b' }, expected: ['a2', 'a3'] },
+    { name: 'an option group', filters: { search: 'lv2' }, expected: ['a2', 'a3'] },
+    { name: 'a teacher', filters: { teacherId: 'kane' }, expected: ['a3'] },
+    { name: 'a class and a subject together', filters: { setId: '6a', subjectId: 'esp' }, expected: ['a2'] },
+    { name: 'option groups only', filters: { optionGroupsOnly: true }, expected: ['a2', 'a3'] },
+  ])('filters: $name', ({ filters, expected }) => {
+    expect(ids(filters)).toEqual(expected);
+  });
+
+  test('a row line names the teachers by short name, the classes and the cutting', () => {
+    expect(activityLine(activities[1], lookups)).toBe(' · 6ème A, 6ème B · 3h/semaine (2h + 1h)');
+    expect(hoursText(activities[0])).toBe('4h/semaine (en une fois)');
+    expect(filtersActive(noFilters)).toBe(false);
+    expect(filtersActive({ ...noFilters, search: '  ' })).toBe(false);
   });
 });
