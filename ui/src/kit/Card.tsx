@@ -27,6 +27,7 @@ export function Card({
 }: CardProps) {
   return (
     <section
+      aria-label={title}
       className={`overflow-hidden rounded-2xl border border-line bg-surface-1 shadow-sm ${outerClassName}`}
     >
       {title !== undefined && (

@@ -133,12 +133,13 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
       <div className="space-y-5">
         {creating && (
           <div>
-            <div className="grid grid-cols-3 gap-2">
+            <div role="radiogroup" className="grid grid-cols-3 gap-2">
               {starts.map((entry) => (
                 <button
                   key={entry.value}
                   type="button"
-                  aria-pressed={form.start === entry.value}
+                  role="radio"
+                aria-checked={form.start === entry.value}
                   onClick={() => setForm({ ...form, start: entry.value })}
                   className={`rounded-lg border px-3 py-2 text-sm font-medium ${form.start === entry.value ? 'border-accent bg-accent/10 text-accent' : 'border-line text-secondary hover:border-accent'}`}
                 >

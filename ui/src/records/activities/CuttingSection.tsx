@@ -1,4 +1,5 @@
 import { Plus, X } from 'lucide-react';
+import type { ReactNode } from 'react';
 
 import { IconButton } from '../../kit/IconButton';
 import { SelectField } from '../../kit/SelectField';
@@ -13,12 +14,23 @@ interface CuttingSectionProps {
   onChange: (form: ActivityForm) => void;
 }
 
-function Choice({ checked, onPick, children }: { checked: boolean; onPick: () => void; children: React.ReactNode }) {
+interface ChoiceProps {
+  checked: boolean;
+  onPick: () => void;
+  title: string;
+  /** Shown under the title while the choice is on; outside the label, so its fields keep their own names. */
+  children?: ReactNode;
+}
+
+function Choice({ checked, onPick, title, children }: ChoiceProps) {
   return (
-    <label className="flex cursor-pointer items-start gap-2 text-sm text-primary">
-      <input type="radio" className="mt-0.5 accent-[var(--accent)]" checked={checked} onChange={onPick} />
-      <div className="min-w-0 flex-1">{children}</div>
-    </label>
+    <div className="text-sm text-primary">
+      <label className="flex cursor-pointer items-center gap-2">
+        <input type="radio" className="accent-[var(--accent)]" checked={checked} onChange={onPick} />
+        {title}
+      </label>
+      {checked && children !== undefined && <div className="ml-6">{children}</div>}
+    </div>
   );
 }
 
@@ -36,16 +48,13 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
   return (
     <section className="space-y-2">
       <p className="text-sm font-medium text-secondary">Découpage des séances</p>
-      <Choice checked={form.cutting === 'single'} onPick={() => pick('single')}>
-        {`En une seule séance (${shownTotal}h d'affilée)`}
-      </Choice>
-      <Choice checked={form.cutting === 'equal'} onPick={() => pick('equal')}>
-        <span>Réparti en séances égales, sur des jours différents</span>
-        {form.cutting === 'equal' && (
+      <Choice checked={form.cutting === 'single'} onPick={() => pick('single')} title={`En une seule séance (${shownTotal}h d'affilée)`} />
+      <Choice checked={form.cutting === 'equal'} onPick={() => pick('equal')} title="Réparti en séances égales, sur des jours différents">
+        {(
           <div className="mt-1 flex items-center gap-2">
             <span className="text-secondary">Durée de chaque séance :</span>
             <div className="w-20">
-              <TextField type="number" min={1} value={form.sessionLength} onChange={(sessionLength) => onChange({ ...form, sessionLength })} />
+              <TextField type="number" min={1} ariaLabel="Durée de chaque séance" value={form.sessionLength} onChange={(sessionLength) => onChange({ ...form, sessionLength })} />
             </div>
             <span className={check.equalNote.startsWith('le total') ? 'text-critical' : 'text-secondary'}>
               {`heure(s) — ${check.equalNote}`}
@@ -53,9 +62,8 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
           </div>
         )}
       </Choice>
-      <Choice checked={form.cutting === 'custom'} onPick={() => pick('custom')}>
-        <span>Personnalisé (durée et placement de chaque séance)</span>
-        {form.cutting === 'custom' && (
+      <Choice checked={form.cutting === 'custom'} onPick={() => pick('custom')} title="Personnalisé (durée et placement de chaque séance)">
+        {(
           <div className="mt-2 space-y-2">
             {form.customBlocks.map((block, index) => (
               <div key={index} className="flex items-center gap-2">

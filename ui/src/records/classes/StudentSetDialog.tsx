@@ -72,12 +72,13 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
     <Modal open onClose={onClose} title={set === null ? 'Nouvel élément' : 'Modifier'} size="md">
       <div className="space-y-4">
         {set === null && (
-          <div className="grid grid-cols-3 gap-2">
+          <div role="radiogroup" className="grid grid-cols-3 gap-2">
             {kindButtons.map((entry) => (
               <button
                 key={entry.kind}
                 type="button"
-                aria-pressed={kind === entry.kind}
+                role="radio"
+                aria-checked={kind === entry.kind}
                 disabled={
                   (entry.kind === 'class' && lookups.levels.length === 0) ||
                   (entry.kind === 'group' && lookups.classes.length === 0)
