@@ -41,7 +41,7 @@ async function choose(page, scope, label, option) {
 
 const goTo = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();
 
-test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room and courses', async () => {
+test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room, courses and a rule', async () => {
   const page = await browser.newPage({ viewport: { width: 1440, height: 1000 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -197,6 +197,24 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   await projectWhere((p) => p.activities.length === 1, 'the grouped courses undone together');
   await page.getByRole('button', { name: 'Rétablir (Ctrl+Y)' }).click();
   await projectWhere((p) => p.activities.length === 3, 'the grouped courses again');
+
+  // A daily maximum for every class of a level, one constraint per class.
+  await goTo(page, 'Contraintes');
+  await page.getByRole('button', { name: 'Ajouter une contrainte' }).click();
+  const rule = page.getByRole('dialog', { name: 'Nouvelle contrainte' });
+  await rule.getByRole('radio', { name: 'Classes' }).click();
+  await rule.getByRole('radio', { name: /^Max heures\/jour \(classe\)/ }).click();
+  await rule.getByLabel('Sixième — toutes les classes').check();
+  await rule.getByLabel('6ème A', { exact: true }).check();
+  await rule.getByText('2 cible(s) concernée(s) au total.').waitFor();
+  await rule.getByLabel("Maximum d'heures par jour").fill('5');
+  await rule.getByRole('button', { name: 'Ajouter' }).click();
+  school = await projectWhere((p) => p.constraints.length === 2, 'one constraint per class');
+  assert.deepEqual(
+    school.constraints.map((c) => c.kind),
+    [set('6ème A'), set('6ème B')].map((s) => ({ MaxActivitiesPerDayStudentSet: { student_set_id: s.id, max: 5 } })),
+  );
+  await page.getByText('6ème B — max 5').waitFor();
 
   // A level's delete, confirmed, takes its classes with it.
   await goTo(page, 'Classes & groupes');

@@ -1,5 +1,6 @@
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
+import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
@@ -30,6 +31,8 @@ export function PageContent({ location, onLocation }: PageContentProps) {
       return <ClassesPage onOpenDetail={openClass} />;
     case 'activities':
       return <ActivitiesPage />;
+    case 'constraints':
+      return <ConstraintsPage />;
     default: {
       const item = navigationItem(location.page);
       return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;

@@ -15,6 +15,7 @@ import {
   type ConstraintFormState,
 } from './constraintForm';
 import { constraintSummary, kindLabel } from './constraintSummary';
+import { constraintViews, domainCounts, filterConstraints, noConstraintFilters, type ConstraintFilters } from './constraintList';
 
 const values: RuleValues = {
   subjectIds: ['maths', 'pc'],
@@ -290,5 +291,39 @@ describe('the form', () => {
     expect(form.kind).toBe('StudentSetNotAvailable');
     expect(form.values).toMatchObject({ number: '2', day: 2, slots: [] });
     expect(chooseDomain(newConstraintForm, 'teachers')).toEqual(newConstraintForm);
+  });
+});
+
+describe('the list filters', () => {
+  const project = school();
+  const context = { lookups: lookupsOf(project), grid: project.time_grid };
+  const rule = (id: string, kind: Constraint['kind'], is_hard: boolean): Constraint => ({ id, kind, is_hard });
+  const views = constraintViews(
+    [
+      rule('c1', { MaxActivitiesPerDayStudentSet: { student_set_id: '6a', max: 6 } }, true),
+      rule('c2', { TeacherNotAvailable: { teacher_id: 'diop', slots: [] } }, false),
+      rule('c3', { TeacherSameClassOncePerDay: {} }, true),
+      rule('c4', { TeacherSubjectAvoidSlots: { teacher_id: 'fall', subject_id: 'pc', slots: [] } }, false),
+    ],
+    context,
+  );
+  const ids = (filters: Partial<ConstraintFilters>) =>
+    filterConstraints(views, { ...noConstraintFilters, ...filters }).map((view) => view.constraint.id);
+
+  test.each([
+    { name: 'nothing', filters: {}, expected: ['c1', 'c2', 'c3', 'c4'] },
+    { name: 'a class in the summary', filters: { search: '6ÈME a' }, expected: ['c1'] },
+    { name: 'a word of the label', filters: { search: 'indisponibilité' }, expected: ['c2'] },
+    { name: 'the teachers domain', filters: { domain: 'teachers' as const }, expected: ['c2'] },
+    { name: 'the general domain, with the teacher-page kinds no domain lists', filters: { domain: 'general' as const }, expected: ['c3', 'c4'] },
+    { name: 'soft only', filters: { severity: 'soft' as const }, expected: ['c2', 'c4'] },
+    { name: 'one kind', filters: { kind: 'TeacherSameClassOncePerDay' as const }, expected: ['c3'] },
+  ])('filtering on $name', ({ filters, expected }) => {
+    expect(ids(filters)).toEqual(expected);
+  });
+
+  test('domain chips count the kinds of each domain', () => {
+    expect(Object.fromEntries(domainCounts(views))).toEqual({ classes: 1, teachers: 1, general: 2 });
+    expect(views[3].summary).toMatch(/^Ibou Fall — /);
   });
 });

@@ -1,0 +1,64 @@
+// Screenshots of the record pages on a generated school, for docs/screenshots (not part of the
+// suite): `node tests/e2e/record_screenshots.mjs [school]` after `make build`.
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { invoke, launchChromium, startVorne } from './harness.mjs';
+
+const school = process.argv[2] ?? 'cem-small';
+const root = path.resolve(import.meta.dirname, '../..');
+const shots = path.join(root, 'docs/screenshots');
+const work = await mkdtemp(path.join(tmpdir(), 'vorne-shots-'));
+const file = path.join(work, 'school.tmxapp.json');
+execFileSync(path.join(root, 'build/vorne-bench'), ['school', school, '--out', file], { stdio: 'ignore' });
+
+const vorne = await startVorne();
+const browser = await launchChromium();
+try {
+  const loaded = await invoke(vorne, 'load_project', { path: file });
+  if (loaded.status !== 200) throw new Error(`load_project: ${JSON.stringify(loaded.body)}`);
+  const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await page.goto(vorne.url);
+  await page.getByTestId('project-name').waitFor();
+  const goTo = (name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();
+  const shoot = async (name) => {
+    await page.mouse.move(0, 899);
+    await page.waitForTimeout(300); // colour transitions end
+    await page.screenshot({ path: path.join(shots, `${name}.png`) });
+  };
+
+  await goTo('Enseignants');
+  await page.getByRole('heading', { name: 'Liste des enseignants' }).waitFor();
+  await shoot('records-teachers');
+
+  await goTo('Classes & groupes');
+  await page.getByRole('heading', { name: 'Arborescence des classes' }).waitFor();
+  await shoot('records-classes');
+
+  await goTo('Activités');
+  await page.getByRole('heading', { name: 'Liste des activités' }).waitFor();
+  await shoot('records-activities');
+
+  await page.getByRole('button', { name: 'Ajouter une activité' }).click();
+  const editor = page.getByRole('dialog', { name: 'Nouvelle activité' });
+  const teachers = editor.getByRole('checkbox');
+  await teachers.nth(1).check();
+  await teachers.nth(2).check();
+  await editor.getByTestId('grouped-summary').scrollIntoViewIfNeeded();
+  await shoot('records-grouped-creation');
+  await editor.getByRole('button', { name: 'Annuler' }).click();
+
+  await goTo('Paramètres');
+  await page.getByRole('tab', { name: 'Grille horaire & vacations' }).click();
+  await page.getByRole('heading', { name: 'Créneaux horaires' }).waitFor();
+  await shoot('records-settings-grid');
+  await page.getByRole('button', { name: 'Générer' }).click();
+  await page.getByRole('dialog', { name: 'Générer la grille horaire' }).waitFor();
+  await shoot('records-period-generator');
+} finally {
+  await browser.close();
+  await vorne.stop();
+  await rm(work, { recursive: true, force: true });
+}
