@@ -50,6 +50,19 @@ try {
   await shoot('records-grouped-creation');
   await editor.getByRole('button', { name: 'Annuler' }).click();
 
+  await goTo('Contraintes');
+  await page.getByRole('heading', { name: 'Liste des contraintes' }).waitFor();
+  await shoot('records-constraints');
+  await page.getByRole('button', { name: 'Ajouter une contrainte' }).click();
+  const rule = page.getByRole('dialog', { name: 'Nouvelle contrainte' });
+  await rule.getByRole('radio', { name: 'Classes' }).click();
+  await rule.getByRole('radio', { name: /^Max heures\/jour \(classe\)/ }).click();
+  const firstLevel = rule.getByText(/ — toutes les classes$/).first();
+  await firstLevel.click();
+  await rule.getByText(/cible\(s\) concernée\(s\) au total/).scrollIntoViewIfNeeded();
+  await shoot('records-constraint-form');
+  await rule.getByRole('button', { name: 'Annuler' }).click();
+
   await goTo('Paramètres');
   await page.getByRole('tab', { name: 'Grille horaire & vacations' }).click();
   await page.getByRole('heading', { name: 'Créneaux horaires' }).waitFor();
