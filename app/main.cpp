@@ -72,7 +72,8 @@ int run(const vorne::app::Options& options) {
   };
 
   if (options.serve) {
-    const int status = app::serve_loopback(bridge, assets, options.port);
+    const int status = app::serve_loopback(bridge, assets, options.port,
+                                            host::ScriptedDialogs(options.test_dialogs));
     save_before_exit();
     return status;
   }

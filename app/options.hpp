@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@ struct Options {
   bool serve = false;          // the loopback server instead of the window
   int port = 0;                // 0: any free port
   bool test_commands = false;  // the commands that only automated tests use
+  // --serve only: the folder whose files answer the file dialogs (browser tests)
+  std::optional<std::filesystem::path> test_dialogs;
   bool help = false;
   bool version = false;
 };

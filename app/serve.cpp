@@ -37,12 +37,13 @@ bool install_stop_signals() {
 
 }  // namespace
 
-int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port) {
+int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port,
+                   host::ScriptedDialogs dialogs) {
   if (!install_stop_signals()) {
     std::fprintf(stderr, "vorne: cannot watch the stop signals\n");
     return 101;
   }
-  host::LoopbackServer server(bridge, assets, platform::random_hex(32));
+  host::LoopbackServer server(bridge, assets, platform::random_hex(32), std::move(dialogs));
   if (server.bind(port) < 0) {
     std::fprintf(stderr, "vorne: le port %d de 127.0.0.1 n'est pas libre\n", port);
     return 101;

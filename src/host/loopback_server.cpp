@@ -11,8 +11,8 @@ namespace vorne::host {
 
 class LoopbackServer::Impl {
  public:
-  Impl(Bridge& bridge, AssetServer assets, std::string token)
-      : bridge_(bridge), assets_(assets), token_(std::move(token)) {}
+  Impl(Bridge& bridge, AssetServer assets, std::string token, ScriptedDialogs dialogs)
+      : bridge_(bridge), assets_(assets), token_(std::move(token)), dialogs_(std::move(dialogs)) {}
 
   int bind(int port) {
     // Each open event stream keeps a worker, so the pool is wider than httplib's default.
@@ -66,6 +66,15 @@ class LoopbackServer::Impl {
       response.status = 204;
     });
 
+    server_.Post(R"(/host/([^/]+))", [this](const httplib::Request& request,
+                                            httplib::Response& response) {
+      const ScriptedDialogs::Answer answer =
+          dialogs_.answer(request.matches[1].str(), request.body.empty() ? "{}" : request.body);
+      response.status = answer.ok ? 200 : 422;
+      response.set_content(answer.ok ? answer.text : json_string(answer.text),
+                           "application/json; charset=utf-8");
+    });
+
     server_.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
       auto stream = streams_.open(bridge_.events());
       response.set_header("Cache-Control", "no-cache");
@@ -98,13 +107,15 @@ class LoopbackServer::Impl {
   Bridge& bridge_;
   AssetServer assets_;
   std::string token_;
+  ScriptedDialogs dialogs_;
   int port_ = -1;
   httplib::Server server_;
   EventStreams streams_;
 };
 
-LoopbackServer::LoopbackServer(Bridge& bridge, AssetServer assets, std::string token)
-    : impl_(std::make_unique<Impl>(bridge, assets, std::move(token))) {}
+LoopbackServer::LoopbackServer(Bridge& bridge, AssetServer assets, std::string token,
+                               ScriptedDialogs dialogs)
+    : impl_(std::make_unique<Impl>(bridge, assets, std::move(token), std::move(dialogs))) {}
 LoopbackServer::~LoopbackServer() = default;
 int LoopbackServer::bind(int port) { return impl_->bind(port); }
 void LoopbackServer::serve() { impl_->serve(); }

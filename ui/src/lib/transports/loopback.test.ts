@@ -66,8 +66,17 @@ describe('commands over the loopback server', () => {
     );
   });
 
-  test('host operations are refused without a window', async () => {
-    await expect(createLoopbackTransport('t').hostOperation('window.close')).rejects.toBe(
+  test('host operations go to the server, which answers dialogs and refuses window operations', async () => {
+    fetchMock
+      .mockResolvedValueOnce(new Response('"/tmp/dossier/liste.csv"', { status: 200 }))
+      .mockResolvedValueOnce(
+        new Response('"Opération indisponible sans fenêtre : window.close"', { status: 422 }),
+      );
+    const transport = createLoopbackTransport('t');
+    await expect(transport.hostOperation('dialog.open', { multiple: false })).resolves.toBe('/tmp/dossier/liste.csv');
+    expect(fetchMock.mock.calls[0][0]).toBe('/host/dialog.open');
+    expect(fetchMock.mock.calls[0][1]).toMatchObject({ body: '{"multiple":false}', headers: { 'X-Vorne-Token': 't' } });
+    await expect(transport.hostOperation('window.close')).rejects.toBe(
       'Opération indisponible sans fenêtre : window.close',
     );
   });

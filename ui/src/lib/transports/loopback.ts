@@ -38,13 +38,17 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
     return stream;
   };
 
+  // 200: the answer; 422: the refusal's text, thrown as a command's would be.
+  const answerOf = async (response: Response): Promise<unknown> => {
+    const text = await response.text();
+    if (response.ok) return JSON.parse(text);
+    if (response.status === 422) throw JSON.parse(text) as string;
+    throw `Le serveur VORNE a refusé l'appel (${response.status}).`;
+  };
+
   return {
     async invoke(command, args) {
-      const response = await post(`/invoke/${encodeURIComponent(command)}`, args);
-      const text = await response.text();
-      if (response.ok) return JSON.parse(text);
-      if (response.status === 422) throw JSON.parse(text) as string;
-      throw `Le serveur VORNE a refusé l'appel (${response.status}).`;
+      return answerOf(await post(`/invoke/${encodeURIComponent(command)}`, args));
     },
     async emit(event, payload) {
       const response = await post(`/emit/${encodeURIComponent(event)}`, payload ?? null);
@@ -62,8 +66,9 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
       await ready;
       return unlisten;
     },
-    async hostOperation(operation) {
-      throw `Opération indisponible sans fenêtre : ${operation}`;
+    // Dialogs answer from the server's scripted folder, or cancelled; window operations are refused.
+    async hostOperation(operation, args) {
+      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, args ?? {}));
     },
   };
 }
