@@ -11,11 +11,13 @@ export const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dir
 
 /**
  * A running loopback server: its address, token, and a way to stop it. `binary` starts another
- * copy of the program (one with a solver beside it, say).
+ * copy of the program (one with a solver beside it, say); `dialogs` names the folder whose files
+ * answer the file dialogs.
  */
-export async function startVorne({ binary = vorneBinary } = {}) {
+export async function startVorne({ binary = vorneBinary, dialogs = null } = {}) {
   const home = await mkdtemp(path.join(tmpdir(), 'vorne-e2e-'));
-  const child = spawn(binary, ['--serve', '--test-commands'], {
+  const flags = ['--serve', '--test-commands', ...(dialogs === null ? [] : ['--test-dialogs', dialogs])];
+  const child = spawn(binary, flags, {
     env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data') },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
