@@ -1,7 +1,7 @@
 // Screenshots of the record pages on a generated school, for docs/screenshots (not part of the
 // suite): `node tests/e2e/record_screenshots.mjs [school]` after `make build`.
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -14,7 +14,23 @@ const work = await mkdtemp(path.join(tmpdir(), 'vorne-shots-'));
 const file = path.join(work, 'school.tmxapp.json');
 execFileSync(path.join(root, 'build/vorne-bench'), ['school', school, '--out', file], { stdio: 'ignore' });
 
-const vorne = await startVorne();
+const dialogs = path.join(work, 'dialogs');
+await mkdir(dialogs);
+await writeFile(
+  path.join(dialogs, 'enseignants.csv'),
+  Buffer.from(
+    [
+      'Nom;Matricule;Heures officielles',
+      'Ndèye Fatou Sène;ENS-0101;18',
+      'Ousmane Diédhiou;ENS-0102;18,5',
+      ';ENS-0103;21',
+      'Khadija Ba;ENS-0104;21',
+    ].join('\r\n'),
+    'latin1',
+  ),
+);
+
+const vorne = await startVorne({ dialogs });
 const browser = await launchChromium();
 try {
   const loaded = await invoke(vorne, 'load_project', { path: file });
@@ -32,6 +48,11 @@ try {
   await goTo('Enseignants');
   await page.getByRole('heading', { name: 'Liste des enseignants' }).waitFor();
   await shoot('records-teachers');
+  await page.getByRole('button', { name: 'Importer depuis un CSV' }).click();
+  const preview = page.getByRole('dialog', { name: 'Importer des enseignants depuis un CSV' });
+  await preview.waitFor();
+  await shoot('records-csv-preview');
+  await preview.getByRole('button', { name: 'Annuler', exact: true }).click();
 
   await goTo('Classes & groupes');
   await page.getByRole('heading', { name: 'Arborescence des classes' }).waitFor();

@@ -33,8 +33,8 @@ export function Card({
       {title !== undefined && (
         <header className="flex flex-wrap items-center gap-3 border-b border-line px-5 py-4">
           {icon && <IconChip icon={icon} accent={accent} size={32} iconSize={16} />}
-          <div className="flex min-w-48 flex-1 items-baseline gap-3">
-            <h2 className="truncate font-semibold text-primary">{title}</h2>
+          <div className="flex flex-1 items-baseline gap-3 whitespace-nowrap">
+            <h2 className="font-semibold text-primary">{title}</h2>
             {meta !== undefined && <span className="shrink-0 text-sm text-muted">{meta}</span>}
           </div>
           {action}
