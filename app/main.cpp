@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/options.hpp"
 #include "app/serve.hpp"
@@ -72,13 +75,24 @@ int run(const vorne::app::Options& options) {
   };
 
   if (options.serve) {
+    std::optional<host::ScriptedDialogs> dialogs;
+    if (options.test_dialogs_folder) {
+      std::error_code error;
+      const auto folder = std::filesystem::absolute(*options.test_dialogs_folder, error);
+      if (error || !std::filesystem::is_directory(folder, error)) {
+        return fail("le dossier des dialogues de test n'existe pas : " +
+                    *options.test_dialogs_folder);
+      }
+      dialogs.emplace(folder.lexically_normal());
+    }
     const int status = app::serve_loopback(bridge, assets, options.port,
-                                            host::ScriptedDialogs(options.test_dialogs));
+                                           host::LoopbackHostOperations(std::move(dialogs)));
     save_before_exit();
     return status;
   }
 
-  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview");
+  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview",
+                                         options.test_page_query);
   if (!window) {
     return fail("running the application failed: no display could be opened "
                 "(use --serve to run without a window)");

@@ -21,6 +21,18 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       options.serve = true;
     } else if (argument == "--test-commands") {
       options.test_commands = true;
+    } else if (argument == "--test-dialogs") {
+      if (index + 1 >= argc) {
+        error = "L'option --test-dialogs attend un dossier.";
+        return std::nullopt;
+      }
+      options.test_dialogs_folder = argv[++index];
+    } else if (argument == "--test-page-query") {
+      if (index + 1 >= argc) {
+        error = "L'option --test-page-query attend une requête.";
+        return std::nullopt;
+      }
+      options.test_page_query = argv[++index];
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {
@@ -49,6 +61,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       error = "Option inconnue : " + std::string(argument);
       return std::nullopt;
     }
+  }
+  if (!options.test_page_query.empty() && options.serve) {
+    error = "L'option --test-page-query ne s'emploie qu'avec la fenêtre.";
+    return std::nullopt;
+  }
+  if (options.test_dialogs_folder && !options.serve) {
+    error = "L'option --test-dialogs ne s'emploie qu'avec --serve.";
+    return std::nullopt;
   }
   return options;
 }

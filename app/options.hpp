@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,8 +9,10 @@ struct Options {
   bool serve = false;          // the loopback server instead of the window
   int port = 0;                // 0: any free port
   bool test_commands = false;  // the commands that only automated tests use
-  // --serve only: the folder whose files answer the file dialogs (browser tests)
-  std::optional<std::filesystem::path> test_dialogs;
+  // --test-dialogs FOLDER: dialogs of the loopback mode answered from this folder, for tests
+  std::optional<std::string> test_dialogs_folder;
+  // --test-page-query QUERY: the window opens the interface with this query, for tests
+  std::string test_page_query;
   bool help = false;
   bool version = false;
 };

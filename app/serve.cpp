@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "platform/random_source.hpp"
 
@@ -38,12 +39,12 @@ bool install_stop_signals() {
 }  // namespace
 
 int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port,
-                   host::ScriptedDialogs dialogs) {
+                   host::LoopbackHostOperations host_operations) {
   if (!install_stop_signals()) {
     std::fprintf(stderr, "vorne: cannot watch the stop signals\n");
     return 101;
   }
-  host::LoopbackServer server(bridge, assets, platform::random_hex(32), std::move(dialogs));
+  host::LoopbackServer server(bridge, assets, platform::random_hex(32), std::move(host_operations));
   if (server.bind(port) < 0) {
     std::fprintf(stderr, "vorne: le port %d de 127.0.0.1 n'est pas libre\n", port);
     return 101;

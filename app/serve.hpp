@@ -6,6 +6,6 @@ namespace vorne::app {
 
 // Runs the loopback server until SIGTERM or SIGINT. Answers the process's exit status.
 int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port,
-                   host::ScriptedDialogs dialogs);
+                   host::LoopbackHostOperations host_operations);
 
 }  // namespace vorne::app

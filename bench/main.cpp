@@ -14,13 +14,15 @@ namespace {
 
 using Subcommand = int (*)(int argc, char** argv);
 
-constexpr std::array<std::pair<std::string_view, Subcommand>, 6> kSubcommands{{
+constexpr std::array<std::pair<std::string_view, Subcommand>, 8> kSubcommands{{
     {"edit", vorne::bench::run_edit_command},
     {"exact", vorne::bench::run_exact_command},
     {"generate", vorne::bench::run_generate_command},
     {"model", vorne::bench::run_model_command},
+    {"precheck", vorne::bench::run_precheck_command},
     {"records", vorne::bench::run_records_command},
     {"school", vorne::bench::run_school_command},
+    {"surveillance", vorne::bench::run_surveillance_command},
 }};
 
 }  // namespace

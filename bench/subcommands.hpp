@@ -21,9 +21,20 @@ int run_edit_command(int argc, char** argv);
 // seconds=S`.
 int run_exact_command(int argc, char** argv);
 
+// `vorne-bench surveillance --school NAME [--seed N] | FILE --period ID [--out FILE]`: plans the
+// exam period and asks for replacement suggestions as the commands do (median of 21 rounds);
+// `--out` saves the planned project. The last line printed reads
+// `sessions=S people=P seats=R filled=F missing=M ms=X`.
+int run_surveillance_command(int argc, char** argv);
 // `vorne-bench records [--school NAME] [--seed N]`: deletes, a course update and a grid change
 // through the dispatcher on a furnished school, and the reconciliation alone; the last line
 // printed reads `delete_teacher_ms=… delete_student_set_ms=… reconcile_us=… answer_bytes=…`.
 int run_records_command(int argc, char** argv);
+
+// `vorne-bench precheck FILE|--school NAME [--seed N] [--rounds N] [--attempts N] [--list]`: the
+// pre-generation pass as precheck_generation runs it, and the scan of a timetable (the file's,
+// or a seeded generation's for a synthetic school); the last line printed reads
+// `precheck_ms=X issues=N critical=C sessions=S`.
+int run_precheck_command(int argc, char** argv);
 
 }  // namespace vorne::bench

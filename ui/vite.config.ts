@@ -24,6 +24,7 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/testSetup.ts'],
     // The suite runs beside the build's other tests; on a busy machine a page test can take
     // several seconds without being wrong.
     testTimeout: 30000,

@@ -5,9 +5,11 @@
 #include "commands/calendar_commands.hpp"
 #include "commands/file_commands.hpp"
 #include "commands/generation_commands.hpp"
+#include "commands/issue_commands.hpp"
 #include "commands/project_commands.hpp"
 #include "commands/record_commands.hpp"
 #include "commands/session_commands.hpp"
+#include "commands/surveillance_commands.hpp"
 #include "commands/surveillance_record_commands.hpp"
 #include "commands/timetable_edit_commands.hpp"
 #include "commands/year_commands.hpp"
@@ -136,6 +138,8 @@ std::span<const CommandEntry> command_table() {
       command<&generate_exact>("generate_exact", app(), state(), cancel_flag(), uint32("seconds"),
                                boolean("minimalChange")),
       command<&restore_generation>("restore_generation", state(), text("historyId")),
+      command<&precheck_generation>("precheck_generation", state()),
+      command<&list_issues>("list_issues", state()),
       command<&move_block>("move_block", state(), text("activityId"), uint64("blockIndex"),
                            uint64("day"), uint64("period")),
       command<&preview_swap>("preview_swap", app(), state(), text("activityId"),
@@ -167,6 +171,23 @@ std::span<const CommandEntry> command_table() {
       command<&load_current_session>("load_current_session", app(), state()),
       command<&list_backups>("list_backups", app()),
       command<&restore_backup>("restore_backup", app(), state(), text("filename")),
+      command<&generate_surveillance_schedule>("generate_surveillance_schedule", app(), state(),
+                                               text("periodId")),
+      command<&restore_surveillance_generation>("restore_surveillance_generation", state(),
+                                                text("historyId")),
+      command<&add_manual_surveillance_assignment>(
+          "add_manual_surveillance_assignment", state(), text("sessionId"),
+          argument<model::SurveillantKind>("kind"), text("id")),
+      command<&remove_surveillance_assignment>(
+          "remove_surveillance_assignment", state(), text("sessionId"),
+          argument<model::SurveillantKind>("kind"), text("id")),
+      command<&swap_surveillance_assignments>(
+          "swap_surveillance_assignments", state(), text("sessionIdA"),
+          argument<model::SurveillantKind>("kindA"), text("idA"), text("sessionIdB"),
+          argument<model::SurveillantKind>("kindB"), text("idB")),
+      command<&suggest_surveillants>("suggest_surveillants", state(), text("sessionId"),
+                                     optional_argument<model::SurveillantKind>("replacingKind"),
+                                     optional_text("replacingId")),
   };
   return kCommands;
 }

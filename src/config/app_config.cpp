@@ -1,6 +1,8 @@
 #include "config/app_config.hpp"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace vorne::config {
 
@@ -45,6 +47,26 @@ constexpr InterfaceGrant kInterfaceGrant{
 
 bool InterfaceGrant::allows(HostOperation operation) const {
   return std::find(operations.begin(), operations.end(), operation) != operations.end();
+}
+
+std::optional<HostOperation> host_operation_named(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, HostOperation>, 11> kNames{{
+      {"app.version", HostOperation::AppVersion},
+      {"app.name", HostOperation::AppName},
+      {"window.isMaximized", HostOperation::WindowIsMaximized},
+      {"window.close", HostOperation::WindowClose},
+      {"window.minimize", HostOperation::WindowMinimize},
+      {"window.toggleMaximize", HostOperation::WindowToggleMaximize},
+      {"window.startDragging", HostOperation::WindowStartDragging},
+      {"dialog.message", HostOperation::DialogMessage},
+      {"dialog.open", HostOperation::DialogOpen},
+      {"dialog.save", HostOperation::DialogSave},
+      {"url.open", HostOperation::OpenUrl},
+  }};
+  for (const auto& [known, operation] : kNames) {
+    if (known == name) return operation;
+  }
+  return std::nullopt;
 }
 
 const Identity& identity() { return kIdentity; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace vorne::config {
@@ -51,6 +52,9 @@ struct InterfaceGrant {
 
   bool allows(HostOperation operation) const;
 };
+
+// The operation the page names "app.version", "dialog.save" and so on; none for other names.
+std::optional<HostOperation> host_operation_named(std::string_view name);
 
 const Identity& identity();
 const MainWindow& main_window();

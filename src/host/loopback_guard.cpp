@@ -36,9 +36,8 @@ int LoopbackGuard::refusal(std::string_view method, std::string_view path, std::
   if (!is_own_host(host)) return 403;
   if (!origin.empty() && !is_own_origin(origin)) return 403;
   const bool is_event_stream = method == "GET" && path == "/events";
-  const bool needs_token =
-      is_event_stream || path.starts_with("/invoke/") || path.starts_with("/emit/") ||
-      path.starts_with("/host/");
+  const bool needs_token = is_event_stream || path.starts_with("/invoke/") ||
+                           path.starts_with("/emit/") || path.starts_with("/host/");
   if (!needs_token) return 0;
   if (is_token(token_header)) return 0;
   if (is_event_stream && is_token(token_parameter)) return 0;

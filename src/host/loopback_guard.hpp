@@ -7,8 +7,8 @@ namespace vorne::host {
 
 // Who may talk to the loopback server. Every request must name this server as its Host (a page
 // of another site reaching 127.0.0.1 through a rebound name is turned away) and, when it says
-// where it comes from, come from this server's own origin. Commands, interface events and the
-// event stream also need the token made at launch.
+// where it comes from, come from this server's own origin. Commands, host operations, interface
+// events and the event stream also need the token made at launch.
 class LoopbackGuard {
  public:
   LoopbackGuard(int port, std::string token);

@@ -11,8 +11,12 @@ namespace vorne::host {
 
 class LoopbackServer::Impl {
  public:
-  Impl(Bridge& bridge, AssetServer assets, std::string token, ScriptedDialogs dialogs)
-      : bridge_(bridge), assets_(assets), token_(std::move(token)), dialogs_(std::move(dialogs)) {}
+  Impl(Bridge& bridge, AssetServer assets, std::string token,
+       LoopbackHostOperations host_operations)
+      : bridge_(bridge),
+        assets_(assets),
+        token_(std::move(token)),
+        host_operations_(std::move(host_operations)) {}
 
   int bind(int port) {
     // Each open event stream keeps a worker, so the pool is wider than httplib's default.
@@ -54,25 +58,18 @@ class LoopbackServer::Impl {
     server_.Post(R"(/invoke/([^/]+))", [this](const httplib::Request& request,
                                               httplib::Response& response) {
       const std::string arguments = request.body.empty() ? "{}" : request.body;
-      const Answer answer = bridge_.call(request.matches[1].str(), arguments);
-      response.status = answer.ok ? 200 : 422;
-      response.set_content(answer.ok ? answer.text : json_string(answer.text),
-                           "application/json; charset=utf-8");
+      answer(response, bridge_.call(request.matches[1].str(), arguments));
+    });
+
+    server_.Post(R"(/host/([^/]+))", [this](const httplib::Request& request,
+                                            httplib::Response& response) {
+      answer(response, host_operations_.run(request.matches[1].str(), request.body));
     });
 
     server_.Post(R"(/emit/([^/]+))", [this](const httplib::Request& request,
                                             httplib::Response& response) {
       bridge_.events().emit(request.matches[1].str(), request.body);
       response.status = 204;
-    });
-
-    server_.Post(R"(/host/([^/]+))", [this](const httplib::Request& request,
-                                            httplib::Response& response) {
-      const ScriptedDialogs::Answer answer =
-          dialogs_.answer(request.matches[1].str(), request.body.empty() ? "{}" : request.body);
-      response.status = answer.ok ? 200 : 422;
-      response.set_content(answer.ok ? answer.text : json_string(answer.text),
-                           "application/json; charset=utf-8");
     });
 
     server_.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
@@ -96,6 +93,13 @@ class LoopbackServer::Impl {
     });
   }
 
+  // 200 with the answer's JSON, or 422 with the refusal's text as a JSON string.
+  static void answer(httplib::Response& response, const Answer& answer) {
+    response.status = answer.ok ? 200 : 422;
+    response.set_content(answer.ok ? answer.text : json_string(answer.text),
+                         "application/json; charset=utf-8");
+  }
+
   static std::string header(const httplib::Request& request, const char* name) {
     return request.has_header(name) ? request.get_header_value(name) : std::string();
   }
@@ -107,15 +111,15 @@ class LoopbackServer::Impl {
   Bridge& bridge_;
   AssetServer assets_;
   std::string token_;
-  ScriptedDialogs dialogs_;
+  LoopbackHostOperations host_operations_;
   int port_ = -1;
   httplib::Server server_;
   EventStreams streams_;
 };
 
 LoopbackServer::LoopbackServer(Bridge& bridge, AssetServer assets, std::string token,
-                               ScriptedDialogs dialogs)
-    : impl_(std::make_unique<Impl>(bridge, assets, std::move(token), std::move(dialogs))) {}
+                               LoopbackHostOperations host_operations)
+    : impl_(std::make_unique<Impl>(bridge, assets, std::move(token), std::move(host_operations))) {}
 LoopbackServer::~LoopbackServer() = default;
 int LoopbackServer::bind(int port) { return impl_->bind(port); }
 void LoopbackServer::serve() { impl_->serve(); }

@@ -5,7 +5,7 @@
 
 #include "host/asset_server.hpp"
 #include "host/bridge.hpp"
-#include "host/scripted_dialogs.hpp"
+#include "host/loopback_host_operations.hpp"
 
 namespace vorne::host {
 
@@ -14,14 +14,14 @@ namespace vorne::host {
 //   GET  /...                 the interface's files (no token: they hold no data)
 //   POST /invoke/{command}    JSON arguments -> 200 + answer, or 422 + error text as a JSON string
 //   POST /emit/{event}        an interface event (JSON payload) for every listener
-//   POST /host/{operation}    a host operation (JSON arguments), answered as /invoke (ScriptedDialogs)
+//   POST /host/{operation}    a host operation (version, dialogs): answered as /invoke
 //   GET  /events?token=...    Server-Sent Events ("event:" name, "data:" compact JSON payload)
 // Every call but the files needs the launch token (X-Vorne-Token header, or ?token= for
 // /events): 401 without it. A Host or Origin other than this server's own is refused with 403.
 class LoopbackServer {
  public:
   LoopbackServer(Bridge& bridge, AssetServer assets, std::string token,
-                 ScriptedDialogs dialogs = ScriptedDialogs(std::nullopt));
+                 LoopbackHostOperations host_operations = LoopbackHostOperations());
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
   ~LoopbackServer();

@@ -3,88 +3,83 @@
 #include <algorithm>
 #include <cctype>
 #include <system_error>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "config/app_config.hpp"
 
 namespace vorne::host {
 
 namespace {
 
-using nlohmann::json;
-
 std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
-// The extensions of every filter, lower-cased; "*" or no filter at all lets any file through.
-std::vector<std::string> extensions_of(const json& arguments) {
-  std::vector<std::string> extensions;
-  const auto filters = arguments.find("filters");
-  if (filters == arguments.end() || !filters->is_array()) return extensions;
-  for (const json& filter : *filters) {
-    const auto listed = filter.find("extensions");
-    if (!filter.is_object() || listed == filter.end() || !listed->is_array()) continue;
-    for (const json& extension : *listed) {
-      if (extension.is_string()) extensions.push_back(lower(extension.get<std::string>()));
+// ".pdf", ".tmxapp.json": the lower-cased endings the filters accept; "*" accepts any name.
+std::vector<std::string> accepted_endings(const json::Value& arguments, bool& any) {
+  std::vector<std::string> endings;
+  const json::Value* filters = arguments.find("filters");
+  const json::Array* list = filters != nullptr ? filters->as_array() : nullptr;
+  any = list == nullptr || list->empty();
+  if (list == nullptr) return endings;
+  for (const json::Value& filter : *list) {
+    const json::Value* extensions = filter.find("extensions");
+    if (extensions == nullptr || extensions->as_array() == nullptr) continue;
+    for (const json::Value& extension : *extensions->as_array()) {
+      const std::string* text = extension.as_string();
+      if (text == nullptr || text->empty()) continue;
+      if (*text == "*") {
+        any = true;
+      } else {
+        endings.push_back("." + lower(*text));
+      }
     }
   }
-  return extensions;
-}
-
-bool matches(const std::string& file_name, const std::vector<std::string>& extensions) {
-  if (extensions.empty()) return true;
-  const std::string name = lower(file_name);
-  return std::any_of(extensions.begin(), extensions.end(), [&name](const std::string& extension) {
-    if (extension == "*") return true;
-    const std::string suffix = "." + extension;
-    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-  });
-}
-
-std::string dump(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return endings;
 }
 
 }  // namespace
 
-ScriptedDialogs::Answer ScriptedDialogs::answer(std::string_view operation,
-                                                std::string_view arguments_text) const {
-  json arguments = json::parse(arguments_text, nullptr, false);
-  if (!arguments.is_object()) arguments = json::object();
+bool chooses_several(const json::Value& arguments) {
+  const json::Value* value = arguments.find("multiple");
+  return value != nullptr && value->as_boolean() != nullptr && *value->as_boolean();
+}
 
-  if (operation == "app.version") return {true, dump(config::identity().version)};
-  if (operation == "app.name") return {true, dump(config::identity().product_name)};
-  if (operation == "dialog.message") return {true, "null"};
-  if (operation == "dialog.save") {
-    const auto proposed = arguments.find("defaultPath");
-    if (!folder_) return {true, "null"};
-    std::string name = proposed != arguments.end() && proposed->is_string()
-                           ? std::filesystem::path(proposed->get<std::string>()).filename().string()
-                           : std::string();
-    if (name.empty() || name == "." || name == "..") name = "sans-titre";
-    return {true, dump((*folder_ / name).string())};
+ScriptedDialogs::ScriptedDialogs(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::optional<std::vector<std::string>> ScriptedDialogs::open(const json::Value& arguments) const {
+  bool any = false;
+  const std::vector<std::string> endings = accepted_endings(arguments, any);
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+    std::error_code status_error;
+    if (!entry.is_regular_file(status_error)) continue;
+    const std::string name = entry.path().filename().string();
+    const std::string lowered = lower(name);
+    const bool fits =
+        any || std::any_of(endings.begin(), endings.end(), [&](const std::string& end) {
+          return lowered.size() > end.size() && lowered.ends_with(end);
+        });
+    if (fits) names.push_back(name);
   }
-  if (operation == "dialog.open") {
-    const bool several = arguments.value("multiple", false);
-    if (!folder_) return {true, "null"};
-    const std::vector<std::string> extensions = extensions_of(arguments);
-    std::vector<std::string> chosen;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*folder_, error)) {
-      if (entry.is_regular_file(error) && matches(entry.path().filename().string(), extensions)) {
-        chosen.push_back(entry.path().string());
-      }
-    }
-    std::sort(chosen.begin(), chosen.end());
-    if (chosen.empty()) return {true, "null"};
-    return {true, several ? dump(chosen) : dump(chosen.front())};
+  if (names.empty()) return std::nullopt;
+  std::sort(names.begin(), names.end());
+  if (!chooses_several(arguments)) names.resize(1);
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back((folder_ / name).string());
+  return paths;
+}
+
+std::optional<std::string> ScriptedDialogs::save(const json::Value& arguments) const {
+  const json::Value* proposed = arguments.find("defaultPath");
+  const std::string* text = proposed != nullptr ? proposed->as_string() : nullptr;
+  if (text == nullptr) return std::nullopt;
+  const auto cut = text->find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? *text : text->substr(cut + 1);
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
+    return std::nullopt;
   }
-  return {false, "Opération indisponible sans fenêtre : " + std::string(operation)};
+  return (folder_ / name).string();
 }
 
 }  // namespace vorne::host

@@ -3,32 +3,36 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "json/value.hpp"
 
 namespace vorne::host {
 
-// The host operations of the loopback mode (POST /host/{operation}), where no window exists.
-// Dialogs answer from a folder named on the command line, so browser tests can choose files:
-//   dialog.open     the files of the folder matching the dialog's filters, sorted by name: all of
-//                   them when it allows several, else the first; none matching: cancelled (null)
-//   dialog.save     the folder joined with the proposed file name (its last part only)
-//   dialog.message  the affirmative button (null)
-// Without a folder every dialog answers cancelled. app.version and app.name answer as in the
-// window; window operations and url.open are refused.
+// The file dialogs of `vorne --serve --test-dialogs FOLDER`: answered from one folder, with no
+// one to ask, so that browser tests and outside tools can drive the pages that open or save
+// files. The folder is absolute; answers never name a place outside it.
+// Whether an open dialog's arguments let the user choose several files ("multiple": true).
+bool chooses_several(const json::Value& arguments);
+
 class ScriptedDialogs {
  public:
-  explicit ScriptedDialogs(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+  explicit ScriptedDialogs(std::filesystem::path folder);
 
-  struct Answer {
-    bool ok;
-    std::string text;  // compact JSON when ok, else the error text
-  };
+  // The regular files directly in the folder whose name ends in "." + one of the filters'
+  // extensions (compared in lower case), sorted by name: all of them when `multiple` is true,
+  // else the first. No file: no value, as a cancelled dialog. Without filters every file fits.
+  // Arguments: {"multiple": bool, "filters": [{"name": text, "extensions": [text]}]}.
+  std::optional<std::vector<std::string>> open(const json::Value& arguments) const;
 
-  // `arguments` is the operation's JSON arguments object (text).
-  Answer answer(std::string_view operation, std::string_view arguments) const;
+  // The folder joined with the last component of "defaultPath" ("/" and "\" both end a
+  // component). A name that leaves nothing usable ("", "..", "a/") answers no value.
+  std::optional<std::string> save(const json::Value& arguments) const;
+
+  const std::filesystem::path& folder() const { return folder_; }
 
  private:
-  std::optional<std::filesystem::path> folder_;
+  std::filesystem::path folder_;
 };
 
 }  // namespace vorne::host

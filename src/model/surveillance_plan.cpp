@@ -84,5 +84,6 @@ Result<std::vector<HistoryEntry>> read_surveillance_generation_history_entry_lis
 template struct CompiledRecord<SurveillanceAssignment>;
 template struct CompiledRecord<SurveillanceGenerationResult>;
 template struct CompiledRecord<SurveillanceGenerationHistoryEntry>;
+template struct CompiledRecord<SurveillantSuggestion>;
 
 }  // namespace vorne::model

@@ -42,6 +42,14 @@ struct SurveillanceGenerationHistoryEntry {
                          const SurveillanceGenerationHistoryEntry&) = default;
 };
 
+// A person proposed for a seat, with their invigilation load in hours over every period.
+struct SurveillantSuggestion {
+  SurveillantKind kind = SurveillantKind::Teacher;
+  std::string id;
+  float hours = 0.0f;
+  friend bool operator==(const SurveillantSuggestion&, const SurveillantSuggestion&) = default;
+};
+
 // One field per line reads as the record's table.
 // clang-format off
 template <>
@@ -64,6 +72,12 @@ inline constexpr auto record_of<SurveillanceGenerationHistoryEntry> =
         field("id", &SurveillanceGenerationHistoryEntry::id, required),
         field("generated_at", &SurveillanceGenerationHistoryEntry::generated_at, required),
         field("result", &SurveillanceGenerationHistoryEntry::result, required));
+
+template <>
+inline constexpr auto record_of<SurveillantSuggestion> = record("SurveillantSuggestion",
+    field("kind", &SurveillantSuggestion::kind, required),
+    field("id", &SurveillantSuggestion::id, required),
+    field("hours", &SurveillantSuggestion::hours, required));
 // clang-format on
 
 void write_surveillance_assignment(const SurveillanceAssignment& assignment,
@@ -113,5 +127,6 @@ read_surveillance_generation_history_entry_list_value(const json::Value& value);
 extern template struct CompiledRecord<SurveillanceAssignment>;
 extern template struct CompiledRecord<SurveillanceGenerationResult>;
 extern template struct CompiledRecord<SurveillanceGenerationHistoryEntry>;
+extern template struct CompiledRecord<SurveillantSuggestion>;
 
 }  // namespace vorne::model

@@ -50,7 +50,8 @@ std::string encode_base64(std::string_view bytes) {
   std::size_t index = 0;
   for (; index + 3 <= bytes.size(); index += 3) {
     const std::uint32_t group = (std::uint8_t(bytes[index]) << 16) |
-                                (std::uint8_t(bytes[index + 1]) << 8) | std::uint8_t(bytes[index + 2]);
+                                (std::uint8_t(bytes[index + 1]) << 8) |
+                                std::uint8_t(bytes[index + 2]);
     for (int shift = 18; shift >= 0; shift -= 6) out += kAlphabet[(group >> shift) & 0x3F];
   }
   const std::size_t rest = bytes.size() - index;
@@ -94,7 +95,8 @@ Result<std::string> decode_base64(std::string_view text) {
       values[position] = symbol_value(symbol);
       if (values[position] < 0) return Error{symbol_failure("Invalid symbol", symbol, offset)};
     }
-    const std::uint32_t group = (values[0] << 18) | (values[1] << 12) | (values[2] << 6) | values[3];
+    const std::uint32_t group =
+        (values[0] << 18) | (values[1] << 12) | (values[2] << 6) | values[3];
     // The bits after the data must be zero, so that one text means one set of bytes.
     if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0)) {
       const std::size_t offset = start + 3 - padding;
@@ -149,6 +151,23 @@ bool is_valid_utf8(std::string_view bytes) {
     index += length;
   }
   return true;
+}
+
+std::pair<char32_t, std::size_t> decode_code_point(std::string_view text, std::size_t at) {
+  const std::size_t length = utf8_sequence_length(text, at);
+  if (length == 0) return {0xFFFD, 1};
+  const auto lead = static_cast<unsigned char>(text[at]);
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    code = code << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  }
+  return {code, length};
+}
+
+bool is_unicode_white_space(char32_t code) {
+  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 ||
+         code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
+         code == 0x202F || code == 0x205F || code == 0x3000;
 }
 
 std::string repair_utf8(std::string_view bytes) {

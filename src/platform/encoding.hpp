@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "json/result.hpp"
 
@@ -19,6 +21,14 @@ Result<std::string> decode_base64(std::string_view text);
 std::string decode_user_text(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
+
+// The code point that starts at byte `at` of UTF-8 text, and its length in bytes. A byte that
+// starts no valid sequence (overlong forms and surrogates included) reads alone as U+FFFD, so a
+// scan always moves on.
+std::pair<char32_t, std::size_t> decode_code_point(std::string_view text, std::size_t at);
+
+// White space in the Unicode sense (the White_Space property), as names and labels are split.
+bool is_unicode_white_space(char32_t code);
 
 // Text from outside the program (another program's output) made valid: each byte that starts no
 // valid UTF-8 sequence becomes U+FFFD.

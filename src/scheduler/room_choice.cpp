@@ -3,33 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/encoding.hpp"
+
 namespace vorne::scheduler {
 namespace {
-
-bool is_white_space(char32_t code) {
-  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 ||
-         code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
-         code == 0x202F || code == 0x205F || code == 0x3000;
-}
-
-// The code point at `at` and its length in bytes; a byte that starts no valid sequence is read
-// alone (it is never white space).
-std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80         ? 1
-                             : lead >> 5 == 0x6  ? 2
-                             : lead >> 4 == 0xE  ? 3
-                             : lead >> 3 == 0x1E ? 4
-                                                 : 0;
-  if (length == 0 || at + length > text.size()) return {0xFFFD, 1};
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if (next >> 6 != 0x2) return {0xFFFD, 1};
-    code = code << 6 | (next & 0x3F);
-  }
-  return {code, length};
-}
 
 bool room_free_in_mask(const SchedulingModel& model, Index room, std::uint64_t day,
                        DayMask covered) {
@@ -46,8 +23,8 @@ std::string short_label(const model::Room& room) {
   std::size_t at = 0;
   std::size_t word_start = std::string_view::npos;
   while (at < name.size()) {
-    const auto [code, length] = decode(name, at);
-    if (is_white_space(code)) {
+    const auto [code, length] = platform::decode_code_point(name, at);
+    if (platform::is_unicode_white_space(code)) {
       if (word_start != std::string_view::npos) break;
     } else if (word_start == std::string_view::npos) {
       word_start = at;

@@ -31,6 +31,7 @@
 #include "scheduler/reconciliation.hpp"
 #include "scheduler/rematch.hpp"
 #include "scheduler/report_hard_violations.hpp"
+#include "scheduler/report_labels.hpp"
 #include "scheduler/report_lock_conflicts.hpp"
 #include "scheduler/report_unplaced.hpp"
 #include "scheduler/room_choice.hpp"
@@ -38,3 +39,4 @@
 #include "scheduler/room_repair_pool.hpp"
 #include "scheduler/scheduling_model.hpp"
 #include "scheduler/scoring.hpp"
+#include "scheduler/scoring_tables.hpp"

@@ -11,13 +11,13 @@ export const vorneBinary = process.env.VORNE_BIN ?? path.resolve(import.meta.dir
 
 /**
  * A running loopback server: its address, token, and a way to stop it. `binary` starts another
- * copy of the program (one with a solver beside it, say); `dialogs` names the folder whose files
- * answer the file dialogs.
+ * copy of the program (one with a solver beside it, say); `dialogsFolder` is the folder that
+ * answers the file dialogs (--test-dialogs).
  */
-export async function startVorne({ binary = vorneBinary, dialogs = null } = {}) {
+export async function startVorne({ binary = vorneBinary, dialogsFolder } = {}) {
   const home = await mkdtemp(path.join(tmpdir(), 'vorne-e2e-'));
-  const flags = ['--serve', '--test-commands', ...(dialogs === null ? [] : ['--test-dialogs', dialogs])];
-  const child = spawn(binary, flags, {
+  const dialogs = dialogsFolder ? ['--test-dialogs', dialogsFolder] : [];
+  const child = spawn(binary, ['--serve', '--test-commands', ...dialogs], {
     env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data') },
     stdio: ['ignore', 'pipe', 'inherit'],
   });

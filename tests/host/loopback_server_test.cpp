@@ -99,6 +99,23 @@ TEST_F(LoopbackServerTest, RefusesCallsWithoutTokenOrFromElsewhere) {
   EXPECT_EQ(events->status, 401);
 }
 
+TEST_F(LoopbackServerTest, AnswersHostOperationsBehindTheToken) {
+  const auto post = [this](const char* path, const std::string& token) {
+    return client().Post(path, {{"X-Vorne-Token", token}}, "{}", "application/json");
+  };
+  const auto name = post("/host/app.name", kToken);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->status, 200);
+  EXPECT_EQ(name->body, R"("VORNE")");
+  const auto dialog = post("/host/dialog.save", kToken);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->status, 422);
+  EXPECT_EQ(dialog->body, R"("Opération indisponible sans fenêtre : dialog.save")");
+  const auto without_token = post("/host/app.name", "fedcba9876543210");
+  ASSERT_TRUE(without_token);
+  EXPECT_EQ(without_token->status, 401);
+}
+
 TEST_F(LoopbackServerTest, AnswersASecondCallWhileTheFirstStillRuns) {
   auto waiting = std::async(std::launch::async, [this] { return invoke("test_wait", "{}"); });
   const auto release = invoke("test_release", "{}");

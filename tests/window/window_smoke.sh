@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real VORNE window on a private Xvfb display, waits until the interface has reported
-# itself ready and the window is shown, checks the window's title and maximised size, and keeps
-# a screenshot. Usage: window_smoke.sh VORNE_BINARY SCREENSHOT_FOLDER
+# itself ready and the window is shown, checks the window's title and maximised size, that a PDF
+# is built in the window's web view (its chunk loaded from vorne://, under the app's
+# content-security policy), and keeps a screenshot. Usage: window_smoke.sh VORNE_BINARY SCREENSHOT_FOLDER
 set -euo pipefail
 vorne=$1
 shots=$2
@@ -30,7 +31,7 @@ openbox --sm-disable > "$work/wm.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
-"$vorne" > "$work/vorne.out" 2> "$work/vorne.err" &
+"$vorne" --test-page-query "e2e&check-pdf=$work/check.pdf" > "$work/vorne.out" 2> "$work/vorne.err" &
 app_pid=$!
 
 # The interface must report itself ready (not the 5 s fallback) and the window must be shown.
@@ -79,4 +80,18 @@ if [ "$restored_width" -lt 1280 ] || [ "$restored_width" -gt 1300 ] ||
   echo "restored size ${restored_width}x${restored_height}, not 1280x800"; exit 1
 fi
 
-echo "window shown, ${width}px wide, screenshot in $shots/window.png ($colours colours)"
+# The page builds a timetable PDF and writes it (or its failure) next to the other files.
+for _ in $(seq 600); do
+  [ -s "$work/check.pdf" ] || [ -s "$work/check.pdf.error" ] && break
+  sleep 0.1
+done
+[ -s "$work/check.pdf.error" ] && { echo "the window could not build a PDF: $(cat "$work/check.pdf.error")"; exit 1; }
+[ -s "$work/check.pdf" ] || { echo "the window wrote no PDF"; exit 1; }
+[ "$(head -c 5 "$work/check.pdf")" = "%PDF-" ] || { echo "the window's PDF does not start with %PDF-"; exit 1; }
+if command -v pdffonts > /dev/null; then
+  fonts=$(pdffonts "$work/check.pdf" | tail -n +3)
+  [ -n "$fonts" ] && ! awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit !bad }' <<< "$fonts" ||
+    { echo "fonts not embedded in the window's PDF:"; pdffonts "$work/check.pdf"; exit 1; }
+fi
+
+echo "window shown, ${width}px wide, PDF built in it, screenshot in $shots/window.png ($colours colours)"

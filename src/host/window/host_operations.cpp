@@ -1,8 +1,6 @@
 #include "host/window/host_operations.hpp"
 
-#include <array>
 #include <optional>
-#include <utility>
 
 #include "config/app_config.hpp"
 #include "config/url_scope.hpp"
@@ -13,27 +11,6 @@ namespace vorne::host {
 namespace {
 
 using config::HostOperation;
-
-constexpr std::array<std::pair<std::string_view, HostOperation>, 11> kOperationNames{{
-    {"app.version", HostOperation::AppVersion},
-    {"app.name", HostOperation::AppName},
-    {"window.isMaximized", HostOperation::WindowIsMaximized},
-    {"window.close", HostOperation::WindowClose},
-    {"window.minimize", HostOperation::WindowMinimize},
-    {"window.toggleMaximize", HostOperation::WindowToggleMaximize},
-    {"window.startDragging", HostOperation::WindowStartDragging},
-    {"dialog.message", HostOperation::DialogMessage},
-    {"dialog.open", HostOperation::DialogOpen},
-    {"dialog.save", HostOperation::DialogSave},
-    {"url.open", HostOperation::OpenUrl},
-}};
-
-std::optional<HostOperation> operation_named(std::string_view name) {
-  for (const auto& [known, operation] : kOperationNames) {
-    if (known == name) return operation;
-  }
-  return std::nullopt;
-}
 
 bool is_maximized(GtkWindow* window) { return gtk_window_is_maximized(window) != FALSE; }
 
@@ -64,7 +41,7 @@ void open_url(JSCValue* arguments, PageReply& reply) {
 
 void run_host_operation(WindowHost::State& state, const std::string& name, JSCValue* message,
                         std::shared_ptr<PageReply> reply) {
-  const std::optional<HostOperation> operation = operation_named(name);
+  const std::optional<HostOperation> operation = config::host_operation_named(name);
   if (!operation || !config::interface_grant().allows(*operation)) {
     reply->error("Opération non autorisée : " + name);
     return;

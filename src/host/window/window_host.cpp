@@ -84,7 +84,8 @@ void post_to_main_loop(std::function<void()> work) {
 }
 
 std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer assets,
-                                               const std::filesystem::path& web_data_folder) {
+                                               const std::filesystem::path& web_data_folder,
+                                               const std::string& start_query) {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   const config::MainWindow& settings = config::main_window();
   auto state = std::make_unique<State>(bridge, assets);
@@ -147,7 +148,8 @@ std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer asset
       });
   g_timeout_add_seconds(kRevealFallbackSeconds, reveal_later, raw);
 
-  const std::string start = std::string(config::kAppOrigin) + "/" + std::string(settings.start_page);
+  std::string start = std::string(config::kAppOrigin) + "/" + std::string(settings.start_page);
+  if (!start_query.empty()) start += "?" + start_query;
   webkit_web_view_load_uri(state->view, start.c_str());
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "host/asset_server.hpp"
 #include "host/bridge.hpp"
@@ -15,9 +16,11 @@ namespace vorne::host {
 class WindowHost {
  public:
   // Answers no host when GTK cannot start (no display). The web view keeps its local storage
-  // (theme, sidebar) under `web_data_folder`.
+  // (theme, sidebar) under `web_data_folder`. A `start_query` is added to the start page's
+  // address: the automated window tests use it (--test-page-query).
   static std::unique_ptr<WindowHost> create(Bridge& bridge, AssetServer assets,
-                                            const std::filesystem::path& web_data_folder);
+                                            const std::filesystem::path& web_data_folder,
+                                            const std::string& start_query = {});
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;

@@ -9,6 +9,10 @@ interface IconButtonProps {
   title: string;
   variant?: IconButtonVariant;
   size?: 'sm' | 'md' | 'lg';
+  /** Pixels; each size has its own by default. */
+  iconSize?: number;
+  /** Classes of the icon alone, such as its own colour. */
+  iconClassName?: string;
   disabled?: boolean;
 }
 
@@ -27,6 +31,8 @@ export function IconButton({
   title,
   variant = 'ghost',
   size = 'md',
+  iconSize,
+  iconClassName,
   disabled,
 }: IconButtonProps) {
   return (
@@ -38,7 +44,7 @@ export function IconButton({
       disabled={disabled}
       className={`inline-flex shrink-0 items-center justify-center rounded-full transition-colors duration-150 disabled:cursor-not-allowed disabled:opacity-50 ${sizes[size]} ${variants[variant]}`}
     >
-      <Icon size={iconSizes[size]} aria-hidden="true" />
+      <Icon size={iconSize ?? iconSizes[size]} className={iconClassName} aria-hidden="true" />
     </button>
   );
 }

@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 
 import project from '../../../tests/fixtures/cem_keur_massar_project.pretty.json';
+import issuesAnswer from '../../../tests/fixtures/issues_answer.compact.json';
 import type {
   AcademicCalendar,
   Activity,
@@ -17,6 +18,11 @@ import type {
   GenerationResult,
   Institution,
   InstitutionInfo,
+  Issue,
+  IssueAction,
+  IssueRef,
+  IssueSeverity,
+  IssueSlot,
   JsonValue,
   NonTeachingPeriod,
   Period,
@@ -346,6 +352,46 @@ const institution = record<Institution>({
   generation_history: list(
     record<GenerationHistoryEntry>({ id: text, generated_at: count, result: generationResult }),
   ),
+});
+
+const issue = record<Issue>({
+  severity: variants<IssueSeverity>()(['critical', 'warning', 'info']),
+  category: text,
+  message: text,
+  hint: text,
+  refs: list(
+    record<IssueRef>({
+      kind: variants<IssueRef['kind']>()(['activity', 'class', 'teacher', 'room']),
+      id: text,
+      label: text,
+      block: nullable(count),
+    }),
+  ),
+  slot: nullable(record<IssueSlot>({ day: count, period: count, duration: count })),
+  actions: list(
+    record<IssueAction>({
+      kind: variants<IssueAction['kind']>()(['open_activity', 'unlock', 'complete']),
+      label: text,
+      activity_id: nullable(text),
+      block: nullable(count),
+    }),
+  ),
+});
+
+describe('the issue types', () => {
+  test('describe every key of the golden issue answer, in the order the backend writes them', () => {
+    list(issue)(issuesAnswer, 'issues');
+  });
+
+  test('meet a slot and no slot, every kind of reference and of action in the golden answer', () => {
+    const issues = issuesAnswer as unknown as Issue[];
+    expect(issues.some((each) => each.slot !== null)).toBe(true);
+    expect(issues.some((each) => each.slot === null)).toBe(true);
+    const refKinds = new Set(issues.flatMap((each) => each.refs.map((ref) => ref.kind)));
+    expect([...refKinds].sort()).toEqual(['activity', 'class', 'room', 'teacher']);
+    const actionKinds = new Set(issues.flatMap((each) => each.actions.map((action) => action.kind)));
+    expect([...actionKinds].sort()).toEqual(['complete', 'open_activity', 'unlock']);
+  });
 });
 
 describe('the document types', () => {

@@ -372,7 +372,6 @@ export interface Institution {
 
 export type ImportedSession = DocumentRecord;
 export type ImportClassJob = DocumentRecord;
-export type Issue = DocumentRecord;
 /** The answer of `preview_swap`: the session in the way and the start it would move to. */
 export interface SwapPreview {
   occupant_activity_id: string;
@@ -382,6 +381,42 @@ export interface SwapPreview {
 export type SurveillantSuggestion = DocumentRecord;
 export type ClassImportResult = DocumentRecord;
 export type BatchImportResult = DocumentRecord;
+
+/** A record an issue concerns; `block` names one session of an activity. */
+export interface IssueRef {
+  kind: 'activity' | 'class' | 'teacher' | 'room';
+  id: string;
+  label: string;
+  block: number | null;
+}
+
+/** A repair the problems centre may offer for an issue. */
+export interface IssueAction {
+  kind: 'open_activity' | 'unlock' | 'complete';
+  label: string;
+  activity_id: string | null;
+  block: number | null;
+}
+
+/** The session an issue is about: its start and the periods it covers. */
+export interface IssueSlot {
+  day: number;
+  period: number;
+  duration: number;
+}
+
+export type IssueSeverity = 'critical' | 'warning' | 'info';
+
+/** One finding of the pre-generation checks or of the timetable scan, texts in French. */
+export interface Issue {
+  severity: IssueSeverity;
+  category: string;
+  message: string;
+  hint: string;
+  refs: IssueRef[];
+  slot: IssueSlot | null;
+  actions: IssueAction[];
+}
 
 /** What a new school year takes over from the current one. */
 export interface NewYearCarryOver {

@@ -66,19 +66,32 @@ describe('commands over the loopback server', () => {
     );
   });
 
-  test('host operations go to the server, which answers dialogs and refuses window operations', async () => {
-    fetchMock
-      .mockResolvedValueOnce(new Response('"/tmp/dossier/liste.csv"', { status: 200 }))
-      .mockResolvedValueOnce(
-        new Response('"Opération indisponible sans fenêtre : window.close"', { status: 422 }),
-      );
-    const transport = createLoopbackTransport('t');
-    await expect(transport.hostOperation('dialog.open', { multiple: false })).resolves.toBe('/tmp/dossier/liste.csv');
-    expect(fetchMock.mock.calls[0][0]).toBe('/host/dialog.open');
-    expect(fetchMock.mock.calls[0][1]).toMatchObject({ body: '{"multiple":false}', headers: { 'X-Vorne-Token': 't' } });
-    await expect(transport.hostOperation('window.close')).rejects.toBe(
-      'Opération indisponible sans fenêtre : window.close',
+  test('host operations go to the server, which answers or refuses them', async () => {
+    fetchMock.mockResolvedValueOnce(new Response('"/tmp/documents/6e A.pdf"', { status: 200 }));
+    fetchMock.mockResolvedValueOnce(
+      new Response('"Opération indisponible sans fenêtre : url.open"', { status: 422 }),
     );
+    fetchMock.mockResolvedValueOnce(new Response('"1.2.2"', { status: 200 }));
+    const transport = createLoopbackTransport('t0k3n');
+    await expect(transport.hostOperation('dialog.save', { defaultPath: '6e A.pdf' })).resolves.toBe(
+      '/tmp/documents/6e A.pdf',
+    );
+    await expect(transport.hostOperation('url.open', { url: 'https://example.org' })).rejects.toBe(
+      'Opération indisponible sans fenêtre : url.open',
+    );
+    await expect(transport.hostOperation('app.version')).resolves.toBe('1.2.2');
+    const [url, init] = fetchMock.mock.calls[0];
+    expect(url).toBe('/host/dialog.save');
+    expect(init.headers['X-Vorne-Token']).toBe('t0k3n');
+    expect(init.body).toBe('{"defaultPath":"6e A.pdf"}');
+    expect(fetchMock.mock.calls[2][1].body).toBe('{}');
+  });
+
+  test('the window’s own operations are refused without asking the server', async () => {
+    await expect(createLoopbackTransport('t').hostOperation('window.isMaximized')).rejects.toBe(
+      'Opération indisponible sans fenêtre : window.isMaximized',
+    );
+    expect(fetchMock).not.toHaveBeenCalled();
   });
 });
 

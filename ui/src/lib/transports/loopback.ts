@@ -38,7 +38,7 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
     return stream;
   };
 
-  // 200: the answer; 422: the refusal's text, thrown as a command's would be.
+  // 200 with the JSON answer, 422 with the refusal's text as a JSON string.
   const answerOf = async (response: Response): Promise<unknown> => {
     const text = await response.text();
     if (response.ok) return JSON.parse(text);
@@ -66,9 +66,13 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
       await ready;
       return unlisten;
     },
-    // Dialogs answer from the server's scripted folder, or cancelled; window operations are refused.
-    async hostOperation(operation, args) {
-      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, args ?? {}));
+    // The server answers version and name as the window does, and dialogs when it runs for
+    // tests (--test-dialogs). It refuses the window's own operations; the title bar asks for
+    // those on every page load, so they are refused here without a round trip (and without a
+    // refused request in the browser's console each time).
+    async hostOperation(operation, args = {}) {
+      if (operation.startsWith('window.')) throw `Opération indisponible sans fenêtre : ${operation}`;
+      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, args));
     },
   };
 }

@@ -1,0 +1,72 @@
+import type { Content, TableCell } from 'pdfmake/interfaces';
+
+import { productLine } from '../constants';
+import { generationDate } from '../format';
+import type { DocumentHeader, ReportColumn, ReportRow } from '../types';
+import { fullRuleLength, type HeadLook, headNodes } from './documentHeaderPdf';
+import { createPdfBase64 } from './pdfModule';
+import { standardTableLayout } from './tableLayout';
+
+/** A table report (statistics, follow-up) on as many A4 landscape pages as it needs. */
+export function tableReportPdf(
+  header: DocumentHeader,
+  columns: ReportColumn[],
+  rows: ReportRow[],
+): Promise<string> {
+  const date = generationDate();
+  const content: Content[] = headNodes(header, reportLook, fullRuleLength);
+  if (columns.length > 0) {
+    const headerRow: TableCell[] = columns.map((column) => ({
+      text: column.label,
+      bold: true,
+      fontSize: 9,
+      fillColor: '#f0f0f0',
+      alignment: column.align ?? 'left',
+    }));
+    const bodyRows = rows.map((row) =>
+      columns.map((column): TableCell => ({
+        text: textOf(row[column.key]),
+        fontSize: 9,
+        alignment: column.align ?? 'left',
+      })),
+    );
+    content.push({
+      table: { headerRows: 1, widths: columns.map(() => '*'), body: [headerRow, ...bodyRows] },
+      layout: { ...standardTableLayout, paddingTop: () => 4, paddingBottom: () => 4 },
+    });
+  }
+  return createPdfBase64({
+    pageSize: 'A4',
+    pageOrientation: 'landscape',
+    pageMargins: [24, 24, 24, 40],
+    content,
+    footer: (currentPage, pageCount) => ({
+      margin: [24, 8, 24, 0],
+      fontSize: 8,
+      color: '#555555',
+      columns: [
+        { width: '*', text: productLine, bold: true },
+        { width: '*', text: `Généré le ${date} — page ${currentPage}/${pageCount}`, alignment: 'right' },
+      ],
+    }),
+  });
+}
+
+function textOf(value: ReportRow[string]): string {
+  return value === null || value === undefined ? '' : String(value);
+}
+
+/** The report's head, at fixed sizes a little larger than a timetable's. */
+const reportLook: HeadLook = {
+  logo: 26,
+  logoBelow: 4,
+  brand: 9,
+  brandBelow: 6,
+  school: 16,
+  subtitle: 10,
+  person: 10,
+  title: 13,
+  titleAbove: 10,
+  titleBelow: 6,
+  ruleBelow: 10,
+};

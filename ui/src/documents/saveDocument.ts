@@ -1,0 +1,37 @@
+import { commandClient } from '../lib/commandClient';
+import { toastStore } from '../lib/toastStore';
+import { rejectionText } from '../lib/transports/transport';
+import { saveFileDialog } from '../lib/window';
+import { cleanFileName } from './format';
+
+/**
+ * Asks where to save a PDF, then builds it (only once a path is chosen) and writes it. A
+ * cancelled dialog does nothing and says nothing; any failure (dialog, PDF module, build, write)
+ * ends in one error notification. `name` is the suggested file name without extension.
+ */
+export async function savePdfDocument(name: string, producer: () => Promise<string>): Promise<void> {
+  try {
+    const path = await saveFileDialog(
+      [{ name: 'Document PDF', extensions: ['pdf'] }],
+      `${cleanFileName(name)}.pdf`,
+    );
+    if (!path) return;
+    await commandClient.exportBinaryFile(path, await producer());
+  } catch (failure) {
+    toastStore.getState().push(`Échec de l'export PDF : ${rejectionText(failure)}`, 'error');
+  }
+}
+
+/** The same for a Word document: HTML text saved as ".doc". */
+export async function saveWordDocument(name: string, producer: () => string): Promise<void> {
+  try {
+    const path = await saveFileDialog(
+      [{ name: 'Document Word', extensions: ['doc'] }],
+      `${cleanFileName(name)}.doc`,
+    );
+    if (!path) return;
+    await commandClient.exportTextFile(path, producer());
+  } catch (failure) {
+    toastStore.getState().push(`Échec de l'export Word : ${rejectionText(failure)}`, 'error');
+  }
+}
