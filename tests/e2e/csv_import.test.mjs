@@ -15,7 +15,7 @@ let folder;
 
 before(async () => {
   folder = await mkdtemp(path.join(tmpdir(), 'vorne-csv-'));
-  vorne = await startVorne({ dialogs: folder });
+  vorne = await startVorne({ dialogsFolder: folder });
   browser = await launchChromium();
 });
 

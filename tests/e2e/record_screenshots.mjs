@@ -30,7 +30,7 @@ await writeFile(
   ),
 );
 
-const vorne = await startVorne({ dialogs });
+const vorne = await startVorne({ dialogsFolder: dialogs });
 const browser = await launchChromium();
 try {
   const loaded = await invoke(vorne, 'load_project', { path: file });

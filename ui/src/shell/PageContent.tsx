@@ -1,19 +1,20 @@
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
+import { TeacherDetailPage } from '../records/detail/TeacherDetailPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
 import { TeachersPage } from '../records/teachers/TeachersPage';
 import { EmptyPage } from './EmptyPage';
-import { navigationItem, openDetail, type ShellLocation } from './navigation';
+import { navigateTo, navigationItem, openDetail, type ShellLocation } from './navigation';
 
 interface PageContentProps {
   location: ShellLocation;
   onLocation: (location: ShellLocation) => void;
 }
 
-/** The page of a location. */
+/** The page of a location; the teacher's detail when the location names one. */
 export function PageContent({ location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
@@ -22,7 +23,11 @@ export function PageContent({ location, onLocation }: PageContentProps) {
     case 'settings':
       return <SettingsPage />;
     case 'teachers':
-      return <TeachersPage onOpenDetail={openTeacher} />;
+      return location.teacherId !== null ? (
+        <TeacherDetailPage key={location.teacherId} teacherId={location.teacherId} onBack={() => onLocation(navigateTo('teachers'))} />
+      ) : (
+        <TeachersPage onOpenDetail={openTeacher} />
+      );
     case 'subjects':
       return <SubjectsPage />;
     case 'rooms':

@@ -17,12 +17,15 @@ interface TeacherDialogProps {
   /** The teacher to change, or null for a new one. */
   teacher: Teacher | null;
   onClose: () => void;
+  /** The detail page's form: the short name is typed, not made from the name. */
+  typedShortName?: boolean;
 }
 
-/** "Nouvel enseignant" and "Modifier l'enseignant"; the short name is always made from the name. */
-export function TeacherDialog({ teacher, onClose }: TeacherDialogProps) {
+/** "Nouvel enseignant" and "Modifier l'enseignant"; on the list the short name is made from the name. */
+export function TeacherDialog({ teacher, onClose, typedShortName = false }: TeacherDialogProps) {
   const { project } = useProject();
   const [name, setName] = useState(teacher?.name ?? '');
+  const [shortName, setShortName] = useState(teacher?.short_name ?? '');
   const [matricule, setMatricule] = useState(teacher?.matricule ?? '');
   const [hours, setHours] = useState(teacher?.official_hours?.toString() ?? '');
   const [subjectIds, setSubjectIds] = useState<string[]>(teacher?.subject_ids ?? []);
@@ -31,13 +34,14 @@ export function TeacherDialog({ teacher, onClose }: TeacherDialogProps) {
 
   const save = async () => {
     const trimmed = name.trim();
-    if (teacher === null && trimmed === '') return;
+    if ((teacher === null || typedShortName) && trimmed === '') return;
     const officialHours = officialHoursOf(hours);
     if (officialHours === 'invalid') {
       toastStore.getState().push(invalidHoursToast, 'error');
       return;
     }
-    const args = [trimmed, shortNameOf(trimmed), subjectIds, matricule.trim() || null, officialHours, classIds] as const;
+    const short = typedShortName ? shortName.trim() : shortNameOf(trimmed);
+    const args = [trimmed, short, subjectIds, matricule.trim() || null, officialHours, classIds] as const;
     const done =
       teacher === null
         ? await send(() => commandClient.addTeacher(...args), addFailed)
@@ -50,10 +54,11 @@ export function TeacherDialog({ teacher, onClose }: TeacherDialogProps) {
       <div className="space-y-4">
         <div>
           <TextField label="Nom complet" value={name} onChange={setName} placeholder="Ex: Awa Diop" />
-          {name.trim() !== '' && (
+          {!typedShortName && name.trim() !== '' && (
             <p className="mt-1 text-xs text-muted">{`Nom court généré automatiquement : ${shortNameOf(name)}`}</p>
           )}
         </div>
+        {typedShortName && <TextField label="Nom court / initiales" value={shortName} onChange={setShortName} />}
         <TextField label="Matricule (optionnel)" value={matricule} onChange={setMatricule} placeholder="Ex: ENS-0001" />
         <div>
           <TextField
@@ -94,8 +99,9 @@ export function TeacherDialog({ teacher, onClose }: TeacherDialogProps) {
         <fieldset>
           <legend className="mb-1 text-sm font-medium text-secondary">Classes assignées (optionnel)</legend>
           <p className="mb-2 text-xs text-muted">
-            Pré-remplit automatiquement ces classes à la création d'une activité pour cet enseignant — toujours
-            modifiable ensuite dans la fenêtre d'activité, et sans effet si laissé vide.
+            {typedShortName
+              ? "Pré-remplit automatiquement ces classes à la création d'une activité pour cet enseignant — toujours modifiable ensuite."
+              : "Pré-remplit automatiquement ces classes à la création d'une activité pour cet enseignant — toujours modifiable ensuite dans la fenêtre d'activité, et sans effet si laissé vide."}
           </p>
           {project.student_sets.length === 0 ? (
             <p className="text-sm text-muted">Ajoutez d'abord des classes pour pouvoir les assigner.</p>

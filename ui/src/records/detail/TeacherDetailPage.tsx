@@ -1,0 +1,154 @@
+import { Clock, Gauge, ListTodo, Pencil, Plus, ShieldCheck, Target } from 'lucide-react';
+import { useMemo, useState } from 'react';
+
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { commandClient } from '../../lib/commandClient';
+import type { Activity, Constraint } from '../../lib/documentTypes';
+import { ActivityEditor } from '../activities/ActivityEditor';
+import { kindParts } from '../constraints/constraintFields';
+import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
+import { nameOr, weeklyHours } from '../shared/lookups';
+import { RowButtons } from '../shared/RowButtons';
+import { noSubjectAssigned, unknownColour } from '../shared/texts';
+import { useProject } from '../shared/useProject';
+import { TeacherDialog } from '../teachers/TeacherDialog';
+import { BackLink, DetailHeader, Figures } from './DetailParts';
+import { rulesOfTeacher, teacherRule, teacherRuleSummary, usageRate } from './teacherRules';
+import { TeacherRuleDialog } from './TeacherRuleDialog';
+
+/** One teacher: identity, figures, own rules and courses. */
+export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; onBack: () => void }) {
+  const { project, lookups } = useProject();
+  const teacher = lookups.teacherById.get(teacherId);
+  const [editingInfo, setEditingInfo] = useState(false);
+  const [rule, setRule] = useState<Constraint | 'new' | null>(null);
+  const [course, setCourse] = useState<Activity | 'new' | null>(null);
+  const courses = useMemo(() => lookups.activitiesOfTeacher.get(teacherId) ?? [], [lookups, teacherId]);
+  const rules = useMemo(
+    () => rulesOfTeacher(project.constraints, teacherId, new Set(courses.map((entry) => entry.id))),
+    [project, teacherId, courses],
+  );
+
+  if (!teacher) {
+    return (
+      <div className="space-y-4">
+        <BackLink label="Retour aux enseignants" onBack={onBack} />
+        <EmptyState title="Enseignant introuvable" />
+      </div>
+    );
+  }
+
+  const assigned = lookups.assignedHours.get(teacher.id) ?? 0;
+  const rate = usageRate(assigned, teacher.official_hours);
+  const subjects = teacher.subject_ids.flatMap((id) => lookups.subjectById.get(id)?.name ?? []);
+
+  const removeRule = (constraint: Constraint) => {
+    const summary = teacherRuleSummary(constraint.kind, lookups);
+    if (!confirmDelete(`Supprimer la contrainte ${quotedName(summary)}`)) return;
+    void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
+  };
+  const removeCourse = (activity: Activity) => {
+    if (!confirmDelete(`Supprimer l'activité ${quotedName(lookups.subjectById.get(activity.subject_id)?.name ?? 'activité')}`)) return;
+    void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
+  };
+
+  return (
+    <div className="space-y-6">
+      <BackLink label="Retour aux enseignants" onBack={onBack} />
+      <DetailHeader
+        title={teacher.name}
+        badges={teacher.matricule ? <Badge variant="neutral">{teacher.matricule}</Badge> : null}
+        line={subjects.length > 0 ? subjects.join(', ') : noSubjectAssigned}
+        action={
+          <Button variant="secondary" onClick={() => setEditingInfo(true)}>
+            <Pencil size={16} aria-hidden="true" /> Modifier les informations
+          </Button>
+        }
+      />
+      <Figures
+        figures={[
+          { label: 'Heures assignées', value: `${assigned}h`, icon: Clock },
+          { label: 'Heures officielles', value: teacher.official_hours === null ? '—' : `${teacher.official_hours}h`, icon: Target },
+          {
+            label: "Taux d'utilisation",
+            value: rate.text,
+            icon: Gauge,
+            colour: rate.text === '—' ? undefined : rate.over ? '#e34948' : '#008300',
+          },
+          { label: 'Activités', value: String(courses.length), icon: ListTodo },
+        ]}
+      />
+      <Card
+        title="Contraintes applicables"
+        icon={ShieldCheck}
+        accent="#e34948"
+        action={
+          <Button size="sm" onClick={() => setRule('new')}>
+            <Plus size={16} aria-hidden="true" /> Ajouter une contrainte
+          </Button>
+        }
+      >
+        {rules.length === 0 ? (
+          <EmptyState title="Aucune contrainte" description="Ex: indisponibilité le mercredi après-midi, ou max 1 trou par jour." />
+        ) : (
+          <ul className="divide-y divide-line">
+            {rules.map((constraint) => (
+              <li key={constraint.id} className="flex items-center gap-3 px-5 py-2.5">
+                <Badge variant={constraint.is_hard ? 'critical' : 'warning'}>{constraint.is_hard ? 'Dure' : 'Souple'}</Badge>
+                <div className="min-w-0 flex-1">
+                  <p className="text-sm font-medium text-primary">{teacherRule(kindParts(constraint.kind).name)?.label}</p>
+                  <p className="truncate text-sm text-secondary">{teacherRuleSummary(constraint.kind, lookups)}</p>
+                </div>
+                <RowButtons onEdit={() => setRule(constraint)} onDelete={() => removeRule(constraint)} />
+              </li>
+            ))}
+          </ul>
+        )}
+      </Card>
+      <Card
+        title="Activités"
+        icon={ListTodo}
+        accent="#008300"
+        action={
+          <Button size="sm" onClick={() => setCourse('new')}>
+            <Plus size={16} aria-hidden="true" /> Ajouter une activité
+          </Button>
+        }
+      >
+        {courses.length === 0 ? (
+          <EmptyState title="Aucune activité" description="Ajoutez une activité directement depuis cette page, sans passer par la page Activités." />
+        ) : (
+          <ul className="divide-y divide-line">
+            {courses.map((activity) => {
+              const subject = lookups.subjectById.get(activity.subject_id);
+              const sets = activity.student_set_ids.map((id) => nameOr(lookups.setById, id)).join(', ');
+              return (
+                <li key={activity.id} className="flex items-center gap-3 px-5 py-2.5">
+                  <span className="h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: subject?.color ?? unknownColour }} />
+                  <div className="min-w-0 flex-1">
+                    <p className="text-sm font-medium text-primary">{subject?.name ?? '?'}</p>
+                    <p className="truncate text-sm text-secondary">{`${sets || 'Aucune classe'} · ${weeklyHours(activity)}h/semaine`}</p>
+                  </div>
+                  <RowButtons onEdit={() => setCourse(activity)} onDelete={() => removeCourse(activity)} />
+                </li>
+              );
+            })}
+          </ul>
+        )}
+      </Card>
+      {editingInfo && <TeacherDialog teacher={teacher} typedShortName onClose={() => setEditingInfo(false)} />}
+      {rule !== null && (
+        <TeacherRuleDialog teacher={teacher} courses={courses} constraint={rule === 'new' ? null : rule} onClose={() => setRule(null)} />
+      )}
+      <ActivityEditor
+        open={course !== null}
+        activity={course === 'new' ? null : course}
+        prefillTeacherIds={[teacher.id]}
+        onClose={() => setCourse(null)}
+      />
+    </div>
+  );
+}
