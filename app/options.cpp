@@ -10,7 +10,6 @@ const char* const kUsage =
     "  (sans option)  ouvre la fenêtre de VORNE\n"
     "  --serve        sert VORNE sur 127.0.0.1 sans fenêtre (tests, machines sans bureau)\n"
     "  --port N       port d'écoute de --serve (0 ou absent : un port libre)\n"
-    "  --test-dialogs DOSSIER  avec --serve : les fichiers de DOSSIER répondent aux fenêtres de fichiers\n"
     "  --version      affiche la version\n";
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -37,12 +36,6 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       options.help = true;
     } else if (argument == "--version") {
       options.version = true;
-    } else if (argument == "--test-dialogs") {
-      if (index + 1 >= argc) {
-        error = "L'option --test-dialogs attend un dossier.";
-        return std::nullopt;
-      }
-      options.test_dialogs = std::filesystem::path(argv[++index]);
     } else if (argument == "--port") {
       if (index + 1 >= argc) {
         error = "L'option --port attend un numéro de port.";
