@@ -53,6 +53,10 @@ try {
   await preview.waitFor();
   await shoot('records-csv-preview');
   await preview.getByRole('button', { name: 'Annuler', exact: true }).click();
+  await page.getByRole('button', { name: 'Voir la fiche détaillée' }).first().click();
+  await page.getByText('Contraintes applicables').waitFor();
+  await shoot('records-teacher-detail');
+  await goTo('Enseignants');
 
   await goTo('Classes & groupes');
   await page.getByRole('heading', { name: 'Arborescence des classes' }).waitFor();

@@ -41,7 +41,7 @@ async function choose(page, scope, label, option) {
 
 const goTo = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();
 
-test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room, courses and a rule', async () => {
+test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room, courses, rules and a teacher page', async () => {
   const page = await browser.newPage({ viewport: { width: 1440, height: 1000 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -215,6 +215,28 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
     [set('6ème A'), set('6ème B')].map((s) => ({ MaxActivitiesPerDayStudentSet: { student_set_id: s.id, max: 5 } })),
   );
   await page.getByText('6ème B — max 5').waitFor();
+
+  // The teacher's own page: figures, a rule of the teacher's own, and a typed short name kept.
+  await goTo(page, 'Enseignants');
+  await page.getByRole('listitem').filter({ hasText: 'Awa Diop' }).getByRole('button', { name: 'Voir la fiche détaillée' }).click();
+  await page.getByRole('heading', { name: 'Awa Diop' }).waitFor();
+  await page.getByText('Heures assignées').waitFor();
+  await page.getByText('22%').waitFor(); // 4 of 18 official hours
+  await page.getByRole('button', { name: 'Ajouter une contrainte' }).click();
+  const own = page.getByRole('dialog', { name: 'Nouvelle contrainte' });
+  await choose(page, own, 'Type de contrainte', 'Max heures/jour');
+  await own.getByLabel("Maximum d'heures par jour").fill('');
+  await own.getByRole('button', { name: 'Ajouter' }).click();
+  school = await projectWhere((p) => p.constraints.length === 3, "the teacher's rule");
+  assert.deepEqual(school.constraints[2].kind, { MaxActivitiesPerDayTeacher: { teacher_id: teacher('Awa Diop').id, max: 0 } });
+  await page.getByText('Max 0').waitFor();
+  await page.getByRole('button', { name: 'Modifier les informations' }).click();
+  const info = page.getByRole('dialog', { name: "Modifier l'enseignant" });
+  await info.getByLabel('Nom court / initiales').fill('AWD');
+  await info.getByRole('button', { name: 'Enregistrer' }).click();
+  school = await projectWhere((p) => p.teachers[0].short_name === 'AWD', 'the typed short name');
+  await page.getByRole('button', { name: 'Retour aux enseignants' }).click();
+  await page.getByRole('heading', { name: 'Liste des enseignants' }).waitFor();
 
   // A level's delete, confirmed, takes its classes with it.
   await goTo(page, 'Classes & groupes');
