@@ -1,6 +1,7 @@
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
+import { ClassDetailPage } from '../records/detail/ClassDetailPage';
 import { TeacherDetailPage } from '../records/detail/TeacherDetailPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
@@ -14,7 +15,7 @@ interface PageContentProps {
   onLocation: (location: ShellLocation) => void;
 }
 
-/** The page of a location; the teacher's detail when the location names one. */
+/** The page of a location; a teacher's or a class's detail when the location names one. */
 export function PageContent({ location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
@@ -33,7 +34,11 @@ export function PageContent({ location, onLocation }: PageContentProps) {
     case 'rooms':
       return <RoomsPage onOpenDetail={openRoom} />;
     case 'classes':
-      return <ClassesPage onOpenDetail={openClass} />;
+      return location.classId !== null ? (
+        <ClassDetailPage key={location.classId} classId={location.classId} onBack={() => onLocation(navigateTo('classes'))} />
+      ) : (
+        <ClassesPage onOpenDetail={openClass} />
+      );
     case 'activities':
       return <ActivitiesPage />;
     case 'constraints':

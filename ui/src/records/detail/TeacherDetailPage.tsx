@@ -16,8 +16,8 @@ import { noSubjectAssigned, unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { TeacherDialog } from '../teachers/TeacherDialog';
 import { BackLink, DetailHeader, Figures } from './DetailParts';
-import { rulesOfTeacher, teacherRule, teacherRuleSummary, usageRate } from './teacherRules';
-import { TeacherRuleDialog } from './TeacherRuleDialog';
+import { RecordRuleDialog } from './RecordRuleDialog';
+import { rulesOfTeacher, recordRule, teacherRules, recordRuleSummary, usageRate } from './recordRules';
 
 /** One teacher: identity, figures, own rules and courses. */
 export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; onBack: () => void }) {
@@ -46,7 +46,7 @@ export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; on
   const subjects = teacher.subject_ids.flatMap((id) => lookups.subjectById.get(id)?.name ?? []);
 
   const removeRule = (constraint: Constraint) => {
-    const summary = teacherRuleSummary(constraint.kind, lookups);
+    const summary = recordRuleSummary(constraint.kind, lookups);
     if (!confirmDelete(`Supprimer la contrainte ${quotedName(summary)}`)) return;
     void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
   };
@@ -99,8 +99,8 @@ export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; on
               <li key={constraint.id} className="flex items-center gap-3 px-5 py-2.5">
                 <Badge variant={constraint.is_hard ? 'critical' : 'warning'}>{constraint.is_hard ? 'Dure' : 'Souple'}</Badge>
                 <div className="min-w-0 flex-1">
-                  <p className="text-sm font-medium text-primary">{teacherRule(kindParts(constraint.kind).name)?.label}</p>
-                  <p className="truncate text-sm text-secondary">{teacherRuleSummary(constraint.kind, lookups)}</p>
+                  <p className="text-sm font-medium text-primary">{recordRule(kindParts(constraint.kind).name)?.label}</p>
+                  <p className="truncate text-sm text-secondary">{recordRuleSummary(constraint.kind, lookups)}</p>
                 </div>
                 <RowButtons onEdit={() => setRule(constraint)} onDelete={() => removeRule(constraint)} />
               </li>
@@ -141,7 +141,15 @@ export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; on
       </Card>
       {editingInfo && <TeacherDialog teacher={teacher} typedShortName onClose={() => setEditingInfo(false)} />}
       {rule !== null && (
-        <TeacherRuleDialog teacher={teacher} courses={courses} constraint={rule === 'new' ? null : rule} onClose={() => setRule(null)} />
+        <RecordRuleDialog
+          rules={teacherRules}
+          owner="teacher_id"
+          ownerId={teacher.id}
+          subjectIds={teacher.subject_ids}
+          courses={courses}
+          constraint={rule === 'new' ? null : rule}
+          onClose={() => setRule(null)}
+        />
       )}
       <ActivityEditor
         open={course !== null}

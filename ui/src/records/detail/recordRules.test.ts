@@ -3,7 +3,7 @@ import { describe, expect, test } from 'vitest';
 import type { Activity, Constraint } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
 import { lookupsOf } from '../shared/lookups';
-import { newTeacherRuleForm, rulesOfTeacher, teacherRuleForm, teacherRuleKind, teacherRuleSummary, usageRate } from './teacherRules';
+import { newRecordRuleForm, rulesOfSet, rulesOfTeacher, recordRuleForm, recordRuleKind, recordRuleSummary, usageRate } from './recordRules';
 
 const course = (id: string, teacher: string, sets: string[]): Activity => ({
   id,
@@ -43,22 +43,22 @@ describe("a teacher's own rules", () => {
     [{ MinActivitiesPerDayTeacher: { teacher_id: 'diop', min: 2 } }, 'Min 2h'],
     [{ TeacherMaxDaysPerWeek: { teacher_id: 'diop', max: 4 } }, 'Max 4'],
   ] as [Constraint['kind'], string][])('%j reads "%s"', (kind, text) => {
-    expect(teacherRuleSummary(kind, lookups)).toBe(text);
+    expect(recordRuleSummary(kind, lookups)).toBe(text);
   });
 
   test('the form sends the kind with the teacher, and waits for what the kind needs', () => {
-    expect(teacherRuleKind({ ...newTeacherRuleForm, name: 'MaxActivitiesPerDayTeacher', number: '' }, 'diop')).toEqual({
+    expect(recordRuleKind({ ...newRecordRuleForm, name: 'MaxActivitiesPerDayTeacher', number: '' }, 'diop')).toEqual({
       MaxActivitiesPerDayTeacher: { teacher_id: 'diop', max: 0 },
     });
-    expect(teacherRuleKind({ ...newTeacherRuleForm, name: 'MinGapsBetweenActivitiesTeacher', number: 'deux' }, 'diop')).toEqual({
+    expect(recordRuleKind({ ...newRecordRuleForm, name: 'MinGapsBetweenActivitiesTeacher', number: 'deux' }, 'diop')).toEqual({
       MinGapsBetweenActivitiesTeacher: { teacher_id: 'diop', min_gaps: 1 },
     });
-    expect(teacherRuleKind({ ...newTeacherRuleForm, name: 'TeacherSubjectAvoidSlots' }, 'diop')).toBeNull();
-    expect(teacherRuleKind({ ...newTeacherRuleForm, name: 'ActivitiesNotSameDay', activityA: 'a1', activityB: 'a1' }, 'diop')).toBeNull();
+    expect(recordRuleKind({ ...newRecordRuleForm, name: 'TeacherSubjectAvoidSlots' }, 'diop')).toBeNull();
+    expect(recordRuleKind({ ...newRecordRuleForm, name: 'ActivitiesNotSameDay', activityA: 'a1', activityB: 'a1' }, 'diop')).toBeNull();
     const stored = rule('s', { TeacherStudentSetAvoidSlots: { teacher_id: 'diop', student_set_id: '6a', slots: [{ day: 1, period: 0 }] } }, false);
-    const form = teacherRuleForm(stored);
+    const form = recordRuleForm(stored);
     expect(form).toMatchObject({ setId: '6a', hard: false, number: '6' });
-    expect(teacherRuleKind(form, 'diop')).toEqual(stored.kind);
+    expect(recordRuleKind(form, 'diop')).toEqual(stored.kind);
   });
 
   test.each([
@@ -68,5 +68,21 @@ describe("a teacher's own rules", () => {
     [5, null, '—', false],
   ])('assigned %i for %s official hours reads %s', (assigned, official, text, over) => {
     expect(usageRate(assigned, official)).toEqual({ text, over });
+  });
+});
+
+describe("a class's own rules", () => {
+  test('the page lists the rules of its kinds that name the class, and sends them with it', () => {
+    const rules = [
+      rule('mine', { MinActivitiesPerDayStudentSet: { student_set_id: '6a', min: 2 } }),
+      rule('other', { MinActivitiesPerDayStudentSet: { student_set_id: '6b', min: 2 } }),
+      rule('teacher', { MaxHolesPerDayTeacher: { teacher_id: 'diop', max: 1 } }),
+    ];
+    expect(rulesOfSet(rules, '6a').map((r) => r.id)).toEqual(['mine']);
+    expect(recordRuleSummary(rules[0].kind, lookups)).toBe('Min 2h');
+    expect(recordRuleSummary({ StudentSetNotAvailable: { student_set_id: '6a', slots: [] } }, lookups)).toBe('0 créneau(x) bloqué(s)');
+    expect(
+      recordRuleKind({ ...newRecordRuleForm, name: 'StudentSetAvoidSlots', slots: [{ day: 2, period: 3 }] }, '6a', 'student_set_id'),
+    ).toEqual({ StudentSetAvoidSlots: { student_set_id: '6a', slots: [{ day: 2, period: 3 }] } });
   });
 });

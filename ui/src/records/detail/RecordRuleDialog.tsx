@@ -6,26 +6,33 @@ import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
-import type { Activity, Constraint, ConstraintKindName, Teacher } from '../../lib/documentTypes';
+import type { Activity, Constraint, ConstraintKindName } from '../../lib/documentTypes';
 import { SlotTable } from '../constraints/SlotTable';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
-import { courseName, newTeacherRuleForm, teacherRule, teacherRuleForm, teacherRuleKind, teacherRules } from './teacherRules';
+import { courseName, newRecordRuleForm, recordRule, recordRuleForm, recordRuleKind, type OwnerField, type RecordRule } from './recordRules';
 
-interface TeacherRuleDialogProps {
-  teacher: Teacher;
+interface RecordRuleDialogProps {
+  /** The kinds the page offers, the first one for a new rule. */
+  rules: readonly RecordRule[];
+  owner: OwnerField;
+  ownerId: string;
+  /** A teacher's subjects, for the subject preference. */
+  subjectIds?: readonly string[];
   courses: Activity[];
   constraint: Constraint | null;
   onClose: () => void;
 }
 
-/** "Nouvelle contrainte" / "Modifier la contrainte" of a teacher, with the teacher's own kinds. */
-export function TeacherRuleDialog({ teacher, courses, constraint, onClose }: TeacherRuleDialogProps) {
+/** "Nouvelle contrainte" / "Modifier la contrainte" on a teacher's or a class's page, with its own kinds. */
+export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], courses, constraint, onClose }: RecordRuleDialogProps) {
   const { project, lookups } = useProject();
-  const [form, setForm] = useState(() => (constraint ? teacherRuleForm(constraint) : newTeacherRuleForm));
-  const rule = teacherRule(form.name)!;
-  const kind = teacherRuleKind(form, teacher.id);
-  const subjects = teacher.subject_ids.flatMap((id) => lookups.subjectById.get(id) ?? []);
+  const [form, setForm] = useState(() =>
+    constraint ? recordRuleForm(constraint) : { ...newRecordRuleForm, name: rules[0].name },
+  );
+  const rule = recordRule(form.name)!;
+  const kind = recordRuleKind(form, ownerId, owner);
+  const subjects = subjectIds.flatMap((id) => lookups.subjectById.get(id) ?? []);
   const setIds = [...new Set(courses.flatMap((course) => course.student_set_ids))].filter((id) => lookups.setById.has(id));
   const courseOptions = courses.map((course) => ({ value: course.id, label: courseName(course, lookups) }));
 
@@ -48,7 +55,7 @@ export function TeacherRuleDialog({ teacher, courses, constraint, onClose }: Tea
             onChange={(value) =>
               setForm({ ...form, name: value as ConstraintKindName, slots: [], subjectId: null, setId: null, activityA: null, activityB: null })
             }
-            options={teacherRules.map((entry) => ({ value: entry.name, label: entry.label }))}
+            options={rules.map((entry) => ({ value: entry.name, label: entry.label }))}
           />
           <p className="mt-1 text-xs text-muted">{rule.description}</p>
         </div>

@@ -2,8 +2,8 @@ import type { Activity, Constraint, ConstraintKind, ConstraintKindName, TimeSlot
 import { kindParts, ruleNumber } from '../constraints/constraintFields';
 import { nameOr, type Lookups } from '../shared/lookups';
 
-/** The rules a teacher's page makes, in the order of its kind choice. */
-export interface TeacherRule {
+/** A rule a record's own page makes. */
+export interface RecordRule {
   name: ConstraintKindName;
   label: string;
   description: string;
@@ -14,7 +14,11 @@ export interface TeacherRule {
   hardBox: boolean;
 }
 
-export const teacherRules: readonly TeacherRule[] = [
+/** The field of a rule that names the record whose page makes it. */
+export type OwnerField = 'teacher_id' | 'student_set_id' | 'room_id';
+
+/** The rules a teacher's page makes, in the order of its kind choice. */
+export const teacherRules: readonly RecordRule[] = [
   { name: 'TeacherNotAvailable', label: 'Indisponibilité', description: 'Bloque des créneaux précis où cet enseignant ne peut pas être mobilisé.', slots: 'Créneaux à bloquer', hardBox: false },
   { name: 'TeacherAvoidSlots', label: 'Préférence horaire (souple)', description: "Préférence horaire non absolue pour cet enseignant, toutes ses activités confondues — le générateur essaiera d'éviter ces créneaux mais les utilisera plutôt que de laisser un cours non placé.", slots: 'Créneaux à éviter', hardBox: true },
   { name: 'TeacherSubjectAvoidSlots', label: 'Préférence horaire pour une matière (souple)', description: 'Préférence horaire personnelle : ne concerne que les séances de CETTE matière données par CET enseignant — les autres enseignants qui donnent la même matière ne sont pas affectés.', slots: 'Créneaux à éviter', extra: 'subject', hardBox: true },
@@ -28,8 +32,29 @@ export const teacherRules: readonly TeacherRule[] = [
   { name: 'TeacherMaxDaysPerWeek', label: 'Max jours travaillés/semaine', description: 'Limite le nombre de jours différents où cet enseignant vient dans la semaine.', number: { field: 'max', label: 'Maximum de jours par semaine' }, hardBox: true },
 ];
 
-const ruleByName = new Map(teacherRules.map((rule) => [rule.name, rule]));
-export const teacherRule = (name: ConstraintKindName) => ruleByName.get(name);
+/** The rules a class's page makes, in the order of its kind choice. */
+export const setRules: readonly RecordRule[] = [
+  { name: 'StudentSetNotAvailable', label: 'Indisponibilité', description: 'Bloque des créneaux précis où cette classe ne peut pas avoir cours.', slots: 'Créneaux à bloquer', hardBox: false },
+  { name: 'StudentSetAvoidSlots', label: 'Préférence horaire (souple)', description: "Préférence non absolue — le générateur essaiera d'éviter ces créneaux pour cette classe mais les utilisera plutôt que de laisser un cours non placé.", slots: 'Créneaux à éviter', hardBox: true },
+  { name: 'MaxActivitiesPerDayStudentSet', label: 'Max heures/jour', description: 'Empêche de surcharger une seule journée pour cette classe.', number: { field: 'max', label: "Maximum d'heures par jour" }, hardBox: true },
+  { name: 'MinActivitiesPerDayStudentSet', label: 'Min heures/jour si cours', description: "Évite qu'un jour de cours n'ait qu'une seule heure isolée.", number: { field: 'min', label: "Minimum d'heures les jours de cours" }, hardBox: true },
+  { name: 'MaxHolesPerDayStudentSet', label: 'Max trous/jour', description: 'Évite les créneaux vides entre deux cours dans la même journée.', number: { field: 'max', label: 'Maximum de trous (créneaux vides) par jour' }, hardBox: true },
+  { name: 'MaxConsecutiveHoursStudentSet', label: "Max heures d'affilée sans pause", description: "Limite le nombre d'heures d'affilée sans le moindre créneau libre.", number: { field: 'max', label: "Maximum d'heures consécutives sans créneau libre" }, hardBox: true },
+  { name: 'StudentSetMaxDaysPerWeek', label: 'Max jours de cours/semaine', description: 'Limite le nombre de jours différents où cette classe a cours dans la semaine.', number: { field: 'max', label: 'Maximum de jours par semaine' }, hardBox: true },
+];
+
+const ruleByName = new Map([...teacherRules, ...setRules].map((rule) => [rule.name, rule]));
+export const recordRule = (name: ConstraintKindName) => ruleByName.get(name);
+const blockedKinds = new Set<ConstraintKindName>(['TeacherNotAvailable', 'StudentSetNotAvailable', 'RoomNotAvailable']);
+
+/** A class's own rules: those of its page's kinds that name it. */
+export function rulesOfSet(constraints: readonly Constraint[], setId: string) {
+  const kinds = new Set(setRules.map((rule) => rule.name));
+  return constraints.filter((constraint) => {
+    const { name, fields } = kindParts(constraint.kind);
+    return kinds.has(name) && fields.student_set_id === setId;
+  });
+}
 
 /** The teacher's own rules, and the pairs of days apart that name one of the teacher's courses. */
 export function rulesOfTeacher(constraints: readonly Constraint[], teacherId: string, activityIds: ReadonlySet<string>) {
@@ -38,7 +63,7 @@ export function rulesOfTeacher(constraints: readonly Constraint[], teacherId: st
     if (name === 'ActivitiesNotSameDay') {
       return activityIds.has(String(fields.activity_id_a)) || activityIds.has(String(fields.activity_id_b));
     }
-    return ruleByName.has(name) && fields.teacher_id === teacherId;
+    return teacherRules.some((rule) => rule.name === name) && fields.teacher_id === teacherId;
   });
 }
 
@@ -49,7 +74,7 @@ export function courseName(activity: Activity | undefined, lookups: Lookups): st
   return `${nameOr(lookups.subjectById, activity.subject_id)} — ${sets}`;
 }
 
-export function teacherRuleSummary(kind: ConstraintKind, lookups: Lookups): string {
+export function recordRuleSummary(kind: ConstraintKind, lookups: Lookups): string {
   const { name, fields } = kindParts(kind);
   const rule = ruleByName.get(name);
   const slots = Array.isArray(fields.slots) ? fields.slots.length : 0;
@@ -64,15 +89,15 @@ export function teacherRuleSummary(kind: ConstraintKind, lookups: Lookups): stri
         : name === 'TeacherStudentSetAvoidSlots'
           ? `${nameOr(lookups.setById, String(fields.student_set_id))} — `
           : '';
-    return `${prefix}${slots} créneau(x) ${name === 'TeacherNotAvailable' ? 'bloqué(s)' : 'à éviter'}`;
+    return `${prefix}${slots} créneau(x) ${blockedKinds.has(name) ? 'bloqué(s)' : 'à éviter'}`;
   }
   const value = fields[rule?.number?.field ?? 'max'];
   if (name === 'MinGapsBetweenActivitiesTeacher') return `Écart min. ${value} créneau(x)`;
-  if (name === 'MinActivitiesPerDayTeacher') return `Min ${value}h`;
+  if (name === 'MinActivitiesPerDayTeacher' || name === 'MinActivitiesPerDayStudentSet') return `Min ${value}h`;
   return `Max ${value}`;
 }
 
-export interface TeacherRuleForm {
+export interface RecordRuleForm {
   name: ConstraintKindName;
   slots: TimeSlot[];
   number: string;
@@ -83,7 +108,7 @@ export interface TeacherRuleForm {
   hard: boolean;
 }
 
-export const newTeacherRuleForm: TeacherRuleForm = {
+export const newRecordRuleForm: RecordRuleForm = {
   name: 'TeacherNotAvailable',
   slots: [],
   number: '6',
@@ -94,7 +119,7 @@ export const newTeacherRuleForm: TeacherRuleForm = {
   hard: true,
 };
 
-export function teacherRuleForm(constraint: Constraint): TeacherRuleForm {
+export function recordRuleForm(constraint: Constraint): RecordRuleForm {
   const { name, fields } = kindParts(constraint.kind);
   const text = (key: string) => (typeof fields[key] === 'string' ? (fields[key] as string) : null);
   const number = fields.max ?? fields.min_gaps ?? fields.min ?? 6;
@@ -111,7 +136,12 @@ export function teacherRuleForm(constraint: Constraint): TeacherRuleForm {
 }
 
 /** The kind to send, or null while the form cannot be saved. */
-export function teacherRuleKind(form: TeacherRuleForm, teacherId: string): ConstraintKind | null {
+export function recordRuleKind(
+  form: RecordRuleForm,
+  ownerId: string,
+  owner: OwnerField = 'teacher_id',
+): ConstraintKind | null {
+  const teacherId = ownerId;
   const rule = ruleByName.get(form.name);
   if (!rule) return null;
   const slots = form.slots.map((slot) => ({ ...slot }));
@@ -125,8 +155,8 @@ export function teacherRuleKind(form: TeacherRuleForm, teacherId: string): Const
         ? null
         : { ActivitiesNotSameDay: { activity_id_a: form.activityA, activity_id_b: form.activityB } };
     default:
-      if (rule.slots) return { [form.name]: { teacher_id: teacherId, slots } } as ConstraintKind;
-      return { [form.name]: { teacher_id: teacherId, [rule.number!.field]: ruleNumber(form.number) } } as ConstraintKind;
+      if (rule.slots) return { [form.name]: { [owner]: ownerId, slots } } as ConstraintKind;
+      return { [form.name]: { [owner]: ownerId, [rule.number!.field]: ruleNumber(form.number) } } as ConstraintKind;
   }
 }
 
