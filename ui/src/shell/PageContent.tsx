@@ -2,6 +2,7 @@ import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
 import { ClassDetailPage } from '../records/detail/ClassDetailPage';
+import { RoomDetailPage } from '../records/detail/RoomDetailPage';
 import { TeacherDetailPage } from '../records/detail/TeacherDetailPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
@@ -15,7 +16,7 @@ interface PageContentProps {
   onLocation: (location: ShellLocation) => void;
 }
 
-/** The page of a location; a teacher's or a class's detail when the location names one. */
+/** The page of a location; a record's detail when the location names one. */
 export function PageContent({ location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
@@ -32,7 +33,11 @@ export function PageContent({ location, onLocation }: PageContentProps) {
     case 'subjects':
       return <SubjectsPage />;
     case 'rooms':
-      return <RoomsPage onOpenDetail={openRoom} />;
+      return location.roomId !== null ? (
+        <RoomDetailPage key={location.roomId} roomId={location.roomId} onBack={() => onLocation(navigateTo('rooms'))} />
+      ) : (
+        <RoomsPage onOpenDetail={openRoom} />
+      );
     case 'classes':
       return location.classId !== null ? (
         <ClassDetailPage key={location.classId} classId={location.classId} onBack={() => onLocation(navigateTo('classes'))} />

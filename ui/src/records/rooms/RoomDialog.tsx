@@ -13,8 +13,15 @@ import { useProject } from '../shared/useProject';
 
 const noClass = '';
 
+interface RoomDialogProps {
+  room: Room | null;
+  onClose: () => void;
+  /** The room's own page: no main class field, the room keeps its own. */
+  keepMainClass?: boolean;
+}
+
 /** "Nouvelle salle" and "Modifier la salle". */
-export function RoomDialog({ room, onClose }: { room: Room | null; onClose: () => void }) {
+export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogProps) {
   const { lookups } = useProject();
   const [name, setName] = useState(room?.name ?? '');
   const [capacity, setCapacity] = useState(room ? String(room.capacity) : '40');
@@ -24,8 +31,14 @@ export function RoomDialog({ room, onClose }: { room: Room | null; onClose: () =
 
   const save = async () => {
     const trimmed = name.trim();
-    if (room === null && trimmed === '') return;
-    const args = [trimmed, wholePartOrDefault(capacity, 0), shared, type.trim() || null, mainClass || null] as const;
+    if ((room === null || keepMainClass) && trimmed === '') return;
+    const args = [
+      trimmed,
+      wholePartOrDefault(capacity, 0),
+      shared,
+      type.trim() || null,
+      mainClass || null,
+    ] as const;
     const done =
       room === null
         ? await send(() => commandClient.addRoom(...args), addFailed)
@@ -46,26 +59,28 @@ export function RoomDialog({ room, onClose }: { room: Room | null; onClose: () =
             placeholder="Ex: Informatique, Labo"
           />
           <p className="mt-1 text-xs text-muted">
-            Le type permet de cocher rapidement toutes les salles interchangeables d'un coup dans le formulaire d'une
-            activité (ex: "Informatique" pour sélectionner les 3 labos d'un coup).
+            Le type permet de cocher rapidement toutes les salles interchangeables d'un coup dans le
+            formulaire d'une activité (ex: "Informatique" pour sélectionner les 3 labos d'un coup).
           </p>
         </div>
         <CheckboxField label="Salle partagée entre plusieurs classes" checked={shared} onChange={setShared} />
-        <div>
-          <SelectField
-            label="Classe principale (optionnel)"
-            value={mainClass}
-            onChange={(value) => setMainClass(String(value))}
-            options={[
-              { value: noClass, label: 'Aucune' },
-              ...lookups.classes.map((set) => ({ value: set.id, label: set.name })),
-            ]}
-          />
-          <p className="mt-1 text-xs text-muted">
-            Si cette salle est la salle attitrée d'une classe, elle sera automatiquement proposée dès que cette classe
-            est choisie pour une nouvelle activité (hors groupes d'options).
-          </p>
-        </div>
+        {!keepMainClass && (
+          <div>
+            <SelectField
+              label="Classe principale (optionnel)"
+              value={mainClass}
+              onChange={(value) => setMainClass(String(value))}
+              options={[
+                { value: noClass, label: 'Aucune' },
+                ...lookups.classes.map((set) => ({ value: set.id, label: set.name })),
+              ]}
+            />
+            <p className="mt-1 text-xs text-muted">
+              Si cette salle est la salle attitrée d'une classe, elle sera automatiquement proposée dès que
+              cette classe est choisie pour une nouvelle activité (hors groupes d'options).
+            </p>
+          </div>
+        )}
       </div>
       <div className="mt-6 flex justify-end gap-2">
         <Button variant="secondary" onClick={onClose}>
