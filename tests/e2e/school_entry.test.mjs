@@ -41,7 +41,7 @@ async function choose(page, scope, label, option) {
 
 const goTo = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();
 
-test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room, courses, rules and a teacher page', async () => {
+test('a small school from nothing: identity, grid, vacation, subjects, classes, teachers, room, courses, rules and the detail pages', async () => {
   const page = await browser.newPage({ viewport: { width: 1440, height: 1000 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -237,6 +237,30 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   school = await projectWhere((p) => p.teachers[0].short_name === 'AWD', 'the typed short name');
   await page.getByRole('button', { name: 'Retour aux enseignants' }).click();
   await page.getByRole('heading', { name: 'Liste des enseignants' }).waitFor();
+
+  // A room's page: an unavailability; a class's page: its pupils changed, its figures.
+  await goTo(page, 'Salles');
+  await page.getByRole('listitem').filter({ hasText: 'Salle 1' }).click();
+  await page.getByText('Capacité 40').waitFor();
+  await page.getByRole('button', { name: 'Ajouter une indisponibilité' }).click();
+  const closed = page.getByRole('dialog', { name: 'Nouvelle indisponibilité' });
+  await closed.getByRole('button', { name: 'Mercredi 11h15-12h15' }).click();
+  await closed.getByRole('button', { name: 'Ajouter' }).click();
+  school = await projectWhere((p) => p.constraints.length === 4, 'the room unavailable');
+  assert.deepEqual(school.constraints[3].kind, { RoomNotAvailable: { room_id: school.rooms[0].id, slots: [{ day: 2, period: 4 }] } });
+  await page.getByText('1 créneau(x) bloqué(s)').waitFor();
+
+  await goTo(page, 'Classes & groupes');
+  await page.getByRole('listitem').filter({ hasText: /^6ème B/ }).getByRole('button', { name: 'Voir la fiche détaillée' }).click();
+  await page.getByRole('heading', { name: '6ème B' }).waitFor();
+  await page.getByText('Heures programmées').waitFor();
+  await page.getByRole('button', { name: 'Modifier les informations' }).click();
+  const info6b = page.getByRole('dialog', { name: 'Modifier' });
+  await info6b.getByLabel("Nombre d'élèves").fill('41');
+  await info6b.getByRole('button', { name: 'Enregistrer' }).click();
+  school = await projectWhere((p) => p.student_sets.find((s) => s.name === '6ème B').student_count === 41, 'the pupils changed');
+  assert.equal(school.student_sets.find((s) => s.name === '6ème B').parent_id, set('Sixième').id);
+  await page.getByRole('button', { name: 'Retour aux classes' }).click();
 
   // A level's delete, confirmed, takes its classes with it.
   await goTo(page, 'Classes & groupes');
