@@ -207,7 +207,9 @@ TEST(RecordCommands, ARefusedCommandChangesNothing) {
     const std::string before = harness.call("get_institution").text;
     const Outcome outcome = harness.call(c.command, c.arguments);
     EXPECT_FALSE(outcome.ok);
-    if (c.text != nullptr) EXPECT_EQ(outcome.text, c.text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(outcome.text, c.text);
+    }
     EXPECT_EQ(harness.call("get_institution").text, before);
   }
 }

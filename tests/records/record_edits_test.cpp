@@ -212,7 +212,9 @@ TEST(SetTimeGrid, ClearsWhatLiesPastTheNewGridAndKeepsTheIndices) {
     for (std::size_t index = 0; index <= 8; ++index) {
       std::visit(
           [&](const auto& rule) {
-            if constexpr (requires { rule.slots; }) EXPECT_EQ(rule.slots, c.kept) << index;
+            if constexpr (requires { rule.slots; }) {
+              EXPECT_EQ(rule.slots, c.kept) << index;
+            }
           },
           project.constraints[index].kind);
     }
