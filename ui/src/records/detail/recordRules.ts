@@ -82,7 +82,7 @@ export function recordRuleSummary(kind: ConstraintKind, lookups: Lookups): strin
     const course = (id: unknown) => courseName(lookups.activityById.get(String(id)), lookups);
     return `${course(fields.activity_id_a)}  ≠ jour ≠  ${course(fields.activity_id_b)}`;
   }
-  if (rule?.slots) {
+  if (Array.isArray(fields.slots)) {
     const prefix =
       name === 'TeacherSubjectAvoidSlots'
         ? `${nameOr(lookups.subjectById, String(fields.subject_id))} — `

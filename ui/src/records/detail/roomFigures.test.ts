@@ -3,6 +3,7 @@ import { expect, test } from 'vitest';
 import type { Activity, PlacedActivity } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
 import { lookupsOf } from '../shared/lookups';
+import { recordRuleSummary } from './recordRules';
 import { roomFigures } from './roomFigures';
 
 test("a room's occupation: placed periods over the week's teaching slots, classes received, courses fixed there", () => {
@@ -41,4 +42,11 @@ test("a room's occupation: placed periods over the week's teaching slots, classe
   } as unknown as NonNullable<typeof project.last_generation>;
   expect(roomFigures('labo', project, lookupsOf(project))).toEqual({ hours: 27, rate: 56, classes: 2, fixed: 1 });
   expect(roomFigures('labo', { ...project, time_grid: { days: [], periods: [] } }, lookupsOf(project)).rate).toBe(0);
+});
+
+test("a room's unavailability reads as blocked slots", () => {
+  const lookups = lookupsOf(makeProject());
+  expect(recordRuleSummary({ RoomNotAvailable: { room_id: 'labo', slots: [{ day: 2, period: 4 }] } }, lookups)).toBe(
+    '1 créneau(x) bloqué(s)',
+  );
 });
