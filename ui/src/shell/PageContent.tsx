@@ -26,7 +26,11 @@ export function PageContent({ location, onLocation }: PageContentProps) {
       return <SettingsPage />;
     case 'teachers':
       return location.teacherId !== null ? (
-        <TeacherDetailPage key={location.teacherId} teacherId={location.teacherId} onBack={() => onLocation(navigateTo('teachers'))} />
+        <TeacherDetailPage
+          key={location.teacherId}
+          teacherId={location.teacherId}
+          onBack={() => onLocation(navigateTo('teachers'))}
+        />
       ) : (
         <TeachersPage onOpenDetail={openTeacher} />
       );
@@ -34,13 +38,21 @@ export function PageContent({ location, onLocation }: PageContentProps) {
       return <SubjectsPage />;
     case 'rooms':
       return location.roomId !== null ? (
-        <RoomDetailPage key={location.roomId} roomId={location.roomId} onBack={() => onLocation(navigateTo('rooms'))} />
+        <RoomDetailPage
+          key={location.roomId}
+          roomId={location.roomId}
+          onBack={() => onLocation(navigateTo('rooms'))}
+        />
       ) : (
         <RoomsPage onOpenDetail={openRoom} />
       );
     case 'classes':
       return location.classId !== null ? (
-        <ClassDetailPage key={location.classId} classId={location.classId} onBack={() => onLocation(navigateTo('classes'))} />
+        <ClassDetailPage
+          key={location.classId}
+          classId={location.classId}
+          onBack={() => onLocation(navigateTo('classes'))}
+        />
       ) : (
         <ClassesPage onOpenDetail={openClass} />
       );

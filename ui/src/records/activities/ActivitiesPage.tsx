@@ -20,7 +20,14 @@ import { RowButtons } from '../shared/RowButtons';
 import { unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { ActivityEditor } from './ActivityEditor';
-import { activityLine, filterActivities, filtersActive, noFilters, searchTexts, type ActivityFilters } from './activityList';
+import {
+  activityLine,
+  filterActivities,
+  filtersActive,
+  noFilters,
+  searchTexts,
+  type ActivityFilters,
+} from './activityList';
 
 const all = '';
 
@@ -34,7 +41,8 @@ export function ActivitiesPage() {
   const [editing, setEditing] = useState<Activity | 'new' | null>(null);
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
   const [deleting, setDeleting] = useState(false);
-  const missing = project.subjects.length === 0 || project.teachers.length === 0 || project.student_sets.length === 0;
+  const missing =
+    project.subjects.length === 0 || project.teachers.length === 0 || project.student_sets.length === 0;
 
   const setFilters = (change: Partial<ActivityFilters>) => {
     setFiltersValue({ ...filters, ...change });
@@ -75,7 +83,10 @@ export function ActivitiesPage() {
     if (ids.length === 0) return;
     if (!confirmDelete(`Supprimer ${ids.length} activité(s) sélectionnée(s)`)) return;
     setDeleting(true);
-    await send(ids.map((id) => () => commandClient.deleteActivity(id)), 'Échec de la suppression en masse : ');
+    await send(
+      ids.map((id) => () => commandClient.deleteActivity(id)),
+      'Échec de la suppression en masse : ',
+    );
     setDeleting(false);
     setSelected(new Set());
   };
@@ -127,7 +138,10 @@ export function ActivitiesPage() {
                   label="Enseignant"
                   value={filters.teacherId ?? all}
                   onChange={(value) => setFilters({ teacherId: value === all ? null : String(value) })}
-                  options={[{ value: all, label: 'Tous' }, ...project.teachers.map((t) => ({ value: t.id, label: t.name }))]}
+                  options={[
+                    { value: all, label: 'Tous' },
+                    ...project.teachers.map((t) => ({ value: t.id, label: t.name })),
+                  ]}
                 />
               </div>
               <div className="w-44">
@@ -135,7 +149,10 @@ export function ActivitiesPage() {
                   label="Matière"
                   value={filters.subjectId ?? all}
                   onChange={(value) => setFilters({ subjectId: value === all ? null : String(value) })}
-                  options={[{ value: all, label: 'Toutes' }, ...project.subjects.map((s) => ({ value: s.id, label: s.name }))]}
+                  options={[
+                    { value: all, label: 'Toutes' },
+                    ...project.subjects.map((s) => ({ value: s.id, label: s.name })),
+                  ]}
                 />
               </div>
               <div className="w-44">
@@ -143,7 +160,10 @@ export function ActivitiesPage() {
                   label="Classe / groupe"
                   value={filters.setId ?? all}
                   onChange={(value) => setFilters({ setId: value === all ? null : String(value) })}
-                  options={[{ value: all, label: 'Toutes' }, ...project.student_sets.map((s) => ({ value: s.id, label: s.name }))]}
+                  options={[
+                    { value: all, label: 'Toutes' },
+                    ...project.student_sets.map((s) => ({ value: s.id, label: s.name })),
+                  ]}
                 />
               </div>
             </ListToolbar>
@@ -164,7 +184,11 @@ export function ActivitiesPage() {
             ) : (
               <>
                 <div className="flex flex-wrap items-center gap-3 border-b border-line bg-surface-2/40 px-5 py-2 text-sm">
-                  <CheckboxField label="Tout sélectionner (cette page)" checked={pageAllSelected} onChange={tickPage} />
+                  <CheckboxField
+                    label="Tout sélectionner (cette page)"
+                    checked={pageAllSelected}
+                    onChange={tickPage}
+                  />
                   {selected.size > 0 && (
                     <>
                       {found.length > shown.rows.length && (
@@ -180,7 +204,12 @@ export function ActivitiesPage() {
                       <Button size="sm" variant="ghost" onClick={() => setSelected(new Set())}>
                         Annuler
                       </Button>
-                      <Button size="sm" variant="danger" disabled={deleting} onClick={() => void deleteSelection()}>
+                      <Button
+                        size="sm"
+                        variant="danger"
+                        disabled={deleting}
+                        onClick={() => void deleteSelection()}
+                      >
                         {deleting ? 'Suppression...' : 'Supprimer la sélection'}
                       </Button>
                     </>
@@ -198,7 +227,10 @@ export function ActivitiesPage() {
                           checked={selected.has(activity.id)}
                           onChange={(event) => tick(activity.id, event.target.checked)}
                         />
-                        <span className="h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: subject?.color ?? unknownColour }} />
+                        <span
+                          className="h-3 w-3 shrink-0 rounded-full"
+                          style={{ backgroundColor: subject?.color ?? unknownColour }}
+                        />
                         <div className="min-w-0 flex-1">
                           <p className="truncate font-medium text-primary">{subject?.name ?? '?'}</p>
                           <p className="truncate text-sm text-secondary">{activityLine(activity, lookups)}</p>
@@ -208,7 +240,11 @@ export function ActivitiesPage() {
                     );
                   })}
                 </ul>
-                <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
               </>
             )}
           </>

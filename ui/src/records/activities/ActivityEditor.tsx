@@ -21,7 +21,14 @@ import {
   type ActivityForm,
   type StartingPoint,
 } from './activityForm';
-import { activityInput, choicesComplete, duplicateQuestion, findDuplicate, groupedInputs, newGroupId } from './activitySave';
+import {
+  activityInput,
+  choicesComplete,
+  duplicateQuestion,
+  findDuplicate,
+  groupedInputs,
+  newGroupId,
+} from './activitySave';
 import { SetsSection, SubjectSection, TeachersSection, type SectionProps } from './ChoiceSections';
 import { CuttingSection } from './CuttingSection';
 import { RoomsSection } from './RoomsSection';
@@ -37,9 +44,21 @@ export interface ActivityEditorProps {
 }
 
 const starts: { value: StartingPoint; label: string; help: string }[] = [
-  { value: 'teacher', label: 'Enseignant', help: "Partez de l'enseignant, puis affinez la matière et la ou les classes." },
-  { value: 'subject', label: 'Discipline', help: "Partez de la discipline, puis choisissez un enseignant qui l'enseigne et la ou les classes." },
-  { value: 'class', label: 'Classe', help: 'Partez de la classe, puis choisissez la discipline et l\'enseignant.' },
+  {
+    value: 'teacher',
+    label: 'Enseignant',
+    help: "Partez de l'enseignant, puis affinez la matière et la ou les classes.",
+  },
+  {
+    value: 'subject',
+    label: 'Discipline',
+    help: "Partez de la discipline, puis choisissez un enseignant qui l'enseigne et la ou les classes.",
+  },
+  {
+    value: 'class',
+    label: 'Classe',
+    help: "Partez de la classe, puis choisissez la discipline et l'enseignant.",
+  },
 ];
 
 /** The one dialog that creates and changes courses; the pages that open it keep it mounted only while open. */
@@ -48,7 +67,13 @@ export function ActivityEditor(props: ActivityEditorProps) {
   return <OpenEditor key={props.activity?.id ?? 'new'} {...props} />;
 }
 
-function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [], prefillSetIds = [] }: ActivityEditorProps) {
+function OpenEditor({
+  onClose,
+  onSaved,
+  activity = null,
+  prefillTeacherIds = [],
+  prefillSetIds = [],
+}: ActivityEditorProps) {
   const { project, lookups } = useProject();
   const creating = activity === null;
   const [form, setForm] = useState<ActivityForm>(() =>
@@ -57,7 +82,8 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
   const [saving, setSaving] = useState(false);
   const grouped = isGrouped(form, creating);
   const refill = (next: ActivityForm) => setForm(withAutoFill(next, project, lookups, creating));
-  const toggle = (list: string[], id: string) => (list.includes(id) ? list.filter((e) => e !== id) : [...list, id]);
+  const toggle = (list: string[], id: string) =>
+    list.includes(id) ? list.filter((e) => e !== id) : [...list, id];
 
   const cuttingOk = checkCutting(form).valid;
   const canSave = !saving && cuttingOk && choicesComplete(form, grouped);
@@ -91,7 +117,13 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
     if (grouped) {
       const groupId = form.optionGroup.trim() || newGroupId();
       const inputs = groupedInputs(form, blocks(), groupId, groupedRooms(form, project));
-      if (await run(inputs.map((input) => () => commandClient.addActivity(input)), addFailed)) onClose();
+      if (
+        await run(
+          inputs.map((input) => () => commandClient.addActivity(input)),
+          addFailed,
+        )
+      )
+        onClose();
       return;
     }
     if (!confirmChecks()) return;
@@ -113,7 +145,11 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
 
   const section: SectionProps = { form, project, lookups, creating, grouped };
   const teachers = (
-    <TeachersSection key="teachers" {...section} onToggle={(id) => refill(toggleTeacher(form, id, project, lookups))} />
+    <TeachersSection
+      key="teachers"
+      {...section}
+      onToggle={(id) => refill(toggleTeacher(form, id, project, lookups))}
+    />
   );
   const subject = (
     <SubjectSection
@@ -125,8 +161,19 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
       }
     />
   );
-  const sets = <SetsSection key="sets" {...section} onToggle={(id) => refill({ ...form, setIds: toggle(form.setIds, id) })} />;
-  const order = form.start === 'teacher' ? [teachers, subject, sets] : form.start === 'subject' ? [subject, teachers, sets] : [sets, subject, teachers];
+  const sets = (
+    <SetsSection
+      key="sets"
+      {...section}
+      onToggle={(id) => refill({ ...form, setIds: toggle(form.setIds, id) })}
+    />
+  );
+  const order =
+    form.start === 'teacher'
+      ? [teachers, subject, sets]
+      : form.start === 'subject'
+        ? [subject, teachers, sets]
+        : [sets, subject, teachers];
 
   return (
     <Modal open onClose={onClose} title={creating ? 'Nouvelle activité' : "Modifier l'activité"} size="xl">
@@ -139,7 +186,7 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
                   key={entry.value}
                   type="button"
                   role="radio"
-                aria-checked={form.start === entry.value}
+                  aria-checked={form.start === entry.value}
                   onClick={() => setForm({ ...form, start: entry.value })}
                   className={`rounded-lg border px-3 py-2 text-sm font-medium ${form.start === entry.value ? 'border-accent bg-accent/10 text-accent' : 'border-line text-secondary hover:border-accent'}`}
                 >
@@ -147,7 +194,9 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
                 </button>
               ))}
             </div>
-            <p className="mt-2 text-xs text-muted">{starts.find((entry) => entry.value === form.start)?.help}</p>
+            <p className="mt-2 text-xs text-muted">
+              {starts.find((entry) => entry.value === form.start)?.help}
+            </p>
           </div>
         )}
         {order}
@@ -167,9 +216,9 @@ function OpenEditor({ onClose, onSaved, activity = null, prefillTeacherIds = [],
             placeholder="Ex: lv2-6eme"
           />
           <p className="mt-1 text-xs text-muted">
-            Donnez le même identifiant à plusieurs activités (ex: Espagnol LV2 et Allemand LV2) pour forcer le générateur à
-            les placer exactement au même créneau — le cas des options qui regroupent des élèves de plusieurs classes en
-            parallèle.
+            Donnez le même identifiant à plusieurs activités (ex: Espagnol LV2 et Allemand LV2) pour forcer le
+            générateur à les placer exactement au même créneau — le cas des options qui regroupent des élèves
+            de plusieurs classes en parallèle.
             {grouped &&
               ` En création groupée, laissez ce champ vide : un identifiant commun sera généré automatiquement pour synchroniser les ${form.teacherIds.length} activités sur le même créneau.`}
           </p>

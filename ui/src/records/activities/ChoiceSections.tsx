@@ -3,7 +3,13 @@ import { SelectField } from '../../kit/SelectField';
 import type { Institution } from '../../lib/documentTypes';
 import { unknownColour } from '../shared/texts';
 import type { Lookups } from '../shared/lookups';
-import { setsOffered, subjectsOffered, subjectsTaughtBy, teachersOffered, type ActivityForm } from './activityForm';
+import {
+  setsOffered,
+  subjectsOffered,
+  subjectsTaughtBy,
+  teachersOffered,
+  type ActivityForm,
+} from './activityForm';
 
 export interface SectionProps {
   form: ActivityForm;
@@ -22,13 +28,22 @@ function Heading({ title, note }: { title: string; note?: string | false }) {
   );
 }
 
-const boxList = 'grid max-h-44 grid-cols-1 gap-1.5 overflow-y-auto rounded-lg border border-line p-3 sm:grid-cols-2';
+const boxList =
+  'grid max-h-44 grid-cols-1 gap-1.5 overflow-y-auto rounded-lg border border-line p-3 sm:grid-cols-2';
 
-export function TeachersSection({ form, project, lookups, onToggle }: SectionProps & { onToggle: (id: string) => void }) {
+export function TeachersSection({
+  form,
+  project,
+  lookups,
+  onToggle,
+}: SectionProps & { onToggle: (id: string) => void }) {
   const narrowed = form.start !== 'teacher' && form.subjectId !== null;
   return (
     <section>
-      <Heading title="Enseignant(s)" note={narrowed && 'Liste limitée aux enseignants habilités pour cette matière.'} />
+      <Heading
+        title="Enseignant(s)"
+        note={narrowed && 'Liste limitée aux enseignants habilités pour cette matière.'}
+      />
       <div className={boxList}>
         {teachersOffered(form, project).map((teacher) => {
           const subjects = teacher.subject_ids.flatMap((id) => lookups.subjectById.get(id) ?? []);
@@ -66,7 +81,10 @@ export function SubjectSection({
   grouped,
   onSubject,
   onTeacherSubject,
-}: SectionProps & { onSubject: (id: string) => void; onTeacherSubject: (teacherId: string, subjectId: string) => void }) {
+}: SectionProps & {
+  onSubject: (id: string) => void;
+  onTeacherSubject: (teacherId: string, subjectId: string) => void;
+}) {
   if (grouped) {
     return (
       <section>
@@ -76,7 +94,9 @@ export function SubjectSection({
             const taught = subjectsTaughtBy([teacherId], project, lookups);
             return (
               <div key={teacherId} className="grid grid-cols-[1fr_1fr] items-center gap-3">
-                <span className="truncate text-sm text-primary">{lookups.teacherById.get(teacherId)?.name ?? '?'}</span>
+                <span className="truncate text-sm text-primary">
+                  {lookups.teacherById.get(teacherId)?.name ?? '?'}
+                </span>
                 {taught.length === 0 ? (
                   <span className="text-sm text-warning">aucune matière habilitée</span>
                 ) : (

@@ -48,22 +48,40 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
   return (
     <section className="space-y-2">
       <p className="text-sm font-medium text-secondary">Découpage des séances</p>
-      <Choice checked={form.cutting === 'single'} onPick={() => pick('single')} title={`En une seule séance (${shownTotal}h d'affilée)`} />
-      <Choice checked={form.cutting === 'equal'} onPick={() => pick('equal')} title="Réparti en séances égales, sur des jours différents">
-        {(
+      <Choice
+        checked={form.cutting === 'single'}
+        onPick={() => pick('single')}
+        title={`En une seule séance (${shownTotal}h d'affilée)`}
+      />
+      <Choice
+        checked={form.cutting === 'equal'}
+        onPick={() => pick('equal')}
+        title="Réparti en séances égales, sur des jours différents"
+      >
+        {
           <div className="mt-1 flex items-center gap-2">
             <span className="text-secondary">Durée de chaque séance :</span>
             <div className="w-20">
-              <TextField type="number" min={1} ariaLabel="Durée de chaque séance" value={form.sessionLength} onChange={(sessionLength) => onChange({ ...form, sessionLength })} />
+              <TextField
+                type="number"
+                min={1}
+                ariaLabel="Durée de chaque séance"
+                value={form.sessionLength}
+                onChange={(sessionLength) => onChange({ ...form, sessionLength })}
+              />
             </div>
             <span className={check.equalNote.startsWith('le total') ? 'text-critical' : 'text-secondary'}>
               {`heure(s) — ${check.equalNote}`}
             </span>
           </div>
-        )}
+        }
       </Choice>
-      <Choice checked={form.cutting === 'custom'} onPick={() => pick('custom')} title="Personnalisé (durée et placement de chaque séance)">
-        {(
+      <Choice
+        checked={form.cutting === 'custom'}
+        onPick={() => pick('custom')}
+        title="Personnalisé (durée et placement de chaque séance)"
+      >
+        {
           <div className="mt-2 space-y-2">
             {form.customBlocks.map((block, index) => (
               <div key={index} className="flex items-center gap-2">
@@ -72,7 +90,9 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
                     type="number"
                     min={1}
                     value={String(block.duration)}
-                    onChange={(text) => setBlock(index, { duration: Math.max(1, wholePartOrDefault(text, 1)) })}
+                    onChange={(text) =>
+                      setBlock(index, { duration: Math.max(1, wholePartOrDefault(text, 1)) })
+                    }
                   />
                 </div>
                 <span className="text-secondary">heure(s)</span>
@@ -90,7 +110,9 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
                   size="sm"
                   variant="danger"
                   title="Retirer cette séance"
-                  onClick={() => onChange({ ...form, customBlocks: form.customBlocks.filter((_, at) => at !== index) })}
+                  onClick={() =>
+                    onChange({ ...form, customBlocks: form.customBlocks.filter((_, at) => at !== index) })
+                  }
                 />
               </div>
             ))}
@@ -100,7 +122,10 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
               onClick={() =>
                 onChange({
                   ...form,
-                  customBlocks: [...form.customBlocks, { duration: 1, relation: 'DifferentDay', locked_slot: null }],
+                  customBlocks: [
+                    ...form.customBlocks,
+                    { duration: 1, relation: 'DifferentDay', locked_slot: null },
+                  ],
                 })
               }
             >
@@ -108,7 +133,7 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
             </button>
             {check.sumError !== null && <p className="text-sm text-critical">{check.sumError}</p>}
           </div>
-        )}
+        }
       </Choice>
     </section>
   );

@@ -21,10 +21,14 @@ export function RoomsSection({ form, project, lookups, grouped, onChange }: Room
   const tick = (id: string, on: boolean) =>
     onChange({
       ...form,
-      preferredRoomIds: on ? [...form.preferredRoomIds, id] : form.preferredRoomIds.filter((entry) => entry !== id),
+      preferredRoomIds: on
+        ? [...form.preferredRoomIds, id]
+        : form.preferredRoomIds.filter((entry) => entry !== id),
     });
   const tickType = (type: string) => {
-    const more = project.rooms.filter((room) => room.room_type === type && !form.preferredRoomIds.includes(room.id));
+    const more = project.rooms.filter(
+      (room) => room.room_type === type && !form.preferredRoomIds.includes(room.id),
+    );
     onChange({ ...form, preferredRoomIds: [...form.preferredRoomIds, ...more.map((room) => room.id)] });
   };
 
@@ -52,12 +56,14 @@ export function RoomsSection({ form, project, lookups, grouped, onChange }: Room
       {(grouped || form.roomId === null) && (
         <div>
           <p className="text-sm font-medium text-secondary">
-            {grouped ? 'Salles possibles (une différente par enseignant)' : 'Ou plusieurs salles possibles (optionnel)'}
+            {grouped
+              ? 'Salles possibles (une différente par enseignant)'
+              : 'Ou plusieurs salles possibles (optionnel)'}
           </p>
           <p className="mb-2 text-xs text-muted">
             {grouped
               ? "Plusieurs enseignants sélectionnés : chacun a automatiquement sa propre matière, sa propre activité, et le même horaire que les autres (elles ont lieu en même temps, donc jamais dans la même salle). Cochez des salles ci-dessous — le planificateur en attribuera une différente à chaque enseignant. S'il n'y en a pas assez de cochées, d'autres salles de l'établissement seront ajoutées automatiquement pour compléter."
-              : 'Si aucune salle fixe n\'est choisie ci-dessus, cochez plusieurs salles interchangeables (ex: 3 labos informatique) — le générateur choisira celle qui est libre.'}
+              : "Si aucune salle fixe n'est choisie ci-dessus, cochez plusieurs salles interchangeables (ex: 3 labos informatique) — le générateur choisira celle qui est libre."}
           </p>
           {types.length > 0 && (
             <div className="mb-2 flex flex-wrap gap-2">
@@ -98,7 +104,10 @@ export function RoomsSection({ form, project, lookups, grouped, onChange }: Room
 function GroupedSummary({ form, project, lookups }: Pick<SectionProps, 'form' | 'project' | 'lookups'>) {
   const rooms = groupedRooms(form, project);
   return (
-    <div className="rounded-lg border border-accent/40 bg-accent/5 p-3 text-sm text-primary" data-testid="grouped-summary">
+    <div
+      className="rounded-lg border border-accent/40 bg-accent/5 p-3 text-sm text-primary"
+      data-testid="grouped-summary"
+    >
       <p className="font-medium">{`Création groupée activée — ${form.teacherIds.length} activités seront créées, au même horaire :`}</p>
       <ul className="my-1">
         {form.teacherIds.map((id) => {

@@ -15,7 +15,15 @@ import {
   withAutoFill,
   type ActivityForm,
 } from './activityForm';
-import { activityLine, filterActivities, filtersActive, hoursText, noFilters, searchTexts, type ActivityFilters } from './activityList';
+import {
+  activityLine,
+  filterActivities,
+  filtersActive,
+  hoursText,
+  noFilters,
+  searchTexts,
+  type ActivityFilters,
+} from './activityList';
 import { activityInput, duplicateQuestion, findDuplicate, groupedInputs, newGroupId } from './activitySave';
 
 const block = (
@@ -344,7 +352,14 @@ describe('the editor form', () => {
 describe('the activities list', () => {
   const project = school();
   const lookups = lookupsOf(project);
-  const course = (id: string, subject: string, teachers: string[], sets: string[], blocks: ActivityBlock[], group: string | null = null): Activity => ({
+  const course = (
+    id: string,
+    subject: string,
+    teachers: string[],
+    sets: string[],
+    blocks: ActivityBlock[],
+    group: string | null = null,
+  ): Activity => ({
     id,
     subject_id: subject,
     teacher_ids: teachers,

@@ -70,7 +70,9 @@ export function hoursText(activity: Activity): string {
 
 /** The row's second line: teachers' short names · classes · hours. */
 export function activityLine(activity: Activity, lookups: Lookups): string {
-  const teachers = activity.teacher_ids.map((id) => lookups.teacherById.get(id)?.short_name ?? '?').join(', ');
+  const teachers = activity.teacher_ids
+    .map((id) => lookups.teacherById.get(id)?.short_name ?? '?')
+    .join(', ');
   const sets = activity.student_set_ids.map((id) => nameOr(lookups.setById, id)).join(', ');
   return `${teachers} · ${sets} · ${hoursText(activity)}`;
 }

@@ -35,7 +35,8 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
   const groups = useMemo(() => searchedGroups(sets, search), [sets, search]);
   const cards = lookups.classes.filter((set) => shown === null || shown.has(set.id));
   const classIds = useMemo(() => lookups.classes.map((set) => set.id), [lookups]);
-  const vacationName = (set: StudentSet) => project.vacations.find((entry) => entry.id === set.vacation_id)?.name;
+  const vacationName = (set: StudentSet) =>
+    project.vacations.find((entry) => entry.id === set.vacation_id)?.name;
 
   const toggleFold = (id: string) => {
     const next = new Set(folded);
@@ -47,7 +48,10 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
     if (set.level === 'Year') {
       if (!confirmDelete(`Supprimer le niveau ${quotedName(set.name)} et TOUTES ses classes`)) return;
       const ids = deletionOrder(sets, set);
-      void send(ids.map((id) => () => commandClient.deleteStudentSet(id)), deleteFailed);
+      void send(
+        ids.map((id) => () => commandClient.deleteStudentSet(id)),
+        deleteFailed,
+      );
       return;
     }
     if (!confirmDelete(`Supprimer ${quotedName(set.name)}`)) return;
@@ -55,7 +59,11 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
   };
 
   const buttons = (set: StudentSet) => (
-    <RowButtons onOpen={() => onOpenDetail(set.id)} onEdit={() => setEditing(set)} onDelete={() => remove(set)} />
+    <RowButtons
+      onOpen={() => onOpenDetail(set.id)}
+      onEdit={() => setEditing(set)}
+      onDelete={() => remove(set)}
+    />
   );
 
   return (
@@ -67,8 +75,20 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
         accent="#d6336c"
         action={
           <div className="flex flex-wrap items-center justify-end gap-2">
-            <IconButton icon={GitBranch} size="sm" title="Vue arborescence" variant={view === 'tree' ? 'solid' : 'ghost'} onClick={() => setView('tree')} />
-            <IconButton icon={LayoutGrid} size="sm" title="Vue cartes" variant={view === 'cards' ? 'solid' : 'ghost'} onClick={() => setView('cards')} />
+            <IconButton
+              icon={GitBranch}
+              size="sm"
+              title="Vue arborescence"
+              variant={view === 'tree' ? 'solid' : 'ghost'}
+              onClick={() => setView('tree')}
+            />
+            <IconButton
+              icon={LayoutGrid}
+              size="sm"
+              title="Vue cartes"
+              variant={view === 'cards' ? 'solid' : 'ghost'}
+              onClick={() => setView('cards')}
+            />
             <CsvButtons format={() => classCsv} />
             <Button size="sm" onClick={() => setEditing('new')}>
               <Plus size={16} aria-hidden="true" />
@@ -81,13 +101,19 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
           <EmptyState
             icon={School}
             title="Aucune classe"
-            description={'Activez un niveau ci-dessus (ex: Sixième) puis créez ses classes (ex: "Sixième A").'}
+            description={
+              'Activez un niveau ci-dessus (ex: Sixième) puis créez ses classes (ex: "Sixième A").'
+            }
           />
         ) : (
           <>
             {lookups.levels.length > 1 && (
               <div className="border-b border-line px-5 py-3">
-                <SearchField value={search} onChange={setSearch} placeholder="Rechercher un niveau ou une classe..." />
+                <SearchField
+                  value={search}
+                  onChange={setSearch}
+                  placeholder="Rechercher un niveau ou une classe..."
+                />
               </div>
             )}
             {rows.length === 0 && groups.length === 0 ? (
@@ -105,8 +131,13 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
                       style={{ paddingLeft: `${1.25 + depth * 1.5}rem` }}
                     >
                       <span className="w-4 text-muted">
-                        {foldable && hasChildren &&
-                          (folded.has(set.id) && shown === null ? <ChevronRight size={16} /> : <ChevronDown size={16} />)}
+                        {foldable &&
+                          hasChildren &&
+                          (folded.has(set.id) && shown === null ? (
+                            <ChevronRight size={16} />
+                          ) : (
+                            <ChevronDown size={16} />
+                          ))}
                       </span>
                       <span className="font-medium text-primary">{set.name}</span>
                       <Badge variant={set.level === 'Year' ? 'accent' : 'neutral'}>
@@ -137,7 +168,9 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
                     <School size={28} style={{ color: paletteColor(set.id, classIds) }} aria-hidden="true" />
                     <div className="min-w-0 flex-1">
                       <p className="truncate font-semibold text-primary">{set.name}</p>
-                      <p className="truncate text-sm text-secondary">{nameOr(lookups.setById, set.parent_id)}</p>
+                      <p className="truncate text-sm text-secondary">
+                        {nameOr(lookups.setById, set.parent_id)}
+                      </p>
                       <p className="text-xs text-muted">{plural(set.student_count, 'élève')}</p>
                     </div>
                     <RowButtons onEdit={() => setEditing(set)} onDelete={() => remove(set)} />

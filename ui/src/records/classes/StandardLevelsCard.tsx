@@ -18,7 +18,10 @@ export function StandardLevelsCard() {
     if (level !== undefined && (lookups.classesOfLevel.get(level.id)?.length ?? 0) > 0) {
       toastStore
         .getState()
-        .push(`${quotedName(name)} a déjà des classes — retirez-les d'abord pour désactiver ce niveau.`, 'error');
+        .push(
+          `${quotedName(name)} a déjà des classes — retirez-les d'abord pour désactiver ce niveau.`,
+          'error',
+        );
       return;
     }
     setBusy(name);

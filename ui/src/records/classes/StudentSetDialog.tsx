@@ -14,7 +14,8 @@ import { useProject } from '../shared/useProject';
 
 type Kind = 'level' | 'class' | 'group';
 
-const kindOf = (set: StudentSet): Kind => (set.level === 'Year' ? 'level' : set.level === 'Group' ? 'group' : 'class');
+const kindOf = (set: StudentSet): Kind =>
+  set.level === 'Year' ? 'level' : set.level === 'Group' ? 'group' : 'class';
 
 const kindButtons: { kind: Kind; label: string }[] = [
   { kind: 'level', label: 'Niveau' },
@@ -35,17 +36,26 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
   const { project, lookups } = useProject();
   const [kind, setKind] = useState<Kind>(set ? kindOf(set) : lookups.levels.length === 0 ? 'level' : 'class');
   const [name, setName] = useState(set?.name ?? '');
-  const [levelId, setLevelId] = useState(set?.level !== 'Year' && set?.level !== 'Group' ? (set?.parent_id ?? '') : '');
+  const [levelId, setLevelId] = useState(
+    set?.level !== 'Year' && set?.level !== 'Group' ? (set?.parent_id ?? '') : '',
+  );
   const [members, setMembers] = useState<string[]>(set?.member_class_ids ?? []);
   const [pupils, setPupils] = useState(set ? String(set.student_count) : '40');
   const [vacation, setVacation] = useState(set?.vacation_id ?? noVacation);
 
   const save = async () => {
     const trimmed = name.trim();
-    if (trimmed === '' || (kind === 'class' && levelId === '') || (kind === 'group' && members.length === 0)) return;
+    if (trimmed === '' || (kind === 'class' && levelId === '') || (kind === 'group' && members.length === 0))
+      return;
     // A sub-group is edited as a class but keeps its own level.
     const level: StudentSetLevel =
-      kind === 'level' ? 'Year' : kind === 'group' ? 'Group' : set?.level === 'Subgroup' ? 'Subgroup' : 'Class';
+      kind === 'level'
+        ? 'Year'
+        : kind === 'group'
+          ? 'Group'
+          : set?.level === 'Subgroup'
+            ? 'Subgroup'
+            : 'Class';
     const parent = kind === 'class' ? levelId : null;
     const count = kind === 'level' ? 0 : wholePartOrDefault(pupils, 0);
     const memberIds = kind === 'group' ? members : [];
@@ -53,10 +63,14 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
     const steps: RunStep[] = [];
     if (set === null) {
       let created: Institution | null = null;
-      steps.push(async () => (created = await commandClient.addStudentSet(trimmed, parent, level, count, memberIds)));
+      steps.push(
+        async () => (created = await commandClient.addStudentSet(trimmed, parent, level, count, memberIds)),
+      );
       if (kind !== 'level' && vacationId !== null) {
         steps.push(() => {
-          const newest = created!.student_sets.findLast((entry) => entry.name === trimmed && entry.level === level);
+          const newest = created!.student_sets.findLast(
+            (entry) => entry.name === trimmed && entry.level === level,
+          );
           return commandClient.setStudentSetVacation(newest!.id, vacationId);
         });
       }
@@ -98,8 +112,8 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
         )}
         {kind === 'group' && (
           <p className="text-sm text-secondary">
-            Ex: "LV2 Espagnol" — un groupe qui rassemble des élèves issus de plusieurs classes en parallèle (LV2,
-            options...). Cochez les classes concernées ci-dessous.
+            Ex: "LV2 Espagnol" — un groupe qui rassemble des élèves issus de plusieurs classes en parallèle
+            (LV2, options...). Cochez les classes concernées ci-dessous.
           </p>
         )}
         {kind === 'class' && (

@@ -3,7 +3,12 @@ import { describe, expect, test } from 'vitest';
 import type { StudentSet, StudentSetLevel } from '../../lib/documentTypes';
 import { deletionOrder, searchedGroups, searchedIds, treeRows } from './classTree';
 
-const set = (id: string, level: StudentSetLevel, parent: string | null = null, members: string[] = []): StudentSet => ({
+const set = (
+  id: string,
+  level: StudentSetLevel,
+  parent: string | null = null,
+  members: string[] = [],
+): StudentSet => ({
   id,
   name: id,
   parent_id: parent,
@@ -23,12 +28,18 @@ const sets = [
   set('LV2 Espagnol', 'Group', null, ['6ème A', '2nde S']),
 ];
 
-const layout = (rows: ReturnType<typeof treeRows>) => rows.map((row) => `${'·'.repeat(row.depth)}${row.set.id}`);
+const layout = (rows: ReturnType<typeof treeRows>) =>
+  rows.map((row) => `${'·'.repeat(row.depth)}${row.set.id}`);
 
 describe('the classes tree', () => {
   test('roots in project order, children indented, groups kept out; a folded level hides its classes', () => {
     expect(layout(treeRows(sets, null, new Set()))).toEqual([
-      'Sixième', '·6ème A', '·6ème B', 'Seconde', '·2nde S', '··2nde S g1',
+      'Sixième',
+      '·6ème A',
+      '·6ème B',
+      'Seconde',
+      '·2nde S',
+      '··2nde S g1',
     ]);
     const folded = treeRows(sets, null, new Set(['Sixième']));
     expect(layout(folded)).toEqual(['Sixième', 'Seconde', '·2nde S', '··2nde S g1']);
@@ -41,7 +52,9 @@ describe('the classes tree', () => {
     { query: '2nde', expected: ['Seconde', '·2nde S', '··2nde S g1'] },
     { query: 'terminale', expected: [] },
   ])('a search for "$query" shows its levels and classes, nothing folded', ({ query, expected }) => {
-    expect(layout(treeRows(sets, searchedIds(sets, query), new Set(['Sixième', 'Seconde'])))).toEqual(expected);
+    expect(layout(treeRows(sets, searchedIds(sets, query), new Set(['Sixième', 'Seconde'])))).toEqual(
+      expected,
+    );
   });
 
   test('groups are found by their own name or one of their classes', () => {

@@ -1,6 +1,14 @@
 import type { StudentSet } from '../../lib/documentTypes';
 
-export const standardLevels = ['Sixième', 'Cinquième', 'Quatrième', 'Troisième', 'Seconde', 'Première', 'Terminale'];
+export const standardLevels = [
+  'Sixième',
+  'Cinquième',
+  'Quatrième',
+  'Troisième',
+  'Seconde',
+  'Première',
+  'Terminale',
+];
 
 export interface TreeRow {
   set: StudentSet;

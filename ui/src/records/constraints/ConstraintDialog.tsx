@@ -21,7 +21,7 @@ import {
 } from './constraintForm';
 import { domains, kindRow, kindsOfDomain } from './constraintKinds';
 import { activityDescription } from './constraintSummary';
-import { SlotTable } from './SlotTable';
+import { SlotTable } from '../shared/SlotTable';
 import { TargetsField } from './TargetsField';
 
 function Step({ title, children }: { title: string; children: React.ReactNode }) {
@@ -34,14 +34,21 @@ function Step({ title, children }: { title: string; children: React.ReactNode })
 }
 
 /** "Nouvelle contrainte" and "Modifier la contrainte": domain, rule, then its parameters. */
-export function ConstraintDialog({ constraint, onClose }: { constraint: Constraint | null; onClose: () => void }) {
+export function ConstraintDialog({
+  constraint,
+  onClose,
+}: {
+  constraint: Constraint | null;
+  onClose: () => void;
+}) {
   const { project, lookups } = useProject();
   const editing = constraint !== null;
   const [form, setForm] = useState<ConstraintFormState>(() =>
     constraint ? formForConstraint(constraint) : newConstraintForm,
   );
   const row = kindRow(form.kind);
-  const setValues = (change: Partial<RuleValues>) => setForm({ ...form, values: { ...form.values, ...change } });
+  const setValues = (change: Partial<RuleValues>) =>
+    setForm({ ...form, values: { ...form.values, ...change } });
   const teachingPeriods = project.time_grid.periods.flatMap((period, index) =>
     period.is_break ? [] : [{ value: index, label: period.label }],
   );
@@ -51,7 +58,10 @@ export function ConstraintDialog({ constraint, onClose }: { constraint: Constrai
     if (drafts === null) return;
     const done = constraint
       ? await send(() => commandClient.updateConstraint(constraint.id, drafts[0]), changeFailed)
-      : await send(drafts.map((draft) => () => commandClient.addConstraint(draft)), addFailed);
+      : await send(
+          drafts.map((draft) => () => commandClient.addConstraint(draft)),
+          addFailed,
+        );
     if (done) onClose();
   };
 
@@ -63,7 +73,12 @@ export function ConstraintDialog({ constraint, onClose }: { constraint: Constrai
   const entries = targetEntries(target, lookups, project);
 
   return (
-    <Modal open onClose={onClose} title={editing ? 'Modifier la contrainte' : 'Nouvelle contrainte'} size="2xl">
+    <Modal
+      open
+      onClose={onClose}
+      title={editing ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
+      size="2xl"
+    >
       <div className="space-y-6">
         <Step title="1. Domaine">
           <div className="grid grid-cols-3 gap-2 sm:grid-cols-6">
@@ -151,7 +166,9 @@ export function ConstraintDialog({ constraint, onClose }: { constraint: Constrai
                   value={form.targetId}
                   placeholder="Choisir..."
                   onChange={(value) => setForm({ ...form, targetId: String(value) })}
-                  options={entries.filter((entry) => !entry.isLevel).map((entry) => ({ value: entry.key, label: entry.label }))}
+                  options={entries
+                    .filter((entry) => !entry.isLevel)
+                    .map((entry) => ({ value: entry.key, label: entry.label }))}
                 />
               ) : (
                 <TargetsField

@@ -94,7 +94,9 @@ export function ConstraintsPage() {
         ) : (
           <>
             <div className="flex flex-wrap gap-2 border-b border-line px-5 py-3">
-              {chip('Toutes', views.length, filters.domain === null, () => setFilters({ domain: null, kind: null }))}
+              {chip('Toutes', views.length, filters.domain === null, () =>
+                setFilters({ domain: null, kind: null }),
+              )}
               {domains.map((domain) =>
                 chip(domain.label, counts.get(domain.key) ?? 0, filters.domain === domain.key, () =>
                   setFilters({ domain: domain.key, kind: null }),
@@ -106,8 +108,13 @@ export function ConstraintsPage() {
                 <SelectField
                   label="Type"
                   value={filters.kind ?? all}
-                  onChange={(value) => setFilters({ kind: value === all ? null : (value as ConstraintKindName) })}
-                  options={[{ value: all, label: 'Tous' }, ...kindsListed.map((row) => ({ value: row.name, label: row.label }))]}
+                  onChange={(value) =>
+                    setFilters({ kind: value === all ? null : (value as ConstraintKindName) })
+                  }
+                  options={[
+                    { value: all, label: 'Tous' },
+                    ...kindsListed.map((row) => ({ value: row.name, label: row.label })),
+                  ]}
                 />
               </div>
               <div className="w-36">
@@ -138,7 +145,10 @@ export function ConstraintsPage() {
               </div>
             )}
             {found.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Aucune contrainte ne correspond à ces filtres." />
+              <EmptyState
+                title="Aucun résultat"
+                description="Aucune contrainte ne correspond à ces filtres."
+              />
             ) : (
               <>
                 <ul className="divide-y divide-line">
@@ -165,7 +175,11 @@ export function ConstraintsPage() {
                     );
                   })}
                 </ul>
-                <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
               </>
             )}
           </>

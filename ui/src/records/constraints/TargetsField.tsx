@@ -17,7 +17,9 @@ export function TargetsField({ entries, ticked, lookups, onChange }: TargetsFiel
   return (
     <div>
       <div className="mb-2 flex items-center justify-between">
-        <p className="text-sm font-medium text-secondary">Cible(s) — plusieurs contraintes seront créées si besoin</p>
+        <p className="text-sm font-medium text-secondary">
+          Cible(s) — plusieurs contraintes seront créées si besoin
+        </p>
         <CheckboxField
           label="Tout sélectionner"
           checked={allTicked}
@@ -30,11 +32,15 @@ export function TargetsField({ entries, ticked, lookups, onChange }: TargetsFiel
             key={entry.key}
             label={entry.isLevel ? <span className="font-medium">{entry.label}</span> : entry.label}
             checked={ticked.includes(entry.key)}
-            onChange={(on) => onChange(on ? [...ticked, entry.key] : ticked.filter((key) => key !== entry.key))}
+            onChange={(on) =>
+              onChange(on ? [...ticked, entry.key] : ticked.filter((key) => key !== entry.key))
+            }
           />
         ))}
       </div>
-      {ticked.length > 0 && <p className="mt-1 text-xs text-secondary">{`${count} cible(s) concernée(s) au total.`}</p>}
+      {ticked.length > 0 && (
+        <p className="mt-1 text-xs text-secondary">{`${count} cible(s) concernée(s) au total.`}</p>
+      )}
     </div>
   );
 }

@@ -12,10 +12,18 @@ export interface ConstraintFilters {
   severity: Severity;
 }
 
-export const noConstraintFilters: ConstraintFilters = { search: '', domain: null, kind: null, severity: 'all' };
+export const noConstraintFilters: ConstraintFilters = {
+  search: '',
+  domain: null,
+  kind: null,
+  severity: 'all',
+};
 
 export const constraintFiltersActive = (filters: ConstraintFilters) =>
-  filters.search.trim() !== '' || filters.domain !== null || filters.kind !== null || filters.severity !== 'all';
+  filters.search.trim() !== '' ||
+  filters.domain !== null ||
+  filters.kind !== null ||
+  filters.severity !== 'all';
 
 /** What a row shows and what the filters read, made once per project. */
 export interface ConstraintView {
@@ -28,16 +36,29 @@ export interface ConstraintView {
   text: string;
 }
 
-export function constraintViews(constraints: readonly Constraint[], context: SummaryContext): ConstraintView[] {
+export function constraintViews(
+  constraints: readonly Constraint[],
+  context: SummaryContext,
+): ConstraintView[] {
   return constraints.map((constraint) => {
     const { name } = kindParts(constraint.kind);
     const label = kindLabel(constraint.kind);
     const summary = constraintSummary(constraint.kind, context);
-    return { constraint, name, domain: domainOf(name), label, summary, text: `${label} ${summary}`.toLowerCase() };
+    return {
+      constraint,
+      name,
+      domain: domainOf(name),
+      label,
+      summary,
+      text: `${label} ${summary}`.toLowerCase(),
+    };
   });
 }
 
-export function filterConstraints(views: readonly ConstraintView[], filters: ConstraintFilters): ConstraintView[] {
+export function filterConstraints(
+  views: readonly ConstraintView[],
+  filters: ConstraintFilters,
+): ConstraintView[] {
   const text = filters.search.trim().toLowerCase();
   return views.filter(
     (view) =>

@@ -15,7 +15,13 @@ import {
   type ConstraintFormState,
 } from './constraintForm';
 import { constraintSummary, kindLabel } from './constraintSummary';
-import { constraintViews, domainCounts, filterConstraints, noConstraintFilters, type ConstraintFilters } from './constraintList';
+import {
+  constraintViews,
+  domainCounts,
+  filterConstraints,
+  noConstraintFilters,
+  type ConstraintFilters,
+} from './constraintList';
 
 const values: RuleValues = {
   subjectIds: ['maths', 'pc'],
@@ -297,7 +303,11 @@ describe('the form', () => {
 describe('the list filters', () => {
   const project = school();
   const context = { lookups: lookupsOf(project), grid: project.time_grid };
-  const rule = (id: string, kind: Constraint['kind'], is_hard: boolean): Constraint => ({ id, kind, is_hard });
+  const rule = (id: string, kind: Constraint['kind'], is_hard: boolean): Constraint => ({
+    id,
+    kind,
+    is_hard,
+  });
   const views = constraintViews(
     [
       rule('c1', { MaxActivitiesPerDayStudentSet: { student_set_id: '6a', max: 6 } }, true),
@@ -315,7 +325,11 @@ describe('the list filters', () => {
     { name: 'a class in the summary', filters: { search: '6ÈME a' }, expected: ['c1'] },
     { name: 'a word of the label', filters: { search: 'indisponibilité' }, expected: ['c2'] },
     { name: 'the teachers domain', filters: { domain: 'teachers' as const }, expected: ['c2'] },
-    { name: 'the general domain, with the teacher-page kinds no domain lists', filters: { domain: 'general' as const }, expected: ['c3', 'c4'] },
+    {
+      name: 'the general domain, with the teacher-page kinds no domain lists',
+      filters: { domain: 'general' as const },
+      expected: ['c3', 'c4'],
+    },
     { name: 'soft only', filters: { severity: 'soft' as const }, expected: ['c2', 'c4'] },
     { name: 'one kind', filters: { kind: 'TeacherSameClassOncePerDay' as const }, expected: ['c3'] },
   ])('filtering on $name', ({ filters, expected }) => {

@@ -55,11 +55,7 @@ export function CsvButtons<Value>({ format, importDisabled }: CsvButtonsProps<Va
         Importer depuis un CSV
       </Button>
       {preview && (
-        <CsvPreviewDialog
-          format={preview.format}
-          rows={preview.rows}
-          onClose={() => setPreview(null)}
-        />
+        <CsvPreviewDialog format={preview.format} rows={preview.rows} onClose={() => setPreview(null)} />
       )}
     </>
   );

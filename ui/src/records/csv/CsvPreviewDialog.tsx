@@ -51,7 +51,10 @@ export function CsvPreviewDialog<Value>({ format, rows, onClose }: CsvPreviewDia
           </thead>
           <tbody>
             {rows.map((row) => (
-              <tr key={row.line} className={`border-t border-line ${row.errors.length > 0 ? 'bg-critical/5' : ''}`}>
+              <tr
+                key={row.line}
+                className={`border-t border-line ${row.errors.length > 0 ? 'bg-critical/5' : ''}`}
+              >
                 <td className="px-3 py-2 text-muted">{row.line}</td>
                 {format.preview.cells(row.value).map((cell, index) => (
                   <td key={index} className="px-3 py-2 text-primary">

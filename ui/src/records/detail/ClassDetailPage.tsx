@@ -1,9 +1,8 @@
-import { BookOpen, Clock, ListTodo, Pencil, Plus, ShieldCheck, Users } from 'lucide-react';
+import { BookOpen, Clock, ListTodo, Pencil, ShieldCheck, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
 import { Button } from '../../kit/Button';
-import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint, StudentSetLevel } from '../../lib/documentTypes';
@@ -11,10 +10,9 @@ import { ActivityEditor } from '../activities/ActivityEditor';
 import { kindParts } from '../constraints/constraintFields';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr, weeklyHours } from '../shared/lookups';
-import { RowButtons } from '../shared/RowButtons';
 import { unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
-import { BackLink, DetailHeader, Figures } from './DetailParts';
+import { BackLink, CoursesCard, DetailHeader, Figures, RulesCard } from './DetailParts';
 import { RecordRuleDialog } from './RecordRuleDialog';
 import { recordRule, recordRuleSummary, rulesOfSet, setRules } from './recordRules';
 import { SetInfoDialog } from './SetInfoDialog';
@@ -53,11 +51,17 @@ export function ClassDetailPage({ classId, onBack }: { classId: string; onBack: 
   const teachers = new Set(courses.flatMap((activity) => activity.teacher_ids)).size;
 
   const removeRule = (constraint: Constraint) => {
-    if (!confirmDelete(`Supprimer la contrainte ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)) return;
+    if (!confirmDelete(`Supprimer la contrainte ${quotedName(recordRuleSummary(constraint.kind, lookups))}`))
+      return;
     void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
   };
   const removeCourse = (activity: Activity) => {
-    if (!confirmDelete(`Supprimer l'activité ${quotedName(lookups.subjectById.get(activity.subject_id)?.name ?? 'activité')}`)) return;
+    if (
+      !confirmDelete(
+        `Supprimer l'activité ${quotedName(lookups.subjectById.get(activity.subject_id)?.name ?? 'activité')}`,
+      )
+    )
+      return;
     void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
   };
 
@@ -82,64 +86,38 @@ export function ClassDetailPage({ classId, onBack }: { classId: string; onBack: 
           { label: 'Activités', value: String(courses.length), icon: ListTodo },
         ]}
       />
-      <Card
+      <RulesCard
         title="Contraintes applicables"
         icon={ShieldCheck}
         accent="#e34948"
-        action={
-          <Button size="sm" onClick={() => setRule('new')}>
-            <Plus size={16} aria-hidden="true" /> Ajouter une contrainte
-          </Button>
-        }
-      >
-        {rules.length === 0 ? (
-          <EmptyState title="Aucune contrainte" description="Ex: indisponibilité le vendredi après-midi, ou max 6 heures par jour." />
-        ) : (
-          <ul className="divide-y divide-line">
-            {rules.map((constraint) => (
-              <li key={constraint.id} className="flex items-center gap-3 px-5 py-2.5">
-                <Badge variant={constraint.is_hard ? 'critical' : 'warning'}>{constraint.is_hard ? 'Dure' : 'Souple'}</Badge>
-                <div className="min-w-0 flex-1">
-                  <p className="text-sm font-medium text-primary">{recordRule(kindParts(constraint.kind).name)?.label}</p>
-                  <p className="truncate text-sm text-secondary">{recordRuleSummary(constraint.kind, lookups)}</p>
-                </div>
-                <RowButtons onEdit={() => setRule(constraint)} onDelete={() => removeRule(constraint)} />
-              </li>
-            ))}
-          </ul>
-        )}
-      </Card>
-      <Card
+        addLabel="Ajouter une contrainte"
+        onAdd={() => setRule('new')}
+        emptyTitle="Aucune contrainte"
+        emptyText="Ex: indisponibilité le vendredi après-midi, ou max 6 heures par jour."
+        rows={rules}
+        label={(constraint) => recordRule(kindParts(constraint.kind).name)?.label}
+        summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
+        onEdit={setRule}
+        onDelete={removeRule}
+      />
+      <CoursesCard
         title="Activités"
-        icon={ListTodo}
-        accent="#008300"
-        action={
-          <Button size="sm" onClick={() => setCourse('new')}>
-            <Plus size={16} aria-hidden="true" /> Ajouter une activité
-          </Button>
-        }
-      >
-        {courses.length === 0 ? (
-          <EmptyState title="Aucune activité" description="Ajoutez une activité directement depuis cette page, sans passer par la page Activités." />
-        ) : (
-          <ul className="divide-y divide-line">
-            {courses.map((activity) => {
-              const subject = lookups.subjectById.get(activity.subject_id);
-              const names = activity.teacher_ids.map((id) => nameOr(lookups.teacherById, id)).join(', ');
-              return (
-                <li key={activity.id} className="flex items-center gap-3 px-5 py-2.5">
-                  <span className="h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: subject?.color ?? unknownColour }} />
-                  <div className="min-w-0 flex-1">
-                    <p className="text-sm font-medium text-primary">{subject?.name ?? '?'}</p>
-                    <p className="truncate text-sm text-secondary">{`${weeklyHours(activity)}h/semaine${names ? ` — ${names}` : ''}`}</p>
-                  </div>
-                  <RowButtons onEdit={() => setCourse(activity)} onDelete={() => removeCourse(activity)} />
-                </li>
-              );
-            })}
-          </ul>
-        )}
-      </Card>
+        onAdd={() => setCourse('new')}
+        emptyTitle="Aucune activité"
+        emptyText="Ajoutez une activité directement depuis cette page, sans passer par la page Activités."
+        rows={courses}
+        describe={(activity) => {
+          const subject = lookups.subjectById.get(activity.subject_id);
+          const names = activity.teacher_ids.map((id) => nameOr(lookups.teacherById, id)).join(', ');
+          return {
+            dot: subject?.color ?? unknownColour,
+            title: subject?.name ?? '?',
+            line: `${weeklyHours(activity)}h/semaine${names ? ` — ${names}` : ''}`,
+          };
+        }}
+        onEdit={setCourse}
+        onDelete={removeCourse}
+      />
       {editingInfo && <SetInfoDialog set={set} onClose={() => setEditingInfo(false)} />}
       {rule !== null && (
         <RecordRuleDialog

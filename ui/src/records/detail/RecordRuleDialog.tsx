@@ -7,10 +7,18 @@ import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint, ConstraintKindName } from '../../lib/documentTypes';
-import { SlotTable } from '../constraints/SlotTable';
+import { SlotTable } from '../shared/SlotTable';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
-import { courseName, newRecordRuleForm, recordRule, recordRuleForm, recordRuleKind, type OwnerField, type RecordRule } from './recordRules';
+import {
+  courseName,
+  newRecordRuleForm,
+  recordRule,
+  recordRuleForm,
+  recordRuleKind,
+  type OwnerField,
+  type RecordRule,
+} from './recordRules';
 
 interface RecordRuleDialogProps {
   /** The kinds the page offers, the first one for a new rule. */
@@ -25,7 +33,15 @@ interface RecordRuleDialogProps {
 }
 
 /** "Nouvelle contrainte" / "Modifier la contrainte" on a teacher's or a class's page, with its own kinds. */
-export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], courses, constraint, onClose }: RecordRuleDialogProps) {
+export function RecordRuleDialog({
+  rules,
+  owner,
+  ownerId,
+  subjectIds = [],
+  courses,
+  constraint,
+  onClose,
+}: RecordRuleDialogProps) {
   const { project, lookups } = useProject();
   const [form, setForm] = useState(() =>
     constraint ? recordRuleForm(constraint) : { ...newRecordRuleForm, name: rules[0].name },
@@ -33,7 +49,9 @@ export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], cours
   const rule = recordRule(form.name)!;
   const kind = recordRuleKind(form, ownerId, owner);
   const subjects = subjectIds.flatMap((id) => lookups.subjectById.get(id) ?? []);
-  const setIds = [...new Set(courses.flatMap((course) => course.student_set_ids))].filter((id) => lookups.setById.has(id));
+  const setIds = [...new Set(courses.flatMap((course) => course.student_set_ids))].filter((id) =>
+    lookups.setById.has(id),
+  );
   const courseOptions = courses.map((course) => ({ value: course.id, label: courseName(course, lookups) }));
 
   const save = async () => {
@@ -46,14 +64,27 @@ export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], cours
   };
 
   return (
-    <Modal open onClose={onClose} title={constraint ? 'Modifier la contrainte' : 'Nouvelle contrainte'} size="xl">
+    <Modal
+      open
+      onClose={onClose}
+      title={constraint ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
+      size="xl"
+    >
       <div className="space-y-4">
         <div>
           <SelectField
             label="Type de contrainte"
             value={form.name}
             onChange={(value) =>
-              setForm({ ...form, name: value as ConstraintKindName, slots: [], subjectId: null, setId: null, activityA: null, activityB: null })
+              setForm({
+                ...form,
+                name: value as ConstraintKindName,
+                slots: [],
+                subjectId: null,
+                setId: null,
+                activityA: null,
+                activityB: null,
+              })
             }
             options={rules.map((entry) => ({ value: entry.name, label: entry.label }))}
           />
@@ -79,10 +110,18 @@ export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], cours
         )}
         {rule.extra === 'activities' &&
           (courses.length < 2 ? (
-            <p className="text-sm text-warning">Il faut au moins 2 activités pour cet enseignant pour créer cette contrainte.</p>
+            <p className="text-sm text-warning">
+              Il faut au moins 2 activités pour cet enseignant pour créer cette contrainte.
+            </p>
           ) : (
             <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
-              <SelectField label="Activité A" value={form.activityA} placeholder="Choisir..." onChange={(value) => setForm({ ...form, activityA: String(value) })} options={courseOptions} />
+              <SelectField
+                label="Activité A"
+                value={form.activityA}
+                placeholder="Choisir..."
+                onChange={(value) => setForm({ ...form, activityA: String(value) })}
+                options={courseOptions}
+              />
               <SelectField
                 label="Activité B"
                 value={form.activityB}
@@ -93,10 +132,21 @@ export function RecordRuleDialog({ rules, owner, ownerId, subjectIds = [], cours
             </div>
           ))}
         {rule.slots && (
-          <SlotTable title={rule.slots} grid={project.time_grid} slots={form.slots} onChange={(slots) => setForm({ ...form, slots })} />
+          <SlotTable
+            title={rule.slots}
+            grid={project.time_grid}
+            slots={form.slots}
+            onChange={(slots) => setForm({ ...form, slots })}
+          />
         )}
         {rule.number && (
-          <TextField label={rule.number.label} type="number" min={0} value={form.number} onChange={(number) => setForm({ ...form, number })} />
+          <TextField
+            label={rule.number.label}
+            type="number"
+            min={0}
+            value={form.number}
+            onChange={(number) => setForm({ ...form, number })}
+          />
         )}
         {rule.hardBox && (
           <CheckboxField

@@ -1,9 +1,8 @@
-import { CalendarClock, Clock, Gauge, ListTodo, Pencil, Plus, School, ShieldOff } from 'lucide-react';
+import { CalendarClock, Clock, Gauge, Pencil, School, ShieldOff } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
 import { Button } from '../../kit/Button';
-import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint } from '../../lib/documentTypes';
@@ -12,9 +11,8 @@ import { kindParts } from '../constraints/constraintFields';
 import { RoomDialog } from '../rooms/RoomDialog';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr, weeklyHours } from '../shared/lookups';
-import { RowButtons } from '../shared/RowButtons';
 import { useProject } from '../shared/useProject';
-import { BackLink, DetailHeader, Figures } from './DetailParts';
+import { BackLink, CoursesCard, DetailHeader, Figures, RulesCard } from './DetailParts';
 import { recordRuleSummary } from './recordRules';
 import { roomFigures } from './roomFigures';
 import { RoomRuleDialog } from './RoomRuleDialog';
@@ -27,7 +25,10 @@ export function RoomDetailPage({ roomId, onBack }: { roomId: string; onBack: () 
   const [rule, setRule] = useState<Constraint | 'new' | null>(null);
   const [course, setCourse] = useState<Activity | 'new' | null>(null);
   const figures = useMemo(() => roomFigures(roomId, project, lookups), [roomId, project, lookups]);
-  const courses = useMemo(() => project.activities.filter((activity) => activity.room_id === roomId), [project, roomId]);
+  const courses = useMemo(
+    () => project.activities.filter((activity) => activity.room_id === roomId),
+    [project, roomId],
+  );
   const rules = useMemo(
     () =>
       project.constraints.filter((constraint) => {
@@ -51,12 +52,16 @@ export function RoomDetailPage({ roomId, onBack }: { roomId: string; onBack: () 
     return `${nameOr(lookups.subjectById, activity.subject_id)}${sets ? ` — ${sets}` : ''}`;
   };
   const removeRule = (constraint: Constraint) => {
-    if (!confirmDelete(`Supprimer l'indisponibilité ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)) return;
+    if (
+      !confirmDelete(`Supprimer l'indisponibilité ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)
+    )
+      return;
     void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
   };
   const removeCourse = (activity: Activity) => {
     const subject = lookups.subjectById.get(activity.subject_id);
-    if (!confirmDelete(`Supprimer l'activité ${quotedName(subject ? courseText(activity) : 'activité')}`)) return;
+    if (!confirmDelete(`Supprimer l'activité ${quotedName(subject ? courseText(activity) : 'activité')}`))
+      return;
     void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
   };
 
@@ -81,70 +86,59 @@ export function RoomDetailPage({ roomId, onBack }: { roomId: string; onBack: () 
       <Figures
         figures={[
           { label: "Heures d'occupation", value: `${figures.hours}h`, icon: Clock },
-          { label: "Taux d'occupation", value: `${figures.rate}%`, icon: Gauge, colour: figures.rate > 90 ? '#e34948' : '#008300' },
+          {
+            label: "Taux d'occupation",
+            value: `${figures.rate}%`,
+            icon: Gauge,
+            colour: figures.rate > 90 ? '#e34948' : '#008300',
+          },
           { label: 'Classes accueillies', value: String(figures.classes), icon: School },
           { label: 'Activités fixées', value: String(figures.fixed), icon: CalendarClock },
         ]}
       />
-      <Card
+      <RulesCard
         title="Indisponibilités"
         icon={ShieldOff}
         accent="#e34948"
-        action={
-          <Button size="sm" onClick={() => setRule('new')}>
-            <Plus size={16} aria-hidden="true" /> Ajouter une indisponibilité
-          </Button>
-        }
-      >
-        {rules.length === 0 ? (
-          <EmptyState title="Aucune indisponibilité" description="Ex: salle bloquée le mercredi après-midi pour maintenance." />
-        ) : (
-          <ul className="divide-y divide-line">
-            {rules.map((constraint) => (
-              <li key={constraint.id} className="flex items-center gap-3 px-5 py-2.5">
-                <Badge variant={constraint.is_hard ? 'critical' : 'warning'}>{constraint.is_hard ? 'Dure' : 'Souple'}</Badge>
-                <p className="min-w-0 flex-1 truncate text-sm text-secondary">{recordRuleSummary(constraint.kind, lookups)}</p>
-                <RowButtons onEdit={() => setRule(constraint)} onDelete={() => removeRule(constraint)} />
-              </li>
-            ))}
-          </ul>
-        )}
-      </Card>
-      <Card
+        addLabel="Ajouter une indisponibilité"
+        onAdd={() => setRule('new')}
+        emptyTitle="Aucune indisponibilité"
+        emptyText="Ex: salle bloquée le mercredi après-midi pour maintenance."
+        rows={rules}
+        label={() => undefined}
+        summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
+        onEdit={setRule}
+        onDelete={removeRule}
+      />
+      <CoursesCard
         title="Activités fixées à cette salle"
-        icon={ListTodo}
-        accent="#008300"
-        action={
-          <Button size="sm" onClick={() => setCourse('new')}>
-            <Plus size={16} aria-hidden="true" /> Ajouter une activité
-          </Button>
-        }
-      >
-        {courses.length === 0 ? (
-          <EmptyState
-            title="Aucune activité fixée"
-            description="Les activités qui piochent dans un pool de salles interchangeables n'apparaissent pas ici — seulement celles qui exigent précisément cette salle."
-          />
-        ) : (
-          <ul className="divide-y divide-line">
-            {courses.map((activity) => {
-              const teachers = activity.teacher_ids.map((id) => nameOr(lookups.teacherById, id)).join(', ');
-              return (
-                <li key={activity.id} className="flex items-center gap-3 px-5 py-2.5">
-                  <div className="min-w-0 flex-1">
-                    <p className="truncate text-sm font-medium text-primary">{courseText(activity)}</p>
-                    <p className="truncate text-sm text-secondary">{`${weeklyHours(activity)}h/semaine${teachers ? ` — ${teachers}` : ''}`}</p>
-                  </div>
-                  <RowButtons onEdit={() => setCourse(activity)} onDelete={() => removeCourse(activity)} />
-                </li>
-              );
-            })}
-          </ul>
-        )}
-      </Card>
+        onAdd={() => setCourse('new')}
+        emptyTitle="Aucune activité fixée"
+        emptyText="Les activités qui piochent dans un pool de salles interchangeables n'apparaissent pas ici — seulement celles qui exigent précisément cette salle."
+        rows={courses}
+        describe={(activity) => {
+          const teachers = activity.teacher_ids.map((id) => nameOr(lookups.teacherById, id)).join(', ');
+          return {
+            title: courseText(activity),
+            line: `${weeklyHours(activity)}h/semaine${teachers ? ` — ${teachers}` : ''}`,
+          };
+        }}
+        onEdit={setCourse}
+        onDelete={removeCourse}
+      />
       {editingInfo && <RoomDialog room={room} keepMainClass onClose={() => setEditingInfo(false)} />}
-      {rule !== null && <RoomRuleDialog roomId={room.id} constraint={rule === 'new' ? null : rule} onClose={() => setRule(null)} />}
-      <ActivityEditor open={course !== null} activity={course === 'new' ? null : course} onClose={() => setCourse(null)} />
+      {rule !== null && (
+        <RoomRuleDialog
+          roomId={room.id}
+          constraint={rule === 'new' ? null : rule}
+          onClose={() => setRule(null)}
+        />
+      )}
+      <ActivityEditor
+        open={course !== null}
+        activity={course === 'new' ? null : course}
+        onClose={() => setCourse(null)}
+      />
     </div>
   );
 }

@@ -5,13 +5,21 @@ import { CheckboxField } from '../../kit/CheckboxField';
 import { Modal } from '../../kit/Modal';
 import { commandClient } from '../../lib/commandClient';
 import type { Constraint, TimeSlot } from '../../lib/documentTypes';
-import { SlotTable } from '../constraints/SlotTable';
+import { SlotTable } from '../shared/SlotTable';
 import { kindParts } from '../constraints/constraintFields';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
 
 /** "Nouvelle indisponibilité" / "Modifier l'indisponibilité" of a room. */
-export function RoomRuleDialog({ roomId, constraint, onClose }: { roomId: string; constraint: Constraint | null; onClose: () => void }) {
+export function RoomRuleDialog({
+  roomId,
+  constraint,
+  onClose,
+}: {
+  roomId: string;
+  constraint: Constraint | null;
+  onClose: () => void;
+}) {
   const { project } = useProject();
   const stored = constraint ? (kindParts(constraint.kind).fields.slots as TimeSlot[] | undefined) : undefined;
   const [slots, setSlots] = useState<TimeSlot[]>(stored?.map((slot) => ({ ...slot })) ?? []);
@@ -24,7 +32,12 @@ export function RoomRuleDialog({ roomId, constraint, onClose }: { roomId: string
     if (done) onClose();
   };
   return (
-    <Modal open onClose={onClose} title={constraint ? "Modifier l'indisponibilité" : 'Nouvelle indisponibilité'} size="xl">
+    <Modal
+      open
+      onClose={onClose}
+      title={constraint ? "Modifier l'indisponibilité" : 'Nouvelle indisponibilité'}
+      size="xl"
+    >
       <div className="space-y-4">
         <SlotTable title="Créneaux à bloquer" grid={project.time_grid} slots={slots} onChange={setSlots} />
         <CheckboxField

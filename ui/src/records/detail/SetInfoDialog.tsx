@@ -17,7 +17,15 @@ export function SetInfoDialog({ set, onClose }: { set: StudentSet; onClose: () =
     if (trimmed === '') return;
     const count = set.level === 'Year' ? set.student_count : wholePartOrDefault(pupils, 0);
     const done = await send(
-      () => commandClient.updateStudentSet(set.id, trimmed, set.parent_id, set.level, count, set.member_class_ids),
+      () =>
+        commandClient.updateStudentSet(
+          set.id,
+          trimmed,
+          set.parent_id,
+          set.level,
+          count,
+          set.member_class_ids,
+        ),
       changeFailed,
     );
     if (done) onClose();

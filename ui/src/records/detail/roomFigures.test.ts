@@ -40,13 +40,20 @@ test("a room's occupation: placed periods over the week's teaching slots, classe
     score: 100,
     diagnostics: [],
   } as unknown as NonNullable<typeof project.last_generation>;
-  expect(roomFigures('labo', project, lookupsOf(project))).toEqual({ hours: 27, rate: 56, classes: 2, fixed: 1 });
-  expect(roomFigures('labo', { ...project, time_grid: { days: [], periods: [] } }, lookupsOf(project)).rate).toBe(0);
+  expect(roomFigures('labo', project, lookupsOf(project))).toEqual({
+    hours: 27,
+    rate: 56,
+    classes: 2,
+    fixed: 1,
+  });
+  expect(
+    roomFigures('labo', { ...project, time_grid: { days: [], periods: [] } }, lookupsOf(project)).rate,
+  ).toBe(0);
 });
 
 test("a room's unavailability reads as blocked slots", () => {
   const lookups = lookupsOf(makeProject());
-  expect(recordRuleSummary({ RoomNotAvailable: { room_id: 'labo', slots: [{ day: 2, period: 4 }] } }, lookups)).toBe(
-    '1 créneau(x) bloqué(s)',
-  );
+  expect(
+    recordRuleSummary({ RoomNotAvailable: { room_id: 'labo', slots: [{ day: 2, period: 4 }] } }, lookups),
+  ).toBe('1 créneau(x) bloqué(s)');
 });

@@ -76,7 +76,10 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
           <>
             <ListToolbar controls={controls} placeholder="Rechercher une salle..." />
             {found.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Aucune salle ne correspond à cette recherche." />
+              <EmptyState
+                title="Aucun résultat"
+                description="Aucune salle ne correspond à cette recherche."
+              />
             ) : (
               <>
                 <ul className="divide-y divide-line">
@@ -98,13 +101,19 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
                     </li>
                   ))}
                 </ul>
-                <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
               </>
             )}
           </>
         )}
       </Card>
-      {editing !== null && <RoomDialog room={editing === 'new' ? null : editing} onClose={() => setEditing(null)} />}
+      {editing !== null && (
+        <RoomDialog room={editing === 'new' ? null : editing} onClose={() => setEditing(null)} />
+      )}
     </>
   );
 }

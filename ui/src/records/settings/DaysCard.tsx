@@ -23,7 +23,13 @@ export function DaysCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: Time
         {grid.days.map((day, index) => (
           <li key={`${index}-${day}`} className="flex items-center gap-3 px-5 py-2">
             <span className="flex-1 text-sm text-primary">{day}</span>
-            <IconButton icon={X} size="sm" variant="danger" title="Retirer" onClick={() => onGrid(withoutDay(grid, index))} />
+            <IconButton
+              icon={X}
+              size="sm"
+              variant="danger"
+              title="Retirer"
+              onClick={() => onGrid(withoutDay(grid, index))}
+            />
           </li>
         ))}
       </ul>

@@ -21,18 +21,38 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
   const [fields, setFields] = useState(start);
   const periods = generatePeriods(fields);
   const setPause = (index: number, change: Partial<Pause>) =>
-    setFields({ ...fields, pauses: fields.pauses.map((pause, at) => (at === index ? { ...pause, ...change } : pause)) });
+    setFields({
+      ...fields,
+      pauses: fields.pauses.map((pause, at) => (at === index ? { ...pause, ...change } : pause)),
+    });
 
   return (
-    <Modal open onClose={() => onClose(fields)} title="Générer la grille horaire" icon={Wand2} accent="#2a78d6" size="lg">
+    <Modal
+      open
+      onClose={() => onClose(fields)}
+      title="Générer la grille horaire"
+      icon={Wand2}
+      accent="#2a78d6"
+      size="lg"
+    >
       <div className="space-y-4">
         <p className="text-sm text-secondary">
-          Les créneaux de cours font 1 heure. Ajoutez une pause pour chaque récréation ou coupure (double vacation avec
-          pause déjeuner, ou journée continue avec de courtes pauses).
+          Les créneaux de cours font 1 heure. Ajoutez une pause pour chaque récréation ou coupure (double
+          vacation avec pause déjeuner, ou journée continue avec de courtes pauses).
         </p>
         <div className="grid grid-cols-2 gap-4">
-          <TextField label="Début de journée" type="time" value={fields.dayStart} onChange={(dayStart) => setFields({ ...fields, dayStart })} />
-          <TextField label="Fin de journée" type="time" value={fields.dayEnd} onChange={(dayEnd) => setFields({ ...fields, dayEnd })} />
+          <TextField
+            label="Début de journée"
+            type="time"
+            value={fields.dayStart}
+            onChange={(dayStart) => setFields({ ...fields, dayStart })}
+          />
+          <TextField
+            label="Fin de journée"
+            type="time"
+            value={fields.dayEnd}
+            onChange={(dayEnd) => setFields({ ...fields, dayEnd })}
+          />
         </div>
         <div>
           <p className="mb-2 text-sm font-medium text-secondary">Pauses</p>
@@ -40,10 +60,18 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
             {fields.pauses.map((pause, index) => (
               <li key={index} className="flex items-center gap-2">
                 <div className="flex-1">
-                  <TextField value={pause.name} onChange={(name) => setPause(index, { name })} placeholder="Nom" />
+                  <TextField
+                    value={pause.name}
+                    onChange={(name) => setPause(index, { name })}
+                    placeholder="Nom"
+                  />
                 </div>
                 <div className="w-32">
-                  <TextField type="time" value={pause.start} onChange={(time) => setPause(index, { start: time })} />
+                  <TextField
+                    type="time"
+                    value={pause.start}
+                    onChange={(time) => setPause(index, { start: time })}
+                  />
                 </div>
                 <div className="w-24">
                   <TextField
@@ -60,7 +88,9 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
                   size="sm"
                   variant="danger"
                   title="Retirer cette pause"
-                  onClick={() => setFields({ ...fields, pauses: fields.pauses.filter((_, at) => at !== index) })}
+                  onClick={() =>
+                    setFields({ ...fields, pauses: fields.pauses.filter((_, at) => at !== index) })
+                  }
                 />
               </li>
             ))}
@@ -69,14 +99,20 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
             type="button"
             className="mt-2 inline-flex items-center gap-1 text-sm font-medium text-accent hover:underline"
             onClick={() =>
-              setFields({ ...fields, pauses: [...fields.pauses, { name: 'Pause', start: '10:00', minutes: 15 }] })
+              setFields({
+                ...fields,
+                pauses: [...fields.pauses, { name: 'Pause', start: '10:00', minutes: 15 }],
+              })
             }
           >
             <Plus size={14} aria-hidden="true" />
             Ajouter une pause
           </button>
         </div>
-        <p className="rounded-lg bg-surface-2 px-3 py-2 text-sm text-secondary" data-testid="generator-preview">
+        <p
+          className="rounded-lg bg-surface-2 px-3 py-2 text-sm text-secondary"
+          data-testid="generator-preview"
+        >
           {`Aperçu : ${periods.map((period) => period.label).join(' · ')}`}
         </p>
       </div>

@@ -37,7 +37,11 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
       icon={Clock}
       accent="#2a78d6"
       action={
-        <Button size="sm" variant="secondary" onClick={() => setGenerator(fieldsFromPeriods(grid.periods, earlier))}>
+        <Button
+          size="sm"
+          variant="secondary"
+          onClick={() => setGenerator(fieldsFromPeriods(grid.periods, earlier))}
+        >
           <Wand2 size={16} aria-hidden="true" />
           Générer
         </Button>
@@ -52,15 +56,33 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
             <span className="w-8 text-xs text-muted">{index + 1}</span>
             <span className="flex-1 text-sm text-primary">{period.label}</span>
             {period.is_break && <Badge variant="warning">Pause</Badge>}
-            <IconButton icon={ArrowUp} size="sm" title="Monter" disabled={index === 0} onClick={() => onGrid(movedPeriod(grid, index, -1))} />
-            <IconButton icon={ArrowDown} size="sm" title="Descendre" disabled={index === last} onClick={() => onGrid(movedPeriod(grid, index, 1))} />
+            <IconButton
+              icon={ArrowUp}
+              size="sm"
+              title="Monter"
+              disabled={index === 0}
+              onClick={() => onGrid(movedPeriod(grid, index, -1))}
+            />
+            <IconButton
+              icon={ArrowDown}
+              size="sm"
+              title="Descendre"
+              disabled={index === last}
+              onClick={() => onGrid(movedPeriod(grid, index, 1))}
+            />
             <IconButton
               icon={Coffee}
               size="sm"
               title={period.is_break ? 'Retirer la pause' : 'Marquer comme pause / récréation'}
               onClick={() => onGrid(flippedBreak(grid, index))}
             />
-            <IconButton icon={X} size="sm" variant="danger" title="Retirer" onClick={() => onGrid(withoutPeriod(grid, index))} />
+            <IconButton
+              icon={X}
+              size="sm"
+              variant="danger"
+              title="Retirer"
+              onClick={() => onGrid(withoutPeriod(grid, index))}
+            />
           </li>
         ))}
       </ul>

@@ -56,7 +56,12 @@ export function ProjectTab() {
       "Échec de l'enregistrement : ",
     );
     if (path === null) return;
-    if ((await attempt(() => commandClient.saveProject(path).then(() => true), "Échec de l'enregistrement : ")) !== null) {
+    if (
+      (await attempt(
+        () => commandClient.saveProject(path).then(() => true),
+        "Échec de l'enregistrement : ",
+      )) !== null
+    ) {
       showFlash('Projet enregistré avec succès.');
     }
   };
@@ -81,7 +86,10 @@ export function ProjectTab() {
 
   const restore = async (filename: string) => {
     setRestoring(filename);
-    const restored = await attempt(() => commandClient.restoreBackup(filename), 'Échec de la restauration : ');
+    const restored = await attempt(
+      () => commandClient.restoreBackup(filename),
+      'Échec de la restauration : ',
+    );
     setRestoring(null);
     if (restored === null) return;
     take(restored);
@@ -114,11 +122,12 @@ export function ProjectTab() {
       </Card>
       <Card title="Sauvegardes automatiques" icon={ArchiveRestore} accent="#52525b">
         <p className="px-5 pt-4 text-sm text-secondary">
-          En plus de la sauvegarde continue en arrière-plan, VORNE garde jusqu'à 10 points de restauration horodatés (un
-          au maximum toutes les 30 minutes) — un filet de sécurité distinct si jamais la session en cours devait être
-          restaurée. Une copie supplémentaire, toujours la plus récente, est aussi maintenue automatiquement dans{' '}
-          <code className="rounded bg-surface-2 px-1">~/VORNE-Sauvegardes/</code> — facile à copier vous-même sur une
-          clé USB.
+          En plus de la sauvegarde continue en arrière-plan, VORNE garde jusqu'à 10 points de restauration
+          horodatés (un au maximum toutes les 30 minutes) — un filet de sécurité distinct si jamais la session
+          en cours devait être restaurée. Une copie supplémentaire, toujours la plus récente, est aussi
+          maintenue automatiquement dans{' '}
+          <code className="rounded bg-surface-2 px-1">~/VORNE-Sauvegardes/</code> — facile à copier vous-même
+          sur une clé USB.
         </p>
         {backups.length === 0 ? (
           <EmptyState
@@ -151,9 +160,9 @@ export function ProjectTab() {
         size="sm"
       >
         <p className="text-sm text-secondary">
-          Cette action supprime définitivement les enseignants, classes, matières, salles, activités, contraintes et
-          l'emploi du temps généré. Le nom de l'établissement et la grille horaire (jours/heures) sont conservés. Cette
-          action est irréversible.
+          Cette action supprime définitivement les enseignants, classes, matières, salles, activités,
+          contraintes et l'emploi du temps généré. Le nom de l'établissement et la grille horaire
+          (jours/heures) sont conservés. Cette action est irréversible.
         </p>
         <div className="mt-6 flex justify-end gap-2">
           <Button variant="secondary" disabled={cleaning === 'working'} onClick={() => setCleaning(null)}>

@@ -37,9 +37,10 @@ export function VacationsCard() {
       }
     >
       <p className="px-5 pt-4 text-sm text-secondary">
-        Pour un établissement en double vacation (cohortes du matin et de l'après-midi partageant les mêmes salles),
-        définissez ici les créneaux autorisés pour chaque vacation, puis assignez chaque classe à la sienne depuis sa
-        fiche. Les enseignants ne sont pas liés à une vacation — leurs disponibilités restent réglées individuellement.
+        Pour un établissement en double vacation (cohortes du matin et de l'après-midi partageant les mêmes
+        salles), définissez ici les créneaux autorisés pour chaque vacation, puis assignez chaque classe à la
+        sienne depuis sa fiche. Les enseignants ne sont pas liés à une vacation — leurs disponibilités restent
+        réglées individuellement.
       </p>
       {project.vacations.length === 0 ? (
         <EmptyState

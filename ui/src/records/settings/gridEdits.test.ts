@@ -22,14 +22,42 @@ describe('editing the weekly grid', () => {
   });
 
   test.each([
-    { name: 'up from the second row', edit: () => movedPeriod(grid, 1, -1), expected: ['9h-10h', '8h-9h', '10h-10h15*'] },
-    { name: 'up from the first row changes nothing', edit: () => movedPeriod(grid, 0, -1), expected: ['8h-9h', '9h-10h', '10h-10h15*'] },
-    { name: 'down from the last row changes nothing', edit: () => movedPeriod(grid, 2, 1), expected: ['8h-9h', '9h-10h', '10h-10h15*'] },
-    { name: 'a teaching period marked as a break', edit: () => flippedBreak(grid, 0), expected: ['8h-9h*', '9h-10h', '10h-10h15*'] },
-    { name: 'a break made a teaching period', edit: () => flippedBreak(grid, 2), expected: ['8h-9h', '9h-10h', '10h-10h15'] },
+    {
+      name: 'up from the second row',
+      edit: () => movedPeriod(grid, 1, -1),
+      expected: ['9h-10h', '8h-9h', '10h-10h15*'],
+    },
+    {
+      name: 'up from the first row changes nothing',
+      edit: () => movedPeriod(grid, 0, -1),
+      expected: ['8h-9h', '9h-10h', '10h-10h15*'],
+    },
+    {
+      name: 'down from the last row changes nothing',
+      edit: () => movedPeriod(grid, 2, 1),
+      expected: ['8h-9h', '9h-10h', '10h-10h15*'],
+    },
+    {
+      name: 'a teaching period marked as a break',
+      edit: () => flippedBreak(grid, 0),
+      expected: ['8h-9h*', '9h-10h', '10h-10h15*'],
+    },
+    {
+      name: 'a break made a teaching period',
+      edit: () => flippedBreak(grid, 2),
+      expected: ['8h-9h', '9h-10h', '10h-10h15'],
+    },
     { name: 'a removed period', edit: () => withoutPeriod(grid, 1), expected: ['8h-9h', '10h-10h15*'] },
-    { name: 'times are not compared: 10:00 to 09:00', edit: () => withTypedPeriod(grid, '10:00', '09:00', false), expected: ['8h-9h', '9h-10h', '10h-10h15*', '10h-9h'] },
-    { name: 'a typed break with minutes', edit: () => withTypedPeriod(grid, '15:30', '15:45', true), expected: ['8h-9h', '9h-10h', '10h-10h15*', '15h30-15h45*'] },
+    {
+      name: 'times are not compared: 10:00 to 09:00',
+      edit: () => withTypedPeriod(grid, '10:00', '09:00', false),
+      expected: ['8h-9h', '9h-10h', '10h-10h15*', '10h-9h'],
+    },
+    {
+      name: 'a typed break with minutes',
+      edit: () => withTypedPeriod(grid, '15:30', '15:45', true),
+      expected: ['8h-9h', '9h-10h', '10h-10h15*', '15h30-15h45*'],
+    },
   ])('periods: $name', ({ edit, expected }) => {
     expect(labels(edit())).toEqual(expected);
   });

@@ -34,7 +34,10 @@ export function flippedBreak(grid: TimeGrid, index: number): TimeGrid {
 }
 
 export function withoutPeriod(grid: TimeGrid, index: number): TimeGrid {
-  return withPeriods(grid, grid.periods.filter((_, at) => at !== index));
+  return withPeriods(
+    grid,
+    grid.periods.filter((_, at) => at !== index),
+  );
 }
 
 /** The entry row's period, labelled from its two times, which are not compared; null when one is missing. */

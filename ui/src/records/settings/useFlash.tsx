@@ -4,9 +4,12 @@ import { useEffect, useRef, useState } from 'react';
 export function useFlash(): [string | null, (text: string, ms?: number) => void] {
   const [text, setText] = useState<string | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(() => () => {
-    if (timer.current !== null) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    },
+    [],
+  );
   const show = (next: string, ms = 3000) => {
     if (timer.current !== null) clearTimeout(timer.current);
     setText(next);

@@ -4,5 +4,3 @@ export function vacationSummary(slotCount: number, setCount: number): string {
   const slots = `${slotCount} créneau${plural ? 'x' : ''} autorisé${plural ? 's' : ''}`;
   return setCount > 0 ? `${slots} · ${setCount} classe${setCount > 1 ? 's' : ''}` : slots;
 }
-
-export const cellKey = (day: number, period: number) => `${day}-${period}`;

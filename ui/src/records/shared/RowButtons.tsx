@@ -14,7 +14,9 @@ export function RowButtons({ onOpen, onEdit, onDelete }: RowButtonsProps) {
     <div className="flex shrink-0 items-center gap-1" onClick={(event) => event.stopPropagation()}>
       {onOpen && <IconButton icon={Eye} size="sm" title="Voir la fiche détaillée" onClick={onOpen} />}
       {onEdit && <IconButton icon={Pencil} size="sm" title="Modifier" onClick={onEdit} />}
-      {onDelete && <IconButton icon={Trash2} size="sm" variant="danger" title="Supprimer" onClick={onDelete} />}
+      {onDelete && (
+        <IconButton icon={Trash2} size="sm" variant="danger" title="Supprimer" onClick={onDelete} />
+      )}
     </div>
   );
 }

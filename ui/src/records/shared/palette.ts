@@ -1,7 +1,21 @@
 // Placeholder until the document kit's palette is on this branch: then the imports move there.
 const colours = [
-  '#2a78d6', '#1baf7a', '#eda100', '#008300', '#4a3aa7', '#e34948', '#e87ba4', '#eb6834',
-  '#184f95', '#127a53', '#8a6300', '#003d00', '#2e2470', '#a02b2a', '#a14e6d', '#a14a1c',
+  '#2a78d6',
+  '#1baf7a',
+  '#eda100',
+  '#008300',
+  '#4a3aa7',
+  '#e34948',
+  '#e87ba4',
+  '#eb6834',
+  '#184f95',
+  '#127a53',
+  '#8a6300',
+  '#003d00',
+  '#2e2470',
+  '#a02b2a',
+  '#a14e6d',
+  '#a14a1c',
 ];
 
 export function paletteColor(id: string, ids: readonly string[]): string {

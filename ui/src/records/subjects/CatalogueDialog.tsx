@@ -26,7 +26,11 @@ export function CatalogueDialog({ catalogue, onClose }: CatalogueDialogProps) {
   const add = async () => {
     const steps: RunStep[] = catalogue
       .filter(([name]) => ticked.includes(name))
-      .map(([name, short]) => () => commandClient.addSubject(name, short));
+      .map(
+        ([name, short]) =>
+          () =>
+            commandClient.addSubject(name, short),
+      );
     const name = freeName.trim();
     if (name !== '') {
       const short = freeShort.trim() || [...name].slice(0, 4).join('');

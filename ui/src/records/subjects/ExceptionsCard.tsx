@@ -47,8 +47,8 @@ export function ExceptionsCard() {
       <div className="space-y-5 p-5">
         <p className="text-sm text-secondary">
           Quand une classe ou une série a un nombre d'heures différent du défaut de son niveau (ex: Maths en
-          Terminale S vs Terminale L), ajoutez une exception ici — elle prime sur la grille par niveau ci-dessus pour
-          cette classe précise.
+          Terminale S vs Terminale L), ajoutez une exception ici — elle prime sur la grille par niveau
+          ci-dessus pour cette classe précise.
         </p>
         {withExceptions.map(({ subject, entries }) => (
           <div key={subject.id} className="rounded-lg border border-line p-3">
@@ -69,7 +69,10 @@ export function ExceptionsCard() {
                     title="Supprimer cette exception"
                     aria-label="Supprimer cette exception"
                     onClick={() =>
-                      void send(() => commandClient.setSubjectLevelHours(subject.id, setId, null), changeFailed)
+                      void send(
+                        () => commandClient.setSubjectLevelHours(subject.id, setId, null),
+                        changeFailed,
+                      )
                     }
                     className="rounded-full p-0.5 text-muted hover:bg-critical/10 hover:text-critical"
                   >
@@ -114,7 +117,9 @@ export function ExceptionsCard() {
                 <CheckboxField
                   key={set.id}
                   checked={ticked.includes(set.id)}
-                  onChange={(on) => setTicked(on ? [...ticked, set.id] : ticked.filter((id) => id !== set.id))}
+                  onChange={(on) =>
+                    setTicked(on ? [...ticked, set.id] : ticked.filter((id) => id !== set.id))
+                  }
                   label={parent ? `${set.name} (${parent.name})` : set.name}
                 />
               );

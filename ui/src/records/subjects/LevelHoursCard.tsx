@@ -17,8 +17,8 @@ export function LevelHoursCard() {
   return (
     <Card title="Grille horaire hebdomadaire" icon={Table2} accent="#eb6834">
       <p className="px-5 pt-4 text-sm text-secondary">
-        Heures par semaine pour chaque matière, par niveau — pré-remplit automatiquement le nombre d'heures à la
-        création d'une activité (toujours modifiable ensuite).
+        Heures par semaine pour chaque matière, par niveau — pré-remplit automatiquement le nombre d'heures à
+        la création d'une activité (toujours modifiable ensuite).
       </p>
       <div className="overflow-x-auto p-5">
         <table className="w-full text-sm">

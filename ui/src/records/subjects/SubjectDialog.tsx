@@ -11,7 +11,8 @@ export function SubjectDialog({ subject, onClose }: { subject: Subject; onClose:
   const [name, setName] = useState(subject.name);
   const [short, setShort] = useState(subject.short_name);
   const save = async () => {
-    if (await send(() => commandClient.updateSubject(subject.id, name.trim(), short.trim()), changeFailed)) onClose();
+    if (await send(() => commandClient.updateSubject(subject.id, name.trim(), short.trim()), changeFailed))
+      onClose();
   };
   return (
     <Modal open onClose={onClose} title="Modifier la matière" size="sm">

@@ -36,7 +36,9 @@ export function SubjectsPage() {
   const found = useMemo(
     () =>
       sortRecords(
-        project.subjects.filter((subject) => `${subject.name} ${subject.short_name}`.toLowerCase().includes(query)),
+        project.subjects.filter((subject) =>
+          `${subject.name} ${subject.short_name}`.toLowerCase().includes(query),
+        ),
         controls.sort,
         (subject) => subject.name,
       ),
@@ -76,13 +78,19 @@ export function SubjectsPage() {
           <>
             <ListToolbar controls={controls} placeholder="Rechercher une matière..." />
             {found.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Aucune matière ne correspond à cette recherche." />
+              <EmptyState
+                title="Aucun résultat"
+                description="Aucune matière ne correspond à cette recherche."
+              />
             ) : (
               <>
                 <ul className="divide-y divide-line">
                   {shown.rows.map((subject) => (
                     <li key={subject.id} className="flex items-center gap-3 px-5 py-3">
-                      <span className="h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: subject.color }} />
+                      <span
+                        className="h-3 w-3 shrink-0 rounded-full"
+                        style={{ backgroundColor: subject.color }}
+                      />
                       <span className="min-w-0 flex-1 truncate font-medium text-primary">{subject.name}</span>
                       <span className="shrink-0 rounded-md bg-surface-2 px-2 py-0.5 text-xs font-semibold text-secondary">
                         {subject.short_name}
@@ -91,14 +99,20 @@ export function SubjectsPage() {
                     </li>
                   ))}
                 </ul>
-                <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
               </>
             )}
           </>
         )}
       </Card>
       {project.subjects.length > 0 && lookups.levels.length > 0 && <LevelHoursCard />}
-      {project.subjects.length > 0 && project.student_sets.some((set) => set.level !== 'Year') && <ExceptionsCard />}
+      {project.subjects.length > 0 && project.student_sets.some((set) => set.level !== 'Year') && (
+        <ExceptionsCard />
+      )}
       {adding && <CatalogueDialog catalogue={catalogue} onClose={() => setAdding(false)} />}
       {editing && <SubjectDialog subject={editing} onClose={() => setEditing(null)} />}
     </div>

@@ -16,7 +16,15 @@ interface TeacherCardProps {
   onDelete: () => void;
 }
 
-export function TeacherCard({ teacher, teacherIds, assigned, exports, onOpen, onEdit, onDelete }: TeacherCardProps) {
+export function TeacherCard({
+  teacher,
+  teacherIds,
+  assigned,
+  exports,
+  onOpen,
+  onEdit,
+  onDelete,
+}: TeacherCardProps) {
   const colour = paletteColor(teacher.id, teacherIds);
   const difference = loadDifference(assigned, teacher);
   return (

@@ -30,7 +30,8 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
   const [hours, setHours] = useState(teacher?.official_hours?.toString() ?? '');
   const [subjectIds, setSubjectIds] = useState<string[]>(teacher?.subject_ids ?? []);
   const [classIds, setClassIds] = useState<string[]>(teacher?.assigned_class_ids ?? []);
-  const toggle = (list: string[], id: string) => (list.includes(id) ? list.filter((x) => x !== id) : [...list, id]);
+  const toggle = (list: string[], id: string) =>
+    list.includes(id) ? list.filter((x) => x !== id) : [...list, id];
 
   const save = async () => {
     const trimmed = name.trim();
@@ -50,7 +51,12 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
   };
 
   return (
-    <Modal open onClose={onClose} title={teacher === null ? 'Nouvel enseignant' : "Modifier l'enseignant"} size="lg">
+    <Modal
+      open
+      onClose={onClose}
+      title={teacher === null ? 'Nouvel enseignant' : "Modifier l'enseignant"}
+      size="lg"
+    >
       <div className="space-y-4">
         <div>
           <TextField label="Nom complet" value={name} onChange={setName} placeholder="Ex: Awa Diop" />
@@ -58,8 +64,15 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
             <p className="mt-1 text-xs text-muted">{`Nom court généré automatiquement : ${shortNameOf(name)}`}</p>
           )}
         </div>
-        {typedShortName && <TextField label="Nom court / initiales" value={shortName} onChange={setShortName} />}
-        <TextField label="Matricule (optionnel)" value={matricule} onChange={setMatricule} placeholder="Ex: ENS-0001" />
+        {typedShortName && (
+          <TextField label="Nom court / initiales" value={shortName} onChange={setShortName} />
+        )}
+        <TextField
+          label="Matricule (optionnel)"
+          value={matricule}
+          onChange={setMatricule}
+          placeholder="Ex: ENS-0001"
+        />
         <div>
           <TextField
             label="Heures officielles/semaine (optionnel)"
@@ -87,7 +100,10 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
                   onChange={() => setSubjectIds(toggle(subjectIds, subject.id))}
                   label={
                     <span className="inline-flex items-center gap-1.5">
-                      <span className="h-2.5 w-2.5 shrink-0 rounded-full" style={{ backgroundColor: subject.color }} />
+                      <span
+                        className="h-2.5 w-2.5 shrink-0 rounded-full"
+                        style={{ backgroundColor: subject.color }}
+                      />
                       {subject.name}
                     </span>
                   }

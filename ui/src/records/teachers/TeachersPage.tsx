@@ -72,8 +72,20 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
         meta={countLabel(found.length, project.teachers.length, 'enseignant', query !== '')}
         action={
           <div className="flex flex-wrap items-center justify-end gap-2">
-            <IconButton icon={List} size="sm" title="Vue liste" variant={view === 'list' ? 'solid' : 'ghost'} onClick={() => setView('list')} />
-            <IconButton icon={LayoutGrid} size="sm" title="Vue cartes" variant={view === 'cards' ? 'solid' : 'ghost'} onClick={() => setView('cards')} />
+            <IconButton
+              icon={List}
+              size="sm"
+              title="Vue liste"
+              variant={view === 'list' ? 'solid' : 'ghost'}
+              onClick={() => setView('list')}
+            />
+            <IconButton
+              icon={LayoutGrid}
+              size="sm"
+              title="Vue cartes"
+              variant={view === 'cards' ? 'solid' : 'ghost'}
+              onClick={() => setView('cards')}
+            />
             <CsvButtons format={() => teacherCsv} />
             <Button size="sm" onClick={() => setEditing('new')}>
               <Plus size={16} aria-hidden="true" />
@@ -96,15 +108,26 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
               paged={view === 'list'}
             />
             {found.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Aucun enseignant ne correspond à cette recherche." />
+              <EmptyState
+                title="Aucun résultat"
+                description="Aucun enseignant ne correspond à cette recherche."
+              />
             ) : view === 'list' ? (
               <>
                 <ul className="divide-y divide-line">
                   {shown.rows.map((teacher) => (
-                    <TeacherRow key={teacher.id} {...props(teacher)} subjectNames={subjectNames.get(teacher.id) ?? ''} />
+                    <TeacherRow
+                      key={teacher.id}
+                      {...props(teacher)}
+                      subjectNames={subjectNames.get(teacher.id) ?? ''}
+                    />
                   ))}
                 </ul>
-                <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
               </>
             ) : (
               <div className="grid grid-cols-1 gap-4 p-5 sm:grid-cols-2 lg:grid-cols-3">

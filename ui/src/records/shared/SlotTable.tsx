@@ -2,15 +2,24 @@ import type { TimeGrid, TimeSlot } from '../../lib/documentTypes';
 
 interface SlotTableProps {
   title: string;
+  help?: string;
+  /** Ticked cells: red for slots taken away, the accent for slots allowed. */
+  tint?: 'critical' | 'accent';
   grid: TimeGrid;
   slots: readonly TimeSlot[];
   /** The new list: a click adds the cell at the end or takes it out. */
   onChange: (slots: TimeSlot[]) => void;
 }
 
-/** The days across, one row per teaching period; a ticked cell is red. */
-export function SlotTable({ title, grid, slots, onChange }: SlotTableProps) {
-  const on = (day: number, period: number) => slots.some((slot) => slot.day === day && slot.period === period);
+/** The days across, one row per teaching period (breaks are not offered); a click ticks or unticks a cell. */
+export function SlotTable({ title, help, tint = 'critical', grid, slots, onChange }: SlotTableProps) {
+  const ticked = tint === 'critical' ? 'border-critical bg-critical' : 'border-accent bg-accent';
+  const free =
+    tint === 'critical'
+      ? 'border-line bg-surface-2 hover:border-critical'
+      : 'border-line bg-surface-2 hover:border-accent';
+  const on = (day: number, period: number) =>
+    slots.some((slot) => slot.day === day && slot.period === period);
   const toggle = (day: number, period: number) =>
     onChange(
       on(day, period)
@@ -19,7 +28,8 @@ export function SlotTable({ title, grid, slots, onChange }: SlotTableProps) {
     );
   return (
     <div>
-      <p className="mb-2 text-sm font-medium text-secondary">{title}</p>
+      <p className={`text-sm font-medium text-secondary ${help ? '' : 'mb-2'}`}>{title}</p>
+      {help && <p className="mb-2 text-xs text-muted">{help}</p>}
       <table className="w-full border-collapse text-sm">
         <thead>
           <tr>
@@ -39,15 +49,15 @@ export function SlotTable({ title, grid, slots, onChange }: SlotTableProps) {
                   {period.label}
                 </th>
                 {grid.days.map((day, dayIndex) => {
-                  const ticked = on(dayIndex, periodIndex);
+                  const isOn = on(dayIndex, periodIndex);
                   return (
                     <td key={dayIndex} className="p-0.5">
                       <button
                         type="button"
-                        aria-pressed={ticked}
+                        aria-pressed={isOn}
                         aria-label={`${day} ${period.label}`}
                         onClick={() => toggle(dayIndex, periodIndex)}
-                        className={`h-6 w-full rounded border ${ticked ? 'border-critical bg-critical' : 'border-line bg-surface-2 hover:border-critical'}`}
+                        className={`h-6 w-full rounded border ${isOn ? ticked : free}`}
                       />
                     </td>
                   );
