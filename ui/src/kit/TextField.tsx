@@ -8,7 +8,7 @@ interface TextFieldProps {
   min?: number;
   step?: number | string;
   disabled?: boolean;
-  /** The accessible name of a field shown without its own label. */
+  /** The accessible name of a field shown without a label. */
   ariaLabel?: string;
 }
 

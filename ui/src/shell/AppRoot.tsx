@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { AttendancePage } from '../followup/AttendancePage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { reportFrontendReady } from './frontendReady';
@@ -50,7 +51,11 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        <PageContent location={location} onLocation={setLocation} />
+        {location.page === 'attendance' ? (
+          <AttendancePage project={institution} />
+        ) : (
+          <PageContent location={location} onLocation={setLocation} />
+        )}
       </AppLayout>
       <ToastContainer />
     </>
