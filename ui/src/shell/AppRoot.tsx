@@ -5,9 +5,9 @@ import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
 import { TimetablePage } from '../timetable/TimetablePage';
 import { AppLayout } from './AppLayout';
-import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
-import { navigateTo, navigationItems, openDetail, startLocation } from './navigation';
+import { navigateTo, openDetail, startLocation } from './navigation';
+import { PageContent } from './PageContent';
 import { ToastContainer } from './ToastContainer';
 import { useUndoRedoKeys } from './useUndoRedoKeys';
 
@@ -43,8 +43,6 @@ export function AppRoot() {
     );
   }
 
-  // The pages come with their own work; until then a key without one opens its title.
-  const item = navigationItems.find((entry) => entry.id === location.page);
   return (
     <>
       <AppLayout
@@ -62,7 +60,7 @@ export function AppRoot() {
         ) : location.page === 'surveillance' ? (
           <InvigilationPage />
         ) : (
-          item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
+          <PageContent location={location} onLocation={setLocation} />
         )}
       </AppLayout>
       <ToastContainer />

@@ -1,0 +1,93 @@
+import { useState } from 'react';
+
+import { Button } from '../../kit/Button';
+import { CheckboxField } from '../../kit/CheckboxField';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { Room } from '../../lib/documentTypes';
+import { addFailed, changeFailed, send } from '../shared/actions';
+import { wholePartOrDefault } from '../shared/numbers';
+import { useProject } from '../shared/useProject';
+
+const noClass = '';
+
+interface RoomDialogProps {
+  room: Room | null;
+  onClose: () => void;
+  /** The room's own page: no main class field, the room keeps its own. */
+  keepMainClass?: boolean;
+}
+
+/** "Nouvelle salle" and "Modifier la salle". */
+export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogProps) {
+  const { lookups } = useProject();
+  const [name, setName] = useState(room?.name ?? '');
+  const [capacity, setCapacity] = useState(room ? String(room.capacity) : '40');
+  const [type, setType] = useState(room?.room_type ?? '');
+  const [shared, setShared] = useState(room?.is_shared ?? false);
+  const [mainClass, setMainClass] = useState(room?.main_class_id ?? noClass);
+
+  const save = async () => {
+    const trimmed = name.trim();
+    if ((room === null || keepMainClass) && trimmed === '') return;
+    const args = [
+      trimmed,
+      wholePartOrDefault(capacity, 0),
+      shared,
+      type.trim() || null,
+      mainClass || null,
+    ] as const;
+    const done =
+      room === null
+        ? await send(() => commandClient.addRoom(...args), addFailed)
+        : await send(() => commandClient.updateRoom(room.id, ...args), changeFailed);
+    if (done) onClose();
+  };
+
+  return (
+    <Modal open onClose={onClose} title={room === null ? 'Nouvelle salle' : 'Modifier la salle'} size="md">
+      <div className="space-y-4">
+        <TextField label="Nom" value={name} onChange={setName} placeholder="Ex: Salle 12 / Labo Physique" />
+        <TextField label="Capacité" type="number" min={0} value={capacity} onChange={setCapacity} />
+        <div>
+          <TextField
+            label="Type de salle (optionnel)"
+            value={type}
+            onChange={setType}
+            placeholder="Ex: Informatique, Labo"
+          />
+          <p className="mt-1 text-xs text-muted">
+            Le type permet de cocher rapidement toutes les salles interchangeables d'un coup dans le
+            formulaire d'une activité (ex: "Informatique" pour sélectionner les 3 labos d'un coup).
+          </p>
+        </div>
+        <CheckboxField label="Salle partagée entre plusieurs classes" checked={shared} onChange={setShared} />
+        {!keepMainClass && (
+          <div>
+            <SelectField
+              label="Classe principale (optionnel)"
+              value={mainClass}
+              onChange={(value) => setMainClass(String(value))}
+              options={[
+                { value: noClass, label: 'Aucune' },
+                ...lookups.classes.map((set) => ({ value: set.id, label: set.name })),
+              ]}
+            />
+            <p className="mt-1 text-xs text-muted">
+              Si cette salle est la salle attitrée d'une classe, elle sera automatiquement proposée dès que
+              cette classe est choisie pour une nouvelle activité (hors groupes d'options).
+            </p>
+          </div>
+        )}
+      </div>
+      <div className="mt-6 flex justify-end gap-2">
+        <Button variant="secondary" onClick={onClose}>
+          Annuler
+        </Button>
+        <Button onClick={() => void save()}>{room === null ? 'Ajouter' : 'Enregistrer'}</Button>
+      </div>
+    </Modal>
+  );
+}

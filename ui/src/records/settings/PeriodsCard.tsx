@@ -1,0 +1,116 @@
+import { ArrowDown, ArrowUp, Clock, Coffee, Plus, Wand2, X } from 'lucide-react';
+import { useState } from 'react';
+
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { CheckboxField } from '../../kit/CheckboxField';
+import { IconButton } from '../../kit/IconButton';
+import { TextField } from '../../kit/TextField';
+import type { TimeGrid } from '../../lib/documentTypes';
+import { flippedBreak, movedPeriod, withoutPeriod, withTypedPeriod } from './gridEdits';
+import { fieldsFromPeriods, initialGeneratorFields, type GeneratorFields } from './periodGenerator';
+import { PeriodGeneratorDialog } from './PeriodGeneratorDialog';
+
+/** "Créneaux horaires": the periods in order, their moves and breaks, an entry row and the generator. */
+export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: TimeGrid) => void }) {
+  const [from, setFrom] = useState('');
+  const [to, setTo] = useState('');
+  const [isBreak, setIsBreak] = useState(false);
+  // The generator's fields outlive the dialog: what the grid's labels cannot give keeps its earlier value.
+  const [generator, setGenerator] = useState<GeneratorFields | null>(null);
+  const [earlier, setEarlier] = useState(initialGeneratorFields);
+  const last = grid.periods.length - 1;
+
+  const add = () => {
+    const next = withTypedPeriod(grid, from, to, isBreak);
+    if (next === null) return;
+    onGrid(next);
+    setFrom('');
+    setTo('');
+    setIsBreak(false);
+  };
+
+  return (
+    <Card
+      title="Créneaux horaires"
+      icon={Clock}
+      accent="#2a78d6"
+      action={
+        <Button
+          size="sm"
+          variant="secondary"
+          onClick={() => setGenerator(fieldsFromPeriods(grid.periods, earlier))}
+        >
+          <Wand2 size={16} aria-hidden="true" />
+          Générer
+        </Button>
+      }
+    >
+      <ul className="divide-y divide-line">
+        {grid.periods.map((period, index) => (
+          <li
+            key={`${index}-${period.label}`}
+            className={`flex items-center gap-2 px-5 py-1.5 ${period.is_break ? 'bg-warning/10' : ''}`}
+          >
+            <span className="w-8 text-xs text-muted">{index + 1}</span>
+            <span className="flex-1 text-sm text-primary">{period.label}</span>
+            {period.is_break && <Badge variant="warning">Pause</Badge>}
+            <IconButton
+              icon={ArrowUp}
+              size="sm"
+              title="Monter"
+              disabled={index === 0}
+              onClick={() => onGrid(movedPeriod(grid, index, -1))}
+            />
+            <IconButton
+              icon={ArrowDown}
+              size="sm"
+              title="Descendre"
+              disabled={index === last}
+              onClick={() => onGrid(movedPeriod(grid, index, 1))}
+            />
+            <IconButton
+              icon={Coffee}
+              size="sm"
+              title={period.is_break ? 'Retirer la pause' : 'Marquer comme pause / récréation'}
+              onClick={() => onGrid(flippedBreak(grid, index))}
+            />
+            <IconButton
+              icon={X}
+              size="sm"
+              variant="danger"
+              title="Retirer"
+              onClick={() => onGrid(withoutPeriod(grid, index))}
+            />
+          </li>
+        ))}
+      </ul>
+      <div className="flex flex-wrap items-end gap-3 border-t border-line px-5 py-4">
+        <div className="w-32">
+          <TextField label="De" type="time" value={from} onChange={setFrom} />
+        </div>
+        <div className="w-32">
+          <TextField label="à" type="time" value={to} onChange={setTo} />
+        </div>
+        <div className="pb-2">
+          <CheckboxField label="Pause" checked={isBreak} onChange={setIsBreak} />
+        </div>
+        <Button variant="secondary" onClick={add}>
+          <Plus size={16} aria-hidden="true" />
+          Ajouter
+        </Button>
+      </div>
+      {generator !== null && (
+        <PeriodGeneratorDialog
+          start={generator}
+          onClose={(fields) => {
+            setEarlier(fields);
+            setGenerator(null);
+          }}
+          onReplace={(periods) => onGrid({ ...grid, periods })}
+        />
+      )}
+    </Card>
+  );
+}

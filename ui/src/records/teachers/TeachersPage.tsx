@@ -1,0 +1,147 @@
+import { LayoutGrid, List, Plus, Users } from 'lucide-react';
+import { useMemo, useState } from 'react';
+
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
+import { Pagination } from '../../kit/Pagination';
+import { useListControls } from '../../kit/useListControls';
+import { commandClient } from '../../lib/commandClient';
+import type { Teacher } from '../../lib/documentTypes';
+import { CsvButtons } from '../csv/CsvButtons';
+import { teacherCsv } from '../csv/teacherCsv';
+import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
+import { ListToolbar } from '../shared/ListToolbar';
+import { nameOr } from '../shared/lookups';
+import { useProject } from '../shared/useProject';
+import { TeacherCard } from './TeacherCard';
+import { TeacherDialog } from './TeacherDialog';
+import { TeacherRow } from './TeacherRow';
+
+/** The teachers list: search, order, pages, cards, CSV, and the teacher dialog. */
+export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: string) => void }) {
+  const { project, lookups } = useProject();
+  const controls = useListControls();
+  const [view, setView] = useState<'list' | 'cards'>('list');
+  const [editing, setEditing] = useState<Teacher | 'new' | null>(null);
+
+  const subjectNames = useMemo(
+    () =>
+      new Map(
+        project.teachers.map((teacher) => [
+          teacher.id,
+          teacher.subject_ids.map((id) => nameOr(lookups.subjectById, id)).join(', '),
+        ]),
+      ),
+    [project, lookups],
+  );
+  const query = controls.search.trim().toLowerCase();
+  const found = useMemo(() => {
+    const matches = project.teachers.filter((teacher) =>
+      [teacher.name, teacher.short_name, teacher.matricule ?? '', subjectNames.get(teacher.id) ?? '']
+        .join(' ')
+        .toLowerCase()
+        .includes(query),
+    );
+    return sortRecords(matches, controls.sort, (teacher) => teacher.name);
+  }, [project, subjectNames, query, controls.sort]);
+  const shown = pageOf(found, view === 'list' ? controls.pageSize : 'all', controls.page);
+  const teacherIds = useMemo(() => project.teachers.map((teacher) => teacher.id), [project]);
+
+  const remove = (teacher: Teacher) => {
+    if (!confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`)) return;
+    void send(() => commandClient.deleteTeacher(teacher.id), deleteFailed);
+  };
+
+  const props = (teacher: Teacher) => ({
+    teacher,
+    assigned: lookups.assignedHours.get(teacher.id) ?? 0,
+    onOpen: () => onOpenDetail(teacher.id),
+    onEdit: () => setEditing(teacher),
+    onDelete: () => remove(teacher),
+  });
+
+  return (
+    <>
+      <Card
+        title="Liste des enseignants"
+        icon={Users}
+        accent="#4a3aa7"
+        meta={countLabel(found.length, project.teachers.length, 'enseignant', query !== '')}
+        action={
+          <div className="flex flex-wrap items-center justify-end gap-2">
+            <IconButton
+              icon={List}
+              size="sm"
+              title="Vue liste"
+              variant={view === 'list' ? 'solid' : 'ghost'}
+              onClick={() => setView('list')}
+            />
+            <IconButton
+              icon={LayoutGrid}
+              size="sm"
+              title="Vue cartes"
+              variant={view === 'cards' ? 'solid' : 'ghost'}
+              onClick={() => setView('cards')}
+            />
+            <CsvButtons format={() => teacherCsv} />
+            <Button size="sm" onClick={() => setEditing('new')}>
+              <Plus size={16} aria-hidden="true" />
+              Ajouter un enseignant
+            </Button>
+          </div>
+        }
+      >
+        {project.teachers.length === 0 ? (
+          <EmptyState
+            icon={Users}
+            title="Aucun enseignant"
+            description="Ajoutez vos enseignants et les matières qu'ils sont habilités à enseigner."
+          />
+        ) : (
+          <>
+            <ListToolbar
+              controls={controls}
+              placeholder="Rechercher un enseignant, une matière, un matricule..."
+              paged={view === 'list'}
+            />
+            {found.length === 0 ? (
+              <EmptyState
+                title="Aucun résultat"
+                description="Aucun enseignant ne correspond à cette recherche."
+              />
+            ) : view === 'list' ? (
+              <>
+                <ul className="divide-y divide-line">
+                  {shown.rows.map((teacher) => (
+                    <TeacherRow
+                      key={teacher.id}
+                      {...props(teacher)}
+                      subjectNames={subjectNames.get(teacher.id) ?? ''}
+                    />
+                  ))}
+                </ul>
+                <Pagination
+                  currentPage={shown.page}
+                  totalPages={shown.totalPages}
+                  onPageChange={controls.setPage}
+                />
+              </>
+            ) : (
+              <div className="grid grid-cols-1 gap-4 p-5 sm:grid-cols-2 lg:grid-cols-3">
+                {found.map((teacher) => (
+                  <TeacherCard key={teacher.id} {...props(teacher)} teacherIds={teacherIds} />
+                ))}
+              </div>
+            )}
+          </>
+        )}
+      </Card>
+      {editing !== null && (
+        <TeacherDialog teacher={editing === 'new' ? null : editing} onClose={() => setEditing(null)} />
+      )}
+    </>
+  );
+}

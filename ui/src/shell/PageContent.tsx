@@ -1,0 +1,68 @@
+import { ActivitiesPage } from '../records/activities/ActivitiesPage';
+import { ClassesPage } from '../records/classes/ClassesPage';
+import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
+import { ClassDetailPage } from '../records/detail/ClassDetailPage';
+import { RoomDetailPage } from '../records/detail/RoomDetailPage';
+import { TeacherDetailPage } from '../records/detail/TeacherDetailPage';
+import { RoomsPage } from '../records/rooms/RoomsPage';
+import { SettingsPage } from '../records/settings/SettingsPage';
+import { SubjectsPage } from '../records/subjects/SubjectsPage';
+import { TeachersPage } from '../records/teachers/TeachersPage';
+import { EmptyPage } from './EmptyPage';
+import { navigateTo, navigationItem, openDetail, type ShellLocation } from './navigation';
+
+interface PageContentProps {
+  location: ShellLocation;
+  onLocation: (location: ShellLocation) => void;
+}
+
+/** The page of a location; a record's detail when the location names one. */
+export function PageContent({ location, onLocation }: PageContentProps) {
+  const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
+  const openRoom = (id: string) => onLocation(openDetail('room', id));
+  const openClass = (id: string) => onLocation(openDetail('class', id));
+  switch (location.page) {
+    case 'settings':
+      return <SettingsPage />;
+    case 'teachers':
+      return location.teacherId !== null ? (
+        <TeacherDetailPage
+          key={location.teacherId}
+          teacherId={location.teacherId}
+          onBack={() => onLocation(navigateTo('teachers'))}
+        />
+      ) : (
+        <TeachersPage onOpenDetail={openTeacher} />
+      );
+    case 'subjects':
+      return <SubjectsPage />;
+    case 'rooms':
+      return location.roomId !== null ? (
+        <RoomDetailPage
+          key={location.roomId}
+          roomId={location.roomId}
+          onBack={() => onLocation(navigateTo('rooms'))}
+        />
+      ) : (
+        <RoomsPage onOpenDetail={openRoom} />
+      );
+    case 'classes':
+      return location.classId !== null ? (
+        <ClassDetailPage
+          key={location.classId}
+          classId={location.classId}
+          onBack={() => onLocation(navigateTo('classes'))}
+        />
+      ) : (
+        <ClassesPage onOpenDetail={openClass} />
+      );
+    case 'activities':
+      return <ActivitiesPage />;
+    case 'constraints':
+      return <ConstraintsPage />;
+    default: {
+      const item = navigationItem(location.page);
+      return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;
+    }
+  }
+}
