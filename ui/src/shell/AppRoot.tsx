@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
+import { Dashboard } from './dashboard/Dashboard';
 import { EmptyPage } from './EmptyPage';
 import { reportFrontendReady } from './frontendReady';
 import { navigateTo, navigationItems, openDetail, startLocation } from './navigation';
@@ -52,7 +53,14 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />}
+        {location.page === 'dashboard' ? (
+          <Dashboard
+            onNavigate={(page) => setLocation(navigateTo(page))}
+            onOpenTeacher={(id) => setLocation(openDetail('teacher', id))}
+          />
+        ) : (
+          item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
+        )}
       </AppLayout>
       <ToastContainer />
     </>
