@@ -7,58 +7,53 @@
 //   node bench/dashboard.mjs [--repeat N]      (pin it with taskset -c N when the machine is shared)
 //
 // Last line: `sessions=S exceptions=E median_ms=M`. Needs build/vorne and build/vorne-bench.
-import { execFile } from "node:child_process";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { pathToFileURL } from "node:url";
-import { promisify } from "node:util";
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { promisify } from 'node:util';
 
-import { invoke, startVorne } from "../tests/e2e/harness.mjs";
+import { invoke, startVorne } from '../tests/e2e/harness.mjs';
 
-const root = path.resolve(import.meta.dirname, "..");
-const repeat = Number(process.argv[process.argv.indexOf("--repeat") + 1]) || 15;
-const median = (values) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const root = path.resolve(import.meta.dirname, '..');
+const repeat = Number(process.argv[process.argv.indexOf('--repeat') + 1]) || 15;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const folder = await mkdtemp(path.join(tmpdir(), "vorne-dashboard-bench-"));
+const folder = await mkdtemp(path.join(tmpdir(), 'vorne-dashboard-bench-'));
 try {
-  const schoolFile = path.join(folder, "lycee-large.tmxapp.json");
-  await promisify(execFile)(path.join(root, "build/vorne-bench"), [
-    "school",
-    "lycee-large",
-    "--out",
+  const schoolFile = path.join(folder, 'lycee-large.tmxapp.json');
+  await promisify(execFile)(path.join(root, 'build/vorne-bench'), [
+    'school',
+    'lycee-large',
+    '--out',
     schoolFile,
   ]);
-  const school = JSON.parse(await readFile(schoolFile, "utf8"));
+  const school = JSON.parse(await readFile(schoolFile, 'utf8'));
 
   const vorne = await startVorne();
   let project;
   try {
-    await invoke(vorne, "restore_institution", { institution: school });
-    await invoke(vorne, "generate_timetable", { maxIterations: 2 });
-    project = (await invoke(vorne, "get_institution")).body;
+    await invoke(vorne, 'restore_institution', { institution: school });
+    await invoke(vorne, 'generate_timetable', { maxIterations: 2 });
+    project = (await invoke(vorne, 'get_institution')).body;
   } finally {
     await vorne.stop();
   }
 
   // A whole school year, and 2,000 exceptions spread over the placements and the year's dates.
   project.calendar = {
-    year_start_date: "2026-10-05",
-    year_end_date: "2027-07-31",
+    year_start_date: '2026-10-05',
+    year_end_date: '2027-07-31',
     non_teaching_periods: [],
   };
   const placements = project.last_generation.placements;
-  const statuses = ["Absent", "MadeUp", "Cancelled"];
+  const statuses = ['Absent', 'MadeUp', 'Cancelled'];
   project.attendance_exceptions = Array.from({ length: 2000 }, (_, i) => {
     const placement = placements[i % placements.length];
     const date = new Date(
-      Date.UTC(
-        2026,
-        9,
-        5 + (Math.floor(i / placements.length) * 7 + placement.start.day),
-      ),
+      Date.UTC(2026, 9, 5 + (Math.floor(i / placements.length) * 7 + placement.start.day)),
     );
     return {
       id: `e${i}`,
@@ -73,23 +68,19 @@ try {
     };
   });
 
-  const { build } = createRequire(path.join(root, "ui/package.json"))(
-    "esbuild",
-  );
-  const bundle = path.join(folder, "dashboardFigures.mjs");
+  const { build } = createRequire(path.join(root, 'ui/package.json'))('esbuild');
+  const bundle = path.join(folder, 'dashboardFigures.mjs');
   await build({
-    entryPoints: [
-      path.join(root, "ui/src/shell/dashboard/dashboardFigures.ts"),
-    ],
+    entryPoints: [path.join(root, 'ui/src/shell/dashboard/dashboardFigures.ts')],
     bundle: true,
-    format: "esm",
-    platform: "node",
+    format: 'esm',
+    platform: 'node',
     outfile: bundle,
-    logLevel: "error",
+    logLevel: 'error',
   });
   const { dashboardFigures } = await import(pathToFileURL(bundle).href);
 
-  const now = new Date("2027-03-15T10:00:00Z");
+  const now = new Date('2027-03-15T10:00:00Z');
   dashboardFigures(project, true, now);
   const times = [];
   for (let round = 0; round < repeat; round++) {

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libwebkit2gtk-4.1-dev libgtk-3-dev libcpp-httplib-dev nlohmann-json3-dev libbrotli-dev
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick openbox wmctrl chromium fonts-dejavu-core poppler-utils
+  xvfb xauth x11-utils imagemagick openbox wmctrl xdotool chromium fonts-dejavu-core poppler-utils
 )
 
 missing=()

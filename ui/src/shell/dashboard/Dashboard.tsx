@@ -326,7 +326,7 @@ export function Dashboard({ onNavigate, onOpenTeacher }: DashboardProps) {
     <div className="space-y-6">
       <TodayCard figures={figures} onNavigate={onNavigate} />
       <AlertsCard alerts={figures.alerts} follow={follow} />
-      <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 lg:grid-cols-5">
+      <div className="grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-5">
         <StatTile label="Enseignants" value={counts.teachers} icon={Users} accent="#4a3aa7" />
         <StatTile label="Matières" value={counts.subjects} icon={BookOpen} accent="#eb6834" />
         <StatTile label="Salles" value={counts.rooms} icon={DoorOpen} accent="#20a39e" />
