@@ -127,7 +127,8 @@ export function todayDate(now: Date = new Date()): string {
   return writeDate({ year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() });
 }
 
-const monthNames = [
+/** The French month names, January first, in lower case. */
+export const monthNames = [
   'janvier',
   'février',
   'mars',

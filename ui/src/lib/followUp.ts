@@ -23,6 +23,7 @@ import {
   followUpIndex,
   placementsOf,
   weekdayOfGridDay,
+  type ExceptionsByDate,
   type FollowUpIndex,
 } from './followUpIndex';
 
@@ -102,6 +103,140 @@ function sessionOn(
   };
 }
 
+/** A placed block of the last generation that a teacher gives, with its dates over the year. */
+interface TaughtBlock {
+  placement: PlacedActivity;
+  duration: number;
+  dates: readonly string[];
+  dateSet: ReadonlySet<string>;
+  exceptions: ExceptionsByDate | undefined;
+}
+
+type FollowUpCounts = Omit<TeacherFollowUp, 'configured' | 'sessions'>;
+
+/**
+ * A teacher's counts without a record per session: each block's dates count as held, then each
+ * exception met on one of them moves its hours where its status says.
+ */
+function countBlocks(blocks: readonly TaughtBlock[]): FollowUpCounts {
+  const counts = {
+    dueHours: 0,
+    realizedHours: 0,
+    pendingAbsenceHours: 0,
+    pendingValidationHours: 0,
+    madeUpCount: 0,
+  };
+  for (const block of blocks) {
+    const hours = block.duration;
+    counts.dueHours += hours * block.dates.length;
+    counts.realizedHours += hours * block.dates.length;
+    block.exceptions?.forEach((exception, date) => {
+      if (!block.dateSet.has(date)) return;
+      if (!exception.validated) {
+        counts.realizedHours -= hours;
+        counts.pendingValidationHours += hours;
+      } else if (exception.status === 'Cancelled') {
+        counts.dueHours -= hours;
+        counts.realizedHours -= hours;
+      } else if (exception.status === 'Absent') {
+        counts.realizedHours -= hours;
+        counts.pendingAbsenceHours += hours;
+      } else {
+        counts.madeUpCount += 1;
+      }
+    });
+  }
+  return counts;
+}
+
+/** Sessions made with their block's position, sorted by date, then block (placement) order. */
+function sessionsInOrder(
+  blocks: readonly TaughtBlock[],
+  datesOfBlock: (block: TaughtBlock) => Iterable<string>,
+) {
+  const made: { position: number; session: FollowUpSession }[] = [];
+  blocks.forEach((block, position) => {
+    for (const date of datesOfBlock(block)) {
+      made.push({
+        position,
+        session: sessionOn(block.placement, date, block.duration, block.exceptions?.get(date)),
+      });
+    }
+  });
+  made.sort((a, b) =>
+    a.session.date < b.session.date ? -1 : a.session.date > b.session.date ? 1 : a.position - b.position,
+  );
+  return made.map((entry) => entry.session);
+}
+
+interface TeacherYear {
+  followUp: TeacherFollowUp;
+  /** The sessions that carry a declaration, in the order of `followUp.sessions`. */
+  declared: () => FollowUpSession[];
+}
+
+/** A teacher's year: counted at once, its sessions made only when first asked for. */
+function teacherYear(configured: boolean, blocks: readonly TaughtBlock[]): TeacherYear {
+  let sessions: FollowUpSession[] | null = null;
+  let declared: FollowUpSession[] | null = null;
+  return {
+    followUp: {
+      configured,
+      ...countBlocks(blocks),
+      get sessions() {
+        return (sessions ??= sessionsInOrder(blocks, (block) => block.dates));
+      },
+    },
+    declared: () =>
+      (declared ??= sessionsInOrder(blocks, (block) =>
+        [...(block.exceptions?.keys() ?? [])].filter((date) => block.dateSet.has(date)),
+      )),
+  };
+}
+
+function buildTeacherYears(project: Institution, index: FollowUpIndex): Map<string, TeacherYear> {
+  const blocksByTeacher = new Map<string, TaughtBlock[]>(project.teachers.map((teacher) => [teacher.id, []]));
+  const dateSets = new Map<number, ReadonlySet<string>>();
+  for (const placement of index.configured ? placementsOf(project) : []) {
+    const activity = index.activities.get(placement.activity_id);
+    if (!activity) continue;
+    const owners = [...new Set(activity.teacher_ids)].flatMap((id) => {
+      const blocks = blocksByTeacher.get(id);
+      return blocks ? [blocks] : [];
+    });
+    if (owners.length === 0) continue;
+    const day = placement.start.day;
+    const dates = datesOf(index, index.yearStart, index.yearEnd, day);
+    let dateSet = dateSets.get(day);
+    if (!dateSet) dateSets.set(day, (dateSet = new Set(dates)));
+    const block: TaughtBlock = {
+      placement,
+      duration: blockDuration(activity, placement.block_index),
+      dates,
+      dateSet,
+      exceptions: exceptionsOfBlock(index, placement),
+    };
+    for (const owner of owners) owner.push(block);
+  }
+  const years = new Map<string, TeacherYear>();
+  for (const [id, blocks] of blocksByTeacher) years.set(id, teacherYear(index.configured, blocks));
+  return years;
+}
+
+let latest: { project: Institution; years: Map<string, TeacherYear> } | null = null;
+
+/** Every teacher's year, computed once for the latest project (the page, its dialogs and the dashboard share it). */
+function teacherYears(project: Institution): Map<string, TeacherYear> {
+  if (latest?.project !== project)
+    latest = { project, years: buildTeacherYears(project, followUpIndex(project)) };
+  return latest.years;
+}
+
+/** The follow-up of every teacher of the project over the whole school year, by teacher id. */
+export function teacherFollowUps(project: Institution): ReadonlyMap<string, TeacherFollowUp> {
+  return new Map([...teacherYears(project)].map(([id, year]) => [id, year.followUp]));
+}
+
 function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
   return {
     configured,
@@ -114,67 +249,19 @@ function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
   };
 }
 
-/** Adds one session to a teacher's counts. */
-function countSession(followUp: TeacherFollowUp, session: FollowUpSession): void {
-  const hours = session.duration;
-  if (session.exceptionId !== null && !session.validated) {
-    followUp.dueHours += hours;
-    followUp.pendingValidationHours += hours;
-    return;
-  }
-  if (session.status === 'Cancelled') return;
-  followUp.dueHours += hours;
-  if (session.status === 'Absent') {
-    followUp.pendingAbsenceHours += hours;
-    return;
-  }
-  followUp.realizedHours += hours;
-  if (session.status === 'MadeUp') followUp.madeUpCount += 1;
-}
-
-function buildTeacherFollowUps(project: Institution, index: FollowUpIndex): Map<string, TeacherFollowUp> {
-  const followUps = new Map<string, TeacherFollowUp>();
-  for (const teacher of project.teachers) followUps.set(teacher.id, emptyTeacherFollowUp(index.configured));
-  if (!index.configured) return followUps;
-  for (const placement of placementsOf(project)) {
-    const activity = index.activities.get(placement.activity_id);
-    if (!activity) continue;
-    const owners = [...new Set(activity.teacher_ids)].flatMap((id) => followUps.get(id) ?? []);
-    if (owners.length === 0) continue;
-    const duration = blockDuration(activity, placement.block_index);
-    const exceptions = exceptionsOfBlock(index, placement);
-    for (const date of datesOf(index, index.yearStart, index.yearEnd, placement.start.day)) {
-      const session = sessionOn(placement, date, duration, exceptions?.get(date));
-      for (const owner of owners) owner.sessions.push(session);
-    }
-  }
-  for (const followUp of followUps.values()) {
-    // A stable sort: sessions of one date stay in placement order.
-    followUp.sessions.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
-    for (const session of followUp.sessions) countSession(followUp, session);
-  }
-  return followUps;
-}
-
-const followUpsByProject = new WeakMap<Institution, Map<string, TeacherFollowUp>>();
-
-/**
- * The follow-up of every teacher of the project over the whole school year, by teacher id. Each
- * placement's sessions are made once, shared by the teachers of its course, and the whole is kept
- * for as long as the project lives.
- */
-export function teacherFollowUps(project: Institution): ReadonlyMap<string, TeacherFollowUp> {
-  let followUps = followUpsByProject.get(project);
-  if (!followUps) {
-    followUps = buildTeacherFollowUps(project, followUpIndex(project));
-    followUpsByProject.set(project, followUps);
-  }
-  return followUps;
-}
-
 /** One teacher's follow-up over the whole school year (no session for an unknown teacher). */
 export function teacherFollowUp(project: Institution, teacherId: string): TeacherFollowUp {
-  return teacherFollowUps(project).get(teacherId) ?? emptyTeacherFollowUp(followUpIndex(project).configured);
+  return (
+    teacherYears(project).get(teacherId)?.followUp ?? emptyTeacherFollowUp(followUpIndex(project).configured)
+  );
+}
+
+/**
+ * A teacher's sessions that carry a declaration (absent, made up, cancelled, pending), as they stand
+ * in the teacher's follow-up, without making the others.
+ */
+export function declaredSessions(project: Institution, teacherId: string): FollowUpSession[] {
+  return teacherYears(project).get(teacherId)?.declared() ?? [];
 }
 
 /**
@@ -223,9 +310,9 @@ export function followUpSummary(project: Institution): FollowUpSummary {
     reasonBreakdown: [],
   };
   if (!index.configured) return summary;
-  const followUps = teacherFollowUps(project);
+  const years = teacherYears(project);
   for (const teacher of project.teachers) {
-    const followUp = followUps.get(teacher.id);
+    const followUp = years.get(teacher.id)?.followUp;
     if (!followUp) continue;
     summary.dueHours += followUp.dueHours;
     summary.realizedHours += followUp.realizedHours;

@@ -66,12 +66,12 @@ export interface FollowUpIndex {
 }
 
 // The store never changes a project in place (each command answer is a new one), so the lookups
-// of a project hold for as long as it lives.
-const indexes = new WeakMap<Institution, FollowUpIndex>();
+// of a project hold for as long as it lives. Only the latest project's are kept: the undo history
+// holds up to 50 projects, and their lookups would stay with them.
+let latest: FollowUpIndex | null = null;
 
 export function followUpIndex(project: Institution): FollowUpIndex {
-  const known = indexes.get(project);
-  if (known) return known;
+  if (latest?.project === project) return latest;
   const activities = new Map<string, Activity>();
   for (const activity of project.activities) {
     if (!activities.has(activity.id)) activities.set(activity.id, activity);
@@ -93,7 +93,7 @@ export function followUpIndex(project: Institution): FollowUpIndex {
     exceptions,
     datesCache: new Map(),
   };
-  indexes.set(project, index);
+  latest = index;
   return index;
 }
 

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { AttendancePage } from '../followup/AttendancePage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { Dashboard } from './dashboard/Dashboard';
@@ -41,7 +42,7 @@ export function AppRoot() {
     );
   }
 
-  // The pages come with their own work; until then each key opens its title.
+  // The pages come with their own work; until then a key without one opens its title.
   const item = navigationItems.find((entry) => entry.id === location.page);
   return (
     <>
@@ -58,6 +59,8 @@ export function AppRoot() {
             onNavigate={(page) => setLocation(navigateTo(page))}
             onOpenTeacher={(id) => setLocation(openDetail('teacher', id))}
           />
+        ) : location.page === 'attendance' ? (
+          <AttendancePage project={institution} />
         ) : (
           item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />
         )}

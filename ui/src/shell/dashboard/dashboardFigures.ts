@@ -6,13 +6,14 @@ import { longDateLabel } from '../../lib/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import {
   followUpSummary,
+  overduePendingDays,
   placementPercentage,
   sessionsOfDay,
   type FollowUpSummary,
 } from '../../lib/followUp';
 
 /** A declaration still waiting for validation this many days after its date is flagged. */
-export const stalenessLimitDays = 7;
+export const stalenessLimitDays = overduePendingDays;
 
 const dayMs = 24 * 60 * 60 * 1000;
 
