@@ -81,11 +81,14 @@ try {
   const { dashboardFigures } = await import(pathToFileURL(bundle).href);
 
   const now = new Date('2027-03-15T10:00:00Z');
-  dashboardFigures(project, true, now);
+  // The follow-up keeps its indexes per project object: each round gets a fresh copy, as an edit
+  // of the project gives the page, so nothing computed for an earlier round is reused.
+  dashboardFigures(structuredClone(project), true, now);
   const times = [];
   for (let round = 0; round < repeat; round++) {
+    const copy = structuredClone(project);
     const start = performance.now();
-    dashboardFigures(project, true, now);
+    dashboardFigures(copy, true, now);
     times.push(performance.now() - start);
   }
   console.log(
