@@ -200,10 +200,10 @@ test('the dashboard shows the school, its alerts and their links', async () => {
   await page.getByRole('button', { name: 'Passer en thème clair' }).click();
 
   await page.getByRole('button', { name: 'Valider maintenant' }).click();
-  await page.getByRole('heading', { name: 'Gestion quotidienne' }).waitFor();
+  await page.getByRole('banner').getByRole('heading', { name: 'Gestion quotidienne' }).waitFor();
   await page.getByRole('button', { name: 'Tableau de bord' }).first().click();
   await page.getByRole('button', { name: 'Voir les enseignants' }).click();
-  await page.getByRole('heading', { name: 'Enseignants' }).waitFor();
+  await page.getByRole('banner').getByRole('heading', { name: 'Enseignants' }).waitFor();
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -99,7 +99,7 @@ fi
 differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | awk '{print int($1)}' || true; }
 xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id"
 import -window root "$work/before-help.png"
-xdotool key --window "$window_id" F1
+xdotool key F1
 help_shown=0
 for _ in $(seq 40); do
   sleep 0.25
@@ -108,7 +108,7 @@ for _ in $(seq 40); do
 done
 [ "$help_shown" = 1 ] || { echo "F1 did not open the help dialog in the window"; exit 1; }
 cp "$work/help.png" "$shots/window-help.png"
-xdotool key --window "$window_id" F1
+xdotool key F1
 help_closed=0
 for _ in $(seq 40); do
   sleep 0.25
