@@ -94,4 +94,27 @@ if command -v pdffonts > /dev/null; then
     { echo "fonts not embedded in the window's PDF:"; pdffonts "$work/check.pdf"; exit 1; }
 fi
 
-echo "window shown, ${width}px wide, PDF built in it, screenshot in $shots/window.png ($colours colours)"
+# F1 reaches the page in the real web view: it opens the help dialog over the page and closes it
+# again. The dialog covers most of the window, so the two pictures differ in many pixels.
+differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | awk '{print int($1)}' || true; }
+xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id"
+import -window root "$work/before-help.png"
+xdotool key F1
+help_shown=0
+for _ in $(seq 40); do
+  sleep 0.25
+  import -window root "$work/help.png"
+  [ "$(differing "$work/before-help.png" "$work/help.png")" -gt 200000 ] && { help_shown=1; break; }
+done
+[ "$help_shown" = 1 ] || { echo "F1 did not open the help dialog in the window"; exit 1; }
+cp "$work/help.png" "$shots/window-help.png"
+xdotool key F1
+help_closed=0
+for _ in $(seq 40); do
+  sleep 0.25
+  import -window root "$work/after-help.png"
+  [ "$(differing "$work/before-help.png" "$work/after-help.png")" -lt 20000 ] && { help_closed=1; break; }
+done
+[ "$help_closed" = 1 ] || { echo "F1 again did not close the help dialog in the window"; exit 1; }
+
+echo "window shown, ${width}px wide, PDF built in it, F1 opens and closes the help, screenshot in $shots/window.png ($colours colours)"

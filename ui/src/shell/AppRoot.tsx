@@ -5,6 +5,7 @@ import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
 import { TimetablePage } from '../timetable/TimetablePage';
 import { AppLayout } from './AppLayout';
+import { Dashboard } from './dashboard/Dashboard';
 import { reportFrontendReady } from './frontendReady';
 import { navigateTo, openDetail, startLocation } from './navigation';
 import { PageContent } from './PageContent';
@@ -53,7 +54,12 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {location.page === 'timetable' ? (
+        {location.page === 'dashboard' ? (
+          <Dashboard
+            onNavigate={(page) => setLocation(navigateTo(page))}
+            onOpenTeacher={(id) => setLocation(openDetail('teacher', id))}
+          />
+        ) : location.page === 'timetable' ? (
           <TimetablePage />
         ) : location.page === 'attendance' ? (
           <AttendancePage project={institution} />

@@ -2,6 +2,7 @@ import type { MouseEvent } from 'react';
 
 import { windowControls } from '../lib/window';
 import { GlobalSearch } from './GlobalSearch';
+import { HelpCentre } from './help/HelpCentre';
 import { navigationItem } from './navigation';
 import { SchoolYearSwitcher } from './SchoolYearSwitcher';
 import { ThemeToggle } from './ThemeToggle';
@@ -55,6 +56,7 @@ export function TitleBar({ page, onOpenTeacher, onOpenClass, onOpenRoom, onOpenS
         onOpenRoom={onOpenRoom}
         onOpenSubjects={onOpenSubjects}
       />
+      <HelpCentre />
       <ThemeToggle />
       <UndoRedoButtons />
       <SchoolYearSwitcher />
