@@ -36,11 +36,7 @@ double elapsed_ms(Work&& work) {
 
 model::Institution with_planted_timetable(const SyntheticSchool& school) {
   model::Institution project = school.project;
-  project.last_generation = model::GenerationResult{.score = 100.0};
-  for (const PlantedBlock& b : school.planted) {
-    project.last_generation->placements.push_back(
-        {b.activity_id, b.block_index, {b.day, b.period}, b.room_id});
-  }
+  project.last_generation = planted_timetable(school);
   return project;
 }
 

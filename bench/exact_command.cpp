@@ -1,10 +1,14 @@
 // `vorne-bench exact`: one run of the exact mode as generate_exact makes it, with where its
 // time went.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +16,7 @@
 #include "bench/generation_figures.hpp"
 #include "bench/subcommands.hpp"
 #include "exact/exact.hpp"
+#include "json/json.hpp"
 #include "platform/platform.hpp"
 #include "scheduler/scheduler.hpp"
 
@@ -67,6 +72,52 @@ Result<ExactOptions> parse_options(int argc, char** argv) {
   return options;
 }
 
+// The solver's own account of its run, which VORNE's solver writes where
+// VORNE_SOLVER_STATISTICS points (another solver may write nothing).
+void print_solver_statistics(const std::filesystem::path& path) {
+  const Result<std::string> text = platform::read_file(path);
+  if (!text.ok()) return;
+  const Result<json::Value> parsed = json::parse_value(text.value());
+  if (!parsed.ok()) return;
+  const auto number = [&](std::string_view key) {
+    const json::Value* value = parsed.value().find(key);
+    if (value == nullptr) return -1.0;
+    if (const double* d = value->as_float()) return *d;
+    if (const std::uint64_t* u = value->as_unsigned()) return static_cast<double>(*u);
+    if (const std::int64_t* i = value->as_negative()) return static_cast<double>(*i);
+    return -1.0;
+  };
+  const auto flag = [&](std::string_view key) {
+    const json::Value* value = parsed.value().find(key);
+    return value != nullptr && value->as_boolean() != nullptr && *value->as_boolean() ? "yes"
+                                                                                      : "no";
+  };
+  const json::Value* found_by = parsed.value().find("found_by");
+  std::printf(
+      "solver first_complete=%.3f encode=%.3f phase1=%.3f phase2=%.3f variables=%.0f"
+      " clauses=%.0f peak_mb=%.0f\n",
+      number("first_complete_seconds"), number("encode_seconds"), number("phase1_seconds"),
+      number("phase2_seconds"), number("variables"), number("clauses"), number("peak_megabytes"));
+  std::printf(
+      "solver found_by=%s first_penalty=%.0f final_penalty=%.0f proven_impossible=%s"
+      " proven_optimal=%s\n",
+      found_by != nullptr && found_by->as_string() != nullptr && !found_by->as_string()->empty()
+          ? found_by->as_string()->c_str()
+          : "-",
+      number("first_penalty"), number("final_penalty"), flag("proven_impossible"),
+      flag("proven_optimal"));
+}
+
+// How many proposed sessions the completion refused, from its note (0 without one).
+unsigned long refused_by_completion(const model::GenerationResult& result) {
+  for (const std::string& text : result.diagnostics) {
+    if (text.find("refusée(s) par la vérification finale") != std::string::npos) {
+      return std::strtoul(text.c_str(), nullptr, 10);
+    }
+  }
+  return 0;
+}
+
 void print_figures(const ExactOptions& options, const exact::ExactStatistics& statistics,
                    const GenerationFigures& figures, const model::GenerationResult& result,
                    std::size_t events, double total_seconds) {
@@ -80,9 +131,13 @@ void print_figures(const ExactOptions& options, const exact::ExactStatistics& st
   std::printf("problem built and written=%.3f result read and completed=%.3f\n",
               statistics.problem_build_seconds + statistics.problem_write_seconds,
               statistics.result_read_seconds + statistics.completion_seconds);
-  std::printf("warm_start placed=%zu progress_events=%zu report_lines=%zu cancelled=%s\n",
-              statistics.warm_start_placed, events, figures.report_lines,
-              result.cancelled ? "yes" : "no");
+  std::printf(
+      "warm_start placed=%zu penalty=%u progress_events=%zu report_lines=%zu cancelled=%s\n",
+      statistics.warm_start_placed, statistics.warm_start_penalty, events, figures.report_lines,
+      result.cancelled ? "yes" : "no");
+  std::printf("refused=%lu notes=%zu first_note=%s\n", refused_by_completion(result),
+              result.diagnostics.size(),
+              result.diagnostics.empty() ? "-" : result.diagnostics.front().c_str());
   print_last_line(figures, result.soft_violations, total_seconds);
 }
 
@@ -123,6 +178,15 @@ int run_exact_command(int argc, char** argv) {
   scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                scheduler::product_generation_scoring()};
 
+  // The solver inherits the variable and leaves its account of the run in this folder.
+  Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-bench-exact-");
+  if (!folder.ok()) {
+    std::fprintf(stderr, "%s\n", folder.error().text.c_str());
+    return 1;
+  }
+  const std::filesystem::path statistics_path = folder.value().path() / "statistics.json";
+  ::setenv("VORNE_SOLVER_STATISTICS", statistics_path.c_str(), 1);
+
   const auto start = std::chrono::steady_clock::now();
   const Result<model::GenerationResult> result =
       exact::run_exact_solver(project.value(), request, environment);
@@ -135,6 +199,7 @@ int run_exact_command(int argc, char** argv) {
   const GenerationFigures figures =
       figures_of(project.value(), result.value(), environment.scoring);
   if (options.report) print_report(result.value());
+  print_solver_statistics(statistics_path);
   print_figures(options, statistics, figures, result.value(), events, total_seconds);
   return 0;
 }

@@ -45,13 +45,7 @@ double median(std::vector<double> values) {
 // exams with their invigilation plan: what a school holds in the middle of its year.
 model::Institution furnished(const SyntheticSchool& school) {
   model::Institution project = school.project;
-  model::GenerationResult timetable;
-  for (const PlantedBlock& block : school.planted) {
-    timetable.placements.push_back(
-        {block.activity_id, block.block_index, {block.day, block.period}, block.room_id});
-  }
-  timetable.score = 100.0;
-  timetable.quality_breakdown = model::QualityBreakdown{100.0, 95.0, 90.0, 100.0};
+  const model::GenerationResult timetable = planted_timetable(school);
   for (int entry = 0; entry < kHistoryEntries; ++entry) {
     project.generation_history.push_back(
         {"generation-" + std::to_string(entry), 1760000000u + 3600u * entry, timetable});

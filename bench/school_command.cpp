@@ -10,17 +10,20 @@ namespace vorne::bench {
 
 int run_school_command(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: vorne-bench school NAME [--seed N] [--out FILE]\n");
+    std::fprintf(stderr, "usage: vorne-bench school NAME [--seed N] [--out FILE] [--timetable]\n");
     return 2;
   }
   std::uint64_t seed = 1;
   std::string out = std::string(argv[2]) + ".tmxapp.json";
-  for (int index = 3; index + 1 < argc; index += 2) {
+  bool with_timetable = false;
+  for (int index = 3; index < argc; ++index) {
     const std::string_view option = argv[index];
-    if (option == "--seed") {
-      seed = std::strtoull(argv[index + 1], nullptr, 10);
-    } else if (option == "--out") {
-      out = argv[index + 1];
+    if (option == "--timetable") {
+      with_timetable = true;
+    } else if (option == "--seed" && index + 1 < argc) {
+      seed = std::strtoull(argv[++index], nullptr, 10);
+    } else if (option == "--out" && index + 1 < argc) {
+      out = argv[++index];
     }
   }
   const Result<SyntheticSchool> school = try_make_school(argv[2], seed);
@@ -28,11 +31,12 @@ int run_school_command(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", school.error().text.c_str());
     return 2;
   }
-  if (const Status written = write_school_file(school.value().project, out); !written.ok()) {
+  model::Institution project = school.value().project;
+  if (with_timetable) project.last_generation = planted_timetable(school.value());
+  if (const Status written = write_school_file(project, out); !written.ok()) {
     std::fprintf(stderr, "%s\n", written.error().text.c_str());
     return 1;
   }
-  const model::Institution& project = school.value().project;
   std::printf("school=%s seed=%llu student_sets=%zu teachers=%zu sessions=%zu file=%s\n", argv[2],
               static_cast<unsigned long long>(seed), project.student_sets.size(),
               project.teachers.size(), school.value().planted.size(), out.c_str());

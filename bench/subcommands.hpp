@@ -2,7 +2,8 @@
 
 namespace vorne::bench {
 
-// `vorne-bench school NAME [--seed N] [--out FILE]`: writes a synthetic school as a project file.
+// `vorne-bench school NAME [--seed N] [--out FILE] [--timetable]`: writes a synthetic school as a
+// project file; with --timetable its planted timetable is the project's last generation.
 int run_school_command(int argc, char** argv);
 
 // `vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]`: one

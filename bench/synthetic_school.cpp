@@ -92,6 +92,17 @@ SyntheticSchool make_school(std::string_view name, std::uint64_t seed) {
   return std::move(school).value();
 }
 
+model::GenerationResult planted_timetable(const SyntheticSchool& school) {
+  model::GenerationResult timetable;
+  for (const PlantedBlock& block : school.planted) {
+    timetable.placements.push_back(
+        {block.activity_id, block.block_index, {block.day, block.period}, block.room_id});
+  }
+  timetable.score = 100.0;
+  timetable.quality_breakdown = model::QualityBreakdown{100.0, 95.0, 90.0, 100.0};
+  return timetable;
+}
+
 Status write_school_file(const model::Institution& project, const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return Error{"cannot open `" + path + "` for writing"};

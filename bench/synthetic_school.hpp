@@ -54,6 +54,9 @@ Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t see
 // name is a bug there, so it throws std::invalid_argument with the same text.
 SyntheticSchool make_school(std::string_view name, std::uint64_t seed);
 
+// The planted timetable as a complete generation result: every block placed, score 100.
+model::GenerationResult planted_timetable(const SyntheticSchool& school);
+
 // Writes the project as a project file (the pretty document) for other tools.
 Status write_school_file(const model::Institution& project, const std::string& path);
 

@@ -1,6 +1,8 @@
-# `cmake --install` gives a launchable application: the program, its desktop entry and icons.
+# `cmake --install` gives a launchable application: the program with the exact solver beside it
+# (where the exact mode looks first), the licence, its desktop entry and icons.
 include(GNUInstallDirs)
-install(TARGETS vorne RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vorne vorne-solver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.brantex.vorne.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/icons/vorne.svg
@@ -18,4 +20,7 @@ set(CPACK_PACKAGE_CONTACT "BRANTEX")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The package carries stripped programs: the symbols stay in the build tree.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config git
   libwebkit2gtk-4.1-dev libgtk-3-dev libcpp-httplib-dev nlohmann-json3-dev libbrotli-dev
-  zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   xvfb xauth x11-utils imagemagick openbox wmctrl chromium fonts-dejavu-core poppler-utils
 )
 

@@ -89,6 +89,7 @@ Result<model::GenerationResult> run_exact_solver(const model::Institution& proje
   if (request.statistics) {
     request.statistics->warm_start_seconds = seconds_since(phase);
     request.statistics->warm_start_placed = warm ? warm->placements.size() : 0;
+    request.statistics->warm_start_penalty = warm ? warm->soft_violations : 0;
   }
 
   phase = Clock::now();

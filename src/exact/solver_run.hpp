@@ -40,6 +40,7 @@ struct SolverTimings {
 struct ExactStatistics {
   double warm_start_seconds = 0;
   std::size_t warm_start_placed = 0;  // sessions the warm start placed
+  std::uint32_t warm_start_penalty = 0;  // its soft_violations, 1000 for each hard breach
   double problem_build_seconds = 0;
   double problem_write_seconds = 0;  // the text made and written to its file
   double solver_seconds = 0;         // from the start of the solver to its end

@@ -31,15 +31,6 @@ std::vector<std::string> unplaced_or_clashing(const std::vector<Issue>& issues) 
   return out;
 }
 
-model::GenerationResult planted_timetable(const bench::SyntheticSchool& school) {
-  model::GenerationResult result;
-  for (const auto& planted : school.planted) {
-    result.placements.push_back(
-        {planted.activity_id, planted.block_index, {planted.day, planted.period}, planted.room_id});
-  }
-  return result;
-}
-
 TEST(SyntheticSchools, HaveNoCriticalFindingAndTheirPlantedTimetableNoClash) {
   for (const auto& name : bench::school_names()) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
@@ -47,7 +38,7 @@ TEST(SyntheticSchools, HaveNoCriticalFindingAndTheirPlantedTimetableNoClash) {
       bench::SyntheticSchool school = bench::make_school(name, seed);
       EXPECT_EQ(critical_messages(collect_precheck_issues(school.project)),
                 std::vector<std::string>{});
-      school.project.last_generation = planted_timetable(school);
+      school.project.last_generation = bench::planted_timetable(school);
       EXPECT_EQ(unplaced_or_clashing(scan_timetable_issues(school.project)),
                 std::vector<std::string>{});
     }

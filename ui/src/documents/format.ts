@@ -1,17 +1,4 @@
-const months = [
-  'janvier',
-  'février',
-  'mars',
-  'avril',
-  'mai',
-  'juin',
-  'juillet',
-  'août',
-  'septembre',
-  'octobre',
-  'novembre',
-  'décembre',
-];
+import { monthNames as months } from '../lib/civilDate';
 
 /** A document's generation date: the local date in French long form, "12 décembre 2026". */
 export function generationDate(now: Date = new Date()): string {

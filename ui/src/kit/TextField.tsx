@@ -8,6 +8,8 @@ interface TextFieldProps {
   min?: number;
   step?: number | string;
   disabled?: boolean;
+  /** The accessible name of a field shown without a label. */
+  ariaLabel?: string;
 }
 
 export function TextField({
@@ -19,6 +21,7 @@ export function TextField({
   min,
   step,
   disabled,
+  ariaLabel,
 }: TextFieldProps) {
   return (
     <label className="block">
@@ -33,6 +36,7 @@ export function TextField({
         min={min}
         step={step}
         disabled={disabled}
+        aria-label={ariaLabel}
         className="w-full rounded-lg border border-line bg-surface-2 px-3 py-2 text-sm text-primary outline-none placeholder:text-muted focus:border-accent focus:ring-2 focus:ring-accent/20 disabled:cursor-not-allowed disabled:opacity-60"
       />
     </label>

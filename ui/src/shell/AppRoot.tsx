@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { AttendancePage } from '../followup/AttendancePage';
 import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
@@ -41,7 +42,7 @@ export function AppRoot() {
     );
   }
 
-  // The pages come with their own work; until then each key opens its title.
+  // The pages come with their own work; until then a key without one opens its title.
   const item = navigationItems.find((entry) => entry.id === location.page);
   return (
     <>
@@ -53,7 +54,9 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {location.page === 'surveillance' ? (
+        {location.page === 'attendance' ? (
+          <AttendancePage project={institution} />
+        ) : location.page === 'surveillance' ? (
           <InvigilationPage />
         ) : (
           item && <EmptyPage key={item.id} title={item.label} icon={item.icon} />

@@ -1,0 +1,57 @@
+#pragma once
+
+// One CaDiCaL solver over the formula, loaded group by group and topped up with the clauses
+// added since (cuts found while checking rooms, the penalty bound). A call stops when its
+// deadline passes or the stop test says so; a later call picks up where it left off.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "solver/formula.hpp"
+
+namespace CaDiCaL {
+class Solver;
+}
+
+namespace vorne::solver {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Outcome { Sat, Unsat, Unknown };
+
+class SatSolver {
+ public:
+  // `strict`: also the clauses that only a complete week satisfies.
+  SatSolver(const Formula& formula, bool strict, int seed);
+  ~SatSolver();
+  SatSolver(const SatSolver&) = delete;
+  SatSolver& operator=(const SatSolver&) = delete;
+
+  // Loads what the formula gained since the last call.
+  void sync();
+  // Keeps these variables out of elimination: they are assumed or read later.
+  void freeze(const std::vector<Lit>& lits);
+
+  Outcome solve(const std::vector<Lit>& assumptions, Clock::time_point deadline,
+                const std::function<bool()>& stop);
+  // After Sat: the literal's value; constants answer for themselves.
+  bool holds(Lit lit) const;
+  // After Unsat under assumptions: whether the assumption took part in the refutation.
+  bool failed(Lit lit) const;
+  void prefer(Lit lit);  // the phase tried first for the literal's variable
+
+ private:
+  class Stopper;
+
+  const Formula& formula_;
+  bool strict_;
+  std::unique_ptr<CaDiCaL::Solver> solver_;
+  std::unique_ptr<Stopper> stopper_;
+  std::size_t loaded_base_ = 0;
+  std::size_t loaded_strict_ = 0;
+};
+
+}  // namespace vorne::solver

@@ -1,0 +1,130 @@
+#pragma once
+
+// The search, in three phases. Phase 0 reads the problem into clauses. Phase 1 looks for a
+// complete week: the hint is repaired under assumptions first (each refutation names the
+// sessions to set free), then a local search and the SAT solver take turns, while the full
+// solve runs on a second thread when there is a second core; a refutation of the full solve
+// proves that no complete week exists. Phase 2 lowers the penalty of the week found, by the
+// local search and by a bound on the penalty that the SAT solver tightens.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solver/encoding.hpp"
+#include "solver/formula.hpp"
+#include "solver/instance.hpp"
+#include "solver/objective.hpp"
+#include "solver/report.hpp"
+#include "solver/rooms.hpp"
+#include "solver/sat_solver.hpp"
+#include "solver/week.hpp"
+
+namespace vorne::solver {
+
+inline constexpr char kProvenImpossible[] =
+    "Aucun emploi du temps complet n'est possible avec les règles actuelles : le solveur l'a "
+    "prouvé.";
+inline constexpr char kTimeRanOut[] =
+    "Temps écoulé : aucun emploi du temps complet trouvé, et son impossibilité n'est pas prouvée.";
+inline constexpr char kProvenOptimal[] =
+    "Qualité optimale prouvée pour les règles transmises au solveur.";
+
+struct SearchSettings {
+  Clock::time_point start;
+  Clock::time_point deadline;
+  unsigned threads = 1;  // 2: the full solve, then the bound, run beside the rest
+  std::uint64_t seed = 1;
+};
+
+// Where the time went, for the benchmark.
+struct SearchStatistics {
+  double encode_seconds = 0;
+  double first_complete_seconds = -1;  // since the start; -1 when none was found
+  double phase1_seconds = 0;
+  double phase2_seconds = 0;
+  std::size_t variables = 0;
+  std::size_t clauses = 0;
+  std::size_t lock_clauses_dropped = 0;
+  std::size_t repair_rounds = 0;
+  std::size_t room_cuts = 0;
+  std::string found_by;  // "hint", "repair", "local search", "full solve"
+  std::int64_t hint_penalty = -1;
+  std::int64_t first_penalty = -1;
+  std::int64_t final_penalty = -1;
+  bool proven_impossible = false;
+  bool proven_optimal = false;
+};
+
+class Search {
+ public:
+  Search(const Problem& problem, Reporter& reporter, SearchSettings settings);
+  ~Search();
+
+  // Runs to the end and returns the last answer (already handed to the reporter).
+  Answer run();
+  const SearchStatistics& statistics() const { return statistics_; }
+
+ private:
+  std::vector<std::int32_t> hint_choices() const;
+  std::vector<std::int32_t> decode(const SatSolver& sat) const;
+  bool check_rooms(const std::vector<std::int32_t>& choices);
+  void add_room_cut(const RoomShortage& shortage);
+  Answer answer_of(const std::vector<std::int32_t>& choices) const;
+  std::vector<std::int32_t> legal_part(std::vector<std::int32_t> choices) const;
+  void offer_partial(const std::vector<std::int32_t>& choices);
+  std::uint32_t placed_sessions(const std::vector<std::int32_t>& choices) const;
+
+  // Phase 1
+  void find_complete();
+  void repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const char* found_by,
+                   Clock::time_point until, int rounds);
+  void take_turns(SatSolver& sat);
+  void full_solve();
+  void publish_complete(const std::vector<std::int32_t>& choices, const char* found_by);
+  void publish_impossible();
+  bool phase1_over() const;
+
+  // After a proof: as many sessions as can be placed together.
+  std::vector<std::int32_t> place_most();
+
+  // Phase 2
+  void improve(std::vector<std::int32_t> choices);
+  void bound_penalty(SatSolver& sat, const std::vector<Lit>& moves, const std::vector<Lit>& penalty,
+                     Clock::time_point until);
+  void local_improvement(Clock::time_point until);
+  std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
+  bool publish_better(const std::vector<std::int32_t>& choices, const Cost* known = nullptr);
+
+  const Problem& problem_;
+  Reporter& reporter_;
+  SearchSettings settings_;
+  SearchStatistics statistics_;
+  std::unique_ptr<Instance> instance_;
+  Formula formula_;
+  std::unique_ptr<Encoding> encoding_;
+  std::unique_ptr<RoomAssigner> rooms_;
+  std::vector<std::int32_t> hint_;
+
+  std::mutex mutex_;
+  std::atomic<bool> phase1_done_{false};
+  std::optional<std::vector<std::int32_t>> complete_;
+  bool impossible_ = false;
+  std::vector<std::int32_t> best_partial_;
+  std::uint32_t best_partial_placed_ = 0;
+
+  // Phase 2: the best legal week, its cost, and a counter that tells a solve to start again.
+  std::vector<std::int32_t> best_;
+  Cost best_cost_;
+  std::atomic<std::uint64_t> best_version_{0};
+  std::atomic<bool> optimal_{false};
+  std::unique_ptr<Bound> moves_bound_;
+  std::unique_ptr<Bound> penalty_bound_;
+};
+
+}  // namespace vorne::solver
