@@ -7,6 +7,7 @@ import { mkdir, mkdtemp, readdir, readFile, rm } from "node:fs/promises";
 import { watch } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { isDeepStrictEqual } from "node:util";
 import { after, before, test } from "node:test";
 
 import { readPdf } from "../../ui/src/documents/testing/readPdf.mjs";
@@ -196,6 +197,17 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     const [, due, realized] = /^(\d+)h dues · (\d+)h réal\.$/.exec(text);
     return { due: Number(due), realized: Number(realized) };
   };
+  // The card's figures follow the project the store holds: on a busy machine they may be painted
+  // a frame after the badge, so they are read again until they match or five seconds pass.
+  const expectFigures = async (expected) => {
+    const deadline = Date.now() + 5000;
+    let seen = await figures();
+    while (!isDeepStrictEqual(seen, expected) && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      seen = await figures();
+    }
+    assert.deepEqual(seen, expected);
+  };
   const before = await figures();
   const hours = activities.get(first.activity_id).blocks[first.block_index]
     .duration;
@@ -206,7 +218,7 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     .getByRole("button", { name: "Confirmer" })
     .click();
   await card.getByText("Absence", { exact: true }).waitFor();
-  assert.deepEqual(await figures(), {
+  await expectFigures({
     due: before.due,
     realized: before.realized - hours,
   });
@@ -223,12 +235,12 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     .getByRole("button", { name: "Rattrapée" })
     .waitFor({ state: "detached" });
   await card.getByText("Rattrapée", { exact: true }).waitFor();
-  assert.deepEqual(await figures(), before);
+  await expectFigures(before);
 
   await page.getByRole("button", { name: "Annuler (Ctrl+Z)" }).click();
   await card.getByRole("button", { name: "Rattrapée" }).waitFor();
   await card.getByText("Absence", { exact: true }).waitFor();
-  assert.deepEqual(await figures(), {
+  await expectFigures({
     due: before.due,
     realized: before.realized - hours,
   });
