@@ -1,8 +1,8 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { pageOf, sortRecords } from './recordList';
-import { Pagination } from './RecordListToolbar';
+import { pageOf, sortRecords } from './listTools';
+import { Pagination } from './Pagination';
 
 afterEach(cleanup);
 
