@@ -13,7 +13,7 @@ import { classCsv } from '../csv/classCsv';
 import { CsvButtons } from '../csv/CsvButtons';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr } from '../shared/lookups';
-import { paletteColor } from '../shared/palette';
+import { paletteColor } from '../../documents/timetable/palette';
 import { RowButtons } from '../shared/RowButtons';
 import { plural } from '../shared/texts';
 import { useProject } from '../shared/useProject';

@@ -1,7 +1,8 @@
 import type { ReactNode } from 'react';
 
 import type { Teacher } from '../../lib/documentTypes';
-import { contrastTextColor, paletteColor } from '../shared/palette';
+import { contrastTextColor } from '../../documents/colors';
+import { paletteColor } from '../../documents/timetable/palette';
 import { RowButtons } from '../shared/RowButtons';
 import { loadDifference } from './teacherLoad';
 
