@@ -1,11 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 
-import { AttendancePage } from '../followup/AttendancePage';
-import { InvigilationPage } from '../invigilation/InvigilationPage';
 import { projectStore } from '../lib/projectStore';
-import { TimetablePage } from '../timetable/TimetablePage';
 import { AppLayout } from './AppLayout';
-import { Dashboard } from './dashboard/Dashboard';
 import { reportFrontendReady } from './frontendReady';
 import { navigateTo, openDetail, startLocation } from './navigation';
 import { PageContent } from './PageContent';
@@ -54,20 +50,7 @@ export function AppRoot() {
         onOpenClass={(id) => setLocation(openDetail('class', id))}
         onOpenRoom={(id) => setLocation(openDetail('room', id))}
       >
-        {location.page === 'dashboard' ? (
-          <Dashboard
-            onNavigate={(page) => setLocation(navigateTo(page))}
-            onOpenTeacher={(id) => setLocation(openDetail('teacher', id))}
-          />
-        ) : location.page === 'timetable' ? (
-          <TimetablePage />
-        ) : location.page === 'attendance' ? (
-          <AttendancePage project={institution} />
-        ) : location.page === 'surveillance' ? (
-          <InvigilationPage />
-        ) : (
-          <PageContent location={location} onLocation={setLocation} />
-        )}
+        <PageContent institution={institution} location={location} onLocation={setLocation} />
       </AppLayout>
       <ToastContainer />
     </>

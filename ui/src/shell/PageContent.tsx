@@ -1,3 +1,6 @@
+import { AttendancePage } from '../followup/AttendancePage';
+import { InvigilationPage } from '../invigilation/InvigilationPage';
+import type { Institution } from '../lib/documentTypes';
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
@@ -8,20 +11,31 @@ import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
 import { TeachersPage } from '../records/teachers/TeachersPage';
+import { TimetablePage } from '../timetable/TimetablePage';
+import { Dashboard } from './dashboard/Dashboard';
 import { EmptyPage } from './EmptyPage';
 import { navigateTo, navigationItem, openDetail, type ShellLocation } from './navigation';
 
 interface PageContentProps {
+  institution: Institution;
   location: ShellLocation;
   onLocation: (location: ShellLocation) => void;
 }
 
 /** The page of a location; a record's detail when the location names one. */
-export function PageContent({ location, onLocation }: PageContentProps) {
+export function PageContent({ institution, location, onLocation }: PageContentProps) {
   const openTeacher = (id: string) => onLocation(openDetail('teacher', id));
   const openRoom = (id: string) => onLocation(openDetail('room', id));
   const openClass = (id: string) => onLocation(openDetail('class', id));
   switch (location.page) {
+    case 'dashboard':
+      return <Dashboard onNavigate={(page) => onLocation(navigateTo(page))} onOpenTeacher={openTeacher} />;
+    case 'timetable':
+      return <TimetablePage />;
+    case 'attendance':
+      return <AttendancePage project={institution} />;
+    case 'surveillance':
+      return <InvigilationPage />;
     case 'settings':
       return <SettingsPage />;
     case 'teachers':
