@@ -75,7 +75,8 @@ class Run {
     consolidate();
     statistics_.attempts_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
-    repair_rounds();
+    // A cancelled run answers its best attempt as it stands: the rounds would hold the stop up.
+    if (!cancelled_) repair_rounds();
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     if (request_.budget_seconds > 0 && !cancelled_) {
@@ -293,6 +294,7 @@ class Run {
       statistics_.search_iterations +=
           displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
                               {slice_end, env_.clock, cancelled});
+      if (cancelled()) break;
       repair_round();
     }
   }
