@@ -338,6 +338,18 @@ void Search::find_complete() {
     publish_impossible();
     return;
   }
+  const bool whole_hint =
+      std::none_of(hint_.begin(), hint_.end(), [](std::int32_t c) { return c == kUnplaced; });
+  if (whole_hint) {
+    // A complete hint that breaks no rule is the first answer at once; the SAT solver would
+    // only take seconds to load the formula and confirm it.
+    Week week(*instance_);
+    week.assign(hint_);
+    if (week.cost().hard == 0 && week.unplaced() == 0 && check_rooms(hint_)) {
+      publish_complete(hint_, "hint");
+      return;
+    }
+  }
   std::thread beside;
   if (settings_.threads >= 2) beside = std::thread([this] { full_solve(); });
   SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000));
@@ -349,8 +361,6 @@ void Search::find_complete() {
   }
   sat.freeze(starts);
   const double remaining = seconds_between(Clock::now(), settings_.deadline);
-  const bool whole_hint =
-      std::none_of(hint_.begin(), hint_.end(), [](std::int32_t c) { return c == kUnplaced; });
   repair_hint(sat, hint_, whole_hint ? "hint" : "repair",
               std::min(after(std::max(5.0, remaining / 4)), settings_.deadline), 1000);
   if (!phase1_over()) take_turns(sat);

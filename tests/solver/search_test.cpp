@@ -101,6 +101,36 @@ TEST(Solver, ALockedLessonStillLeavesItsDayToTheShortestDayRule) {
   EXPECT_EQ(verdict.penalty, 5);
 }
 
+TEST(Solver, TakesACompleteLegalHintAndMendsOneThatBreaksARule) {
+  // Teacher 0 gives three lessons to three classes on two days of two periods, at most two a
+  // day; one room serves every lesson.
+  const struct {
+    const char* name;
+    std::vector<GridPair> hints;
+  } kCases[] = {
+      {"legal", {{0, 0}, {0, 1}, {1, 0}}},
+      {"three lessons on one day", {{0, 0}, {0, 1}, {0, 1}}},
+      {"a clash of teacher and room", {{0, 0}, {0, 0}, {1, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProblemBuilder b(2, 2);
+    b.teachers(1).sets(3).room("Salle");
+    b.teacher_rules(0).max_per_day = 2;
+    for (std::uint64_t lesson = 0; lesson < 3; ++lesson) {
+      auto& session = b.session({0}, {lesson});
+      session.rooms = {0};
+      session.wanted = 1;
+      session.hint = c.hints[lesson];
+    }
+    const SolverRun run = run_solver(b.json(), 10);
+    ASSERT_TRUE(run.answer);
+    const Verdict verdict = check_answer(b.problem(), *run.answer, true);
+    for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.answer->placements.size(), 3u);
+  }
+}
+
 TEST(Solver, GivesOptionGroupPartnersOneStartAndRoomsOfTheirOwn) {
   ProblemBuilder b(1, 2);
   b.teachers(3).sets(3, {2}).room("Salle").room("Salle").room("Labo");
