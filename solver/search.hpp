@@ -72,6 +72,8 @@ class Search {
 
  private:
   std::vector<std::int32_t> hint_choices() const;
+  // The same week with interchangeable blocks in the day order the formula asks for.
+  std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
   std::vector<std::int32_t> decode(const SatSolver& sat) const;
   bool check_rooms(const std::vector<std::int32_t>& choices);
   void add_room_cut(const RoomShortage& shortage);
@@ -99,7 +101,7 @@ class Search {
                      Clock::time_point until);
   void local_improvement(Clock::time_point until);
   std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
-  bool publish_better(const std::vector<std::int32_t>& choices, const Cost* known = nullptr);
+  bool publish_better(const std::vector<std::int32_t>& found, const Cost* known = nullptr);
 
   const Problem& problem_;
   Reporter& reporter_;
