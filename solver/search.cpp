@@ -376,7 +376,7 @@ void Search::find_complete() {
   }
   sat.freeze(starts);
   const double remaining = seconds_between(Clock::now(), settings_.deadline);
-  repair_hint(sat, hint_, whole_hint ? "hint" : "repair",
+  repair_hint(sat, hint_, whole_hint ? "hint repaired" : "repair",
               std::min(after(std::max(5.0, remaining / 4)), settings_.deadline), 1000);
   if (!phase1_over()) take_turns(sat);
   if (beside.joinable()) beside.join();

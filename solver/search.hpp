@@ -53,7 +53,8 @@ struct SearchStatistics {
   std::size_t lock_clauses_dropped = 0;
   std::size_t repair_rounds = 0;
   std::size_t room_cuts = 0;
-  std::string found_by;  // "hint", "repair", "local search", "full solve"
+  // "hint" (taken as it is), "hint repaired", "repair", "local search", "full solve"
+  std::string found_by;
   std::int64_t hint_penalty = -1;
   std::int64_t first_penalty = -1;
   std::int64_t final_penalty = -1;
