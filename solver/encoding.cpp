@@ -1,6 +1,7 @@
 #include "solver/encoding.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -395,6 +396,29 @@ void Encoding::encode_same_class_once() {
   }
 }
 
+// The most periods the entity can be busy in a week under its daily limit and its limit of days
+// (the fullest days counted); no limit when locks hold some of its periods.
+std::size_t Encoding::day_capacity(std::uint32_t entity) const {
+  const Limits& limits = instance_.limits(entity);
+  const std::uint32_t cells = instance_.cells();
+  std::vector<std::size_t> per_day;
+  for (std::uint32_t day = 0; day < instance_.days(); ++day) {
+    std::size_t open = 0;
+    for (std::uint32_t period = 0; period < instance_.periods(); ++period) {
+      const Lit lit =
+          busy_[0][static_cast<std::size_t>(entity) * cells + instance_.cell(day, period)];
+      if (lit == kTrue) return static_cast<std::size_t>(-1);
+      if (lit != kFalse) ++open;
+    }
+    per_day.push_back(limits.max_per_day ? std::min<std::size_t>(open, *limits.max_per_day) : open);
+  }
+  std::sort(per_day.begin(), per_day.end(), std::greater<>());
+  if (limits.max_days && *limits.max_days < per_day.size()) per_day.resize(*limits.max_days);
+  std::size_t capacity = 0;
+  for (std::size_t periods : per_day) capacity += periods;
+  return capacity;
+}
+
 // A complete week places every unit. An entity with as many lessons as periods it can use is
 // busy in each of them; one with little slack has its free periods counted.
 void Encoding::encode_implied() {
@@ -420,7 +444,7 @@ void Encoding::encode_implied() {
       const Lit lit = busy_[0][static_cast<std::size_t>(entity) * cells + cell];
       if (lit != kFalse && lit != kTrue) open.push_back(lit);
     }
-    if (demand > open.size()) {
+    if (demand > open.size() || demand > day_capacity(entity)) {
       // Counting alone refutes the week.
       const Lit contradiction = formula_.new_var();
       formula_.add({contradiction});

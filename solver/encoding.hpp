@@ -45,7 +45,8 @@ class Encoding {
     return interchangeable_;
   }
 
-  // Entities with more lessons than periods they can use: counting alone refutes the week.
+  // Entities with more lessons than periods they can use, or than their daily limit and limit of
+  // days allow: counting alone refutes the week.
   const std::vector<std::uint32_t>& short_entities() const { return short_entities_; }
 
  private:
@@ -58,6 +59,7 @@ class Encoding {
   void encode_activity_rules();
   void encode_same_class_once();
   void encode_implied();
+  std::size_t day_capacity(std::uint32_t entity) const;
   void encode_interchangeable_blocks();
   std::vector<Lit> cell_inputs(std::uint32_t entity, View view, std::uint32_t cell) const;
   bool held_by_lock(std::uint32_t entity, View view, std::uint32_t cell) const;
