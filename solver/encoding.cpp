@@ -1,6 +1,7 @@
 #include "solver/encoding.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -65,6 +66,7 @@ void Encoding::encode() {
   if (instance_.problem().same_class_once_per_day) encode_same_class_once();
   formula_.set_group(ClauseGroup::Strict);
   encode_implied();
+  encode_interchangeable_blocks();
   formula_.set_group(ClauseGroup::Base);
 }
 
@@ -394,6 +396,29 @@ void Encoding::encode_same_class_once() {
   }
 }
 
+// The most periods the entity can be busy in a week under its daily limit and its limit of days
+// (the fullest days counted); no limit when locks hold some of its periods.
+std::size_t Encoding::day_capacity(std::uint32_t entity) const {
+  const Limits& limits = instance_.limits(entity);
+  const std::uint32_t cells = instance_.cells();
+  std::vector<std::size_t> per_day;
+  for (std::uint32_t day = 0; day < instance_.days(); ++day) {
+    std::size_t open = 0;
+    for (std::uint32_t period = 0; period < instance_.periods(); ++period) {
+      const Lit lit =
+          busy_[0][static_cast<std::size_t>(entity) * cells + instance_.cell(day, period)];
+      if (lit == kTrue) return static_cast<std::size_t>(-1);
+      if (lit != kFalse) ++open;
+    }
+    per_day.push_back(limits.max_per_day ? std::min<std::size_t>(open, *limits.max_per_day) : open);
+  }
+  std::sort(per_day.begin(), per_day.end(), std::greater<>());
+  if (limits.max_days && *limits.max_days < per_day.size()) per_day.resize(*limits.max_days);
+  std::size_t capacity = 0;
+  for (std::size_t periods : per_day) capacity += periods;
+  return capacity;
+}
+
 // A complete week places every unit. An entity with as many lessons as periods it can use is
 // busy in each of them; one with little slack has its free periods counted.
 void Encoding::encode_implied() {
@@ -419,7 +444,7 @@ void Encoding::encode_implied() {
       const Lit lit = busy_[0][static_cast<std::size_t>(entity) * cells + cell];
       if (lit != kFalse && lit != kTrue) open.push_back(lit);
     }
-    if (demand > open.size()) {
+    if (demand > open.size() || demand > day_capacity(entity)) {
       // Counting alone refutes the week.
       const Lit contradiction = formula_.new_var();
       formula_.add({contradiction});
@@ -432,6 +457,53 @@ void Encoding::encode_implied() {
     std::vector<Lit> idle;
     for (Lit lit : open) idle.push_back(-lit);
     formula_.at_most(idle, slack);
+  }
+}
+
+namespace {
+
+bool alike(const Session& a, const Session& b) {
+  const auto same_starts = [](const std::vector<Start>& x, const std::vector<Start>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Start& p, const Start& q) {
+      return p.day == q.day && p.period == q.period && p.cost == q.cost;
+    });
+  };
+  return a.duration == b.duration && a.teachers == b.teachers && a.sets == b.sets &&
+         a.rooms == b.rooms && a.wanted == b.wanted && a.optional_rooms == b.optional_rooms &&
+         same_starts(a.starts, b.starts);
+}
+
+}  // namespace
+
+// Blocks of one activity that differ only in their number, all kept on different days, can trade
+// places: of each such set of weeks only the one with the blocks in day order is searched. Under
+// minimal change their previous starts tell them apart, so nothing is ordered there.
+void Encoding::encode_interchangeable_blocks() {
+  if (instance_.problem().minimal_change) return;
+  for (const auto& sessions : instance_.activity_sessions()) {
+    if (sessions.size() < 2) continue;
+    bool ordered = true;
+    for (std::uint32_t session : sessions) {
+      const Session& s = instance_.session(session);
+      const std::uint32_t unit = instance_.unit_of(session);
+      ordered = ordered && unit != kNoUnit && instance_.units()[unit].sessions.size() == 1 &&
+                !s.group && !s.lock && !s.adjacent_same_day && (s.block == 0 || s.different_day) &&
+                alike(s, instance_.session(sessions.front()));
+    }
+    if (!ordered) continue;
+    std::vector<std::uint32_t> run;
+    for (std::uint32_t session : sessions) run.push_back(instance_.unit_of(session));
+    for (std::size_t at = 1; at < run.size(); ++at) {
+      // The later unit's day d needs the earlier one on a day before d.
+      for (std::uint32_t day = 0; day < instance_.days(); ++day) {
+        std::vector<Lit> clause{-unit_days_[run[at]][day]};
+        for (std::uint32_t before = 0; before < day; ++before) {
+          clause.push_back(unit_days_[run[at - 1]][before]);
+        }
+        formula_.add(std::move(clause));
+      }
+    }
+    interchangeable_.push_back(std::move(run));
   }
 }
 

@@ -39,7 +39,14 @@ class Encoding {
   // Holes of one day: one literal per free period between two lessons (upward only).
   std::vector<Lit> holes(std::uint32_t entity, View view, std::uint32_t day);
 
-  // Entities with more lessons than periods they can use: counting alone refutes the week.
+  // Runs of units that may trade places (blocks of one activity alike in all but their number,
+  // kept on different days): a complete week puts each on an earlier day than the next.
+  const std::vector<std::vector<std::uint32_t>>& interchangeable() const {
+    return interchangeable_;
+  }
+
+  // Entities with more lessons than periods they can use, or than their daily limit and limit of
+  // days allow: counting alone refutes the week.
   const std::vector<std::uint32_t>& short_entities() const { return short_entities_; }
 
  private:
@@ -52,6 +59,8 @@ class Encoding {
   void encode_activity_rules();
   void encode_same_class_once();
   void encode_implied();
+  std::size_t day_capacity(std::uint32_t entity) const;
+  void encode_interchangeable_blocks();
   std::vector<Lit> cell_inputs(std::uint32_t entity, View view, std::uint32_t cell) const;
   bool held_by_lock(std::uint32_t entity, View view, std::uint32_t cell) const;
   std::vector<Lit> day_busy(std::uint32_t entity, View view, std::uint32_t day);
@@ -68,6 +77,7 @@ class Encoding {
   // held lock cells: [view][entity * cells + cell]
   std::vector<bool> locked_[2];
   std::vector<std::uint32_t> short_entities_;
+  std::vector<std::vector<std::uint32_t>> interchangeable_;
 };
 
 }  // namespace vorne::solver

@@ -67,6 +67,21 @@ std::vector<std::int32_t> Search::hint_choices() const {
   return choices;
 }
 
+// Interchangeable blocks trade their starts so that they come in day order (start order, which
+// is day order first); what is unplaced goes last. The week's measure is unchanged, and its
+// starts can be assumed under the clauses that order those blocks.
+std::vector<std::int32_t> Search::canonical(std::vector<std::int32_t> choices) const {
+  for (const auto& run : encoding_->interchangeable()) {
+    std::vector<std::int32_t> taken;
+    for (std::uint32_t unit : run) taken.push_back(choices[unit]);
+    std::sort(taken.begin(), taken.end(), [](std::int32_t a, std::int32_t b) {
+      return a == kUnplaced ? false : b == kUnplaced || a < b;
+    });
+    for (std::size_t at = 0; at < run.size(); ++at) choices[run[at]] = taken[at];
+  }
+  return choices;
+}
+
 std::vector<std::int32_t> Search::decode(const SatSolver& sat) const {
   std::vector<std::int32_t> choices(instance_->units().size(), kUnplaced);
   for (std::uint32_t unit = 0; unit < choices.size(); ++unit) {
@@ -293,7 +308,7 @@ void Search::take_turns(SatSolver& sat) {
         for (std::uint32_t unit : week.units_of_breach(breach)) kept[unit] = kUnplaced;
       }
     }
-    repair_hint(sat, kept, legal ? "local search" : "local search and repair",
+    repair_hint(sat, canonical(std::move(kept)), legal ? "local search" : "local search and repair",
                 std::min(after(2 * turn), settings_.deadline), 4);
     if (phase1_over()) return;
     if (settings_.threads < 2) {
@@ -338,6 +353,18 @@ void Search::find_complete() {
     publish_impossible();
     return;
   }
+  const bool whole_hint =
+      std::none_of(hint_.begin(), hint_.end(), [](std::int32_t c) { return c == kUnplaced; });
+  if (whole_hint) {
+    // A complete hint that breaks no rule is the first answer at once; the SAT solver would
+    // only take seconds to load the formula and confirm it.
+    Week week(*instance_);
+    week.assign(hint_);
+    if (week.cost().hard == 0 && week.unplaced() == 0 && check_rooms(hint_)) {
+      publish_complete(hint_, "hint");
+      return;
+    }
+  }
   std::thread beside;
   if (settings_.threads >= 2) beside = std::thread([this] { full_solve(); });
   SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000));
@@ -349,9 +376,7 @@ void Search::find_complete() {
   }
   sat.freeze(starts);
   const double remaining = seconds_between(Clock::now(), settings_.deadline);
-  const bool whole_hint =
-      std::none_of(hint_.begin(), hint_.end(), [](std::int32_t c) { return c == kUnplaced; });
-  repair_hint(sat, hint_, whole_hint ? "hint" : "repair",
+  repair_hint(sat, hint_, whole_hint ? "hint repaired" : "repair",
               std::min(after(std::max(5.0, remaining / 4)), settings_.deadline), 1000);
   if (!phase1_over()) take_turns(sat);
   if (beside.joinable()) beside.join();
@@ -398,7 +423,8 @@ std::vector<std::int32_t> Search::place_most() {
   return {};
 }
 
-bool Search::publish_better(const std::vector<std::int32_t>& choices, const Cost* known) {
+bool Search::publish_better(const std::vector<std::int32_t>& found, const Cost* known) {
+  const std::vector<std::int32_t> choices = canonical(found);
   Cost cost;
   if (known != nullptr) {
     cost = *known;
@@ -567,6 +593,7 @@ void Search::local_improvement(Clock::time_point until) {
 
 void Search::improve(std::vector<std::int32_t> choices) {
   const Clock::time_point begun = Clock::now();
+  choices = canonical(std::move(choices));
   Week week(*instance_);
   week.assign(choices);
   best_ = choices;
@@ -623,7 +650,7 @@ Answer Search::run() {
   trace("encoded: %d variables, %zu clauses, %zu units", formula_.vars(), formula_.clause_count(),
         instance_->units().size());
 
-  hint_ = hint_choices();
+  hint_ = canonical(hint_choices());
   {
     // A first answer at once: the hint, with what it leaves out placed greedily, as far as it
     // is legal.

@@ -53,7 +53,8 @@ struct SearchStatistics {
   std::size_t lock_clauses_dropped = 0;
   std::size_t repair_rounds = 0;
   std::size_t room_cuts = 0;
-  std::string found_by;  // "hint", "repair", "local search", "full solve"
+  // "hint" (taken as it is), "hint repaired", "repair", "local search", "full solve"
+  std::string found_by;
   std::int64_t hint_penalty = -1;
   std::int64_t first_penalty = -1;
   std::int64_t final_penalty = -1;
@@ -72,6 +73,8 @@ class Search {
 
  private:
   std::vector<std::int32_t> hint_choices() const;
+  // The same week with interchangeable blocks in the day order the formula asks for.
+  std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
   std::vector<std::int32_t> decode(const SatSolver& sat) const;
   bool check_rooms(const std::vector<std::int32_t>& choices);
   void add_room_cut(const RoomShortage& shortage);
@@ -99,7 +102,7 @@ class Search {
                      Clock::time_point until);
   void local_improvement(Clock::time_point until);
   std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
-  bool publish_better(const std::vector<std::int32_t>& choices, const Cost* known = nullptr);
+  bool publish_better(const std::vector<std::int32_t>& found, const Cost* known = nullptr);
 
   const Problem& problem_;
   Reporter& reporter_;

@@ -72,11 +72,25 @@ class Completion {
     return proposal;
   }
 
-  // Up to three passes; each retries what the one before refused, in the order refused. Stops
-  // when a pass refuses nothing or everything it tried. Answers the last pass's refusals.
+  // Each day from its last period to its first: what a forward pass refused because the lessons
+  // placed first (option groups, locks) stood later in the day is met from their side.
+  static std::vector<SolverPlacement> in_backward_order(std::vector<SolverPlacement> proposal) {
+    std::stable_sort(proposal.begin(), proposal.end(),
+                     [](const SolverPlacement& a, const SolverPlacement& b) {
+                       return a.day != b.day ? a.day < b.day : a.period > b.period;
+                     });
+    return proposal;
+  }
+
+  // Passes alternately forward and backward through each day, each retrying what the one before
+  // refused: a day's holes can shrink as lessons join it, so a start refused beside an unfilled
+  // stretch is accepted once its neighbours stand. Stops when a pass refuses nothing or
+  // everything it tried, or after the last pass. Answers the last pass's refusals.
   std::size_t verify(std::vector<SolverPlacement> entries) {
     std::size_t refused_count = 0;
     for (std::size_t pass = 0; pass < kVerificationPasses; ++pass) {
+      if (pass % 2 == 1) entries = in_backward_order(std::move(entries));
+      if (pass % 2 == 0 && pass > 0) entries = in_start_order(std::move(entries));
       std::vector<SolverPlacement> refused;
       std::size_t tried = 0;
       for (const SolverPlacement& entry : entries) {

@@ -75,15 +75,25 @@ Result<std::pair<SolverOutput, bool>> solve(const ExactProblem& problem,
 
 }  // namespace
 
+std::uint64_t warm_start_search_seconds(std::uint32_t limit_seconds) {
+  return std::clamp<std::uint64_t>(limit_seconds / 10, kWarmStartShortestSearch,
+                                   kWarmStartLongestSearch);
+}
+
 Result<model::GenerationResult> run_exact_solver(const model::Institution& project,
                                                  const ExactRequest& request,
                                                  scheduler::GenerationEnvironment& environment) {
   std::optional<std::vector<model::PlacedActivity>> previous;
   if (project.last_generation) previous = project.last_generation->placements;
 
-  Clock::time_point phase = Clock::now();
-  // The warm start sends no progress and does not look at the cancel flag.
-  const scheduler::GenerationRequest warm_request{.attempts = kWarmStartAttempts};
+  const Clock::time_point run_start = Clock::now();
+  Clock::time_point phase = run_start;
+  // The warm start sends no progress. Its search ends at once on a complete week that breaks no
+  // rule, else at its budget or on a cancel.
+  const scheduler::GenerationRequest warm_request{
+      .attempts = kWarmStartAttempts,
+      .budget_seconds = warm_start_search_seconds(request.limit_seconds),
+      .cancel = request.cancel};
   const std::optional<model::GenerationResult> warm =
       scheduler::run_heuristic_generation(project, warm_request, environment);
   if (request.statistics) {
@@ -98,7 +108,12 @@ Result<model::GenerationResult> run_exact_solver(const model::Institution& proje
       request.minimal_change);
   if (request.statistics) request.statistics->problem_build_seconds = seconds_since(phase);
 
-  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, request.limit_seconds);
+  // The whole seconds the warm start took are taken off the limit the user chose.
+  const auto spent = static_cast<std::uint32_t>(seconds_since(run_start));
+  const std::uint32_t solver_limit = request.limit_seconds > spent + kSmallestSolverLimit
+                                         ? request.limit_seconds - spent
+                                         : kSmallestSolverLimit;
+  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, solver_limit);
   if (!solved.ok()) return solved.error();
   auto [answer, cancelled] = std::move(solved).value();
 

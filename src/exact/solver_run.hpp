@@ -24,6 +24,10 @@ namespace vorne::exact {
 inline constexpr std::uint32_t kShortestLimit = 20;  // seconds the command gives the solver
 inline constexpr std::uint32_t kLongestLimit = 1800;
 inline constexpr std::uint32_t kWarmStartAttempts = 30;
+// The warm start also searches, a tenth of the limit within these bounds, so that the solver
+// mostly starts from a complete week; that time is taken off the solver's limit.
+inline constexpr std::uint32_t kWarmStartShortestSearch = 2;
+inline constexpr std::uint32_t kWarmStartLongestSearch = 12;
 inline constexpr std::uint32_t kSmallestSolverLimit = 10;  // as written on the command line
 inline constexpr std::string_view kProblemFileName = "probleme.json";
 inline constexpr std::string_view kResultFileName = "resultat.json";
@@ -39,7 +43,7 @@ struct SolverTimings {
 // Where a run spent its time, for the benchmark program.
 struct ExactStatistics {
   double warm_start_seconds = 0;
-  std::size_t warm_start_placed = 0;  // sessions the warm start placed
+  std::size_t warm_start_placed = 0;     // sessions the warm start placed
   std::uint32_t warm_start_penalty = 0;  // its soft_violations, 1000 for each hard breach
   double problem_build_seconds = 0;
   double problem_write_seconds = 0;  // the text made and written to its file
@@ -57,6 +61,9 @@ struct ExactRequest {
   SolverTimings timings;
   ExactStatistics* statistics = nullptr;  // may be null
 };
+
+// Seconds of search the warm start is given under a limit.
+std::uint64_t warm_start_search_seconds(std::uint32_t limit_seconds);
 
 // The completed timetable, or the French text of what prevented it (or the system's or the
 // JSON reader's own text). The environment's random source serves the warm start and the repair

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,35 @@ TEST(Completion, CountsOnlyTheEntriesItTriedInItsLastPass) {
     const model::GenerationResult result = complete(three_lessons(), c.proposal, true).result;
     EXPECT_EQ(result.placements, c.placements);
     EXPECT_EQ(result.diagnostics, c.diagnostics);
+  }
+}
+
+TEST(Completion, ALockLateInTheDayDoesNotRefuseTheLessonsThatLeadUpToIt) {
+  // Class c allows no hole; a lock holds its last period, placed before anything else. Read
+  // forward, each lesson would leave a stretch before the lock empty for a while: only the one
+  // beside it fits, one more per pass. Read backward, each lesson joins the lessons after it.
+  const model::Institution project =
+      SchoolBuilder()
+          .grid(1, 6)
+          .activity(lesson("a", {"T1"}, {"c"}))
+          .activity(lesson("b", {"T2"}, {"c"}))
+          .activity(lesson("d", {"T3"}, {"c"}))
+          .activity(lesson("e", {"T4"}, {"c"}))
+          .activity(lesson("f", {"T5"}, {"c"}))
+          .activity(lesson("l", {"T6"}, {"c"}, {block(1, BlockRelation::Free, TimeSlot{0, 5})}))
+          .rule(model::MaxHolesPerDayStudentSet{"c", 0})
+          .build();
+  const Proposal proposal{{0, 0, 0, std::nullopt}, {1, 0, 1, std::nullopt},
+                          {2, 0, 2, std::nullopt}, {3, 0, 3, std::nullopt},
+                          {4, 0, 4, std::nullopt}, {5, 0, 5, std::nullopt}};
+  // Cancelled, so that no repair hides a refusal.
+  const model::GenerationResult result = complete(project, proposal, true).result;
+  EXPECT_EQ(result.diagnostics, std::vector<std::string>{});
+  ASSERT_EQ(result.placements.size(), 6u);
+  const std::map<std::string, std::uint64_t> proposed{{"a", 0}, {"b", 1}, {"d", 2},
+                                                      {"e", 3}, {"f", 4}, {"l", 5}};
+  for (const PlacedActivity& placed : result.placements) {
+    EXPECT_EQ(placed.start.period, proposed.at(placed.activity_id)) << placed.activity_id;
   }
 }
 

@@ -281,6 +281,22 @@ const RuleCase kRules[] = {
        return b;
      },
      false},
+    {"days and daily limit just enough for the hours",
+     [] {
+       ProblemBuilder b = one_teacher(3, 3, 6);
+       b.teacher_rules(0).max_days = 2;
+       b.teacher_rules(0).max_per_day = 3;
+       return b;
+     },
+     true},
+    {"days times the daily limit short of the hours",
+     [] {
+       ProblemBuilder b = one_teacher(3, 3, 7);
+       b.teacher_rules(0).max_days = 2;
+       b.teacher_rules(0).max_per_day = 3;
+       return b;
+     },
+     false},
 };
 
 TEST(SolverHardRules, EachRuleHoldsOrIsProvenImpossible) {

@@ -101,6 +101,68 @@ TEST(Solver, ALockedLessonStillLeavesItsDayToTheShortestDayRule) {
   EXPECT_EQ(verdict.penalty, 5);
 }
 
+TEST(Solver, TakesACompleteLegalHintAndMendsOneThatBreaksARule) {
+  // Teacher 0 gives three lessons to three classes on two days of two periods, at most two a
+  // day; one room serves every lesson.
+  const struct {
+    const char* name;
+    std::vector<GridPair> hints;
+  } kCases[] = {
+      {"legal", {{0, 0}, {0, 1}, {1, 0}}},
+      {"three lessons on one day", {{0, 0}, {0, 1}, {0, 1}}},
+      {"a clash of teacher and room", {{0, 0}, {0, 0}, {1, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProblemBuilder b(2, 2);
+    b.teachers(1).sets(3).room("Salle");
+    b.teacher_rules(0).max_per_day = 2;
+    for (std::uint64_t lesson = 0; lesson < 3; ++lesson) {
+      auto& session = b.session({0}, {lesson});
+      session.rooms = {0};
+      session.wanted = 1;
+      session.hint = c.hints[lesson];
+    }
+    const SolverRun run = run_solver(b.json(), 10);
+    ASSERT_TRUE(run.answer);
+    const Verdict verdict = check_answer(b.problem(), *run.answer, true);
+    for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.answer->placements.size(), 3u);
+  }
+}
+
+TEST(Solver, BlocksThatCanTradePlacesKeepEveryWeekTheirOrderAllows) {
+  // One activity of three alike blocks kept on different days, on three days. The solver only
+  // searches the weeks with the blocks in day order; hints and previous weeks in another order
+  // must still be reached, repaired and kept.
+  const struct {
+    const char* name;
+    std::vector<GridPair> hints;
+    bool minimal_change;
+  } kCases[] = {
+      {"hints in reverse day order", {{2, 0}, {1, 1}, {0, 0}}, false},
+      {"two hints on one day", {{2, 0}, {2, 1}, {0, 0}}, false},
+      {"a previous week in reverse day order", {{2, 1}, {1, 0}, {0, 1}}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProblemBuilder b(3, 2);
+    b.teachers(1).sets(1, {0});
+    for (std::size_t block = 0; block < 3; ++block) {
+      auto& session = b.session({0}, {0}, 1, 0);
+      session.different_day = block > 0;
+      (c.minimal_change ? session.previous : session.hint) = c.hints[block];
+    }
+    b.problem().minimal_change = c.minimal_change;
+    const SolverRun run = run_solver(b.json(), 10);
+    ASSERT_TRUE(run.answer);
+    const Verdict verdict = check_answer(b.problem(), *run.answer, true);
+    for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.answer->placements.size(), 3u);
+    if (c.minimal_change) EXPECT_EQ(verdict.moves, 0);
+  }
+}
+
 TEST(Solver, GivesOptionGroupPartnersOneStartAndRoomsOfTheirOwn) {
   ProblemBuilder b(1, 2);
   b.teachers(3).sets(3, {2}).room("Salle").room("Salle").room("Labo");
