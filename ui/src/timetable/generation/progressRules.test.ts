@@ -52,7 +52,13 @@ describe('the event payload', () => {
   });
 });
 
-test.each<{ name: string; mode: GenerationMode; figures: ProgressFigures; figure: string; caption: string | null }>([
+test.each<{
+  name: string;
+  mode: GenerationMode;
+  figures: ProgressFigures;
+  figure: string;
+  caption: string | null;
+}>([
   {
     name: 'attempts before the first event',
     mode: 'full',
@@ -108,8 +114,20 @@ test.each<{ name: string; mode: GenerationMode; figures: ProgressFigures; figure
 
 test.each<{ name: string; mode: GenerationMode; figures: ProgressFigures; elapsed: number; width: number }>([
   { name: 'never under 3', mode: 'full', figures: startFigures, elapsed: 0, width: 3 },
-  { name: 'the attempts percent', mode: 'full', figures: event({ current: 50, total: 200 }), elapsed: 9, width: 25 },
-  { name: 'exact: the time used', mode: 'exact', figures: event({ current: 1, total: 120, step: 2 }), elapsed: 60, width: 50 },
+  {
+    name: 'the attempts percent',
+    mode: 'full',
+    figures: event({ current: 50, total: 200 }),
+    elapsed: 9,
+    width: 25,
+  },
+  {
+    name: 'exact: the time used',
+    mode: 'exact',
+    figures: event({ current: 1, total: 120, step: 2 }),
+    elapsed: 60,
+    width: 50,
+  },
   { name: 'exact: capped at the limit', mode: 'exact', figures: startFigures, elapsed: 500, width: 100 },
   {
     name: 'placed sessions win over time',
@@ -124,7 +142,9 @@ test.each<{ name: string; mode: GenerationMode; figures: ProgressFigures; elapse
 
 test('the deep search step carries its seconds, and only in a full run', () => {
   const deep = event({ current: 12, total: 60, deep: true, step: 1 });
-  expect(stepText('full', deep, 2)).toBe('Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)');
+  expect(stepText('full', deep, 2)).toBe(
+    'Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)',
+  );
   expect(stepText('full', deep, 1)).toBe('Essais de placement');
   expect(stepText('complete', deep, 1)).toBe('Placement des cours manquants');
 });

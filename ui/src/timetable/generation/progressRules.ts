@@ -90,6 +90,7 @@ export function barWidth(
 /** A step's text as the list shows it; the deep search of a full run adds its seconds. */
 export function stepText(mode: GenerationMode, figures: ProgressFigures, index: number): string {
   const text = modeTexts[mode].steps[index];
-  const counted = mode === 'full' && figures.deep && figures.total > 0 && index === activeStep(mode, figures.step);
+  const counted =
+    mode === 'full' && figures.deep && figures.total > 0 && index === activeStep(mode, figures.step);
   return counted ? `${text} (${figures.current} s / ${figures.total} s)` : text;
 }

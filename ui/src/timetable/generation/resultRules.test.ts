@@ -3,7 +3,14 @@ import { describe, expect, test } from 'vitest';
 
 import type { GenerationResult } from '../../lib/documentTypes';
 import { course, generation, placed, smallSchool } from '../testSchool';
-import { historyLines, qualityRole, resultLine, resultPercent, statusBadge, unplacedSummary } from './resultRules';
+import {
+  historyLines,
+  qualityRole,
+  resultLine,
+  resultPercent,
+  statusBadge,
+  unplacedSummary,
+} from './resultRules';
 
 const result = (extra: Partial<GenerationResult> = {}): GenerationResult => ({ ...generation([]), ...extra });
 
@@ -18,8 +25,20 @@ test.each([
 test.each([
   { name: 'all good', unplaced: [], diagnostics: [], text: '100 % placé', good: true },
   { name: 'one unplaced', unplaced: ['a'], diagnostics: [], text: '1 non placée', good: false },
-  { name: 'two unplaced', unplaced: ['a', 'b'], diagnostics: ['x'], text: '2 non placées · 1 alerte', good: false },
-  { name: 'placed but two alerts', unplaced: [], diagnostics: ['x', 'y'], text: '100 % placé · 2 alertes', good: false },
+  {
+    name: 'two unplaced',
+    unplaced: ['a', 'b'],
+    diagnostics: ['x'],
+    text: '2 non placées · 1 alerte',
+    good: false,
+  },
+  {
+    name: 'placed but two alerts',
+    unplaced: [],
+    diagnostics: ['x', 'y'],
+    text: '100 % placé · 2 alertes',
+    good: false,
+  },
 ])('status badge: $name', ({ unplaced, diagnostics, text, good }) => {
   const badge = statusBadge(result({ unplaced_activity_ids: unplaced, diagnostics }));
   expect(badge).toMatchObject({ text, good });
@@ -59,7 +78,11 @@ test('an unplaced session is summed up by its subject, classes and teachers', ()
 });
 
 describe('history', () => {
-  const older = result({ score: 99.6, unplaced_activity_ids: ['maths'], placements: [placed('maths', 0, 0, 0)] });
+  const older = result({
+    score: 99.6,
+    unplaced_activity_ids: ['maths'],
+    placements: [placed('maths', 0, 0, 0)],
+  });
   const newer = result({ score: 100 });
   const history = [
     { id: 'h1', generated_at: Date.UTC(2026, 2, 5, 9, 7) / 1000, result: older },
