@@ -1,3 +1,4 @@
+import type { GenerationProgress } from '../../lib/documentTypes';
 import { type GenerationMode, modeTexts } from './modes';
 
 /** The figures of "generation-progress" the dialog keeps: the last event's, or the start values. */
@@ -25,9 +26,11 @@ export const startFigures: ProgressFigures = {
 const count = (value: unknown): number | null =>
   typeof value === 'number' && Number.isFinite(value) ? value : null;
 
-/** An event's payload as the dialog reads it; missing fields take their defaults. */
+/** An event's payload as the dialog reads it; missing or malformed fields take their defaults. */
 export function figuresOfEvent(payload: unknown): ProgressFigures {
-  const fields = (typeof payload === 'object' && payload !== null ? payload : {}) as Record<string, unknown>;
+  const fields = (typeof payload === 'object' && payload !== null ? payload : {}) as Partial<
+    Record<keyof GenerationProgress, unknown>
+  >;
   const current = count(fields.current) ?? 0;
   const total = count(fields.total) ?? 0;
   return {

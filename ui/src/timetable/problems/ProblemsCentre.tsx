@@ -79,7 +79,6 @@ export function ProblemsCentre({
   useEffect(() => {
     if (open) void fetchList();
     // Fetched again at each opening only.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
 
   const unlock = async (activityId: string, block: number) => {
