@@ -137,7 +137,11 @@ describe('a run', () => {
       unplaced_activity_ids: ['fr'],
       unplaced_explanations: ['Aucun créneau libre pour Moussa Ndiaye.'],
     });
-    const host = showPage({ generate_timetable: () => answer.promise, get_institution: () => after });
+    const reload = deferred<Institution>();
+    const host = showPage({
+      generate_timetable: () => answer.promise,
+      get_institution: () => reload.promise,
+    });
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
     // Subscribed before the command went out.
@@ -179,6 +183,7 @@ describe('a run', () => {
       within(dialog).getByText('Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)'),
     ).toBeTruthy();
 
+    // The answer comes first; the last event, on its own road, after it, while the project reloads.
     await act(async () => answer.resolve(after.last_generation!));
     act(() =>
       host.deliver('generation-progress', {
@@ -191,7 +196,10 @@ describe('a run', () => {
       }),
     );
     await nextFrame();
-    await settle();
+    expect(
+      within(dialog).getByText('Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)'),
+    ).toBeTruthy();
+    await act(async () => reload.resolve(after));
     expect(host.listening('generation-progress')).toBe(0);
     expect(projectStore.getState().generating).toBe(false);
     const panel = screen.getByRole('dialog', { name: 'Emploi du temps généré' });
@@ -330,4 +338,47 @@ test('from a pre-generation issue to the class timetable, highlighted, and back 
   const back = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
   expect(within(back).getByRole('button', { name: 'Générer quand même' })).toBeTruthy();
   expect(host.commands().filter((command) => command === 'precheck_generation')).toHaveLength(1);
+});
+
+test('from the problems centre to an activity editor and back to a fresh list', async () => {
+  const host = installFakeHost({
+    persist_current_session: () => null,
+    list_issues: () => [
+      issue('warning', 'Cours sans salle', {
+        refs: [{ kind: 'activity', id: 'fr', label: 'Français 6A', block: null }],
+      }),
+    ],
+  });
+  projectStore.setState({ institution: generated(), loading: false });
+  const Editor = ({
+    open,
+    activity,
+    onClose,
+  }: {
+    open: boolean;
+    activity?: { id: string } | null;
+    onClose: () => void;
+  }) =>
+    open ? (
+      <div role="dialog" aria-label="Modifier l'activité">
+        {activity?.id}
+        <button type="button" onClick={onClose}>
+          Annuler
+        </button>
+      </div>
+    ) : null;
+  render(<TimetablePage ActivityEditor={Editor} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Autres façons de générer' }));
+  fireEvent.click(screen.getByRole('menuitem', { name: /Diagnostic/ }));
+  await settle();
+  fireEvent.click(screen.getByTitle('Ouvrir ce cours'));
+  expect(screen.queryByRole('dialog', { name: 'Centre des problèmes' })).toBeNull();
+  const editor = screen.getByRole('dialog', { name: "Modifier l'activité" });
+  expect(editor.textContent).toContain('fr');
+  fireEvent.click(within(editor).getByRole('button', { name: 'Annuler' }));
+  await settle();
+  expect(screen.getByRole('dialog', { name: 'Centre des problèmes' }).textContent).toContain(
+    'Cours sans salle',
+  );
+  expect(host.commands()).toEqual(['list_issues', 'list_issues']);
 });
