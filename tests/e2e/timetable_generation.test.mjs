@@ -54,7 +54,7 @@ async function openPage(school) {
     .getByRole("navigation")
     .getByRole("button", { name: "Emploi du temps", exact: true })
     .click();
-  await page.getByRole("heading", { name: "Emploi du temps" }).waitFor();
+  await page.getByRole("group", { name: "Vue" }).waitFor();
   return { page, problems };
 }
 
@@ -322,7 +322,7 @@ test("the statistics and the overview are written as PDF through the save dialog
   });
   await statistics
     .getByRole("table", { name: "Synthèse" })
-    .getByText("6e A")
+    .getByText("6e A", { exact: true })
     .waitFor();
   await statistics
     .getByRole("button", { name: "Exporter en PDF" })
