@@ -66,13 +66,18 @@ try {
   await shoot('timetable-history');
   await page.getByRole('dialog', { name: 'Versions précédentes' }).getByRole('button', { name: 'Fermer' }).last().click();
 
-  await page.getByRole('button', { name: 'Enseignants', exact: true }).click();
+  await page.getByRole('button', { name: 'Autres façons de générer' }).click();
+  await page.getByRole('menu').waitFor();
+  await shoot('timetable-toolbar');
+  await page.keyboard.press('Escape');
+
+  await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: 'Enseignants' }).click();
   await page.getByRole('button', { name: 'Statistiques' }).click();
   await page.getByRole('table', { name: 'Synthèse' }).waitFor();
   await shoot('timetable-statistics');
   await page.getByRole('dialog').getByRole('button', { name: 'Fermer' }).click();
 
-  await page.getByRole('button', { name: 'Classes / groupes', exact: true }).click();
+  await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: 'Classes / groupes' }).click();
   await page.getByRole('button', { name: 'Aperçu global' }).click();
   await page.getByText('emploi(s) du temps — tous').waitFor();
   await page.waitForTimeout(500);

@@ -75,7 +75,7 @@ export function GenerationDialogs(props: GenerationDialogsProps) {
         footer={
           held !== null && (
             <>
-              <p className="mr-auto text-sm text-secondary">
+              <p className="min-w-0 flex-1 text-sm text-secondary">
                 Des points bloquants empêchent d'atteindre 100 % : corrigez-les d'abord si possible.
               </p>
               <Button variant="secondary" onClick={flow.dropPrecheck}>
