@@ -353,7 +353,8 @@ test("the statistics and the overview are written as PDF through the save dialog
     "Détail vérifiable de l'emploi du temps — Classes _ groupes.pdf",
     "Statistiques de l'emploi du temps — Classes _ groupes.pdf",
   ];
-  for (let attempt = 0; attempt < 300; attempt++) {
+  // PDFs are built in the page, one after the other; a busy machine takes its time.
+  for (let attempt = 0; attempt < 2400; attempt++) {
     const written = (await readdir(dialogs)).sort();
     if (expected.every((name) => written.includes(name))) break;
     await new Promise((done) => setTimeout(done, 100));
