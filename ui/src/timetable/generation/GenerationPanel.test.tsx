@@ -62,6 +62,9 @@ function showPage(answers: Record<string, (args: Record<string, unknown>) => unk
   return host;
 }
 
+/** The commands sent, without the autosave that a slow test may see fire. */
+const commandsOf = (host: ReturnType<typeof installFakeHost>) =>
+  host.commands().filter((command) => command !== 'persist_current_session');
 const toasts = () => toastStore.getState().toasts.map((toast) => toast.message);
 const settle = () => act(async () => {});
 /** Lets the frame that applies progress events pass. */
@@ -77,7 +80,7 @@ describe('the pre-check', () => {
     });
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
-    expect(host.commands()).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
     expect(host.sent[1].args).toEqual({ maxIterations: 200 });
     expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
     expect(screen.getByRole('dialog', { name: 'Emploi du temps généré' })).toBeTruthy();
@@ -99,14 +102,14 @@ describe('the pre-check', () => {
     const closeButtons = within(list).getAllByRole('button', { name: 'Fermer' });
     fireEvent.click(closeButtons[closeButtons.length - 1]);
     expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
-    expect(host.commands()).toEqual(['precheck_generation']);
+    expect(commandsOf(host)).toEqual(['precheck_generation']);
 
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
     list = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
     fireEvent.click(within(list).getByRole('button', { name: 'Générer quand même' }));
     await settle();
-    expect(host.commands()).toEqual([
+    expect(commandsOf(host)).toEqual([
       'precheck_generation',
       'precheck_generation',
       'generate_timetable',
@@ -125,7 +128,7 @@ describe('the pre-check', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
     expect(toasts()).toEqual(['Diagnostic impossible : base illisible']);
-    expect(host.commands()).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
   });
 });
 
@@ -239,7 +242,7 @@ describe('a run', () => {
     await settle();
     fireEvent.click(screen.getByRole('button', { name: 'Arrêter et garder le meilleur résultat' }));
     await settle();
-    expect(host.commands()).toContain('cancel_generation');
+    expect(commandsOf(host)).toContain('cancel_generation');
     expect((screen.getByRole('button', { name: 'Arrêt en cours…' }) as HTMLButtonElement).disabled).toBe(
       true,
     );
@@ -380,5 +383,5 @@ test('from the problems centre to an activity editor and back to a fresh list', 
   expect(screen.getByRole('dialog', { name: 'Centre des problèmes' }).textContent).toContain(
     'Cours sans salle',
   );
-  expect(host.commands()).toEqual(['list_issues', 'list_issues']);
+  expect(commandsOf(host)).toEqual(['list_issues', 'list_issues']);
 });
