@@ -206,6 +206,20 @@ export interface GenerationResult {
   quality_breakdown: QualityBreakdown | null;
 }
 
+/** The payload of the "generation-progress" event; every key is always present. */
+export interface GenerationProgress {
+  /** Progress so far, in the unit of `total` (attempts, or seconds of budget). */
+  current: number;
+  total: number;
+  /** The run is in its deep search phase. */
+  deep: boolean;
+  /** The phase the interface highlights. */
+  step: number;
+  /** Null when the sender does not know (a heuristic run). */
+  placed: number | null;
+  placed_total: number | null;
+}
+
 export interface GenerationHistoryEntry {
   id: string;
   /** Unix seconds. */

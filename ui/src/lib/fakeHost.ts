@@ -1,5 +1,6 @@
 import { setTransportForTests } from './host';
 import type { Institution } from './documentTypes';
+import type { EventHandler } from './transports/transport';
 
 export interface SentCommand {
   command: string;
@@ -21,6 +22,8 @@ export function installFakeHost(
   /** Commands and operations together, in the order they were asked. */
   const log: string[] = [];
   const table = { ...answers };
+  const listeners = new Map<string, Set<EventHandler>>();
+  let eventId = 0;
   setTransportForTests({
     async invoke(command, args) {
       sent.push({ command, args });
@@ -32,8 +35,17 @@ export function installFakeHost(
     async emit(event) {
       log.push(`emit ${event}`);
     },
-    async listen() {
-      return () => {};
+    async listen(event, handler) {
+      log.push(`listen ${event}`);
+      const handlers = listeners.get(event) ?? new Set<EventHandler>();
+      listeners.set(event, handlers);
+      // A handler object of its own, so that subscribing twice gives two subscriptions.
+      const subscription: EventHandler = (delivered) => handler(delivered);
+      handlers.add(subscription);
+      return () => {
+        log.push(`unlisten ${event}`);
+        handlers.delete(subscription);
+      };
     },
     // Without an answer, an operation fails as it does in a browser, where no window answers.
     async hostOperation(operation, args = {}) {
@@ -53,6 +65,13 @@ export function installFakeHost(
       Object.assign(table, more);
     },
     commands: () => sent.map((call) => call.command),
+    /** Sends a backend event to whoever listens now, as the host would, at whatever moment the test picks. */
+    deliver(event: string, payload: unknown) {
+      eventId += 1;
+      for (const handler of [...(listeners.get(event) ?? [])]) handler({ event, id: eventId, payload });
+    },
+    /** How many subscriptions to `event` are open. */
+    listening: (event: string) => listeners.get(event)?.size ?? 0,
   };
 }
 

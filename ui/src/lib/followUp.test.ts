@@ -4,7 +4,6 @@ import { describe, expect, test } from 'vitest';
 import type { NonTeachingPeriod } from './documentTypes';
 import {
   followUpSummary,
-  placementPercentage,
   sessionsOfDay,
   teacherFollowUp,
   teacherFollowUps,
@@ -332,14 +331,4 @@ describe('sessions of a day', () => {
       sessionsOfDay(followUpSchool(), date).map((session) => [session.activityId, session.status]),
     ).toEqual(sessions);
   });
-});
-
-test.each([
-  { name: 'a complete timetable', score: 100, unplaced: [], percent: 100 },
-  { name: 'rounded to a whole number', score: 87.4, unplaced: ['a'], percent: 87 },
-  { name: 'never 100 while a block is unplaced', score: 99.6, unplaced: ['a'], percent: 99 },
-  { name: 'halves round up', score: 42.5, unplaced: ['a'], percent: 43 },
-])('placement percentage: $name', ({ score, unplaced, percent }) => {
-  const result = { ...followUpSchool().last_generation!, score, unplaced_activity_ids: unplaced };
-  expect(placementPercentage(result)).toBe(percent);
 });

@@ -12,7 +12,6 @@ import type {
   AttendanceException,
   AttendanceReason,
   AttendanceStatus,
-  GenerationResult,
   Institution,
   PlacedActivity,
 } from './documentTypes';
@@ -322,10 +321,4 @@ export function followUpSummary(project: Institution): FollowUpSummary {
   }
   summary.reasonBreakdown = reasonBreakdown(project, index);
   return summary;
-}
-
-/** A generation's placed share as a whole percent; never 100 while a block is unplaced. */
-export function placementPercentage(result: GenerationResult): number {
-  const percent = Math.round(result.score);
-  return result.unplaced_activity_ids.length > 0 ? Math.min(percent, 99) : percent;
 }

@@ -2,6 +2,7 @@ import { AttendancePage } from '../followup/AttendancePage';
 import { InvigilationPage } from '../invigilation/InvigilationPage';
 import type { Institution } from '../lib/documentTypes';
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
+import { ActivityEditor } from '../records/activities/ActivityEditor';
 import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
 import { ClassDetailPage } from '../records/detail/ClassDetailPage';
@@ -31,7 +32,7 @@ export function PageContent({ institution, location, onLocation }: PageContentPr
     case 'dashboard':
       return <Dashboard onNavigate={(page) => onLocation(navigateTo(page))} onOpenTeacher={openTeacher} />;
     case 'timetable':
-      return <TimetablePage />;
+      return <TimetablePage ActivityEditor={ActivityEditor} />;
     case 'attendance':
       return <AttendancePage project={institution} />;
     case 'surveillance':

@@ -1,27 +1,50 @@
-import { CalendarDays, CalendarSearch, LayoutGrid, List, Lock, X } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { CalendarDays } from 'lucide-react';
+import { type ComponentType, useMemo, useState } from 'react';
 
-import { Button } from '../kit/Button';
 import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
 import { Modal } from '../kit/Modal';
+import type { Activity, Institution, IssueRef, IssueSlot } from '../lib/documentTypes';
 import { projectStore } from '../lib/projectStore';
 import { AvailabilityFinder } from './finder/AvailabilityFinder';
+import { GenerationDialogs, type IssueOrigin } from './generation/GenerationDialogs';
+import { GenerationToolbar } from './generation/GenerationToolbar';
+import { useGenerationFlow } from './generation/useGenerationFlow';
 import { EntityTimetable } from './grid/EntityTimetable';
 import { LevelOverview } from './level/LevelOverview';
+import { ListToolbar } from './ListToolbar';
 import { LockDialog } from './locks/LockDialog';
 import { listedRecords, recordAggregates, searchRecords, type ViewKey, views } from './pageViews';
 import { RecordList } from './RecordList';
+import { Button } from '../kit/Button';
 
-/** "Emploi du temps": the classes, levels, teachers and rooms, each opening its timetable. */
-export function TimetablePage() {
+/** The activity editor of the records pages, handed in by the shell (areas do not import each other). */
+export type ActivityEditorComponent = ComponentType<{
+  open: boolean;
+  onClose: () => void;
+  onSaved?: (project: Institution) => void;
+  activity?: Activity | null;
+}>;
+
+interface TimetablePageProps {
+  ActivityEditor?: ActivityEditorComponent;
+}
+
+/** "Emploi du temps": generating the timetable, and each class, level, teacher and room's week. */
+export function TimetablePage({ ActivityEditor }: TimetablePageProps) {
   const project = projectStore((s) => s.institution);
+  const flow = useGenerationFlow();
   const [view, setView] = useState<ViewKey>('class');
   const [search, setSearch] = useState('');
   const [display, setDisplay] = useState<'grid' | 'list'>('grid');
   const [openId, setOpenId] = useState<string | null>(null);
+  const [highlight, setHighlight] = useState<IssueSlot | null>(null);
+  const [editedActivity, setEditedActivity] = useState<Activity | null>(null);
+  const [returnTo, setReturnTo] = useState<IssueOrigin | null>(null);
   const [finderOpen, setFinderOpen] = useState(false);
   const [lockOpen, setLockOpen] = useState(false);
+  const [centreOpen, setCentreOpen] = useState(false);
+  const [exactOpen, setExactOpen] = useState(false);
+  const [historyOpen, setHistoryOpen] = useState(false);
 
   const allRecords = useMemo(() => (project === null ? [] : listedRecords(project, view)), [project, view]);
   const records = useMemo(() => searchRecords(allRecords, search), [allRecords, search]);
@@ -38,19 +61,58 @@ export function TimetablePage() {
   const opened = openId === null ? undefined : allRecords.find((record) => record.id === openId);
   const dialogTitle = opened?.label ?? '';
 
+  // Leaving an issue list for what it names hides the list; closing that comes back to it.
+  const leave = (origin: IssueOrigin) => {
+    setReturnTo(origin);
+    if (origin === 'center') setCentreOpen(false);
+    else flow.hidePrecheck(true);
+  };
+  const comeBack = () => {
+    setHighlight(null);
+    if (returnTo === 'center') setCentreOpen(true);
+    else if (returnTo === 'precheck') flow.hidePrecheck(false);
+    setReturnTo(null);
+  };
+  const goTo = (origin: IssueOrigin, ref: IssueRef, slot: IssueSlot | null) => {
+    if (ref.kind === 'activity') {
+      openActivity(origin, ref.id);
+      return;
+    }
+    leave(origin);
+    setView(ref.kind);
+    setSearch('');
+    setHighlight(slot);
+    setOpenId(ref.id);
+  };
+  const openActivity = (origin: IssueOrigin, activityId: string) => {
+    const activity = project.activities.find((known) => known.id === activityId);
+    if (!activity || !ActivityEditor) return;
+    leave(origin);
+    setEditedActivity(activity);
+  };
+
   return (
     <div className="flex flex-col gap-5">
-      <header className="flex items-center gap-3">
+      <header className="flex flex-wrap items-center gap-3">
         <h1 className="flex-1 text-2xl font-semibold text-primary">Emploi du temps</h1>
-        {project.last_generation !== null && (
-          <IconButton
-            icon={Lock}
-            title="Verrouiller / déverrouiller : tout, ou par classe, enseignant, salle"
-            size="md"
-            onClick={() => setLockOpen(true)}
-          />
-        )}
+        <GenerationToolbar
+          project={project}
+          busy={flow.busy}
+          onStartFull={() => flow.begin('full')}
+          onComplete={() => flow.begin('complete')}
+          onExact={() => setExactOpen(true)}
+          onProblems={() => setCentreOpen(true)}
+          onLocks={() => setLockOpen(true)}
+          onHistory={() => setHistoryOpen(true)}
+        />
       </header>
+      {project.last_generation === null && (
+        <p className="rounded-xl border border-line bg-surface-1 px-4 py-3 text-sm text-secondary">
+          Aucun emploi du temps généré pour l'instant. Vous pouvez le générer, ou le construire vous-même :
+          ouvrez une classe, un enseignant ou une salle ci-dessous et placez ses cours dans la grille
+          (glisser-déposer, ou un clic sur le cours puis un clic sur le créneau).
+        </p>
+      )}
       <div className="flex flex-wrap gap-2" role="group" aria-label="Vue">
         {views.map((entry) => (
           <Button
@@ -63,39 +125,17 @@ export function TimetablePage() {
           </Button>
         ))}
       </div>
-      <div className="flex flex-wrap items-center gap-2">
-        <div className="relative min-w-56 flex-1">
-          <input
-            type="search"
-            value={search}
-            placeholder="Rechercher..."
-            aria-label="Rechercher..."
-            onChange={(event) => setSearch(event.target.value)}
-            className="w-full rounded-lg border border-line bg-surface-1 px-3 py-2 pr-8 text-sm text-primary"
-          />
-          {search !== '' && (
-            <button
-              type="button"
-              title="Effacer"
-              aria-label="Effacer"
-              className="absolute top-2 right-2 text-muted"
-              onClick={() => setSearch('')}
-            >
-              <X size={16} aria-hidden="true" />
-            </button>
-          )}
-        </div>
-        <Button
-          variant="secondary"
-          size="sm"
-          title="Créneaux libres, occupés et indisponibles de tous les enseignants, classes et salles"
-          onClick={() => setFinderOpen(true)}
-        >
-          <CalendarSearch size={14} aria-hidden="true" /> Disponibilités
-        </Button>
-        <IconButton icon={LayoutGrid} title="Vue en cartes" size="md" onClick={() => setDisplay('grid')} />
-        <IconButton icon={List} title="Vue en liste" size="md" onClick={() => setDisplay('list')} />
-      </div>
+      <ListToolbar
+        project={project}
+        view={view}
+        search={search}
+        onSearch={setSearch}
+        records={records}
+        allRecords={allRecords}
+        aggregates={aggregates}
+        onFinder={() => setFinderOpen(true)}
+        onDisplay={setDisplay}
+      />
       {records.length === 0 ? (
         <EmptyState
           icon={CalendarDays}
@@ -114,12 +154,20 @@ export function TimetablePage() {
           onOpen={(record) => setOpenId(record.id)}
         />
       )}
-      <Modal open={openId !== null} onClose={() => setOpenId(null)} title={dialogTitle} size="full">
+      <Modal
+        open={openId !== null}
+        onClose={() => {
+          setOpenId(null);
+          comeBack();
+        }}
+        title={dialogTitle}
+        size="full"
+      >
         {openId !== null &&
           (view === 'level' ? (
             <LevelOverview levelId={openId} levelName={dialogTitle} />
           ) : (
-            <EntityTimetable entityId={openId} kind={view} entityName={dialogTitle} />
+            <EntityTimetable entityId={openId} kind={view} entityName={dialogTitle} highlight={highlight} />
           ))}
       </Modal>
       <Modal
@@ -138,6 +186,28 @@ export function TimetablePage() {
         />
       </Modal>
       <LockDialog open={lockOpen} onClose={() => setLockOpen(false)} />
+      <GenerationDialogs
+        project={project}
+        flow={flow}
+        centreOpen={centreOpen}
+        setCentreOpen={setCentreOpen}
+        exactOpen={exactOpen}
+        setExactOpen={setExactOpen}
+        historyOpen={historyOpen}
+        setHistoryOpen={setHistoryOpen}
+        onGoTo={goTo}
+        onOpenActivity={openActivity}
+      />
+      {ActivityEditor && (
+        <ActivityEditor
+          open={editedActivity !== null}
+          activity={editedActivity}
+          onClose={() => {
+            setEditedActivity(null);
+            comeBack();
+          }}
+        />
+      )}
     </div>
   );
 }

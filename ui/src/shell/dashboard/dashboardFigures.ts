@@ -7,10 +7,10 @@ import type { Institution, Teacher } from '../../lib/documentTypes';
 import {
   followUpSummary,
   overduePendingDays,
-  placementPercentage,
   sessionsOfDay,
   type FollowUpSummary,
 } from '../../lib/followUp';
+import { placedPercent } from '../../lib/placedPercent';
 
 /** A declaration still waiting for validation this many days after its date is flagged. */
 export const stalenessLimitDays = overduePendingDays;
@@ -213,7 +213,7 @@ export function dashboardFigures(project: Institution, scheduleStale: boolean, n
       generation === null
         ? null
         : {
-            placedPercent: placementPercentage(generation),
+            placedPercent: placedPercent(generation.score, generation.unplaced_activity_ids.length),
             unplaced: generation.unplaced_activity_ids.length,
             softViolations: generation.soft_violations,
           },

@@ -1,0 +1,387 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, test } from 'vitest';
+
+import type { GenerationResult, Institution, Issue } from '../../lib/documentTypes';
+import { installFakeHost } from '../../lib/fakeHost';
+import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
+import { course, generation, placed, smallSchool } from '../testSchool';
+import { TimetablePage } from '../TimetablePage';
+
+/** An answer the test gives when it chooses. */
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((yes, no) => {
+    resolve = yes;
+    reject = no;
+  });
+  return { promise, resolve, reject };
+}
+
+const issue = (severity: Issue['severity'], message: string, extra: Partial<Issue> = {}): Issue => ({
+  severity,
+  category: 'Classes',
+  message,
+  hint: 'Corrigez les données.',
+  refs: [],
+  slot: null,
+  actions: [],
+  ...extra,
+});
+
+const before = smallSchool({
+  activities: [course('maths'), course('fr', { subject_id: 'fr', teacher_ids: ['ndiaye'] })],
+});
+const generated = (extra: Partial<GenerationResult> = {}): Institution => ({
+  ...before,
+  last_generation: { ...generation([placed('maths', 0, 0, 0)]), ...extra },
+  generation_history: [],
+});
+
+beforeEach(() => {
+  projectStore.setState(projectStore.getInitialState(), true);
+  toastStore.setState(toastStore.getInitialState(), true);
+});
+
+afterEach(async () => {
+  cleanup();
+  await flushPendingAutosave();
+});
+
+/** The page on `before`; `run` answers generate_timetable when the test resolves it. */
+function showPage(answers: Record<string, (args: Record<string, unknown>) => unknown> = {}, start = before) {
+  const host = installFakeHost({
+    persist_current_session: () => null,
+    restore_institution: (args) => args.institution,
+    precheck_generation: () => [],
+    ...answers,
+  });
+  projectStore.setState({ institution: start, loading: false });
+  render(<TimetablePage />);
+  return host;
+}
+
+/** The commands sent, without the autosave that a slow test may see fire. */
+const commandsOf = (host: ReturnType<typeof installFakeHost>) =>
+  host.commands().filter((command) => command !== 'persist_current_session');
+const toasts = () => toastStore.getState().toasts.map((toast) => toast.message);
+const settle = () => act(async () => {});
+/** Lets the frame that applies progress events pass. */
+const nextFrame = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => done())));
+const figure = () => screen.getByTestId('progress-figure').textContent;
+
+describe('the pre-check', () => {
+  test('warnings and infos are not shown: the mode starts at once', async () => {
+    const host = showPage({
+      precheck_generation: () => [issue('warning', 'Attention'), issue('info', 'Pour info')],
+      generate_timetable: () => generated().last_generation,
+      get_institution: () => generated(),
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+    expect(host.sent[1].args).toEqual({ maxIterations: 200 });
+    expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
+    expect(screen.getByRole('dialog', { name: 'Emploi du temps généré' })).toBeTruthy();
+  });
+
+  test('a critical finding holds the run; "Fermer" runs nothing, the start button runs without a second check', async () => {
+    const host = showPage({
+      precheck_generation: () => [issue('critical', 'Classe sans salle'), issue('warning', 'Attention')],
+      generate_timetable: () => generated().last_generation,
+      get_institution: () => generated(),
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    let list = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
+    expect(list.textContent).toContain(
+      "Des points bloquants empêchent d'atteindre 100 % : corrigez-les d'abord si possible.",
+    );
+    expect(list.textContent).toContain('Attention');
+    const closeButtons = within(list).getAllByRole('button', { name: 'Fermer' });
+    fireEvent.click(closeButtons[closeButtons.length - 1]);
+    expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
+    expect(commandsOf(host)).toEqual(['precheck_generation']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    list = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
+    fireEvent.click(within(list).getByRole('button', { name: 'Générer quand même' }));
+    await settle();
+    expect(commandsOf(host)).toEqual([
+      'precheck_generation',
+      'precheck_generation',
+      'generate_timetable',
+      'get_institution',
+    ]);
+  });
+
+  test('a failed pre-check is reported, then the run goes on', async () => {
+    const host = showPage({
+      precheck_generation: () => {
+        throw 'base illisible';
+      },
+      generate_timetable: () => generated().last_generation,
+      get_institution: () => generated(),
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    expect(toasts()).toEqual(['Diagnostic impossible : base illisible']);
+    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+  });
+});
+
+describe('a run', () => {
+  test('events feed the dialog while the command runs; the late last event changes nothing; undo and redo', async () => {
+    const answer = deferred<GenerationResult>();
+    const after = generated({
+      score: 50,
+      unplaced_activity_ids: ['fr'],
+      unplaced_explanations: ['Aucun créneau libre pour Moussa Ndiaye.'],
+    });
+    const reload = deferred<Institution>();
+    const host = showPage({
+      generate_timetable: () => answer.promise,
+      get_institution: () => reload.promise,
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    // Subscribed before the command went out.
+    expect(host.log.indexOf('listen generation-progress')).toBeLessThan(
+      host.log.indexOf('generate_timetable'),
+    );
+    expect(projectStore.getState().generating).toBe(true);
+    const dialog = screen.getByRole('dialog', { name: 'Génération en cours' });
+    expect(figure()).toBe('0 / …');
+    expect(within(dialog).getByText('Préparation des règles').closest('li')?.dataset.state).toBe('active');
+
+    // Hundreds of events in one frame: the last one shows.
+    act(() => {
+      for (let k = 1; k <= 300; k++)
+        host.deliver('generation-progress', {
+          current: k % 200,
+          total: 200,
+          deep: false,
+          step: 0,
+          placed: null,
+          placed_total: null,
+        });
+    });
+    await nextFrame();
+    expect(figure()).toBe('100 / 200');
+    act(() =>
+      host.deliver('generation-progress', {
+        current: 12,
+        total: 60,
+        deep: true,
+        step: 1,
+        placed: null,
+        placed_total: null,
+      }),
+    );
+    await nextFrame();
+    expect(figure()).toBe('Recherche approfondie des cours restants (si nécessaire)…');
+    expect(
+      within(dialog).getByText('Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)'),
+    ).toBeTruthy();
+
+    // The answer comes first; the last event, on its own road, after it, while the project reloads.
+    await act(async () => answer.resolve(after.last_generation!));
+    act(() =>
+      host.deliver('generation-progress', {
+        current: 60,
+        total: 60,
+        deep: true,
+        step: 1,
+        placed: null,
+        placed_total: null,
+      }),
+    );
+    await nextFrame();
+    expect(
+      within(dialog).getByText('Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)'),
+    ).toBeTruthy();
+    await act(async () => reload.resolve(after));
+    expect(host.listening('generation-progress')).toBe(0);
+    expect(projectStore.getState().generating).toBe(false);
+    const panel = screen.getByRole('dialog', { name: 'Emploi du temps généré' });
+    expect(within(panel).getByTestId('result-percent').textContent).toBe('50%');
+    expect(panel.textContent).toContain('Non placée : Français — 6A (Moussa Ndiaye)');
+    expect(panel.textContent).toContain('Aucun créneau libre pour Moussa Ndiaye.');
+    expect(screen.getByTestId('status-badge').textContent).toContain('1 non placée');
+
+    await act(() => projectStore.getState().undo());
+    expect(projectStore.getState().institution).toEqual(before);
+    await act(() => projectStore.getState().redo());
+    expect(projectStore.getState().institution).toEqual(after);
+  });
+
+  test('a failed run leaves the project, opens no result and says why', async () => {
+    showPage({
+      generate_timetable: () => {
+        throw 'plus de mémoire';
+      },
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    expect(toasts()).toEqual(['Échec de la génération : plus de mémoire']);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(projectStore.getState()).toMatchObject({ institution: before, generating: false, past: [] });
+  });
+
+  test('cancel asks the backend and waits for the run to end; a cancelled run shows its banner', async () => {
+    const answer = deferred<GenerationResult>();
+    const cancelled = generated({ cancelled: true, quality_breakdown: null });
+    const host = showPage({
+      generate_timetable: () => answer.promise,
+      cancel_generation: () => null,
+      get_institution: () => cancelled,
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: 'Arrêter et garder le meilleur résultat' }));
+    await settle();
+    expect(commandsOf(host)).toContain('cancel_generation');
+    expect((screen.getByRole('button', { name: 'Arrêt en cours…' }) as HTMLButtonElement).disabled).toBe(
+      true,
+    );
+    await act(async () => answer.resolve(cancelled.last_generation!));
+    await settle();
+    expect(screen.getByRole('dialog', { name: 'Emploi du temps généré' }).textContent).toContain(
+      'Génération annulée',
+    );
+  });
+
+  test('a run cancelled before any attempt on a school never generated goes back to idle', async () => {
+    showPage({
+      generate_timetable: () => ({ ...generation([]), cancelled: true }),
+      get_institution: () => before,
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(projectStore.getState().generating).toBe(false);
+  });
+
+  test('a completion keeps its first step until an event, then the second', async () => {
+    const answer = deferred<GenerationResult>();
+    const start = generated({ unplaced_activity_ids: ['fr'], score: 50 });
+    const host = showPage(
+      { complete_timetable: () => answer.promise, get_institution: () => generated() },
+      start,
+    );
+    fireEvent.click(screen.getByRole('button', { name: /Compléter/ }));
+    await settle();
+    const dialog = screen.getByRole('dialog', { name: 'Complément en cours' });
+    expect(within(dialog).getByText("Reprise de l'emploi du temps actuel").closest('li')?.dataset.state).toBe(
+      'active',
+    );
+    act(() =>
+      host.deliver('generation-progress', {
+        current: 1,
+        total: 60,
+        deep: true,
+        step: 1,
+        placed: null,
+        placed_total: null,
+      }),
+    );
+    await nextFrame();
+    expect(within(dialog).getByText('Placement des cours manquants').closest('li')?.dataset.state).toBe(
+      'active',
+    );
+    await act(async () => answer.resolve(generated().last_generation!));
+    expect(host.sent.find((call) => call.command === 'complete_timetable')?.args).toEqual({});
+  });
+});
+
+test('the exact dialog sends its time and choice, and keeps them', async () => {
+  const host = showPage(
+    { generate_exact: () => generated().last_generation, get_institution: () => generated() },
+    generated(),
+  );
+  fireEvent.click(screen.getByRole('button', { name: 'Autres façons de générer' }));
+  fireEvent.keyDown(window, { key: 'Escape' });
+  expect(screen.queryByRole('menu')).toBeNull();
+  fireEvent.click(screen.getByRole('button', { name: 'Autres façons de générer' }));
+  fireEvent.click(screen.getByRole('menuitem', { name: /Résolution exacte/ }));
+  const dialog = screen.getByRole('dialog', { name: 'Résolution exacte' });
+  fireEvent.click(within(dialog).getByRole('button', { name: '5 min' }));
+  fireEvent.click(within(dialog).getByRole('checkbox'));
+  fireEvent.click(within(dialog).getByRole('button', { name: 'Lancer' }));
+  await settle();
+  expect(host.sent.find((call) => call.command === 'generate_exact')?.args).toEqual({
+    seconds: 300,
+    minimalChange: true,
+  });
+});
+
+test('from a pre-generation issue to the class timetable, highlighted, and back to the same list', async () => {
+  const host = showPage({
+    precheck_generation: () => [
+      issue('critical', 'La classe 6A a trop de cours', {
+        refs: [{ kind: 'class', id: '6a', label: '6A', block: null }],
+        slot: { day: 1, period: 0, duration: 2 },
+      }),
+    ],
+    check_slot_availability: () => [],
+  });
+  fireEvent.click(screen.getByRole('button', { name: 'Autres façons de générer' }));
+  fireEvent.click(screen.getByRole('menuitem', { name: /^Générer/ }));
+  await settle();
+  const list = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
+  fireEvent.click(within(list).getByRole('button', { name: "Voir dans l'emploi du temps" }));
+  expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
+  const grid = screen.getByRole('dialog', { name: '6A' });
+  expect(within(grid).getByRole('img', { name: 'Créneau concerné par le problème' }).style.gridRow).toBe(
+    '2 / 4',
+  );
+  fireEvent.click(within(grid).getByRole('button', { name: 'Fermer' }));
+  const back = screen.getByRole('dialog', { name: 'Diagnostic avant génération' });
+  expect(within(back).getByRole('button', { name: 'Générer quand même' })).toBeTruthy();
+  expect(host.commands().filter((command) => command === 'precheck_generation')).toHaveLength(1);
+});
+
+test('from the problems centre to an activity editor and back to a fresh list', async () => {
+  const host = installFakeHost({
+    persist_current_session: () => null,
+    list_issues: () => [
+      issue('warning', 'Cours sans salle', {
+        refs: [{ kind: 'activity', id: 'fr', label: 'Français 6A', block: null }],
+      }),
+    ],
+  });
+  projectStore.setState({ institution: generated(), loading: false });
+  const Editor = ({
+    open,
+    activity,
+    onClose,
+  }: {
+    open: boolean;
+    activity?: { id: string } | null;
+    onClose: () => void;
+  }) =>
+    open ? (
+      <div role="dialog" aria-label="Modifier l'activité">
+        {activity?.id}
+        <button type="button" onClick={onClose}>
+          Annuler
+        </button>
+      </div>
+    ) : null;
+  render(<TimetablePage ActivityEditor={Editor} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Autres façons de générer' }));
+  fireEvent.click(screen.getByRole('menuitem', { name: /Diagnostic/ }));
+  await settle();
+  fireEvent.click(screen.getByTitle('Ouvrir ce cours'));
+  expect(screen.queryByRole('dialog', { name: 'Centre des problèmes' })).toBeNull();
+  const editor = screen.getByRole('dialog', { name: "Modifier l'activité" });
+  expect(editor.textContent).toContain('fr');
+  fireEvent.click(within(editor).getByRole('button', { name: 'Annuler' }));
+  await settle();
+  expect(screen.getByRole('dialog', { name: 'Centre des problèmes' }).textContent).toContain(
+    'Cours sans salle',
+  );
+  expect(commandsOf(host)).toEqual(['list_issues', 'list_issues']);
+});

@@ -1,0 +1,117 @@
+import { AlertTriangle, CheckCircle2 } from 'lucide-react';
+
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import type { GenerationResult, Institution } from '../../lib/documentTypes';
+import { qualityRole, resultLine, resultPercent, type Role, unplacedSummary } from './resultRules';
+
+const roleBar: Record<Role, string> = { good: 'bg-good', warning: 'bg-warning', critical: 'bg-critical' };
+const roleText: Record<Role, string> = {
+  good: 'text-good',
+  warning: 'text-warning',
+  critical: 'text-critical',
+};
+
+interface ResultPanelProps {
+  project: Institution;
+  result: GenerationResult;
+  onClose: () => void;
+  onOpenProblems: () => void;
+}
+
+function QualityTiles({ result }: { result: GenerationResult }) {
+  if (result.quality_breakdown === null) return null;
+  const { teachers, classes, gaps, preferences } = result.quality_breakdown;
+  const tiles: [string, number][] = [
+    ['Enseignants', teachers],
+    ['Classes', classes],
+    ['Trous', gaps],
+    ['Préférences', preferences],
+  ];
+  return (
+    <div className="grid grid-cols-2 gap-3 sm:grid-cols-4">
+      {tiles.map(([label, value]) => {
+        const role = qualityRole(value);
+        return (
+          <div key={label} className="rounded-xl border border-line bg-surface-2 p-3">
+            <div className="text-xs text-muted">{label}</div>
+            <div className={`text-lg font-bold ${roleText[role]}`}>{Math.round(value)}</div>
+            <div className="mt-1 h-1.5 overflow-hidden rounded-full bg-surface-1">
+              <div className={`h-full ${roleBar[role]}`} style={{ width: `${Math.round(value)}%` }} />
+            </div>
+          </div>
+        );
+      })}
+    </div>
+  );
+}
+
+/** "Emploi du temps généré": the reloaded project's result, whatever the mode kept. */
+export function ResultPanel({ project, result, onClose, onOpenProblems }: ResultPanelProps) {
+  const unplaced = result.unplaced_activity_ids.length;
+  const complete = unplaced === 0;
+  const hasProblems = unplaced > 0 || result.diagnostics.length > 0;
+  return (
+    <Modal
+      open
+      onClose={onClose}
+      title="Emploi du temps généré"
+      icon={complete ? CheckCircle2 : AlertTriangle}
+      size="xl"
+    >
+      <div className="flex flex-col gap-4" data-testid="generation-result">
+        {result.cancelled && (
+          <p className="rounded-lg bg-warning-bg px-3 py-2 text-sm text-warning">
+            Génération annulée — le meilleur emploi du temps trouvé avant l'arrêt est conservé ci-dessous,
+            mais une exécution complète aurait pu faire mieux.
+          </p>
+        )}
+        <div>
+          <div className="flex items-baseline gap-2">
+            <span
+              className="text-4xl font-bold text-primary"
+              data-testid="result-percent"
+            >{`${resultPercent(result)}%`}</span>
+            <span className="text-sm text-muted">des activités placées</span>
+          </div>
+          <div className="mt-2 h-2.5 overflow-hidden rounded-full bg-surface-2">
+            <div
+              className={`h-full rounded-full ${complete ? 'bg-good' : 'bg-warning'}`}
+              style={{ width: `${Math.max(0, Math.min(100, result.score))}%` }}
+            />
+          </div>
+          <p className="mt-2 text-sm text-secondary">{resultLine(result)}</p>
+        </div>
+        <QualityTiles result={result} />
+        {hasProblems && (
+          <ul
+            className="max-h-72 overflow-y-auto rounded-xl border border-line bg-surface-2 p-3 text-sm"
+            aria-label="Détail"
+          >
+            {result.unplaced_activity_ids.map((id, index) => (
+              <li key={`${id}-${index}`} className="mb-2">
+                <div className="font-medium text-primary">{`Non placée : ${unplacedSummary(project, id)}`}</div>
+                {result.unplaced_explanations[index] ? (
+                  <div className="text-xs text-muted">{result.unplaced_explanations[index]}</div>
+                ) : null}
+              </li>
+            ))}
+            {result.diagnostics.map((text, index) => (
+              <li key={`d-${index}`} className="mb-2 text-critical">
+                {text}
+              </li>
+            ))}
+          </ul>
+        )}
+        <div className="flex justify-end gap-2">
+          {hasProblems && (
+            <Button variant="secondary" onClick={onOpenProblems}>
+              Ouvrir le Centre des problèmes
+            </Button>
+          )}
+          <Button onClick={onClose}>Voir l'emploi du temps</Button>
+        </div>
+      </div>
+    </Modal>
+  );
+}

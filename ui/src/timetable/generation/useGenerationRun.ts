@@ -1,0 +1,115 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+
+import { commandClient, listenToEvent, type Unlisten } from '../../lib/commandClient';
+import { projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
+import { rejectionText } from '../../lib/transports/transport';
+import type { GenerationMode } from './modes';
+import { figuresOfEvent, type ProgressFigures, startFigures } from './progressRules';
+
+export interface ExactSettings {
+  seconds: number;
+  minimalChange: boolean;
+}
+
+export interface RunView {
+  phase: 'idle' | 'running' | 'done';
+  mode: GenerationMode;
+  figures: ProgressFigures;
+  /** Wall-clock milliseconds when the run began. */
+  startedAt: number;
+  /** The exact mode's time limit of this run. */
+  exactSeconds: number;
+  cancelRequested: boolean;
+}
+
+const idleView: RunView = {
+  phase: 'idle',
+  mode: 'full',
+  figures: startFigures,
+  startedAt: 0,
+  exactSeconds: 120,
+  cancelRequested: false,
+};
+
+function sendMode(mode: GenerationMode, exact: ExactSettings): Promise<unknown> {
+  if (mode === 'complete') return commandClient.completeTimetable();
+  if (mode === 'exact') return commandClient.generateExact(exact.seconds, exact.minimalChange);
+  return commandClient.generateTimetable(200);
+}
+
+/**
+ * One generation run at a time: the store's generating flag for its whole length, progress events
+ * while its command is pending, then the project reloaded so that undo brings back the timetable
+ * from before the run.
+ *
+ * Events count only for the run that subscribed and only until its command answers: the last
+ * event travels apart from the answer and may come after it. They are applied once per frame, so
+ * hundreds of events a second cost one render a frame.
+ */
+export function useGenerationRun() {
+  const [view, setView] = useState<RunView>(idleView);
+  const live = useRef({ run: 0, accepting: false });
+  const latest = useRef<ProgressFigures | null>(null);
+  const frame = useRef<number | null>(null);
+
+  const dropPending = () => {
+    if (frame.current !== null) cancelAnimationFrame(frame.current);
+    frame.current = null;
+    latest.current = null;
+  };
+  useEffect(() => dropPending, []);
+
+  const start = useCallback(async (mode: GenerationMode, exact: ExactSettings) => {
+    const run = live.current.run + 1;
+    live.current = { run, accepting: true };
+    dropPending();
+    setView({ ...idleView, phase: 'running', mode, startedAt: Date.now(), exactSeconds: exact.seconds });
+    const store = projectStore.getState();
+    store.setGenerating(true);
+    let unlisten: Unlisten | null = null;
+    const applyLatest = () => {
+      frame.current = null;
+      const figures = latest.current;
+      latest.current = null;
+      if (figures === null || live.current.run !== run || !live.current.accepting) return;
+      setView((shown) => (shown.phase === 'running' ? { ...shown, figures } : shown));
+    };
+    try {
+      unlisten = await listenToEvent('generation-progress', (event) => {
+        if (live.current.run !== run || !live.current.accepting) return;
+        latest.current = figuresOfEvent(event.payload);
+        frame.current ??= requestAnimationFrame(applyLatest);
+      });
+      await sendMode(mode, exact);
+      live.current.accepting = false;
+      dropPending();
+      const project = await commandClient.getInstitution();
+      store.setInstitution(project, { fromGeneration: true });
+      // A run cancelled before its first attempt on a school never generated leaves no result.
+      setView((shown) =>
+        project.last_generation === null
+          ? idleView
+          : { ...shown, phase: 'done', figures: { ...shown.figures, percent: 100 } },
+      );
+    } catch (reason) {
+      toastStore.getState().push(`Échec de la génération : ${rejectionText(reason)}`, 'error');
+      setView(idleView);
+    } finally {
+      if (live.current.run === run) live.current.accepting = false;
+      dropPending();
+      unlisten?.();
+      projectStore.getState().setGenerating(false);
+    }
+  }, []);
+
+  const cancel = useCallback(() => {
+    setView((shown) => ({ ...shown, cancelRequested: true }));
+    // A failed cancel is not reported: the run ends by itself anyway.
+    commandClient.cancelGeneration().catch(() => {});
+  }, []);
+
+  const closeResult = useCallback(() => setView((shown) => (shown.phase === 'done' ? idleView : shown)), []);
+
+  return { view, start, cancel, closeResult };
+}
