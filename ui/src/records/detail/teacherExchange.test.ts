@@ -41,14 +41,14 @@ describe('the teacher exchange', () => {
     expect(exchangeBlocker(course('a', 'maths', [2, 2]), offered)).toBe(blocker);
   });
 
-  test("lists the course's placed sessions, naming days and periods outside the grid plainly", () => {
+  test("lists the course's placed sessions in the week's order, naming days and periods outside the grid plainly", () => {
     const project = makeProject({
       time_grid: { days: ['Lundi', 'Mardi'], periods: [{ label: '8h-9h', is_break: false }] },
       last_generation: {
         placements: [
-          { activity_id: 'a', block_index: 1, start: { day: 1, period: 0 }, room_id: null },
-          { activity_id: 'b', block_index: 0, start: { day: 0, period: 0 }, room_id: null },
           { activity_id: 'a', block_index: 7, start: { day: 4, period: 3 }, room_id: null },
+          { activity_id: 'b', block_index: 0, start: { day: 0, period: 0 }, room_id: null },
+          { activity_id: 'a', block_index: 1, start: { day: 1, period: 0 }, room_id: null },
         ],
         unplaced_activity_ids: [],
         soft_violations: 0,

@@ -29,11 +29,12 @@ export interface PlacedSession {
   length: string;
 }
 
-/** Where the last timetable placed a course's sessions, in its order. */
+/** Where the last timetable placed a course's sessions, in the week's order. */
 export function placedSessions(project: Institution, activity: Activity): PlacedSession[] {
   const { days, periods } = project.time_grid;
   return (project.last_generation?.placements ?? [])
     .filter((placement) => placement.activity_id === activity.id)
+    .sort((a, b) => a.start.day - b.start.day || a.start.period - b.start.period)
     .map((placement) => {
       const day = days[placement.start.day] ?? `Jour ${placement.start.day + 1}`;
       const period = periods[placement.start.period]?.label ?? '?';
