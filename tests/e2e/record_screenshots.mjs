@@ -35,6 +35,9 @@ const browser = await launchChromium();
 try {
   const loaded = await invoke(vorne, 'load_project', { path: file });
   if (loaded.status !== 200) throw new Error(`load_project: ${JSON.stringify(loaded.body)}`);
+  // A timetable, so the detail pages' week and the exchange show placed sessions.
+  const generated = await invoke(vorne, 'generate_timetable', { maxIterations: 200 });
+  if (generated.status !== 200) throw new Error(`generate_timetable: ${JSON.stringify(generated.body)}`);
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
   await page.goto(vorne.url);
   await page.getByTestId('project-name').waitFor();
@@ -43,6 +46,14 @@ try {
     await page.mouse.move(0, 899);
     await page.waitForTimeout(300); // colour transitions end
     await page.screenshot({ path: path.join(shots, `${name}.png`) });
+  };
+  /** The same view in the light theme, then in the dark one. */
+  const shootBoth = async (name) => {
+    await shoot(name);
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
+    await page.waitForTimeout(700); // the buttons' colour transitions end, on a busy machine too
+    await shoot(`${name}-dark`);
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'light'));
   };
 
   await goTo('Enseignants');
@@ -56,11 +67,38 @@ try {
   await page.getByRole('button', { name: 'Voir la fiche détaillée' }).first().click();
   await page.getByText('Contraintes applicables').waitFor();
   await shoot('records-teacher-detail');
+  await page.getByRole('region', { name: 'Emploi du temps' }).getByRole('button', { name: 'Régénérer' }).scrollIntoViewIfNeeded();
+  await shootBoth('records-teacher-timetable');
+  // A mathematics teacher, who has colleagues of the same subject to exchange with.
   await goTo('Enseignants');
+  await page.getByPlaceholder('Rechercher un enseignant, une matière, un matricule...').fill('Mathématiques');
+  await page.getByRole('button', { name: 'Voir la fiche détaillée' }).first().click();
+  await page.getByText('Contraintes applicables').waitFor();
+  await page
+    .getByRole('button', { name: 'Permuter avec un autre enseignant (même discipline et même volume horaire)' })
+    .first()
+    .click();
+  const exchange = page.getByRole('dialog', { name: 'Permuter une activité entre deux enseignants' });
+  const partner = exchange.getByRole('button', { name: 'Permuter avec', exact: true });
+  if ((await partner.count()) > 0) {
+    await partner.click();
+    await page.getByRole('option').first().click();
+    const fits = exchange.locator('li button:enabled');
+    if ((await fits.count()) > 0) await fits.first().click();
+  }
+  await shootBoth('records-teacher-exchange');
+  await exchange.getByRole('button', { name: 'Annuler' }).click();
+  await goTo('Enseignants');
+  await page.getByPlaceholder('Rechercher un enseignant, une matière, un matricule...').fill('');
+  await page.getByRole('button', { name: 'Vue cartes' }).click();
+  await shootBoth('records-teacher-cards');
+  await page.getByRole('button', { name: 'Vue liste' }).click();
 
   await goTo('Classes & groupes');
   await page.getByRole('heading', { name: 'Arborescence des classes' }).waitFor();
   await shoot('records-classes');
+  await page.getByRole('button', { name: 'Vue cartes' }).click();
+  await shootBoth('records-class-cards');
 
   await goTo('Activités');
   await page.getByRole('heading', { name: 'Liste des activités' }).waitFor();

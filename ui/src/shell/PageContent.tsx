@@ -7,15 +7,22 @@ import { ClassesPage } from '../records/classes/ClassesPage';
 import { ConstraintsPage } from '../records/constraints/ConstraintsPage';
 import { ClassDetailPage } from '../records/detail/ClassDetailPage';
 import { RoomDetailPage } from '../records/detail/RoomDetailPage';
+import type { TimetableView } from '../records/detail/DetailParts';
 import { TeacherDetailPage } from '../records/detail/TeacherDetailPage';
 import { RoomsPage } from '../records/rooms/RoomsPage';
 import { SettingsPage } from '../records/settings/SettingsPage';
 import { SubjectsPage } from '../records/subjects/SubjectsPage';
 import { TeachersPage } from '../records/teachers/TeachersPage';
+import { EntityTimetable } from '../timetable/grid/EntityTimetable';
 import { TimetablePage } from '../timetable/TimetablePage';
 import { Dashboard } from './dashboard/Dashboard';
 import { EmptyPage } from './EmptyPage';
 import { navigateTo, navigationItem, openDetail, type ShellLocation } from './navigation';
+
+/** The detail pages show a record's week with the timetable area's own editable grid. */
+const entityTimetable: TimetableView = ({ entityId, kind, entityName }) => (
+  <EntityTimetable entityId={entityId} kind={kind} entityName={entityName} />
+);
 
 interface PageContentProps {
   institution: Institution;
@@ -44,6 +51,7 @@ export function PageContent({ institution, location, onLocation }: PageContentPr
         <TeacherDetailPage
           key={location.teacherId}
           teacherId={location.teacherId}
+          timetable={entityTimetable}
           onBack={() => onLocation(navigateTo('teachers'))}
         />
       ) : (
@@ -56,6 +64,7 @@ export function PageContent({ institution, location, onLocation }: PageContentPr
         <RoomDetailPage
           key={location.roomId}
           roomId={location.roomId}
+          timetable={entityTimetable}
           onBack={() => onLocation(navigateTo('rooms'))}
         />
       ) : (
@@ -66,6 +75,7 @@ export function PageContent({ institution, location, onLocation }: PageContentPr
         <ClassDetailPage
           key={location.classId}
           classId={location.classId}
+          timetable={entityTimetable}
           onBack={() => onLocation(navigateTo('classes'))}
         />
       ) : (

@@ -1,5 +1,5 @@
 import { ListTodo, Plus } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
@@ -16,12 +16,10 @@ import { activityCsv } from '../csv/activityCsv';
 import { CsvButtons } from '../csv/CsvButtons';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
-import { RowButtons } from '../shared/RowButtons';
-import { unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { ActivityEditor } from './ActivityEditor';
+import { ActivityRow } from './ActivityRow';
 import {
-  activityLine,
   filterActivities,
   filtersActive,
   noFilters,
@@ -71,12 +69,14 @@ export function ActivitiesPage() {
     }
     setSelected(next);
   };
-  const tick = (id: string, on: boolean) => {
-    const next = new Set(selected);
-    if (on) next.add(id);
-    else next.delete(id);
-    setSelected(next);
-  };
+  const tick = useCallback((id: string, on: boolean) => {
+    setSelected((before) => {
+      const next = new Set(before);
+      if (on) next.add(id);
+      else next.delete(id);
+      return next;
+    });
+  }, []);
 
   const deleteSelection = async () => {
     const ids = [...selected].filter((id) => lookups.activityById.has(id));
@@ -91,11 +91,14 @@ export function ActivitiesPage() {
     setSelected(new Set());
   };
 
-  const remove = (activity: Activity) => {
-    const name = lookups.subjectById.get(activity.subject_id)?.name ?? 'activité';
-    if (!confirmDelete(`Supprimer l'activité ${quotedName(name)}`)) return;
-    void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
-  };
+  const remove = useCallback(
+    (activity: Activity) => {
+      const name = lookups.subjectById.get(activity.subject_id)?.name ?? 'activité';
+      if (!confirmDelete(`Supprimer l'activité ${quotedName(name)}`)) return;
+      void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
+    },
+    [lookups],
+  );
 
   const resetFilters = () => {
     setFiltersValue(noFilters);
@@ -216,29 +219,17 @@ export function ActivitiesPage() {
                   )}
                 </div>
                 <ul className="divide-y divide-line">
-                  {shown.rows.map((activity) => {
-                    const subject = lookups.subjectById.get(activity.subject_id);
-                    return (
-                      <li key={activity.id} className="flex items-center gap-3 px-5 py-2.5">
-                        <input
-                          type="checkbox"
-                          aria-label="Sélectionner"
-                          className="h-4 w-4 accent-[var(--accent)]"
-                          checked={selected.has(activity.id)}
-                          onChange={(event) => tick(activity.id, event.target.checked)}
-                        />
-                        <span
-                          className="h-3 w-3 shrink-0 rounded-full"
-                          style={{ backgroundColor: subject?.color ?? unknownColour }}
-                        />
-                        <div className="min-w-0 flex-1">
-                          <p className="truncate font-medium text-primary">{subject?.name ?? '?'}</p>
-                          <p className="truncate text-sm text-secondary">{activityLine(activity, lookups)}</p>
-                        </div>
-                        <RowButtons onEdit={() => setEditing(activity)} onDelete={() => remove(activity)} />
-                      </li>
-                    );
-                  })}
+                  {shown.rows.map((activity) => (
+                    <ActivityRow
+                      key={activity.id}
+                      activity={activity}
+                      lookups={lookups}
+                      selected={selected.has(activity.id)}
+                      onTick={tick}
+                      onEdit={setEditing}
+                      onDelete={remove}
+                    />
+                  ))}
                 </ul>
                 <Pagination
                   currentPage={shown.page}

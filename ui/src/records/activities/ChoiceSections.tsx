@@ -28,8 +28,10 @@ function Heading({ title, note }: { title: string; note?: string | false }) {
   );
 }
 
+// The lists may hold every teacher or class of the school: the entries scrolled out of the box
+// are neither laid out nor painted, which keeps the editor quick to open.
 const boxList =
-  'grid max-h-44 grid-cols-1 gap-1.5 overflow-y-auto rounded-lg border border-line p-3 sm:grid-cols-2';
+  'grid max-h-44 grid-cols-1 gap-1.5 overflow-y-auto rounded-lg border border-line p-3 sm:grid-cols-2 [&>*]:[contain-intrinsic-size:auto_1.25rem] [&>*]:[content-visibility:auto]';
 
 export function TeachersSection({
   form,

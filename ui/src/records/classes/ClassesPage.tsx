@@ -1,6 +1,8 @@
 import { ChevronDown, ChevronRight, GitBranch, LayoutGrid, Plus, School, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
+import { paletteColor } from '../../documents/timetable/palette';
+import { TimetableExportMenu } from '../../documents/timetable/TimetableExportMenu';
 import { Badge } from '../../kit/Badge';
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
@@ -13,7 +15,6 @@ import { classCsv } from '../csv/classCsv';
 import { CsvButtons } from '../csv/CsvButtons';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr } from '../shared/lookups';
-import { paletteColor } from '../../documents/timetable/palette';
 import { RowButtons } from '../shared/RowButtons';
 import { plural } from '../shared/texts';
 import { useProject } from '../shared/useProject';
@@ -173,7 +174,15 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
                       </p>
                       <p className="text-xs text-muted">{plural(set.student_count, 'élève')}</p>
                     </div>
-                    <RowButtons onEdit={() => setEditing(set)} onDelete={() => remove(set)} />
+                    <div className="flex items-center gap-1" onClick={(event) => event.stopPropagation()}>
+                      <TimetableExportMenu
+                        institution={project}
+                        entityId={set.id}
+                        entityKind="class"
+                        entityName={set.name}
+                      />
+                      <RowButtons onEdit={() => setEditing(set)} onDelete={() => remove(set)} />
+                    </div>
                   </div>
                 ))}
               </div>

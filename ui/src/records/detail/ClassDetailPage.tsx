@@ -12,7 +12,15 @@ import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions
 import { nameOr, weeklyHours } from '../shared/lookups';
 import { unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
-import { BackLink, CoursesCard, DetailHeader, Figures, RulesCard } from './DetailParts';
+import {
+  BackLink,
+  CoursesCard,
+  DetailHeader,
+  Figures,
+  RulesCard,
+  TimetableCard,
+  type TimetableView,
+} from './DetailParts';
 import { RecordRuleDialog } from './RecordRuleDialog';
 import { recordRule, recordRuleSummary, rulesOfSet, setRules } from './recordRules';
 import { SetInfoDialog } from './SetInfoDialog';
@@ -25,7 +33,15 @@ const levelNames: Record<StudentSetLevel, string> = {
 };
 
 /** One class, level or group: identity, figures, own rules and courses. */
-export function ClassDetailPage({ classId, onBack }: { classId: string; onBack: () => void }) {
+export function ClassDetailPage({
+  classId,
+  timetable,
+  onBack,
+}: {
+  classId: string;
+  timetable: TimetableView;
+  onBack: () => void;
+}) {
   const { project, lookups } = useProject();
   const set = lookups.setById.get(classId);
   const [editingInfo, setEditingInfo] = useState(false);
@@ -118,6 +134,7 @@ export function ClassDetailPage({ classId, onBack }: { classId: string; onBack: 
         onEdit={setCourse}
         onDelete={removeCourse}
       />
+      <TimetableCard view={timetable} entity={{ entityId: set.id, kind: 'class', entityName: set.name }} />
       {editingInfo && <SetInfoDialog set={set} onClose={() => setEditingInfo(false)} />}
       {rule !== null && (
         <RecordRuleDialog

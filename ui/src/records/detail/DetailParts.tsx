@@ -1,4 +1,4 @@
-import { ArrowLeft, ListTodo, Plus, type LucideIcon } from 'lucide-react';
+import { ArrowLeft, CalendarDays, ListTodo, Plus, type LucideIcon } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { Badge } from '../../kit/Badge';
@@ -6,6 +6,7 @@ import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { StatTile } from '../../kit/StatTile';
+import type { EntityKind } from '../../documents/timetable/timetableCells';
 import type { Activity, Constraint } from '../../lib/documentTypes';
 import { RowButtons } from '../shared/RowButtons';
 
@@ -82,6 +83,8 @@ interface ListCardProps<Row> {
   rows: Row[];
   onEdit: (row: Row) => void;
   onDelete: (row: Row) => void;
+  /** A button of the row before "Modifier" and "Supprimer". */
+  rowAction?: (row: Row) => ReactNode;
 }
 
 /** A detail page's rules: severity, label and summary of each, with its buttons. */
@@ -153,6 +156,7 @@ function ListCard<Row>({
   rows,
   onEdit,
   onDelete,
+  rowAction,
   row,
   keyOf,
 }: ListCardProps<Row> & { row: (row: Row) => ReactNode; keyOf: (row: Row) => string }) {
@@ -174,11 +178,34 @@ function ListCard<Row>({
           {rows.map((entry) => (
             <li key={keyOf(entry)} className="flex items-center gap-3 px-5 py-2.5">
               {row(entry)}
+              {rowAction?.(entry)}
               <RowButtons onEdit={() => onEdit(entry)} onDelete={() => onDelete(entry)} />
             </li>
           ))}
         </ul>
       )}
+    </Card>
+  );
+}
+
+/** The record a detail page shows, as the timetable grid takes it. */
+export interface TimetableEntity {
+  entityId: string;
+  kind: EntityKind;
+  entityName: string;
+}
+
+/**
+ * Draws one record's editable week. The timetable area owns the grid; the shell hands it to the
+ * detail pages, as areas never import each other.
+ */
+export type TimetableView = (entity: TimetableEntity) => ReactNode;
+
+/** "Emploi du temps": the record's week, drawn by the view the shell gives. */
+export function TimetableCard({ view, entity }: { view: TimetableView; entity: TimetableEntity }) {
+  return (
+    <Card title="Emploi du temps" icon={CalendarDays} accent="#4a3aa7" className="p-5">
+      {view(entity)}
     </Card>
   );
 }

@@ -12,13 +12,29 @@ import { RoomDialog } from '../rooms/RoomDialog';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr, weeklyHours } from '../shared/lookups';
 import { useProject } from '../shared/useProject';
-import { BackLink, CoursesCard, DetailHeader, Figures, RulesCard } from './DetailParts';
+import {
+  BackLink,
+  CoursesCard,
+  DetailHeader,
+  Figures,
+  RulesCard,
+  TimetableCard,
+  type TimetableView,
+} from './DetailParts';
 import { recordRuleSummary } from './recordRules';
 import { roomFigures } from './roomFigures';
 import { RoomRuleDialog } from './RoomRuleDialog';
 
 /** One room: identity, occupation, unavailabilities and the courses that ask for it. */
-export function RoomDetailPage({ roomId, onBack }: { roomId: string; onBack: () => void }) {
+export function RoomDetailPage({
+  roomId,
+  timetable,
+  onBack,
+}: {
+  roomId: string;
+  timetable: TimetableView;
+  onBack: () => void;
+}) {
   const { project, lookups } = useProject();
   const room = lookups.roomById.get(roomId);
   const [editingInfo, setEditingInfo] = useState(false);
@@ -126,6 +142,7 @@ export function RoomDetailPage({ roomId, onBack }: { roomId: string; onBack: () 
         onEdit={setCourse}
         onDelete={removeCourse}
       />
+      <TimetableCard view={timetable} entity={{ entityId: room.id, kind: 'room', entityName: room.name }} />
       {editingInfo && <RoomDialog room={room} keepMainClass onClose={() => setEditingInfo(false)} />}
       {rule !== null && (
         <RoomRuleDialog

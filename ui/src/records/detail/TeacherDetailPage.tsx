@@ -1,29 +1,49 @@
-import { Clock, Gauge, ListTodo, Pencil, ShieldCheck, Target } from 'lucide-react';
+import { ArrowLeftRight, Clock, Gauge, ListTodo, Pencil, ShieldCheck, Target } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
 import { Button } from '../../kit/Button';
 import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
 import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint } from '../../lib/documentTypes';
 import { ActivityEditor } from '../activities/ActivityEditor';
 import { kindParts } from '../constraints/constraintFields';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
-import { nameOr, weeklyHours } from '../shared/lookups';
+import { weeklyHours } from '../shared/lookups';
 import { noSubjectAssigned, unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { TeacherDialog } from '../teachers/TeacherDialog';
-import { BackLink, CoursesCard, DetailHeader, Figures, RulesCard } from './DetailParts';
+import {
+  BackLink,
+  CoursesCard,
+  DetailHeader,
+  Figures,
+  RulesCard,
+  TimetableCard,
+  type TimetableView,
+} from './DetailParts';
+import { ExchangeDialog } from './ExchangeDialog';
 import { RecordRuleDialog } from './RecordRuleDialog';
+import { classNames } from './teacherExchange';
 import { rulesOfTeacher, recordRule, teacherRules, recordRuleSummary, usageRate } from './recordRules';
 
 /** One teacher: identity, figures, own rules and courses. */
-export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; onBack: () => void }) {
+export function TeacherDetailPage({
+  teacherId,
+  timetable,
+  onBack,
+}: {
+  teacherId: string;
+  timetable: TimetableView;
+  onBack: () => void;
+}) {
   const { project, lookups } = useProject();
   const teacher = lookups.teacherById.get(teacherId);
   const [editingInfo, setEditingInfo] = useState(false);
   const [rule, setRule] = useState<Constraint | 'new' | null>(null);
   const [course, setCourse] = useState<Activity | 'new' | null>(null);
+  const [exchanged, setExchanged] = useState<Activity | null>(null);
   const courses = useMemo(() => lookups.activitiesOfTeacher.get(teacherId) ?? [], [lookups, teacherId]);
   const rules = useMemo(
     () => rulesOfTeacher(project.constraints, teacherId, new Set(courses.map((entry) => entry.id))),
@@ -110,16 +130,30 @@ export function TeacherDetailPage({ teacherId, onBack }: { teacherId: string; on
         rows={courses}
         describe={(activity) => {
           const subject = lookups.subjectById.get(activity.subject_id);
-          const sets = activity.student_set_ids.map((id) => nameOr(lookups.setById, id)).join(', ');
           return {
             dot: subject?.color ?? unknownColour,
             title: subject?.name ?? '?',
-            line: `${sets || 'Aucune classe'} · ${weeklyHours(activity)}h/semaine`,
+            line: `${classNames(activity, lookups)} · ${weeklyHours(activity)}h/semaine`,
           };
         }}
+        rowAction={(activity) => (
+          <IconButton
+            icon={ArrowLeftRight}
+            size="sm"
+            title="Permuter avec un autre enseignant (même discipline et même volume horaire)"
+            onClick={() => setExchanged(activity)}
+          />
+        )}
         onEdit={setCourse}
         onDelete={removeCourse}
       />
+      <TimetableCard
+        view={timetable}
+        entity={{ entityId: teacher.id, kind: 'teacher', entityName: teacher.name }}
+      />
+      {exchanged !== null && (
+        <ExchangeDialog teacher={teacher} activity={exchanged} onClose={() => setExchanged(null)} />
+      )}
       {editingInfo && (
         <TeacherDialog teacher={teacher} typedShortName onClose={() => setEditingInfo(false)} />
       )}

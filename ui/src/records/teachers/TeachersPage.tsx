@@ -2,6 +2,7 @@ import { LayoutGrid, List, Plus, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Button } from '../../kit/Button';
+import { TimetableExportMenu } from '../../documents/timetable/TimetableExportMenu';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
@@ -58,6 +59,14 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
   const props = (teacher: Teacher) => ({
     teacher,
     assigned: lookups.assignedHours.get(teacher.id) ?? 0,
+    exports: (
+      <TimetableExportMenu
+        institution={project}
+        entityId={teacher.id}
+        entityKind="teacher"
+        entityName={teacher.name}
+      />
+    ),
     onOpen: () => onOpenDetail(teacher.id),
     onEdit: () => setEditing(teacher),
     onDelete: () => remove(teacher),
