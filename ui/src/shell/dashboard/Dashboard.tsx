@@ -74,13 +74,13 @@ function TodayCard({
       >
         <CalendarClock size={22} aria-hidden="true" />
       </span>
-      <div className="min-w-0 flex-1">
+      <div className="min-w-0 flex-1 basis-52">
         <div className="text-xs font-semibold tracking-wide text-muted uppercase">Aujourd'hui</div>
         <div className="text-lg font-semibold text-primary" data-testid="today-date">
           {today.label}
         </div>
       </div>
-      <div className="flex flex-wrap gap-6" data-testid="today-figures">
+      <div className="grid grid-cols-4 gap-4 sm:gap-6" data-testid="today-figures">
         <TodayFigure value={today.sessions} label="Cours prévus" />
         <TodayFigure value={today.absent} label="Absences" dot="bg-critical" />
         <TodayFigure value={today.madeUp} label="Rattrapages" dot="bg-good" />
@@ -104,7 +104,7 @@ function AlertsCard({
       {alerts.map((alert) => (
         <div key={alert.key} className="flex flex-wrap items-center gap-3 px-5 py-3" data-alert={alert.key}>
           <TriangleAlert size={18} className="shrink-0 text-critical" aria-hidden="true" />
-          <p className="min-w-0 flex-1 text-sm text-primary">{alert.message}</p>
+          <p className="min-w-0 flex-1 basis-56 text-sm text-primary">{alert.message}</p>
           <ActionLink onClick={() => follow(alert)}>{alert.action}</ActionLink>
         </div>
       ))}
@@ -125,24 +125,27 @@ function TimetableCard({
       title="Emploi du temps"
       icon={CalendarDays}
       accent="#2a78d6"
-      outerClassName="lg:col-span-2"
-      className="p-5"
+      outerClassName="flex flex-col lg:col-span-2"
+      className="flex flex-1 flex-col justify-center gap-4 p-5"
     >
       {generation ? (
-        <div className="flex flex-wrap items-center gap-4">
-          {generation.unplaced === 0 ? (
-            <CircleCheck size={22} className="shrink-0 text-good" aria-hidden="true" />
-          ) : (
-            <TriangleAlert size={22} className="shrink-0 text-warning" aria-hidden="true" />
-          )}
-          <div className="min-w-0 flex-1" data-testid="timetable-summary">
-            <p className="font-bold text-primary">{`${generation.placedPercent}% des activités placées`}</p>
-            <p className="text-sm text-muted">
-              {`${generation.unplaced} non placée(s) · ${generation.softViolations} violation(s) souple(s)`}
-            </p>
+        <>
+          <div className="flex flex-wrap items-center gap-4">
+            {generation.unplaced === 0 ? (
+              <CircleCheck size={22} className="shrink-0 text-good" aria-hidden="true" />
+            ) : (
+              <TriangleAlert size={22} className="shrink-0 text-warning" aria-hidden="true" />
+            )}
+            <div className="min-w-0 flex-1" data-testid="timetable-summary">
+              <p className="font-bold text-primary">{`${generation.placedPercent}% des activités placées`}</p>
+              <p className="text-sm text-muted">
+                {`${generation.unplaced} non placée(s) · ${generation.softViolations} violation(s) souple(s)`}
+              </p>
+            </div>
+            <ActionLink onClick={() => onNavigate('timetable')}>Voir</ActionLink>
           </div>
-          <ActionLink onClick={() => onNavigate('timetable')}>Voir</ActionLink>
-        </div>
+          <ProgressBar percent={generation.placedPercent} colour="#2a78d6" />
+        </>
       ) : (
         <div className="flex flex-wrap items-center gap-4">
           <p className="min-w-0 flex-1 text-sm text-muted">Aucun emploi du temps généré pour le moment.</p>
@@ -183,11 +186,25 @@ function IdentityCard({
   );
 }
 
+/** A full-width bar filled to a percentage kept between 0 and 100. */
+function ProgressBar({ percent, colour }: { percent: number; colour: string }) {
+  return (
+    <div className="h-2 w-full overflow-hidden rounded-full bg-surface-2">
+      <div
+        className="h-full rounded-full"
+        style={{ width: `${progressFill(percent)}%`, backgroundColor: colour }}
+      />
+    </div>
+  );
+}
+
 function BoxedFigure({ value, label, colour }: { value: string; label: string; colour: string }) {
   return (
-    <div className="flex-1 rounded-xl border border-line p-3 text-center">
+    <div className="min-w-0 flex-1 rounded-xl border border-line px-1.5 py-3 text-center">
       <div className={`text-xl font-bold ${colour}`}>{value}</div>
-      <div className="text-xs text-muted">{label}</div>
+      <div className="truncate text-xs text-muted" title={label}>
+        {label}
+      </div>
     </div>
   );
 }
@@ -224,12 +241,7 @@ function QuantumCard({
               {`${oneDecimal(summary.realizedHours)} h réalisées / ${oneDecimal(summary.dueHours)} h dues`}
             </div>
           </div>
-          <div className="h-2 w-full overflow-hidden rounded-full bg-surface-2">
-            <div
-              className="h-full rounded-full"
-              style={{ width: `${progressFill(figures.rate)}%`, backgroundColor: '#0ea5e9' }}
-            />
-          </div>
+          <ProgressBar percent={figures.rate} colour="#0ea5e9" />
           <div className="flex flex-wrap gap-3">
             <BoxedFigure
               value={`${oneDecimal(summary.pendingAbsenceHours)} h`}
@@ -265,7 +277,7 @@ function LoadCard({
   if (loads.declaredCount === 0) return null;
   return (
     <Card title="Charge horaire" icon={Users} accent="#4a3aa7" className="space-y-4 p-5">
-      <div className="flex gap-3">
+      <div className="flex gap-2">
         <BoxedFigure value={String(loads.overloaded.length)} label="surcharge" colour="text-critical" />
         <BoxedFigure value={String(loads.underloadedCount)} label="sous-charge" colour="text-warning" />
         <BoxedFigure value={String(loads.balancedCount)} label="équilibrés" colour="text-good" />
@@ -326,7 +338,8 @@ export function Dashboard({ onNavigate, onOpenTeacher }: DashboardProps) {
     <div className="space-y-6">
       <TodayCard figures={figures} onNavigate={onNavigate} />
       <AlertsCard alerts={figures.alerts} follow={follow} />
-      <div className="grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-5">
+      {/* Columns by the width the page gets (the content column is a size container). */}
+      <div className="grid grid-cols-2 gap-4 @xl:grid-cols-3 @5xl:grid-cols-5">
         <StatTile label="Enseignants" value={counts.teachers} icon={Users} accent="#4a3aa7" />
         <StatTile label="Matières" value={counts.subjects} icon={BookOpen} accent="#eb6834" />
         <StatTile label="Salles" value={counts.rooms} icon={DoorOpen} accent="#20a39e" />
