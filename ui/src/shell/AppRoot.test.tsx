@@ -136,6 +136,20 @@ describe('shell', () => {
     expect(restores()).toBe(4);
   });
 
+  test('F1 in the search field opens the help over it, and one Escape closes both', async () => {
+    startWith({}, { 'app.version': () => '1.2.2' });
+    await screen.findByTestId('project-name');
+    fireEvent.keyDown(window, { key: 'k', ctrlKey: true });
+    const field = screen.getByRole('textbox', { name: 'Rechercher' });
+    fireEvent.change(field, { target: { value: 'awa' } });
+    fireEvent.keyDown(field, { key: 'F1' });
+    await screen.findByRole('dialog', { name: 'Aide VORNE' });
+    expect((field as HTMLInputElement).value).toBe('awa');
+    expect(screen.getAllByRole('dialog')).toHaveLength(2);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryAllByRole('dialog')).toEqual([]);
+  });
+
   test('undo and redo wait for a running generation', async () => {
     startWith();
     await screen.findByTestId('project-name');
