@@ -14,7 +14,8 @@ export function QuantumCard({ figures, onNavigate }: { figures: DashboardFigures
       title="Quantum horaire"
       icon={Clock}
       accent="#0ea5e9"
-      outerClassName="lg:col-span-2"
+      // The whole row when no teacher declares hours and "Charge horaire" is not drawn beside it.
+      outerClassName={figures.loads.declaredCount === 0 ? 'lg:col-span-3' : 'lg:col-span-2'}
       className="space-y-4 p-5"
     >
       {summary.configured ? (
