@@ -134,6 +134,7 @@ export const helpArticles: readonly HelpArticle[] = [
       'Les préférences sont des contraintes souples, respectées autant que possible.',
       "Des limites par jour et par semaine encadrent son nombre d'heures.",
       "Le registre des absences de l'enseignant se tient dans la gestion quotidienne, pas sur cette fiche.",
+      "Elle s'ouvre depuis la liste des enseignants (« Voir la fiche détaillée ») ou par la recherche globale.",
     ],
     keywords: ['fiche', 'contraintes', 'disponibilité'],
   },
@@ -143,7 +144,7 @@ export const helpArticles: readonly HelpArticle[] = [
     title: 'Gérer les matières',
     summary: 'Une matière a un nom, une abréviation et une couleur, utilisée dans toutes les grilles.',
     details: [
-      'Le catalogue des matières standard du système sénégalais permet de les ajouter en un clic.',
+      "« Ajouter des matières » ouvre le catalogue des matières standard du système sénégalais : cochez celles de l'établissement, ou saisissez une autre matière avec son abréviation.",
       "Une matière utilisée par une activité ne peut pas être supprimée : supprimez ou modifiez d'abord ces activités.",
     ],
     keywords: ['couleur', 'abréviation', 'catalogue'],
@@ -169,7 +170,7 @@ export const helpArticles: readonly HelpArticle[] = [
       "La fiche détail d'une salle donne son taux d'occupation, les classes qui l'utilisent, ses indisponibilités et son emploi du temps complet.",
     details: [
       "Les indisponibilités d'une salle sont strictes : la génération n'y place aucune séance.",
-      "Le taux d'occupation compare les créneaux occupés aux créneaux de cours de la grille.",
+      "Le « Taux d'occupation » compare les créneaux occupés aux créneaux de cours de la grille.",
     ],
     keywords: ['occupation', 'indisponibilité'],
   },

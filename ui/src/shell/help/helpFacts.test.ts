@@ -126,9 +126,24 @@ const facts: { id: string; title: string; facts: Fact[] }[] = [
     facts: [label('Importer depuis un CSV', 'records'), label('Télécharger un modèle CSV', 'records')],
   },
   {
+    id: 'teachers-detail',
+    title: "Fiche détail d'un enseignant",
+    facts: [label('Voir la fiche détaillée', 'records')],
+  },
+  {
+    id: 'subjects-manage',
+    title: 'Gérer les matières',
+    facts: [label('Ajouter des matières', 'records')],
+  },
+  {
     id: 'rooms-manage',
     title: 'Gérer les salles',
     facts: [label('Salle partagée entre plusieurs classes', 'records')],
+  },
+  {
+    id: 'rooms-detail',
+    title: "Fiche détail d'une salle",
+    facts: [label("Taux d'occupation", 'records')],
   },
   {
     id: 'classes-options',
