@@ -57,6 +57,14 @@ describe('Dashboard', () => {
       fireEvent.click(link(name));
     }
     const shortcuts = within(screen.getByRole('region', { name: 'Accès rapides' }));
+    expect(shortcuts.getAllByRole('button').map((button) => button.textContent)).toEqual([
+      'Enseignants',
+      'Matières',
+      'Salles',
+      'Classes & groupes',
+      'Activités',
+      'Emploi du temps',
+    ]);
     for (const button of shortcuts.getAllByRole('button')) fireEvent.click(button);
     expect(asked).toEqual([
       'attendance',
