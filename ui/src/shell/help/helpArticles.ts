@@ -369,7 +369,7 @@ export const helpArticles: readonly HelpArticle[] = [
     summary:
       'Ctrl+K (Cmd+K sur Mac) ouvre la recherche instantanée parmi les enseignants, classes, salles et matières.',
     details: [
-      'Choisir un résultat ouvre directement sa fiche détail.',
+      'Choisir un enseignant, une classe ou une salle ouvre directement sa fiche détail ; une matière ouvre la page des matières.',
       'La recherche fonctionne depuis toutes les pages, même dans un champ de saisie.',
     ],
     keywords: ['recherche', 'ctrl+k', 'raccourci'],
@@ -391,7 +391,7 @@ export const helpArticles: readonly HelpArticle[] = [
       "Les grilles et les tableaux s'exportent en PDF avec « Exporter en PDF », sous l'en-tête de l'établissement et le logo.",
     details: [
       "Chaque document exporté porte le nom de l'établissement, la période concernée et un pied de page.",
-      'Certains documents existent aussi en Excel ou en Word, prêts à imprimer.',
+      'Le planning des évaluations se prépare dans Excel : « Télécharger le modèle Excel du planning des évaluations » donne le classeur à remplir, qui se réimporte ensuite.',
     ],
     keywords: ['pdf', 'excel', 'word', 'export', 'imprimer'],
   },

@@ -26,7 +26,7 @@ const sources = Object.entries(globbed).map(([path, source]) => ({
   source,
 }));
 
-type Area = 'shell/dashboard' | 'shell' | 'timetable' | 'records' | 'followup' | 'documents';
+type Area = 'shell/dashboard' | 'shell' | 'timetable' | 'records' | 'followup' | 'invigilation' | 'documents';
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
@@ -267,7 +267,10 @@ const facts: { id: string; title: string; facts: Fact[] }[] = [
   {
     id: 'exports',
     title: 'Exporter des documents',
-    facts: [label('Exporter en PDF', 'documents')],
+    facts: [
+      label('Exporter en PDF', 'documents'),
+      label('Télécharger le modèle Excel du planning des évaluations', 'invigilation'),
+    ],
   },
 ];
 
