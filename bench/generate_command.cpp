@@ -1,11 +1,14 @@
 // `vorne-bench generate`: one full timetable generation, run as the application runs it, with
 // what it achieved and where its time went.
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,7 +26,7 @@ namespace {
 constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
-    " [--threads N] [--report]";
+    " [--threads N] [--cancel-after MS] [--report]";
 
 struct GenerateOptions {
   std::string file;
@@ -34,6 +37,9 @@ struct GenerateOptions {
   // lowers it.
   std::uint64_t budget_seconds = scheduler::kSearchBudgetSeconds;
   std::uint32_t threads = 0;  // 0: every core, as the product runs
+  // Set: the cancel flag is raised this many milliseconds into the run, and the time the run
+  // takes to return after it is printed.
+  std::optional<std::uint64_t> cancel_after_ms;
   bool report = false;        // also print the run's report texts
 };
 
@@ -68,6 +74,11 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       const auto threads = parse_number<std::uint32_t>(value);
       if (!threads) return Error{"--threads wants a whole number, not `" + std::string(value) + "`"};
       options.threads = *threads;
+    } else if (argument == "--cancel-after") {
+      options.cancel_after_ms = parse_number<std::uint64_t>(value);
+      if (!options.cancel_after_ms) {
+        return Error{"--cancel-after wants a whole number, not `" + std::string(value) + "`"};
+      }
     } else if (argument == "--budget") {
       const auto budget = parse_number<std::uint64_t>(value);
       if (!budget) return Error{"--budget wants a whole number, not `" + std::string(value) + "`"};
@@ -140,10 +151,32 @@ int run_generate_command(int argc, char** argv) {
   };
   request.statistics = &statistics;
 
+  std::atomic<bool> cancel{false};
+  request.cancel = &cancel;
+  std::atomic<std::int64_t> cancelled_at{0};  // steady-clock ticks when the flag was raised
+  std::jthread canceller;
+  if (options.cancel_after_ms) {
+    canceller = std::jthread([&, delay = *options.cancel_after_ms](std::stop_token stop) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+      while (!stop.stop_requested() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (stop.stop_requested()) return;
+      cancelled_at = std::chrono::steady_clock::now().time_since_epoch().count();
+      cancel = true;
+    });
+  }
+
   const auto start = std::chrono::steady_clock::now();
   const auto result = scheduler::run_heuristic_generation(project.value(), request, environment);
-  const double total_seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  const double total_seconds = std::chrono::duration<double>(end - start).count();
+  canceller = {};
+  if (cancelled_at != 0) {
+    const std::chrono::steady_clock::duration raised(cancelled_at.load());
+    std::printf("cancel_ms=%.1f\n",
+                std::chrono::duration<double, std::milli>(end.time_since_epoch() - raised).count());
+  }
   if (!result) {
     std::fprintf(stderr, "the run made no timetable\n");
     return 1;

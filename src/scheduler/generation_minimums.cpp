@@ -58,6 +58,8 @@ class MinimumRepair : public WeekMoves {
       if (cancelled && cancelled()) return;
       bool moved = false;
       for (const auto& [rule, day] : faults()) {
+        // A pass over a large week takes long: a cancellation is seen between two faults.
+        if (cancelled && cancelled()) return;
         // An earlier move of this pass may have settled it.
         if (wants_change(*rule, week(*rule), day, model_.break_mask())) {
           moved = improve(*rule, day) || moved;

@@ -75,7 +75,8 @@ class Run {
     consolidate();
     statistics_.attempts_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
-    repair_rounds();
+    // A cancelled run answers its best attempt as it stands: the rounds would hold the stop up.
+    if (!cancelled_) repair_rounds();
     statistics_.repair_seconds = seconds_since(phase_start);
     phase_start = env_.clock();
     if (request_.budget_seconds > 0 && !cancelled_) {
@@ -230,6 +231,12 @@ class Run {
       } else {
         settle_week_rules(*fallback, deadline, cancelled);
       }
+      const WeekSearch& leading = *lanes[leader]->search;
+      if (fallback_leads(*fallback, leading.best_score())) {
+        adopt_fallback(lanes, *fallback);
+      } else if (search_leads(leading, *fallback)) {
+        *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
+      }
       if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
     }
     if (!reported && !cancelled()) report_search_progress();
@@ -268,13 +275,7 @@ class Run {
     std::swap(model, model_);
     std::swap(placements, placements_);
     std::swap(unplaced, unplaced_);
-    while (!unplaced_.empty() && env_.clock() < deadline && !cancelled()) {
-      const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
-      statistics_.search_iterations +=
-          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
-                              {slice_end, env_.clock, cancelled});
-      repair_round();
-    }
+    place_by_displacement(deadline, cancelled);
     raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
                          [&] { return cancelled() || env_.clock() >= deadline; });
     std::swap(model, model_);
@@ -285,13 +286,72 @@ class Run {
     return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
   }
 
-  // Another pass of the week-rule moves over the displaced week, from fresh random draws; the
-  // moves keep the best week they meet, so the shortfall never grows.
+  // The displacement search on the run's week for one slice at most, so that the week search
+  // keeps most of the budget when the displaced week cannot be completed.
+  void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+    while (!unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
+      statistics_.search_iterations +=
+          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
+                              {slice_end, env_.clock, cancelled});
+      if (cancelled()) break;
+      repair_round();
+    }
+  }
+
+  // Another slice of displacement over the displaced week while it has sessions out, then
+  // another pass of the week-rule moves from fresh random draws; the moves keep the best week
+  // they meet, so the shortfall never grows.
   void settle_week_rules(FinishedWeek& week, TimePoint deadline,
                          const std::function<bool()>& cancelled) {
+    if (!week.unplaced.empty()) {
+      std::swap(week.model, model_);
+      std::swap(week.placements, placements_);
+      std::swap(week.unplaced, unplaced_);
+      place_by_displacement(deadline, cancelled);
+      std::swap(week.model, model_);
+      std::swap(week.placements, placements_);
+      std::swap(week.unplaced, unplaced_);
+    }
     raise_daily_minimums(project_, occurrences_, week.model, week.placements, env_.random,
                          [&] { return cancelled() || env_.clock() >= deadline; });
     week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+  }
+
+  // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as
+  // few and less owed. The search then goes on from it, and its ejection chains work on the
+  // week rules the displaced week still breaks.
+  static bool fallback_leads(const FinishedWeek& fallback, const SearchScore& best) {
+    if (fallback.unplaced.size() != best.unplaced) return fallback.unplaced.size() < best.unplaced;
+    return fallback.shortfall < best.debt;
+  }
+
+  // Whether the week search's best has fewer sessions out than the displaced week: the
+  // displacement then goes on from the search's week, whose last sessions it may place.
+  static bool search_leads(const WeekSearch& search, const FinishedWeek& fallback) {
+    return search.best_score().unplaced < fallback.unplaced.size();
+  }
+
+  FinishedWeek displaced_from(const std::vector<Placement>& placements,
+                              const std::vector<std::size_t>& unplaced) const {
+    FinishedWeek week{empty_model_, placements, unplaced, 0};
+    for (const Placement& p : placements) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(week.model, week.model.activity(occurrence.activity_index),
+                       occurrence.duration, p.day, p.period, p.room,
+                       week.model.group_index(occurrence.group));
+    }
+    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+    return week;
+  }
+
+  void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,
+                      const FinishedWeek& fallback) const {
+    std::vector<std::size_t> unplaced;
+    for (std::size_t index : fallback.unplaced) {
+      if (!occurrences_[index].lock) unplaced.push_back(index);
+    }
+    for (auto& lane : lanes) lane->search->adopt(fallback.placements, unplaced);
   }
 
   // Whether the displaced week beats the week search's (held in the run's fields): fewer

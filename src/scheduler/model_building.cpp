@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -6,6 +8,19 @@
 #include "scheduler/scheduling_model.hpp"
 
 namespace vorne::scheduler {
+namespace {
+
+// Several hard limits of one kind on one person all hold, as the report checks each: the model
+// keeps the strictest, so that a week it accepts breaks none of them.
+void at_most(std::optional<std::uint32_t>& limit, std::uint32_t max) {
+  limit = limit ? std::min(*limit, max) : max;
+}
+
+void at_least(std::optional<std::uint32_t>& limit, std::uint32_t min) {
+  limit = limit ? std::max(*limit, min) : min;
+}
+
+}  // namespace
 
 // Fills a model's facts from the project, in one pass over the compiled constraints and one over
 // the student sets.
@@ -130,31 +145,31 @@ class ModelBuilder {
     add_slots(rules_.subject_avoid[subject], k.slots);
   }
   void apply_kind(const model::MaxActivitiesPerDayTeacher& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).max_per_day = k.max;
+    if (hard) at_most(teacher_rules(k.teacher_id).max_per_day, k.max);
   }
   void apply_kind(const model::MaxActivitiesPerDayStudentSet& k, bool hard) {
-    if (hard) set_rules(k.student_set_id).max_per_day = k.max;
+    if (hard) at_most(set_rules(k.student_set_id).max_per_day, k.max);
   }
   void apply_kind(const model::MinGapsBetweenActivitiesTeacher& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).min_gaps = k.min_gaps;
+    if (hard) at_least(teacher_rules(k.teacher_id).min_gaps, k.min_gaps);
   }
   void apply_kind(const model::MaxHolesPerDayTeacher& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).max_holes_per_day = k.max;
+    if (hard) at_most(teacher_rules(k.teacher_id).max_holes_per_day, k.max);
   }
   void apply_kind(const model::MaxHolesPerDayStudentSet& k, bool hard) {
-    if (hard) set_rules(k.student_set_id).max_holes_per_day = k.max;
+    if (hard) at_most(set_rules(k.student_set_id).max_holes_per_day, k.max);
   }
   void apply_kind(const model::TeacherMaxDaysPerWeek& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).max_days_per_week = k.max;
+    if (hard) at_most(teacher_rules(k.teacher_id).max_days_per_week, k.max);
   }
   void apply_kind(const model::StudentSetMaxDaysPerWeek& k, bool hard) {
-    if (hard) set_rules(k.student_set_id).max_days_per_week = k.max;
+    if (hard) at_most(set_rules(k.student_set_id).max_days_per_week, k.max);
   }
   void apply_kind(const model::MaxConsecutiveHoursTeacher& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).max_consecutive_hours = k.max;
+    if (hard) at_most(teacher_rules(k.teacher_id).max_consecutive_hours, k.max);
   }
   void apply_kind(const model::MaxConsecutiveHoursStudentSet& k, bool hard) {
-    if (hard) set_rules(k.student_set_id).max_consecutive_hours = k.max;
+    if (hard) at_most(set_rules(k.student_set_id).max_consecutive_hours, k.max);
   }
   void apply_kind(const model::TeacherAvoidSlots& k, bool hard) {
     if (hard) add_slots(teacher_rules(k.teacher_id).avoid, k.slots);
@@ -171,7 +186,7 @@ class ModelBuilder {
     if (b != a) rules_.not_same_day[b].push_back(a);
   }
   void apply_kind(const model::TeacherConsecutiveDays& k, bool hard) {
-    if (hard) teacher_rules(k.teacher_id).consecutive_days = k.days;
+    if (hard) at_most(teacher_rules(k.teacher_id).consecutive_days, k.days);
   }
   void apply_kind(const model::TeacherSameClassOncePerDay&, bool hard) {
     if (hard) rules_.same_class_once_per_day = true;

@@ -9,8 +9,8 @@
 // no hard rule the report would list, locks aside.
 //
 // Debts are kept per teacher, per student set and per activity id, so a move is judged by the
-// people and activities it touches. Of several hard limits of one kind on one person, the model
-// keeps the later one while the report checks each: a debt is measured against the strictest.
+// people and activities it touches. Of several hard limits of one kind on one person, the
+// strictest counts, as in the model and the report.
 
 #include <cstddef>
 #include <cstdint>

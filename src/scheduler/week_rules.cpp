@@ -50,6 +50,12 @@ std::uint64_t week_cost(const DayRule& rule, const Week& week, DayMask breaks) {
   return sum;
 }
 
+std::uint64_t broken_days(const DayRule& rule, const Week& week, DayMask breaks) {
+  if (rule.kind == DayRule::Kind::UnbrokenDays) return days_off_between(week) > 0 ? 1 : 0;
+  return static_cast<std::uint64_t>(std::count_if(
+      week.begin(), week.end(), [&](DayMask day) { return day_cost(rule, day, breaks) > 0; }));
+}
+
 bool wants_change(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks) {
   if (rule.kind != DayRule::Kind::UnbrokenDays) return day_cost(rule, week[day], breaks) > 0;
   if (week[day] != 0) return false;

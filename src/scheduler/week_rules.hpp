@@ -32,6 +32,10 @@ std::uint64_t week_cost(const DayRule& rule, const Week& week, DayMask breaks);
 // What a Minimum or a MaxHoles rule counts against one day.
 std::uint64_t day_cost(const DayRule& rule, DayMask day, DayMask breaks);
 
+// The breaches the report lists for the rule: one per day at fault for a Minimum or a MaxHoles
+// rule, one for the whole week for UnbrokenDays.
+std::uint64_t broken_days(const DayRule& rule, const Week& week, DayMask breaks);
+
 // Whether the rule asks for a change on this day: present but short, a day off in the middle of
 // the week, or too many holes.
 bool wants_change(const DayRule& rule, const Week& week, std::uint64_t day, DayMask breaks);

@@ -90,7 +90,9 @@ TEST(BuildSchedulingModel, TakesUnavailabilityHardOrSoftAndOtherRulesOnlyHard) {
   EXPECT_TRUE(t.avoid.empty());
   EXPECT_FALSE(model.rules().one_hour_blocks_from_period.has_value());
   EXPECT_EQ(model.rules().activity_ids.find("a"), kNone);  // the soft pair left no trace
-  EXPECT_EQ(teacher_rules(model, "u").max_per_day, 5u);
+  // Of two hard limits of one kind, the strictest holds whichever comes first: the report
+  // checks both.
+  EXPECT_EQ(teacher_rules(model, "u").max_per_day, 3u);
   EXPECT_EQ(teacher_rules(model, "v").max_per_day, 3u);
   EXPECT_EQ(teacher_rules(model, "u").avoid,
             (std::vector<DayMask>{periods_mask({1}), periods_mask({4})}));

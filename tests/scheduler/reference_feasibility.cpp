@@ -9,6 +9,19 @@
 namespace vorne::scheduler::testing {
 namespace {
 
+// Several hard limits of one kind on one person all hold: the strictest is the one that counts.
+void at_most(std::map<std::string, std::uint32_t>& limits, const std::string& id,
+             std::uint32_t max) {
+  const auto [it, added] = limits.emplace(id, max);
+  if (!added) it->second = std::min(it->second, max);
+}
+
+void at_least(std::map<std::string, std::uint32_t>& limits, const std::string& id,
+              std::uint32_t min) {
+  const auto [it, added] = limits.emplace(id, min);
+  if (!added) it->second = std::max(it->second, min);
+}
+
 void add_all(RefSlotSet& set, const model::Slots& slots) {
   for (const auto& slot : slots) set.insert({slot.day, slot.period});
 }
@@ -29,31 +42,31 @@ struct Builder {
     add_all(m.subject_avoid_slots[k.subject_id], k.slots);
   }
   void operator()(const model::MaxActivitiesPerDayTeacher& k) {
-    if (hard) m.teacher_max_per_day[k.teacher_id] = k.max;
+    if (hard) at_most(m.teacher_max_per_day, k.teacher_id, k.max);
   }
   void operator()(const model::MaxActivitiesPerDayStudentSet& k) {
-    if (hard) m.student_set_max_per_day[k.student_set_id] = k.max;
+    if (hard) at_most(m.student_set_max_per_day, k.student_set_id, k.max);
   }
   void operator()(const model::MinGapsBetweenActivitiesTeacher& k) {
-    if (hard) m.teacher_min_gaps[k.teacher_id] = k.min_gaps;
+    if (hard) at_least(m.teacher_min_gaps, k.teacher_id, k.min_gaps);
   }
   void operator()(const model::MaxHolesPerDayTeacher& k) {
-    if (hard) m.teacher_max_holes_per_day[k.teacher_id] = k.max;
+    if (hard) at_most(m.teacher_max_holes_per_day, k.teacher_id, k.max);
   }
   void operator()(const model::MaxHolesPerDayStudentSet& k) {
-    if (hard) m.student_set_max_holes_per_day[k.student_set_id] = k.max;
+    if (hard) at_most(m.student_set_max_holes_per_day, k.student_set_id, k.max);
   }
   void operator()(const model::TeacherMaxDaysPerWeek& k) {
-    if (hard) m.teacher_max_days_per_week[k.teacher_id] = k.max;
+    if (hard) at_most(m.teacher_max_days_per_week, k.teacher_id, k.max);
   }
   void operator()(const model::StudentSetMaxDaysPerWeek& k) {
-    if (hard) m.student_set_max_days_per_week[k.student_set_id] = k.max;
+    if (hard) at_most(m.student_set_max_days_per_week, k.student_set_id, k.max);
   }
   void operator()(const model::MaxConsecutiveHoursTeacher& k) {
-    if (hard) m.teacher_max_consecutive_hours[k.teacher_id] = k.max;
+    if (hard) at_most(m.teacher_max_consecutive_hours, k.teacher_id, k.max);
   }
   void operator()(const model::MaxConsecutiveHoursStudentSet& k) {
-    if (hard) m.student_set_max_consecutive_hours[k.student_set_id] = k.max;
+    if (hard) at_most(m.student_set_max_consecutive_hours, k.student_set_id, k.max);
   }
   void operator()(const model::TeacherSubjectAvoidSlots& k) {
     if (hard) add_all(m.teacher_subject_avoid_slots[{k.teacher_id, k.subject_id}], k.slots);
@@ -71,7 +84,7 @@ struct Builder {
     if (hard) m.not_same_day_pairs.push_back({k.activity_id_a, k.activity_id_b});
   }
   void operator()(const model::TeacherConsecutiveDays& k) {
-    if (hard) m.teacher_consecutive_days[k.teacher_id] = k.days;
+    if (hard) at_most(m.teacher_consecutive_days, k.teacher_id, k.days);
   }
   void operator()(const model::TeacherSameClassOncePerDay&) {
     if (hard) m.same_class_once_per_day = true;

@@ -58,7 +58,10 @@ void MoveJudge::lift(const std::vector<MovingSession>& sessions) {
       const ActivityRef& activity = week_.model.activity(s.activity);
       return lists_index(r.teacher ? activity.teachers : activity.own_sets, r.person);
     });
-    if (touched) touched_rules_.emplace_back(rule, week_cost(r, week(r), week_.model.break_mask()));
+    if (!touched) continue;
+    const Week days = week(r);
+    const DayMask breaks = week_.model.break_mask();
+    touched_rules_.push_back({rule, week_cost(r, days, breaks), broken_days(r, days, breaks)});
   }
   for (const Placement& p : week_.placements) {
     if (moving(p)) lifted_.push_back(p);
@@ -94,9 +97,12 @@ std::optional<PlacedSession> MoveJudge::place(const MovingSession& session,
 
 bool MoveJudge::keeps_rules() {
   if (!removal_keeps_rules(week_.model, week_.occurrences, neighbours_, lifted_)) return false;
-  return std::all_of(touched_rules_.begin(), touched_rules_.end(), [&](const auto& touched) {
-    const DayRule& rule = rules_[touched.first];
-    return week_cost(rule, week(rule), week_.model.break_mask()) <= touched.second;
+  const DayMask breaks = week_.model.break_mask();
+  return std::all_of(touched_rules_.begin(), touched_rules_.end(), [&](const TouchedRule& before) {
+    const DayRule& rule = rules_[before.rule];
+    const Week days = week(rule);
+    return week_cost(rule, days, breaks) <= before.cost &&
+           broken_days(rule, days, breaks) <= before.broken;
   });
 }
 

@@ -56,7 +56,8 @@ class MoveJudge : private WeekRules {
   void take(const Placement& placement);
 
   // With the lifted sessions where they have been placed: whether the sessions left on the days
-  // they left still pass the feasibility test, and no touched week rule got worse.
+  // they left still pass the feasibility test, and no touched week rule got worse: neither costs
+  // more nor is broken on more days (a shortfall spread over a second day is a second breach).
   bool keeps_rules();
 
   const SchedulingModel& scheduling_model() const { return week_.model; }
@@ -75,7 +76,14 @@ class MoveJudge : private WeekRules {
   std::optional<std::unordered_set<std::string>> room_pool_;  // made when first needed
   std::vector<Placement> lifted_;                             // the placements the sessions had
   std::vector<Placement> neighbours_;  // sessions left on those days that passed before
-  std::vector<std::pair<std::size_t, std::uint64_t>> touched_rules_;  // (rule, its cost before)
+  // A week rule of someone the change touches, as it stood before: what it cost and on how many
+  // days the report found it broken.
+  struct TouchedRule {
+    std::size_t rule = 0;
+    std::uint64_t cost = 0;
+    std::uint64_t broken = 0;
+  };
+  std::vector<TouchedRule> touched_rules_;
 };
 
 }  // namespace vorne::scheduler::editing

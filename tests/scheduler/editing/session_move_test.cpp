@@ -193,6 +193,40 @@ TEST(MoveBlock, LeavesNoHardWeekRuleWorseThanItWas) {
   }
 }
 
+TEST(MoveBlock, SpreadsNoShortDayOverANewDay) {
+  // Day 1 is short by two periods of the minimum of three. Moving a lesson from day 0 to day 1
+  // keeps the total shortfall at two, but leaves two short days: the report lists one breach
+  // more. The feasibility test cannot see daily minimums, so only the week check refuses it.
+  const std::vector kWeek{placed("a", 0, 0, 0), placed("b", 0, 0, 1), placed("x", 0, 0, 2),
+                          placed("y", 0, 1, 0)};
+  const struct {
+    const char* name;
+    model::ConstraintKind rule;
+    model::TimeSlot to;
+    bool accepted;
+  } kCases[] = {
+      {"teacher: a second short day", model::MinActivitiesPerDayTeacher{"T", 3}, {1, 1}, false},
+      {"teacher: within its day", model::MinActivitiesPerDayTeacher{"T", 3}, {0, 3}, true},
+      {"class: a second short day", model::MinActivitiesPerDayStudentSet{"c1", 3}, {1, 1}, false},
+      {"class: within its day", model::MinActivitiesPerDayStudentSet{"c1", 3}, {0, 3}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model::Institution project = with_timetable(SchoolBuilder()
+                                                    .grid(2, 4)
+                                                    .activity(lesson("a", {"T"}, {"c1"}))
+                                                    .activity(lesson("b", {"T"}, {"c1"}))
+                                                    .activity(lesson("x", {"T"}, {"c1"}))
+                                                    .activity(lesson("y", {"T"}, {"c1"}))
+                                                    .rule(c.rule)
+                                                    .build(),
+                                                kWeek);
+    const auto free = check_slot_availability(project, "a", 0).value();
+    EXPECT_EQ(std::find(free.begin(), free.end(), c.to) != free.end(), c.accepted);
+    EXPECT_EQ(move_block(project, "a", 0, c.to.day, c.to.period).ok(), c.accepted);
+  }
+}
+
 TEST(CheckSlotAvailability, ListsStartsInGridOrderWithAFreePreferredRoom) {
   // "q" holds the only preferred room of "p" at (0, 1); period 2 is a break.
   const model::Institution project =
