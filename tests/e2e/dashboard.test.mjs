@@ -208,12 +208,57 @@ test('the dashboard shows the school, its alerts and their links', async () => {
   await page.close();
 });
 
+/**
+ * How the top bar fits: its overflow, the page's, and whether the title shows whole. The desktop
+ * window ends the bar with its three window buttons, which a browser page does not draw, so a
+ * block of their width stands in for them while measuring.
+ */
+async function topBarFit(page) {
+  return page.getByRole('banner').evaluate((bar) => {
+    const windowButtons = document.createElement('div');
+    windowButtons.style.cssText = 'width: 100px; flex-shrink: 0';
+    bar.append(windowButtons);
+    const title = bar.querySelector('h2');
+    const fit = {
+      barOverflow: bar.scrollWidth - bar.clientWidth,
+      pageOverflow: document.documentElement.scrollWidth - window.innerWidth,
+      titleCut: title.scrollWidth > title.clientWidth,
+    };
+    windowButtons.remove();
+    return fit;
+  });
+}
+
+test('the top bar fits from a narrow window to a wide one', async () => {
+  const { page, problems } = await openApp({ width: 720, height: 900 });
+  for (const width of [720, 800, 900, 1024, 1100, 1280, 1366]) {
+    await page.setViewportSize({ width, height: 900 });
+    assert.deepEqual(await topBarFit(page), { barOverflow: 0, pageOverflow: 0, titleCut: false }, `${width} px`);
+  }
+  // Below 56rem the sidebar is a rail; unfolded, it lies over the page until a page is chosen.
+  await page.setViewportSize({ width: 720, height: 900 });
+  await page.getByRole('button', { name: 'Déplier le menu' }).click();
+  await page.getByRole('button', { name: 'Réduire le menu' }).waitFor();
+  assert.deepEqual(await topBarFit(page), { barOverflow: 0, pageOverflow: 0, titleCut: false });
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Salles' }).click();
+  await page.getByRole('banner').getByRole('heading', { name: 'Salles' }).waitFor();
+  await page.getByRole('button', { name: 'Déplier le menu' }).waitFor();
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the dashboard in a narrow window', async () => {
   const { page, problems } = await openApp({ width: 720, height: 900 });
   await page.screenshot({
     path: path.join(shots, 'dashboard-narrow.png'),
     fullPage: true,
   });
+  await page.getByRole('button', { name: 'Passer en thème sombre' }).click();
+  await page.screenshot({
+    path: path.join(shots, 'dashboard-narrow-dark.png'),
+    fullPage: true,
+  });
+  await page.getByRole('button', { name: 'Passer en thème clair' }).click();
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import { countLabel, pageOf, sortRecords } from './listTools';
 import { PageSizeSelect } from './PageSizeSelect';
 import { Pagination } from './Pagination';
+import { useListControls } from './useListControls';
 
 afterEach(cleanup);
 
@@ -97,5 +98,45 @@ describe('list tool components', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Afficher' }));
     fireEvent.click(screen.getByRole('option', { name: '25 / page' }));
     expect(onChange.mock.calls).toEqual([['all'], [25]]);
+  });
+});
+
+describe('a paged record list', () => {
+  // Wired as the record pages wire it: the controls' state, the page of the rows, the size choice and the bar.
+  function PagedList({ rows }: { rows: readonly string[] }) {
+    const controls = useListControls();
+    const shown = pageOf(rows, controls.pageSize, controls.page);
+    return (
+      <>
+        <PageSizeSelect value={controls.pageSize} onChange={controls.setPageSize} />
+        <ul>
+          {shown.rows.map((row) => (
+            <li key={row}>{row}</li>
+          ))}
+        </ul>
+        <Pagination currentPage={shown.page} totalPages={shown.totalPages} onPageChange={controls.setPage} />
+      </>
+    );
+  }
+  const rows = Array.from({ length: 23 }, (_, index) => `Enseignant ${index + 1}`);
+  const listed = () => screen.getAllByRole('listitem').map((item) => item.textContent);
+
+  test('switching to 25 a page from page 3 returns to page 1 and hides the bar', () => {
+    render(<PagedList rows={rows} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Page suivante' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Page suivante' }));
+    expect(screen.getByText('Page 3 / 3')).toBeTruthy();
+    expect(listed()).toEqual(['Enseignant 21', 'Enseignant 22', 'Enseignant 23']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Afficher' }));
+    fireEvent.click(screen.getByRole('option', { name: '25 / page' }));
+    expect(listed()).toEqual(rows);
+    expect(screen.queryByRole('navigation', { name: 'Pagination' })).toBeNull();
+
+    // Back to 10 a page: the list starts again at its first page, not where it was before.
+    fireEvent.click(screen.getByRole('button', { name: 'Afficher' }));
+    fireEvent.click(screen.getByRole('option', { name: '10 / page' }));
+    expect(screen.getByText('Page 1 / 3')).toBeTruthy();
+    expect(listed()[0]).toBe('Enseignant 1');
   });
 });

@@ -27,7 +27,8 @@ export function AppLayout({
   return (
     <div className="flex h-full bg-surface-0 text-primary">
       <Sidebar page={page} onNavigate={onNavigate} institutionName={institutionName} />
-      <div className="flex min-w-0 flex-1 flex-col">
+      {/* A size container: the top bar folds its labels by the width it gets, not the window's. */}
+      <div className="@container flex min-w-0 flex-1 flex-col">
         <TitleBar
           page={page}
           onOpenTeacher={onOpenTeacher}

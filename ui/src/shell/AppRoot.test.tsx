@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
 import type { Teacher } from '../lib/documentTypes';
 import { installFakeHost, makeProject } from '../lib/fakeHost';
@@ -86,6 +86,32 @@ describe('shell', () => {
     expect(localStorage.getItem('tmxapp-sidebar-collapsed')).toBe('0');
   });
 
+  test('in a narrow window the sidebar is a rail that unfolds over the page, the stored choice kept', async () => {
+    localStorage.setItem('tmxapp-sidebar-collapsed', '0');
+    vi.stubGlobal('matchMedia', (query: string) => ({
+      matches: query.includes('max-width'),
+      addEventListener: () => {},
+      removeEventListener: () => {},
+    }));
+    try {
+      startWith();
+      fireEvent.click(await screen.findByRole('button', { name: 'Déplier le menu' }));
+      screen.getByRole('button', { name: 'Réduire le menu' });
+      const nav = screen.getByRole('navigation', { name: 'Navigation principale' });
+      fireEvent.click(within(nav).getByRole('button', { name: 'Salles' }));
+      expect(screen.getByRole('heading', { name: 'Salles' })).toBeTruthy();
+      // Choosing a page folds it back; Escape does too.
+      screen.getByRole('button', { name: 'Déplier le menu' });
+      fireEvent.click(screen.getByRole('button', { name: 'Déplier le menu' }));
+      screen.getByRole('button', { name: 'Réduire le menu' });
+      fireEvent.keyDown(window, { key: 'Escape' });
+      screen.getByRole('button', { name: 'Déplier le menu' });
+      expect(localStorage.getItem('tmxapp-sidebar-collapsed')).toBe('0');
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
   test('Ctrl+Z undoes outside text fields only; Ctrl+Y and Ctrl+Shift+Z redo', async () => {
     const host = startWith();
     await screen.findByTestId('project-name');
@@ -108,6 +134,20 @@ describe('shell', () => {
     await act(async () => fireEvent.keyDown(window, { key: 'y', ctrlKey: true }));
     expect(screen.getByTestId('project-name').textContent).toBe('CEM de Mbour');
     expect(restores()).toBe(4);
+  });
+
+  test('F1 in the search field opens the help over it, and one Escape closes both', async () => {
+    startWith({}, { 'app.version': () => '1.2.2' });
+    await screen.findByTestId('project-name');
+    fireEvent.keyDown(window, { key: 'k', ctrlKey: true });
+    const field = screen.getByRole('textbox', { name: 'Rechercher' });
+    fireEvent.change(field, { target: { value: 'awa' } });
+    fireEvent.keyDown(field, { key: 'F1' });
+    await screen.findByRole('dialog', { name: 'Aide VORNE' });
+    expect((field as HTMLInputElement).value).toBe('awa');
+    expect(screen.getAllByRole('dialog')).toHaveLength(2);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryAllByRole('dialog')).toEqual([]);
   });
 
   test('undo and redo wait for a running generation', async () => {

@@ -50,8 +50,8 @@ export function GlobalSearch({ onOpenTeacher, onOpenClass, onOpenRoom, onOpenSub
         className="inline-flex h-9 shrink-0 items-center gap-2 rounded-lg border border-line bg-surface-2 px-3 text-sm text-muted transition-colors hover:border-accent"
       >
         <Search size={15} aria-hidden="true" />
-        <span className="hidden pr-6 sm:inline">Rechercher...</span>
-        <kbd className="hidden rounded border border-line bg-surface-1 px-1.5 font-sans text-[11px] sm:inline">
+        <span className="hidden pr-6 @4xl:inline">Rechercher...</span>
+        <kbd className="hidden rounded border border-line bg-surface-1 px-1.5 font-sans text-[11px] @4xl:inline">
           Ctrl K
         </kbd>
       </button>

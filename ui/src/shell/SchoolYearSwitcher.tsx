@@ -58,13 +58,16 @@ export function SchoolYearSwitcher() {
         onClick={() => setListOpen(!listOpen)}
         aria-haspopup="menu"
         aria-expanded={listOpen}
-        title="Année scolaire"
+        title={currentYear === '' ? 'Année scolaire' : `Année scolaire ${currentYear}`}
         className={`inline-flex h-9 items-center gap-2 rounded-lg border bg-surface-2 px-3 text-sm font-medium text-primary transition-colors ${
           listOpen ? 'border-accent ring-2 ring-accent/20' : 'border-line hover:border-accent'
         }`}
       >
         <Calendar size={15} className="text-accent" aria-hidden="true" />
-        <span data-testid="school-year">{currentYear === '' ? 'Année scolaire' : currentYear}</span>
+        {/* In a narrow bar only the icon stays; the year is then in the tooltip. */}
+        <span data-testid="school-year" className="hidden @3xl:inline">
+          {currentYear === '' ? 'Année scolaire' : currentYear}
+        </span>
         <ChevronDown
           size={14}
           aria-hidden="true"

@@ -31,7 +31,7 @@ export function TitleBar({ page, onOpenTeacher, onOpenClass, onOpenRoom, onOpenS
   return (
     <header
       data-drag-region
-      className="flex h-20 shrink-0 items-center gap-3 border-b border-line bg-surface-1 px-5 select-none"
+      className="flex h-20 shrink-0 items-center gap-2 border-b border-line bg-surface-1 px-3 select-none @3xl:gap-3 @3xl:px-5"
       onMouseDown={(event) => {
         if (event.button === 0 && event.detail === 1 && onDragSurface(event)) {
           void windowControls.startDragging().catch(ignore);

@@ -172,9 +172,10 @@ export function HelpCentre() {
               </button>
             ))}
           </div>
+          {/* Side by side from medium screens; stacked below, both must show without scrolling the dialog. */}
           <div className="flex flex-col gap-4 md:flex-row">
             <ul
-              className="h-[62vh] shrink-0 overflow-y-auto rounded-xl border border-line md:w-[280px]"
+              className="h-[22vh] shrink-0 overflow-y-auto rounded-xl border border-line md:h-[62vh] md:w-[280px]"
               aria-label="Sujets"
             >
               {listed.length === 0 ? (
@@ -197,7 +198,7 @@ export function HelpCentre() {
                 ))
               )}
             </ul>
-            <div className="h-[62vh] min-w-0 flex-1 overflow-y-auto rounded-xl border border-line p-5">
+            <div className="h-[38vh] min-w-0 flex-1 overflow-y-auto rounded-xl border border-line p-5 md:h-[62vh]">
               {aboutShown ? (
                 <AboutPanel version={version} />
               ) : selected ? (

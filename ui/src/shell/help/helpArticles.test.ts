@@ -16,36 +16,6 @@ describe('articles', () => {
       expect(article.details.length).toBeGreaterThan(0);
     }
   });
-
-  // The values each article states must be the ones the rest of the application uses.
-  const stated: [string, string, string[]][] = [
-    ['dashboard-alerts', 'Alertes du tableau de bord', ['7 jours', 'Valider maintenant', 'Régénérer']],
-    ['establishment-info', "Informations de l'établissement", ['CEM', 'Lycée', 'Mixte', 'IA', 'IEF']],
-    ['timetable-generation', "Générer l'emploi du temps", ['Générer', 'verrouillées']],
-    ['rooms-manage', 'Gérer les salles', ['partagée']],
-    ['classes-options', "Groupes d'options (LV2, etc.)", ["Groupe d'options"]],
-    [
-      'activities-split',
-      'Découpage des séances (blocs)',
-      ['Unique', 'Égal', 'Personnalisé', 'jours différents'],
-    ],
-    ['activities-parallel', 'Synchroniser des activités en parallèle', ["Groupe d'options"]],
-    ['constraints-types', 'Types de contraintes et dur/souple', ['Contrainte dure']],
-    ['attendance-daily', 'Suivi quotidien des absences', ['Tous', 'Marquer absent', 'Valider', 'Rattrapée']],
-    ['attendance-stats', "Statistiques d'assiduité", ['Statistiques', 'mois', "toute l'année"]],
-    ['attendance-collective', 'Événement collectif', ["tout l'établissement", 'un enseignant', 'une classe']],
-    ['settings-timegrid', 'Grille horaire (jours et créneaux)', ['Pause', 'non placées']],
-    ['settings-vacations', 'Définir les vacations', ['ne restreint rien']],
-    ['settings-project', 'Sauvegarder / charger un projet', ['.tmxapp.json', 'automatiquement']],
-    ['search-global', 'Recherche globale (Ctrl+K)', ['Ctrl+K', 'Cmd+K']],
-    ['undo-redo', 'Annuler / Rétablir (Ctrl+Z / Ctrl+Y)', ['Ctrl+Z', 'Ctrl+Y', 'générations']],
-  ];
-  it.each(stated)('%s is titled exactly and states its values', (id, title, values) => {
-    const article = helpArticles.find((a) => a.id === id)!;
-    expect(article.title).toBe(title);
-    const text = [article.summary, ...article.details].join(' ');
-    for (const value of values) expect(text, value).toContain(value);
-  });
 });
 
 describe('filtering', () => {

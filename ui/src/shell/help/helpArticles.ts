@@ -61,10 +61,10 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Établissement',
     title: "Informations de l'établissement",
     summary:
-      "L'identité de l'établissement (nom, type, adresse, directeur, téléphone, année scolaire) se saisit dans les paramètres et figure dans l'en-tête des documents exportés.",
+      "L'identité de l'établissement se saisit dans les paramètres, onglet « Établissement » : nom, type, adresse, région, académie, IEF, proviseur ou principal, année scolaire, téléphone et email. Elle figure dans l'en-tête des documents exportés.",
     details: [
-      "Le type d'établissement, CEM, Lycée ou Mixte, est descriptif : il ne change pas la génération de l'emploi du temps.",
-      "L'académie (IA) et l'IEF sont facultatives ; renseignées, elles apparaissent dans l'en-tête des documents.",
+      "Le type d'établissement, « CEM (Collège) », « Lycée » ou « CEM et Lycée (établissement mixte) », est descriptif : il ne change pas la génération de l'emploi du temps.",
+      "L'« Académie (IA) » et l'« IEF » sont facultatives ; renseignées, elles apparaissent dans l'en-tête des documents.",
       "L'année scolaire figure dans l'en-tête de chaque document exporté.",
     ],
     keywords: ['école', 'identité', 'année scolaire', 'direction'],
@@ -87,11 +87,12 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Emploi du temps',
     title: "Consulter l'emploi du temps",
     summary:
-      "L'emploi du temps se consulte par classe, par enseignant ou par salle, en galerie de toutes les grilles ou en grille détaillée d'une seule.",
+      "La page « Emploi du temps » montre les classes, les niveaux, les enseignants ou les salles ; un clic sur l'un d'eux ouvre sa grille de la semaine.",
     details: [
-      'Trois modes : classe, enseignant, salle. Chaque séance prend la couleur de sa matière.',
-      'La galerie montre toutes les grilles du mode choisi ; un clic ouvre la grille détaillée.',
-      "Chaque vue s'exporte en PDF, avec l'en-tête de l'établissement.",
+      "Quatre vues : « Classes / groupes », « Niveaux », « Enseignants » et « Salles ». La vue « Niveaux » montre toutes les classes d'un niveau côte à côte.",
+      "La liste s'affiche en cartes ou en lignes (« Vue en cartes », « Vue en liste ») et se filtre avec la recherche.",
+      "Dans la grille d'une classe ou d'une salle, chaque séance prend la couleur de sa matière ; dans celle d'un enseignant, la couleur de la classe.",
+      "Chaque grille s'exporte avec « Exporter en PDF », sous l'en-tête de l'établissement.",
     ],
     keywords: ['vue', 'grille', 'galerie', 'export'],
   },
@@ -100,11 +101,12 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Emploi du temps',
     title: 'Déplacer et verrouiller une séance',
     summary:
-      'Une séance se déplace par glisser-déposer dans la grille ; une fois déplacée, elle est verrouillée à sa nouvelle place.',
+      "Dans la grille d'une classe, d'un enseignant ou d'une salle, une séance se déplace par glisser-déposer ; une fois déplacée à la main, elle est verrouillée à sa nouvelle place.",
     details: [
-      'Un déplacement qui créerait un conflit (enseignant, classe ou salle déjà occupés) est refusé et la séance reste à sa place.',
+      'Pendant le glisser, les créneaux possibles sont en vert et les autres en rouge.',
+      "Un déplacement qui créerait un conflit (enseignant, classe ou salle déjà occupés) est refusé et la séance reste à sa place ; quand la place est prise par une autre séance, VORNE propose d'échanger les deux.",
       'Une séance verrouillée est conservée telle quelle par les générations suivantes.',
-      'Une séance verrouillée peut être déverrouillée pour la rendre à la génération.',
+      "Le bouton « Déverrouiller ce cours » la rend au générateur ; le cadenas de la page verrouille ou déverrouille tout l'emploi du temps, ou par classe, enseignant ou salle.",
     ],
     keywords: ['glisser', 'déposer', 'verrouiller', 'déplacer'],
   },
@@ -117,7 +119,7 @@ export const helpArticles: readonly HelpArticle[] = [
     details: [
       "Les matières de l'enseignant filtrent la liste des matières proposées dans le formulaire d'activité.",
       'Les heures officielles sont comparées aux heures attribuées par ses activités : au-delà, il est en surcharge.',
-      "Une liste d'enseignants peut être importée depuis un fichier CSV.",
+      "Une liste d'enseignants s'importe avec « Importer depuis un CSV », à partir du fichier donné par « Télécharger un modèle CSV ».",
     ],
     keywords: ['prof', 'matricule', 'heures', 'import'],
   },
@@ -132,6 +134,7 @@ export const helpArticles: readonly HelpArticle[] = [
       'Les préférences sont des contraintes souples, respectées autant que possible.',
       "Des limites par jour et par semaine encadrent son nombre d'heures.",
       "Le registre des absences de l'enseignant se tient dans la gestion quotidienne, pas sur cette fiche.",
+      "Elle s'ouvre depuis la liste des enseignants (« Voir la fiche détaillée ») ou par la recherche globale.",
     ],
     keywords: ['fiche', 'contraintes', 'disponibilité'],
   },
@@ -141,7 +144,7 @@ export const helpArticles: readonly HelpArticle[] = [
     title: 'Gérer les matières',
     summary: 'Une matière a un nom, une abréviation et une couleur, utilisée dans toutes les grilles.',
     details: [
-      'Le catalogue des matières standard du système sénégalais permet de les ajouter en un clic.',
+      "« Ajouter des matières » ouvre le catalogue des matières standard du système sénégalais : cochez celles de l'établissement, ou saisissez une autre matière avec son abréviation.",
       "Une matière utilisée par une activité ne peut pas être supprimée : supprimez ou modifiez d'abord ces activités.",
     ],
     keywords: ['couleur', 'abréviation', 'catalogue'],
@@ -151,10 +154,10 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Salles',
     title: 'Gérer les salles',
     summary:
-      'Une salle a une capacité, un type facultatif (laboratoire, salle informatique…) et peut être marquée partagée.',
+      'Une salle a une capacité, un type facultatif (laboratoire, salle informatique…) et peut être marquée « Salle partagée entre plusieurs classes ».',
     details: [
-      'Une salle partagée peut accueillir plusieurs activités en même temps.',
-      "Un avertissement signale une classe dont l'effectif dépasse la capacité de la salle.",
+      "Une salle partagée est une indication pour l'établissement : la génération la traite comme les autres salles.",
+      "Dans le formulaire d'activité, un avertissement signale une salle dont la capacité est inférieure au nombre d'élèves.",
       "Dans le formulaire d'activité, le type permet de choisir d'un coup toutes les salles de ce type.",
     ],
     keywords: ['capacité', 'type', 'labo'],
@@ -167,7 +170,7 @@ export const helpArticles: readonly HelpArticle[] = [
       "La fiche détail d'une salle donne son taux d'occupation, les classes qui l'utilisent, ses indisponibilités et son emploi du temps complet.",
     details: [
       "Les indisponibilités d'une salle sont strictes : la génération n'y place aucune séance.",
-      "Le taux d'occupation compare les créneaux occupés aux créneaux de cours de la grille.",
+      "Le « Taux d'occupation » compare les créneaux occupés aux créneaux de cours de la grille.",
     ],
     keywords: ['occupation', 'indisponibilité'],
   },
@@ -225,11 +228,12 @@ export const helpArticles: readonly HelpArticle[] = [
     id: 'activities-split',
     category: 'Activités',
     title: 'Découpage des séances (blocs)',
-    summary: "Les heures hebdomadaires d'une activité se découpent en séances (blocs) selon trois modes.",
+    summary:
+      "Les heures hebdomadaires d'une activité se découpent en séances (blocs) selon trois modes : unique, égal ou personnalisé.",
     details: [
-      '« Unique » : toutes les heures en une seule séance.',
-      '« Égal » : N séances de même durée, toujours placées des jours différents.',
-      '« Personnalisé » : chaque bloc a sa durée et sa relation avec le précédent : jours différents, même jour et consécutif, ou libre.',
+      "Unique, « En une seule séance » : toutes les heures d'affilée.",
+      'Égal, « Réparti en séances égales, sur des jours différents » : N séances de la même durée, toujours placées des jours différents ; le total doit être divisible par la durée.',
+      '« Personnalisé » : chaque séance a sa durée et sa relation avec la précédente : « Jour différent (recommandé) », « Consécutif (même jour) » ou « Libre ».',
     ],
     keywords: ['bloc', 'scinder', 'découpage', '6h', '8h'],
   },
@@ -252,7 +256,7 @@ export const helpArticles: readonly HelpArticle[] = [
     summary:
       'Les activités peuvent être importées en masse depuis un fichier CSV construit à partir du modèle à télécharger.',
     details: [
-      'Le modèle CSV donne les colonnes attendues ; remplissez-le dans un tableur puis importez-le.',
+      '« Télécharger un modèle CSV » donne les colonnes attendues ; remplissez-le dans un tableur, enregistrez-le en CSV, puis importez-le avec « Importer depuis un CSV ».',
       'Les lignes en erreur sont signalées et ignorées ; les lignes valides sont importées.',
     ],
     keywords: ['csv', 'import', 'masse', 'tableur'],
@@ -262,12 +266,12 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Contraintes',
     title: 'Types de contraintes et dur/souple',
     summary:
-      "Une contrainte dure est toujours respectée ; une contrainte souple est une préférence pesée par sa priorité. La case « Contrainte dure » fait passer une contrainte de l'une à l'autre.",
+      "Une contrainte dure doit être respectée ; une contrainte souple est une préférence pesée par sa priorité. La case « Contrainte dure » fait passer une contrainte de l'une à l'autre.",
     details: [
       'Les indisponibilités (enseignant, classe, salle) sont absolues.',
       'Les limites (cours par jour, trous, heures consécutives, jours par semaine) sont pesées : la génération évite de les dépasser.',
       'Les préférences (créneaux souhaités) sont respectées autant que possible.',
-      'Cochée, la case « Contrainte dure » interdit toute violation : une séance qui ne peut la respecter reste non placée.',
+      'Cochée, la case « Contrainte dure » interdit au générateur de placer une séance qui la violerait : une séance qui ne peut la respecter reste non placée, et le rapport de génération le signale.',
     ],
     keywords: ['dur', 'souple', 'indisponibilité', 'priorité'],
   },
@@ -276,10 +280,10 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Gestion quotidienne',
     title: 'Suivi quotidien des absences',
     summary:
-      "La page de gestion quotidienne montre par défaut les enseignants qui ont cours aujourd'hui ; le mode « Tous » les montre tous.",
+      "La page « Gestion quotidienne » montre par défaut (vue « Aujourd'hui ») les enseignants qui ont cours ce jour-là ; la vue « Tous » les montre tous.",
     details: [
-      'Actions rapides sur chaque séance : « Marquer absent », « Valider », « Rattrapée ».',
-      "Une déclaration (absence, annulation) ne compte dans les heures qu'une fois validée.",
+      'Actions rapides sur chaque séance : « Marquer absent » sur une séance tenue, « Valider » sur une déclaration en attente, « Rattrapée » sur une absence validée.',
+      "Une déclaration ne compte qu'une fois validée : en attente, ses heures sont « à valider » ; validée, une absence devient une absence à rattraper et une annulation retire la séance des heures dues.",
       'Une séance rattrapée compte comme réalisée.',
     ],
     keywords: ['absence', 'rattrapage', 'annulation', 'validation'],
@@ -291,8 +295,8 @@ export const helpArticles: readonly HelpArticle[] = [
     summary:
       'Le bouton « Statistiques » donne les heures dues, réalisées, perdues et en attente sur une période choisie.',
     details: [
-      "Périodes : un jour, un mois, une période personnalisée ou toute l'année scolaire.",
-      'Regroupement par enseignant, par matière ou par mois, avec la répartition par motif.',
+      "Périodes : « Aujourd'hui », « Ce mois », « Personnalisée » (du … au …) ou « Année complète », c'est-à-dire toute l'année scolaire.",
+      'Regroupement « Par enseignant », « Par matière » ou « Par mois », avec la répartition par motif.',
       "Les statistiques s'exportent en PDF.",
     ],
     keywords: ['statistiques', 'heures dues', 'heures perdues', 'rapport'],
@@ -302,7 +306,7 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Gestion quotidienne',
     title: 'Calendrier scolaire',
     summary:
-      "Le calendrier scolaire fixe les dates de début et de fin de l'année et ses périodes sans cours (vacances, jours fériés).",
+      "Le calendrier scolaire (bouton « Calendrier scolaire » de la gestion quotidienne) fixe les dates de début et de fin de l'année et ses périodes sans cours (vacances, jours fériés).",
     details: [
       "Seules les dates de cours entre le début et la fin de l'année, hors périodes sans cours, comptent comme heures dues.",
       'Sans ces dates, le suivi des heures et le quantum horaire restent désactivés.',
@@ -316,7 +320,7 @@ export const helpArticles: readonly HelpArticle[] = [
     summary:
       "Un événement collectif annule d'un coup toutes les séances d'une journée pour un même motif (grève, jour férié, conseil de classe).",
     details: [
-      "Portée : tout l'établissement, un enseignant ou une classe.",
+      "Portée : « Tout l'établissement », « Une classe / un groupe précis » ou « Un enseignant précis ».",
       'Chaque séance concernée reçoit une annulation avec le motif choisi.',
     ],
     keywords: ['grève', 'collectif', 'annulation groupée'],
@@ -326,9 +330,9 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Paramètres',
     title: 'Grille horaire (jours et créneaux)',
     summary:
-      "La grille horaire, commune à tout l'établissement, définit les jours de cours et les créneaux de chaque jour.",
+      "La grille horaire (paramètres, onglet « Grille horaire & vacations »), commune à tout l'établissement, définit les jours de cours et les créneaux de chaque jour.",
     details: [
-      "Le générateur crée une journée type à partir d'une heure de début, d'une heure de fin et des pauses.",
+      "« Générer la grille horaire » crée une journée type à partir d'une heure de début, d'une heure de fin et des pauses.",
       'Un créneau marqué « Pause » ne reçoit jamais de séance.',
       "Modifier la grille met l'emploi du temps en accord : les séances qui n'y tiennent plus deviennent non placées.",
     ],
@@ -351,7 +355,7 @@ export const helpArticles: readonly HelpArticle[] = [
     category: 'Paramètres',
     title: 'Sauvegarder / charger un projet',
     summary:
-      "Le projet entier s'enregistre dans un seul fichier « .tmxapp.json » et se recharge depuis ce fichier.",
+      "Le projet entier s'enregistre dans un seul fichier « .tmxapp.json » avec « Enregistrer sous... » et se recharge avec « Ouvrir un projet » (paramètres, onglet « Projet & sauvegardes »).",
     details: [
       'En plus, chaque modification est enregistrée automatiquement et en continu.',
       'Un fichier de projet sert de copie de sauvegarde ou pour passer le travail à un autre poste.',
@@ -365,7 +369,7 @@ export const helpArticles: readonly HelpArticle[] = [
     summary:
       'Ctrl+K (Cmd+K sur Mac) ouvre la recherche instantanée parmi les enseignants, classes, salles et matières.',
     details: [
-      'Choisir un résultat ouvre directement sa fiche détail.',
+      'Choisir un enseignant, une classe ou une salle ouvre directement sa fiche détail ; une matière ouvre la page des matières.',
       'La recherche fonctionne depuis toutes les pages, même dans un champ de saisie.',
     ],
     keywords: ['recherche', 'ctrl+k', 'raccourci'],
@@ -383,10 +387,11 @@ export const helpArticles: readonly HelpArticle[] = [
     id: 'exports',
     category: 'Général',
     title: 'Exporter des documents',
-    summary: "Les vues s'exportent en PDF avec l'en-tête de l'établissement et le logo.",
+    summary:
+      "Les grilles et les tableaux s'exportent en PDF avec « Exporter en PDF », sous l'en-tête de l'établissement et le logo.",
     details: [
       "Chaque document exporté porte le nom de l'établissement, la période concernée et un pied de page.",
-      'Certains documents existent aussi en Excel ou en Word, prêts à imprimer.',
+      'Le planning des évaluations se prépare dans Excel : « Télécharger le modèle Excel du planning des évaluations » donne le classeur à remplir, qui se réimporte ensuite.',
     ],
     keywords: ['pdf', 'excel', 'word', 'export', 'imprimer'],
   },
