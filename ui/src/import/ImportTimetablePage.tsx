@@ -1,6 +1,8 @@
 import { useState } from 'react';
 
 import { MultiFileImport } from './files/MultiFileImport';
+import { SingleImport } from './single/SingleImport';
+import { WordBatchImport } from './word/WordBatchImport';
 
 export type ImportMode = 'single' | 'files' | 'batch';
 
@@ -40,6 +42,13 @@ export function ImportTimetablePage() {
         ))}
       </div>
       {mode === 'files' && <MultiFileImport key={filesRun} />}
+      {/* Both stay mounted while the page is shown, so switching between them keeps their state. */}
+      <div hidden={mode !== 'single'}>
+        <SingleImport />
+      </div>
+      <div hidden={mode !== 'batch'}>
+        <WordBatchImport />
+      </div>
     </div>
   );
 }
