@@ -78,3 +78,38 @@ export function classPage(title, courses) {
   }
   return items;
 }
+
+const JSZip = createRequire(path.resolve(import.meta.dirname, '../../ui/package.json'))('jszip');
+
+const escapeXml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const paragraphXml = (text) => `<w:p><w:r><w:t xml:space="preserve">${escapeXml(text)}</w:t></w:r></w:p>`;
+
+/**
+ * A .docx of paragraphs and tables in order: `{ paragraph }` or `{ table: rows of cell texts }`,
+ * each line of a cell its own paragraph.
+ */
+export async function wordDocument(blocks) {
+  const body = blocks
+    .map((block) =>
+      block.paragraph !== undefined
+        ? paragraphXml(block.paragraph)
+        : `<w:tbl>${block.table
+            .map((row) => `<w:tr>${row.map((cell) => `<w:tc>${cell.split('\n').map(paragraphXml).join('')}</w:tc>`).join('')}</w:tr>`)
+            .join('')}</w:tbl>`,
+    )
+    .join('');
+  const zip = new JSZip();
+  zip.file(
+    'word/document.xml',
+    `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>${body}</w:body></w:document>`,
+  );
+  return zip.generateAsync({ type: 'nodebuffer' });
+}
+
+/** A Word class table: the header row, then one row per hour from 8h with Monday to Friday cells. */
+export function wordClassTable(rows) {
+  return [
+    ['Horaires', 'Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'],
+    ...rows.map((cells, index) => [`${8 + index}h-${9 + index}h`, ...cells, ...Array(5 - cells.length).fill('')]),
+  ];
+}

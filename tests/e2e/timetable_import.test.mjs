@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { invoke, launchChromium, startVorne } from './harness.mjs';
-import { classPage, planeteWorkbook, textPdf } from './planete_files.mjs';
+import { classPage, planeteWorkbook, textPdf, wordClassTable, wordDocument } from './planete_files.mjs';
 
 const shots = path.resolve(import.meta.dirname, '../../build/screenshots');
 
@@ -49,7 +49,11 @@ async function offerFiles(files) {
 
 async function screenshots(page, name) {
   await mkdir(shots, { recursive: true });
-  const theme = (value) => page.evaluate((theme) => document.documentElement.setAttribute('data-theme', theme), value);
+  // Colours change with a short transition: let it end before the picture.
+  const theme = async (value) => {
+    await page.evaluate((theme) => document.documentElement.setAttribute('data-theme', theme), value);
+    await page.waitForTimeout(400);
+  };
   await page.screenshot({ path: path.join(shots, `${name}.png`), fullPage: true });
   await theme('dark');
   await page.screenshot({ path: path.join(shots, `${name}-dark.png`), fullPage: true });
@@ -173,6 +177,7 @@ test('several PLANETE files: classes recognised, grid offered, imported, then un
 
 test('damaged files are refused in French and import nothing', async () => {
   const { page, problems } = await openImportPage();
+  // The page has loaded the saved session, whatever the last test left unsaved.
   const courses = (await project()).activities.length;
   const choose = page.getByRole('button', { name: 'Cliquer pour choisir les fichiers' });
   for (const [name, bytes, text] of [
@@ -185,6 +190,138 @@ test('damaged files are refused in French and import nothing', async () => {
     await page.getByRole('region', { name: '1. Choisir les fichiers' }).waitFor();
   }
   assert.equal((await project()).activities.length, courses);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+/** A project with the level Sixième, its classes 6e A and 6e B, and a morning grid. */
+async function sixiemeProject() {
+  assert.equal((await invoke(vorne, 'restore_institution', { institution: { ...(await project()), student_sets: [], activities: [], teachers: [], subjects: [] } })).status, 200);
+  assert.equal((await invoke(vorne, 'set_time_grid', { grid })).status, 200);
+  await invoke(vorne, 'add_student_set', { name: 'Sixième', parentId: null, level: 'Year', studentCount: 0, memberClassIds: [] });
+  const level = (await project()).student_sets[0].id;
+  for (const name of ['6e A', '6e B']) {
+    await invoke(vorne, 'add_student_set', { name, parentId: level, level: 'Class', studentCount: 30, memberClassIds: [] });
+  }
+  // The page starts from the saved session: save this one, not what an earlier test left.
+  assert.equal((await invoke(vorne, 'persist_current_session')).status, 200);
+  return project();
+}
+
+const courseRows = (school) => {
+  const subjects = Object.fromEntries(school.subjects.map((subject) => [subject.id, subject.name]));
+  const teachers = Object.fromEntries(school.teachers.map((teacher) => [teacher.id, teacher.name]));
+  const sets = Object.fromEntries(school.student_sets.map((set) => [set.id, set.name]));
+  return school.activities
+    .map((activity) => [
+      activity.student_set_ids.map((id) => sets[id]).join('+'),
+      subjects[activity.subject_id],
+      activity.teacher_ids.map((id) => teachers[id]).join('+'),
+      activity.blocks.map((block) => [block.duration, block.locked_slot?.day, block.locked_slot?.period]),
+    ])
+    .sort((a, b) => `${a[0]}${a[1]}`.localeCompare(`${b[0]}${b[1]}`));
+};
+
+test('one class from a Word document: table chosen, a row corrected and one removed, imported, undone', async () => {
+  const before = await sixiemeProject();
+  await offerFiles({
+    'emplois_sixieme.docx': await wordDocument([
+      { paragraph: 'CEM de Pikine Est' },
+      { table: wordClassTable([['Maths\nM. Diop', 'SVT\nMme Fall'], ['Maths\nM. Diop', 'Anglais\nM. Sy']]) },
+      { table: wordClassTable([['EPS\nM. Ba'], ['', 'Arabe\nM. Kane']]) },
+    ]),
+  });
+  const { page, problems } = await openImportPage();
+  await page.getByRole('group', { name: "Mode d'import" }).getByRole('button', { name: 'Classe par classe' }).click();
+  await page.getByRole('group', { name: 'Niveaux' }).getByRole('button', { name: 'Sixième' }).click();
+  await page.getByRole('group', { name: 'Classes' }).getByRole('button', { name: '6e A' }).click();
+  await page.getByRole('button', { name: 'Suivant' }).click();
+  await page.getByRole('button', { name: 'Cliquer pour choisir un fichier' }).click();
+
+  const choice = page.getByRole('region', { name: '2. Choisir la classe dans le document' });
+  await choice.getByText('2 cours reconnu(s)').waitFor();
+  await choice.getByRole('button', { name: /Tableau 1/ }).click();
+
+  const preview = page.getByRole('region', { name: '3. Aperçu avant import' });
+  const table = preview.locator('tbody tr');
+  const cells = () => table.evaluateAll((rows) => rows.map((row) => [...row.cells].slice(0, 5).map((cell) => cell.textContent)));
+  assert.deepEqual(await cells(), [
+    ['Lundi', '8h-9h', '2', 'Maths', 'M. Diop'],
+    ['Mardi', '8h-9h', '1', 'SVT', 'Mme Fall'],
+    ['Mardi', '9h-10h', '1', 'Anglais', 'M. Sy'],
+  ]);
+  await screenshots(page, 'import-single-preview');
+
+  // SVT moves to Wednesday 10h with another teacher; English is left out.
+  await table.nth(1).getByRole('button', { name: 'Modifier' }).click();
+  await preview.getByLabel('Jour').selectOption({ label: 'Mercredi' });
+  await preview.getByLabel('Début').selectOption({ label: '10h-11h' });
+  await preview.getByLabel('Enseignant').fill('Mme Diallo');
+  await preview.getByRole('button', { name: 'Enregistrer' }).click();
+  await table.nth(2).getByRole('button', { name: "Retirer de l'import" }).click();
+  assert.deepEqual(await cells(), [
+    ['Lundi', '8h-9h', '2', 'Maths', 'M. Diop'],
+    ['Mercredi', '10h-11h', '1', 'SVT', 'Mme Diallo'],
+  ]);
+  await preview.getByRole('button', { name: 'Importer et verrouiller 2 cours' }).click();
+  const done = page.getByRole('region', { name: 'Import terminé' });
+  await done.getByText("2 cours importé(s) et verrouillé(s) à leur créneau d'origine.").waitFor();
+  await screenshots(page, 'import-single-result');
+
+  const school = await projectWhere((p) => p.activities.length === 2, 'the two courses of 6e A');
+  assert.deepEqual(courseRows(school), [
+    ['6e A', 'Maths', 'M. Diop', [[2, 0, 0]]],
+    ['6e A', 'SVT', 'Mme Diallo', [[1, 2, 2]]],
+  ]);
+  await done.getByRole('button', { name: 'Annuler cet import' }).click();
+  await page.getByRole('region', { name: 'Import annulé' }).getByText("Les 2 cours importés ont été retirés de l'emploi du temps.").waitFor();
+  const restored = await projectWhere((p) => p.activities.length === 0, 'the import undone');
+  assert.deepEqual([restored.teachers, restored.subjects, restored.student_sets], [before.teachers, before.subjects, before.student_sets]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a Word document of several classes: associated, imported class by class, undone', async () => {
+  await sixiemeProject();
+  await offerFiles({
+    'etablissement.docx': await wordDocument([
+      { paragraph: 'Emploi du temps de la 6e A' },
+      { table: wordClassTable([['Maths\nM. Diop'], ['Maths\nM. Diop', 'SVT\nMme Fall']]) },
+      { paragraph: 'Classe : 6ème B (31 élèves)' },
+      { table: wordClassTable([['Français\nMme Sow', 'EPS\nM. Ba'], []]) },
+    ]),
+  });
+  const { page, problems } = await openImportPage();
+  await page.getByRole('group', { name: "Mode d'import" }).getByRole('button', { name: 'Document Word complet (plusieurs classes)' }).click();
+  await page.getByRole('button', { name: 'Cliquer pour choisir un document Word (.docx)' }).click();
+  const associate = page.getByRole('region', { name: '2. Associer chaque classe détectée' });
+  await associate.waitFor();
+  assert.equal(await associate.getByLabel('Classe VORNE pour 6e A').inputValue(), (await project()).student_sets[1].id);
+  // "6ème B" is no spelling of "6e B" for the label matching: the user associates it by hand,
+  // first by mistake with 6e A, which the page refuses to import.
+  const second = associate.getByLabel('Classe VORNE pour 6ème B');
+  assert.equal(await second.inputValue(), '');
+  await associate.getByRole('button', { name: 'Importer 1 classe(s)' }).waitFor();
+  await second.selectOption({ label: '6e A' });
+  await associate.getByText('Une même classe VORNE est associée à plusieurs tableaux du document', { exact: false }).waitFor();
+  assert.equal(await associate.getByRole('button', { name: 'Importer 2 classe(s)' }).isDisabled(), true);
+  await second.selectOption({ label: '6e B' });
+  await associate.getByRole('button', { name: 'Importer 2 classe(s)' }).click();
+
+  const done = page.getByRole('region', { name: 'Import en lot terminé' });
+  await done.getByText('4 cours importé(s) au total sur 2 classe(s) traitée(s).').waitFor();
+  await screenshots(page, 'import-word-batch-result');
+  const school = await projectWhere((p) => p.activities.length === 4, 'the batch imported');
+  assert.deepEqual(courseRows(school), [
+    ['6e A', 'Maths', 'M. Diop', [[2, 0, 0]]],
+    ['6e A', 'SVT', 'Mme Fall', [[1, 1, 1]]],
+    ['6e B', 'EPS', 'M. Ba', [[1, 1, 0]]],
+    ['6e B', 'Français', 'Mme Sow', [[1, 0, 0]]],
+  ]);
+  await done.getByRole('button', { name: "Annuler tout l'import" }).click();
+  await page.getByRole('region', { name: 'Import en lot annulé' }).waitFor();
+  const undone = await projectWhere((p) => p.activities.length === 0, 'the batch undone');
+  assert.deepEqual(undone.teachers.map((teacher) => teacher.name).sort(), ['M. Ba', 'M. Diop', 'Mme Fall', 'Mme Sow']);
   assert.deepEqual(problems, []);
   await page.close();
 });
