@@ -38,7 +38,15 @@ export function DropZone({ label, hint, disabled, onClick }: DropZoneProps) {
 }
 
 /** A warning box headed by an icon and a title, with its content below. */
-export function WarningBox({ icon, title, children }: { icon: ReactNode; title: ReactNode; children?: ReactNode }) {
+export function WarningBox({
+  icon,
+  title,
+  children,
+}: {
+  icon: ReactNode;
+  title: ReactNode;
+  children?: ReactNode;
+}) {
   return (
     <div className="rounded-lg border border-warning bg-warning-bg px-4 py-3 text-sm text-primary">
       <p className="flex items-center font-semibold text-warning">

@@ -25,7 +25,11 @@ export function ImportTimetablePage() {
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-5">
-      <div role="group" aria-label="Mode d'import" className="flex flex-wrap gap-1 self-center rounded-xl border border-line bg-surface-1 p-1">
+      <div
+        role="group"
+        aria-label="Mode d'import"
+        className="flex flex-wrap gap-1 self-center rounded-xl border border-line bg-surface-1 p-1"
+      >
         {modes.map(({ value, label }) => (
           <button
             key={value}

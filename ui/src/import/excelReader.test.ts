@@ -40,7 +40,13 @@ describe('PLANETE workbooks', () => {
       establishment: 'CEM DE PIKINE EST [CODE 1234]',
       sessions: [
         { day: 0, startMinutes: 480, endMinutes: 600, subjectName: 'MATHEMATIQUES', teacherName: 'M. Diop' },
-        { day: 1, startMinutes: 600, endMinutes: 660, subjectName: 'Histoire et Géographie', teacherName: 'Mme Sarr' },
+        {
+          day: 1,
+          startMinutes: 600,
+          endMinutes: 660,
+          subjectName: 'Histoire et Géographie',
+          teacherName: 'Mme Sarr',
+        },
       ],
       // Only parsed courses are taken once: the merged unreadable block warns for each of its cells.
       warnings: Array(3).fill('Cours illisible (mercredi) : « 8h-9h » — à ajouter à la main.'),
@@ -62,7 +68,9 @@ describe('PLANETE workbooks', () => {
     expect(read.map((sheet) => [sheet.className, sheet.warnings])).toEqual([['6e A', [noClassName]]]);
 
     const alone = await readExcelTimetables(
-      await planeteWorkbook([{ name: '6e A', courses: [{ day: 0, rows: [1, 1], text: '8h-9h\nSVT\nM. Ndiaye' }] }]),
+      await planeteWorkbook([
+        { name: '6e A', courses: [{ day: 0, rows: [1, 1], text: '8h-9h\nSVT\nM. Ndiaye' }] },
+      ]),
     );
     expect(alone[0].className).toBeNull();
     expect(alone[0].warnings).toEqual([noClassName]);
@@ -76,14 +84,23 @@ describe('PLANETE workbooks', () => {
       ]),
     );
     expect(read).toEqual([
-      { className: '5e B', level: null, establishment: 'CEM DE PIKINE EST [CODE 1234]', sessions: [], warnings: [noDayRow] },
+      {
+        className: '5e B',
+        level: null,
+        establishment: 'CEM DE PIKINE EST [CODE 1234]',
+        sessions: [],
+        warnings: [noDayRow],
+      },
     ]);
   });
 });
 
 describe('files that are no workbook', () => {
   it.each([
-    ['an old .xls (OLE header)', Uint8Array.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0, 0, 0])],
+    [
+      'an old .xls (OLE header)',
+      Uint8Array.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0, 0, 0]),
+    ],
     ['a text file', new TextEncoder().encode('Lundi;Mardi\n8h-9h;Maths\n')],
     ['an empty file', new Uint8Array()],
   ])('%s is refused in French', async (_, bytes) => {
@@ -92,6 +109,8 @@ describe('files that are no workbook', () => {
 
   it('refuses a truncated workbook in French', async () => {
     const whole = await planeteWorkbook([{ name: 'A', className: '6e A', courses: [] }]);
-    await expect(readExcelTimetables(whole.slice(0, Math.floor(whole.length / 2)))).rejects.toThrow(unreadableWorkbook);
+    await expect(readExcelTimetables(whole.slice(0, Math.floor(whole.length / 2)))).rejects.toThrow(
+      unreadableWorkbook,
+    );
   });
 });

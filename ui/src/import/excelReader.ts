@@ -101,7 +101,13 @@ export function readExcelSheet(sheet: Worksheet): ParsedTimetable {
         continue;
       }
       // The cells of a merged block all read as the block's text: the course is taken once.
-      const key = JSON.stringify([day, course.startMinutes, course.endMinutes, course.subjectName, course.teacherName]);
+      const key = JSON.stringify([
+        day,
+        course.startMinutes,
+        course.endMinutes,
+        course.subjectName,
+        course.teacherName,
+      ]);
       if (taken.has(key)) continue;
       taken.add(key);
       sessions.push({ day, ...course });

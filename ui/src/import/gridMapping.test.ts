@@ -13,7 +13,13 @@ const grid: TimeGrid = {
 };
 
 const at = (hours: number) => Math.round(hours * 60);
-const course = (day: number, from: number, to: number, subjectName = 'Maths', teacherName = 'M. X'): ParsedSession => ({
+const course = (
+  day: number,
+  from: number,
+  to: number,
+  subjectName = 'Maths',
+  teacherName = 'M. X',
+): ParsedSession => ({
   day,
   startMinutes: at(from),
   endMinutes: at(to),
@@ -42,7 +48,15 @@ describe('period windows', () => {
 describe('mapping onto the grid', () => {
   it.each([
     ['08:00-10:00', course(0, 8, 10), [[0, 2]], 0],
-    ['08:00-12:00 splits at the break', course(0, 8, 12), [[0, 2], [3, 2]], 1],
+    [
+      '08:00-12:00 splits at the break',
+      course(0, 8, 12),
+      [
+        [0, 2],
+        [3, 2],
+      ],
+      1,
+    ],
     ['08:30-09:30 goes to the earlier half', course(0, 8.5, 9.5), [[0, 1]], 1],
     ['10:00-10:30 never lands on the break', course(0, 10, 10.5), [[3, 1]], 1],
     ['16:00-18:00 on the last lone time', course(0, 16, 18), [[6, 1]], 1],
@@ -56,7 +70,10 @@ describe('mapping onto the grid', () => {
   });
 
   it('skips and explains courses outside the days or the hours', () => {
-    const result = mapSessionsToGrid([course(0, 7, 7.5, 'EPS'), course(6, 8, 9, 'Arabe'), course(1, 8, 9)], grid);
+    const result = mapSessionsToGrid(
+      [course(0, 7, 7.5, 'EPS'), course(6, 8, 9, 'Arabe'), course(1, 8, 9)],
+      grid,
+    );
     expect(result.warnings).toEqual([
       'Cours "EPS" (Lundi 07:00-07:30) : aucune période de la grille horaire ne correspond à cet horaire.',
       'Cours "Arabe" : jour hors de la grille horaire actuelle.',
@@ -79,7 +96,8 @@ describe('mapping onto the grid', () => {
 });
 
 describe('grid from the files', () => {
-  const labels = (sessions: ParsedSession[]) => buildGridFromSessions(sessions).periods.map((period) => period.label);
+  const labels = (sessions: ParsedSession[]) =>
+    buildGridFromSessions(sessions).periods.map((period) => period.label);
   const base = [course(0, 8, 10), course(1, 10.25, 12.25), course(2, 15, 17)];
 
   it('cuts hour-long periods and leaves gaps out', () => {
@@ -90,7 +108,11 @@ describe('grid from the files', () => {
   });
 
   it('cuts at every course edge', () => {
-    expect(labels([...base, course(3, 8, 9 + 20 / 60)]).slice(0, 3)).toEqual(['8h-9h', '9h-9h20', '9h20-10h']);
+    expect(labels([...base, course(3, 8, 9 + 20 / 60)]).slice(0, 3)).toEqual([
+      '8h-9h',
+      '9h-9h20',
+      '9h20-10h',
+    ]);
   });
 
   it('keeps a last piece of up to 75 minutes whole', () => {

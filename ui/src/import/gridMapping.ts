@@ -48,9 +48,7 @@ export function noMatchingPeriod(session: ParsedSession, dayName: string): strin
 /** The periods a course covers: those it fills more than half of, or that hold more than half of it. */
 function coveredPeriods(session: ParsedSession, windows: (PeriodWindow | null)[]): number[] {
   const overlaps = windows.map((window) =>
-    window
-      ? Math.min(window.end, session.endMinutes) - Math.max(window.start, session.startMinutes)
-      : 0,
+    window ? Math.min(window.end, session.endMinutes) - Math.max(window.start, session.startMinutes) : 0,
   );
   const length = session.endMinutes - session.startMinutes;
   const covered = windows.flatMap((window, index) =>
@@ -59,7 +57,9 @@ function coveredPeriods(session: ParsedSession, windows: (PeriodWindow | null)[]
   if (covered.length > 0) return covered;
   const best = Math.max(0, ...overlaps.filter((_, index) => windows[index] !== null));
   // Equal overlaps send a course to the earlier period; a break never takes one.
-  return best > 0 ? [overlaps.findIndex((overlap, index) => windows[index] !== null && overlap === best)] : [];
+  return best > 0
+    ? [overlaps.findIndex((overlap, index) => windows[index] !== null && overlap === best)]
+    : [];
 }
 
 /** Every course on the grid's periods; a course that spans a break gives one row on each side. */

@@ -26,9 +26,14 @@ describe('teacher clashes', () => {
   const classes = () => [
     {
       label: '6e A',
-      sessions: [1, 2, 3].map((day) => course('Maths', 'M. X', day)).concat([course('SVT', 'M. X', 0), course('EPS', '')]),
+      sessions: [1, 2, 3]
+        .map((day) => course('Maths', 'M. X', day))
+        .concat([course('SVT', 'M. X', 0), course('EPS', '')]),
     },
-    { label: '6e B', sessions: [course('Maths', 'm. x', 0), course('SVT', 'M. X', 1), course('Maths', 'M. X', 4)] },
+    {
+      label: '6e B',
+      sessions: [course('Maths', 'm. x', 0), course('SVT', 'M. X', 1), course('Maths', 'M. X', 4)],
+    },
   ];
 
   it('moves the less taught subject under its own teacher name, in every class', () => {
@@ -36,7 +41,9 @@ describe('teacher clashes', () => {
     expect(result.notices).toEqual([
       '« M. X » enseigne Maths et SVT aux mêmes heures : pour garder tous les cours, SVT passe sous « M. X (SVT) ». Renommez-le ensuite avec son vrai nom.',
     ]);
-    const teachers = result.classes.map((entry) => entry.sessions.map((s) => `${s.subjectName}:${s.teacherName}`));
+    const teachers = result.classes.map((entry) =>
+      entry.sessions.map((s) => `${s.subjectName}:${s.teacherName}`),
+    );
     expect(teachers).toEqual([
       ['Maths:M. X', 'Maths:M. X', 'Maths:M. X', 'SVT:M. X (SVT)', 'EPS:Enseignant à préciser (6e A)'],
       ['Maths:m. x', 'SVT:M. X (SVT)', 'Maths:M. X'],

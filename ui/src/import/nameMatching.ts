@@ -38,7 +38,10 @@ export function resolveTeacherClashes<Session extends ParsedSession>(
   classes: readonly ClassCourses<Session>[],
   projectTeachers: readonly Pick<Teacher, 'name'>[] = [],
 ): { notices: string[]; classes: ClassCourses<Session>[] } {
-  const rewritten = classes.map((entry) => ({ label: entry.label, sessions: entry.sessions.map((s) => ({ ...s })) }));
+  const rewritten = classes.map((entry) => ({
+    label: entry.label,
+    sessions: entry.sessions.map((s) => ({ ...s })),
+  }));
   const groups = new Map<string, TeacherCourse[]>();
   rewritten.forEach((entry, classIndex) =>
     entry.sessions.forEach((session, sessionIndex) => {
@@ -72,7 +75,8 @@ export function resolveTeacherClashes<Session extends ParsedSession>(
     if (clashing.length === 0) continue;
     const namesakes = projectTeachers.filter((teacher) => compactKey(teacher.name) === key).length;
     if (namesakes >= clashing.length) continue;
-    const count = (subject: string) => courses.filter((course) => course.session.subjectName === subject).length;
+    const count = (subject: string) =>
+      courses.filter((course) => course.session.subjectName === subject).length;
     // A stable sort keeps the order of discovery between subjects taught as often.
     const ranked = [...clashing].sort((a, b) => count(b) - count(a));
     const teacher = courses[0].session.teacherName;

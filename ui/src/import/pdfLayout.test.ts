@@ -47,12 +47,16 @@ describe('time-in-cell layout', () => {
     );
     expect(result.className).toBe('6e A');
     expect(result.establishment).toBe('CEM Pikine Est');
-    expect(result.sessions.map((s) => [s.day, s.startMinutes, s.endMinutes, s.subjectName, s.teacherName])).toEqual([
+    expect(
+      result.sessions.map((s) => [s.day, s.startMinutes, s.endMinutes, s.subjectName, s.teacherName]),
+    ).toEqual([
       [0, 480, 600, 'MATHEMATIQUES', 'M. Diop'],
       [0, 600, 660, 'SVT', 'Mme Fall'],
       [2, 480, 540, 'Histoire et Géographie', 'M. Sy'],
     ]);
-    expect(result.warnings).toEqual(['Cours illisible dans le PDF (jeudi) : « 08:00 - 09:00 » — à ajouter à la main.']);
+    expect(result.warnings).toEqual([
+      'Cours illisible dans le PDF (jeudi) : « 08:00 - 09:00 » — à ajouter à la main.',
+    ]);
   });
 
   it('gives an item exactly between two columns to the left one', () => {
@@ -62,9 +66,9 @@ describe('time-in-cell layout', () => {
 
   it('refuses pages without day columns and teachers’ pages', () => {
     expect(parsePdfTimetable([{ str: 'LUNDI', x: 0, y: 0 }]).warnings).toEqual([noDayColumns]);
-    expect(parsePdfTimetable(page('Enseignant : M. Diop', cell(0, 680, ['8h-9h', 'Maths', '6e A']))).warnings).toEqual([
-      teacherTimetable,
-    ]);
+    expect(
+      parsePdfTimetable(page('Enseignant : M. Diop', cell(0, 680, ['8h-9h', 'Maths', '6e A']))).warnings,
+    ).toEqual([teacherTimetable]);
     expect(parsePdfTimetable(page('Classe : 6e A', [])).warnings).toEqual([noPdfCourse]);
   });
 });
@@ -92,7 +96,13 @@ describe('time-column layout', () => {
         { str: 'PAUSE', x: columnX(0), y: rowY(2) - 4 },
       ]),
     );
-    const found = result.sessions.map((s) => [s.day, s.startMinutes, s.endMinutes, s.subjectName, s.teacherName]);
+    const found = result.sessions.map((s) => [
+      s.day,
+      s.startMinutes,
+      s.endMinutes,
+      s.subjectName,
+      s.teacherName,
+    ]);
     expect(found).toEqual([
       [0, 480, 600, 'Maths', 'M. Diop x'],
       [1, 480, 600, 'SVT', 'Mme Fall'],
@@ -128,29 +138,42 @@ describe('whole files', () => {
   });
 
   it('merges pages of one class, and a page without class name unless its courses overlap', () => {
-    const sameClass = readPdfTimetables([page('Classe : 6e A', monday('Maths')), page('Classe : 6e A', [...monday('Maths'), ...cell(1, 680, ['8h-9h', 'SVT', 'M. B'])])]);
+    const sameClass = readPdfTimetables([
+      page('Classe : 6e A', monday('Maths')),
+      page('Classe : 6e A', [...monday('Maths'), ...cell(1, 680, ['8h-9h', 'SVT', 'M. B'])]),
+    ]);
     expect(sameClass.map((r) => r.sessions.length)).toEqual([2]);
 
-    const apart = readPdfTimetables([page('Classe : 6e A', monday('Maths')), page(null, cell(1, 680, ['8h-9h', 'SVT', 'M. B']))]);
+    const apart = readPdfTimetables([
+      page('Classe : 6e A', monday('Maths')),
+      page(null, cell(1, 680, ['8h-9h', 'SVT', 'M. B'])),
+    ]);
     expect(apart.map((r) => r.className)).toEqual(['6e A']);
     expect(apart[0].sessions).toHaveLength(2);
 
-    const clashing = readPdfTimetables([page('Classe : 6e A', monday('Maths')), page(null, monday('Anglais'))]);
+    const clashing = readPdfTimetables([
+      page('Classe : 6e A', monday('Maths')),
+      page(null, monday('Anglais')),
+    ]);
     expect(clashing.map((r) => r.className)).toEqual(['6e A', null]);
   });
 
   it('refuses a teacher’s timetable, but keeps classes beside a single teacher page', () => {
     const classPage = (name: string) => page(`Classe : ${name}`, monday('Maths'));
     const teacherPage = page('Enseignant : M. Diop', monday('6e A'));
-    expect(readPdfTimetables([classPage('6e A'), classPage('6e B'), classPage('6e C'), teacherPage]).map((r) => r.className)).toEqual([
-      '6e A',
-      '6e B',
-      '6e C',
+    expect(
+      readPdfTimetables([classPage('6e A'), classPage('6e B'), classPage('6e C'), teacherPage]).map(
+        (r) => r.className,
+      ),
+    ).toEqual(['6e A', '6e B', '6e C']);
+    expect(
+      readPdfTimetables([classPage('6e A'), classPage('6e B'), teacherPage, teacherPage])[0].warnings,
+    ).toEqual([teacherTimetable]);
+    const classCells = page('Emploi du temps — M. Diop', [
+      ...monday('6e A'),
+      ...cell(1, 680, ['8h-9h', '4ème B', 'x']),
+      ...cell(2, 680, ['8h-9h', 'TS2', 'x']),
     ]);
-    expect(readPdfTimetables([classPage('6e A'), classPage('6e B'), teacherPage, teacherPage])[0].warnings).toEqual([
-      teacherTimetable,
-    ]);
-    const classCells = page('Emploi du temps — M. Diop', [...monday('6e A'), ...cell(1, 680, ['8h-9h', '4ème B', 'x']), ...cell(2, 680, ['8h-9h', 'TS2', 'x'])]);
     expect(readPdfTimetables([classCells])[0].warnings).toEqual([teacherTimetable]);
   });
 });

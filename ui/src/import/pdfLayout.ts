@@ -243,7 +243,9 @@ export function assembleByTimeRows(
   for (const [day, items] of byDay) {
     const cells: { row: number; lines: TextItem[] }[] = [];
     for (const item of [...items].sort((a, b) => b.y - a.y)) {
-      const row = rows.findIndex((candidate) => !candidate.isBreak && Math.abs(item.y - (candidate.y - offset)) <= rowMatch);
+      const row = rows.findIndex(
+        (candidate) => !candidate.isBreak && Math.abs(item.y - (candidate.y - offset)) <= rowMatch,
+      );
       if (row >= 0 && !cells.some((cell) => cell.row === row)) cells.push({ row, lines: [item] });
       else if (cells.length > 0) cells[cells.length - 1].lines.push(item);
     }

@@ -23,10 +23,16 @@ beforeAll(async () => {
   reader = await import('./pdfReader');
   // In Node, pdf.js runs its worker in this thread from the worker's own file.
   const { GlobalWorkerOptions } = await import('pdfjs-dist');
-  GlobalWorkerOptions.workerSrc = createRequire(import.meta.url).resolve('pdfjs-dist/legacy/build/pdf.worker.mjs');
+  GlobalWorkerOptions.workerSrc = createRequire(import.meta.url).resolve(
+    'pdfjs-dist/legacy/build/pdf.worker.mjs',
+  );
 });
 
-const days = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'].map((str, day) => ({ str, x: 120 + 110 * day, y: 520 }));
+const days = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'].map((str, day) => ({
+  str,
+  x: 120 + 110 * day,
+  y: 520,
+}));
 
 describe('PDF files through pdf.js', () => {
   it('reads the items of each page and the class timetables they make', async () => {
@@ -53,14 +59,18 @@ describe('PDF files through pdf.js', () => {
     const [timetable] = reader.readPdfTimetables(pages);
     expect(timetable.className).toBe('6e A');
     expect(timetable.establishment).toBe('CEM de Thiès');
-    expect(timetable.sessions.map((s) => [s.day, s.startMinutes, s.endMinutes, s.subjectName, s.teacherName])).toEqual([
+    expect(
+      timetable.sessions.map((s) => [s.day, s.startMinutes, s.endMinutes, s.subjectName, s.teacherName]),
+    ).toEqual([
       [0, 480, 600, 'Mathématiques', 'M. Diop'],
       [1, 600, 660, 'SVT', 'Mme Fall'],
     ]);
   });
 
   it('gives the no-text warning for a file of empty pages', async () => {
-    expect(reader.readPdfTimetables(await reader.extractPdfText(textPdf([[], []])))[0].warnings).toEqual([noPdfText]);
+    expect(reader.readPdfTimetables(await reader.extractPdfText(textPdf([[], []])))[0].warnings).toEqual([
+      noPdfText,
+    ]);
   });
 
   it.each([

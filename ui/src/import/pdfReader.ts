@@ -9,7 +9,8 @@ export { readPdfTimetables } from './pdfLayout';
 GlobalWorkerOptions.workerSrc = workerUrl;
 
 /** Shown for bytes pdf.js cannot open, a damaged or a password-protected file alike. */
-export const unreadablePdf = "Ce fichier n'est pas un PDF lisible (fichier endommagé ou protégé par un mot de passe).";
+export const unreadablePdf =
+  "Ce fichier n'est pas un PDF lisible (fichier endommagé ou protégé par un mot de passe).";
 
 // One worker for every file: starting pdf.js's worker (a 1.2 MB script) for each of 40 files
 // chosen at once cost about a second per file.

@@ -12,7 +12,9 @@ describe('table labels and classes', () => {
     ['Terminale S2', ['TERMINALE S2', 'Terminale S2 bis'], 'c0'],
     ['2nde L', ['2nde L', '2NDE-L'], ''],
     ['', ['6A'], ''],
-  ])('%j with the classes %j gives %j', (label, names, id) => expect(classForTableLabel(label, classes(...names))).toBe(id));
+  ])('%j with the classes %j gives %j', (label, names, id) =>
+    expect(classForTableLabel(label, classes(...names))).toBe(id),
+  );
 
   it('picks the table of a class, never on a tie or an empty name', () => {
     const tables = [{ label: '6e A' }, { label: '6e B' }, { label: 'Tableau 3' }];

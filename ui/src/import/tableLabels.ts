@@ -20,7 +20,10 @@ function matchOne<T>(name: string, candidates: readonly T[], labelOf: (candidate
 }
 
 /** The table of a document that stands for a class, or null when none or several match. */
-export function pickTableForClass<T extends { label: string }>(tables: readonly T[], className: string): T | null {
+export function pickTableForClass<T extends { label: string }>(
+  tables: readonly T[],
+  className: string,
+): T | null {
   return matchOne(className, tables, (table) => table.label);
 }
 

@@ -51,7 +51,13 @@ describe('course cells', () => {
   it.each([
     ['08:00 - 09:00\nMATHEMATIQUES\nM. X', 480, 540, 'MATHEMATIQUES', 'M. X'],
     ['8h-10h Histoire et\nGéographie\nMme Y', 480, 600, 'Histoire et Géographie', 'Mme Y'],
-    ['8h30 à 9h30\nSciences de la\nVie et de la Terre\nProf : M. Z\nSalle 12', 510, 570, 'Sciences de la Vie et de la Terre', 'M. Z'],
+    [
+      '8h30 à 9h30\nSciences de la\nVie et de la Terre\nProf : M. Z\nSalle 12',
+      510,
+      570,
+      'Sciences de la Vie et de la Terre',
+      'M. Z',
+    ],
     ['10h-12h\nAnglais (2h)\n[M. W]', 600, 720, 'Anglais', 'M. W'],
     ['8h-9h\nFrançais\nS 3', 480, 540, 'Français', 'S 3'],
     ['8h-9h\r\nPhysique-\r\nChimie\r\n(M. Diop)', 480, 540, 'Physique-Chimie', 'M. Diop'],
@@ -72,7 +78,8 @@ describe('course cells', () => {
 });
 
 describe('names', () => {
-  it('keeps letters only, accents folded', () => expect(letterKey("Sciences d'Éveil 2")).toBe('SCIENCESDEVEIL'));
+  it('keeps letters only, accents folded', () =>
+    expect(letterKey("Sciences d'Éveil 2")).toBe('SCIENCESDEVEIL'));
 
   it.each([
     ['6e', true],
@@ -90,7 +97,13 @@ describe('names', () => {
   );
 
   it('takes a timetable for a teacher one when half its courses name classes', () => {
-    const course = (subjectName: string) => ({ day: 0, startMinutes: 0, endMinutes: 60, subjectName, teacherName: '' });
+    const course = (subjectName: string) => ({
+      day: 0,
+      startMinutes: 0,
+      endMinutes: 60,
+      subjectName,
+      teacherName: '',
+    });
     expect(isTeacherTimetable([course('6e A'), course('Maths')])).toBe(true);
     expect(isTeacherTimetable([course('6e A'), course('Maths'), course('SVT')])).toBe(false);
     expect(isTeacherTimetable([])).toBe(false);

@@ -41,7 +41,8 @@ export function formatClock(minutes: number): string {
 }
 
 /** The time-range pattern every reader uses: "08:00 - 09:00", "8h-10h", "8h30 à 9h30", "10.00–12.00". */
-export const timeRangePattern = /(\d{1,2})\s*[:h.]\s*(\d{2})?\s*(?:-|–|—|à|au?)\s*(\d{1,2})\s*[:h.]\s*(\d{2})?/i;
+export const timeRangePattern =
+  /(\d{1,2})\s*[:h.]\s*(\d{2})?\s*(?:-|–|—|à|au?)\s*(\d{1,2})\s*[:h.]\s*(\d{2})?/i;
 
 /** The first time range of the text; null when there is none or when it does not end after it starts. */
 export function parseTimeRange(text: string): { startMinutes: number; endMinutes: number } | null {

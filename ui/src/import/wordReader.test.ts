@@ -15,13 +15,23 @@ import {
 import { tableTitle } from './wordTables';
 
 const header = ['Horaires', 'Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'];
-const summary = (sessions: { day: number; startMinutes: number; endMinutes: number; subjectName: string; teacherName: string }[]) =>
-  sessions.map((s) => `${s.day} ${s.startMinutes}-${s.endMinutes} ${s.subjectName} / ${s.teacherName}`);
+const summary = (
+  sessions: {
+    day: number;
+    startMinutes: number;
+    endMinutes: number;
+    subjectName: string;
+    teacherName: string;
+  }[],
+) => sessions.map((s) => `${s.day} ${s.startMinutes}-${s.endMinutes} ${s.subjectName} / ${s.teacherName}`);
 
 /** A class table: header row, one row per hour from 8h with Monday and Tuesday cells, then a free hour. */
 function classTable(cells: [WordCell, WordCell][]): WordCell[][] {
   const rows = [...cells, ['', ''] as [WordCell, WordCell]];
-  return [header, ...rows.map(([monday, tuesday], index) => [`${8 + index}h-${9 + index}h`, monday, tuesday, '', '', ''])];
+  return [
+    header,
+    ...rows.map(([monday, tuesday], index) => [`${8 + index}h-${9 + index}h`, monday, tuesday, '', '', '']),
+  ];
 }
 
 describe('tables', () => {
@@ -91,7 +101,10 @@ describe('tables', () => {
 });
 
 describe('documents', () => {
-  const sixA: WordBlock[] = [{ paragraph: 'Emploi du temps de la 6e A' }, { table: classTable([['Maths\nM. X', 'SVT\nMme Y']]) }];
+  const sixA: WordBlock[] = [
+    { paragraph: 'Emploi du temps de la 6e A' },
+    { table: classTable([['Maths\nM. X', 'SVT\nMme Y']]) },
+  ];
 
   it('spans, vertical merges, titles, teachers’ tables and short tables', async () => {
     const result = await readWordTimetables(
@@ -117,21 +130,38 @@ describe('documents', () => {
   });
 
   it('counts tables that hold no course, and says when no class table is found', async () => {
-    const empty = { table: [header, ['8h-9h', '', '', '', '', ''], ['9h-10h', 'Récréation', '', '', '', '']] };
-    expect((await readWordTimetables(await wordDocument([...sixA, empty]))).warnings).toEqual([tablesNotRecognised(1)]);
-    expect(await readWordTimetables(await wordDocument([empty]))).toEqual({ tables: [], warnings: [noClassTable] });
+    const empty = {
+      table: [header, ['8h-9h', '', '', '', '', ''], ['9h-10h', 'Récréation', '', '', '', '']],
+    };
+    expect((await readWordTimetables(await wordDocument([...sixA, empty]))).warnings).toEqual([
+      tablesNotRecognised(1),
+    ]);
+    expect(await readWordTimetables(await wordDocument([empty]))).toEqual({
+      tables: [],
+      warnings: [noClassTable],
+    });
   });
 
   it('refuses a teacher’s document, by its titles or by classes in its cells', async () => {
-    const byTitle = [{ paragraph: 'Emploi du temps du professeur Diop' }, { table: classTable([['Maths', '']]) }];
-    expect(await readWordTimetables(await wordDocument(byTitle))).toEqual({ tables: [], warnings: [wordTeacherTimetable] });
+    const byTitle = [
+      { paragraph: 'Emploi du temps du professeur Diop' },
+      { table: classTable([['Maths', '']]) },
+    ];
+    expect(await readWordTimetables(await wordDocument(byTitle))).toEqual({
+      tables: [],
+      warnings: [wordTeacherTimetable],
+    });
     const byCells = [{ table: classTable([['6e A\nMaths', '4ème B\nMaths']]) }];
     expect((await readWordTimetables(await wordDocument(byCells))).warnings).toEqual([wordTeacherTimetable]);
   });
 
   it('refuses files that are no Word document in French', async () => {
-    await expect(readWordTimetables(new TextEncoder().encode('pas une archive'))).rejects.toThrow(invalidWord);
-    await expect(readWordTimetables(await wordDocument('<w:document><w:body><w:p>'))).rejects.toThrow(invalidWord);
+    await expect(readWordTimetables(new TextEncoder().encode('pas une archive'))).rejects.toThrow(
+      invalidWord,
+    );
+    await expect(readWordTimetables(await wordDocument('<w:document><w:body><w:p>'))).rejects.toThrow(
+      invalidWord,
+    );
     const zip = new JSZip();
     zip.file('autre.xml', '<a/>');
     const noPart = await zip.generateAsync({ type: 'uint8array' });

@@ -78,11 +78,15 @@ export function findWordHeader(grid: readonly string[][]): WordHeader | null {
 }
 
 /** A cell that gives row times: a range, two clock times, or one ("08h00"). */
-const holdsTime = (text: string) => parseTimeRange(text) !== null || twoClocks.test(text) || oneClock.test(text);
+const holdsTime = (text: string) =>
+  parseTimeRange(text) !== null || twoClocks.test(text) || oneClock.test(text);
 
 /** Whether at least half of the column's non-blank cells from `firstRow` down give times. */
 export function columnHoldsTimes(grid: readonly string[][], firstRow: number, column: number): boolean {
-  const cells = grid.slice(firstRow).map((row) => row[column] ?? '').filter((text) => text.trim() !== '');
+  const cells = grid
+    .slice(firstRow)
+    .map((row) => row[column] ?? '')
+    .filter((text) => text.trim() !== '');
   return cells.length > 0 && cells.filter(holdsTime).length / cells.length >= 0.5;
 }
 
@@ -105,7 +109,10 @@ export function rowTimeRange(
   const startMinutes = toMinutes(single[1], single[2]);
   const next = oneClock.exec(grid[row + 1]?.[timeCol] ?? '');
   const nextStart = next ? toMinutes(next[1], next[2]) : null;
-  return { startMinutes, endMinutes: nextStart !== null && nextStart > startMinutes ? nextStart : startMinutes + 60 };
+  return {
+    startMinutes,
+    endMinutes: nextStart !== null && nextStart > startMinutes ? nextStart : startMinutes + 60,
+  };
 }
 
 /** One day's courses down its content column; repeated rows of one course become one course. */

@@ -23,13 +23,17 @@ const elementNode = 1;
 const teacherPattern =
   /emploi\s+d[eu]\s+tem(p)?s\s+(du\s+(professeur|prof)\b|de\s+m)|matricule\b|heures?\s+dues?|DISCIPLINE(\(S\))?\s*:?\s|\benseignant\s*:|pr[ée]noms?\s+et\s+nom/i;
 const classLine = /classe\s*:\s*([^·|(]+?)\s*(?=[·|(]|ann[ée]e|$)/i;
-const timetableLine = /emploi\s+du\s+temps\s+(?:de\s+la\s+|classe\s+)?(\d\S*(?:\s+[A-Z]\d?)?|T[A-Z]*\d?[A-Z]?)\s*$/i;
+const timetableLine =
+  /emploi\s+du\s+temps\s+(?:de\s+la\s+|classe\s+)?(\d\S*(?:\s+[A-Z]\d?)?|T[A-Z]*\d?[A-Z]?)\s*$/i;
 
 function elements(node: XmlElement): XmlElement[] {
-  return Array.from(node.childNodes).filter((child) => child.nodeType === elementNode) as unknown as XmlElement[];
+  return Array.from(node.childNodes).filter(
+    (child) => child.nodeType === elementNode,
+  ) as unknown as XmlElement[];
 }
 
-const child = (node: XmlElement, name: string) => elements(node).find((element) => element.localName === name) ?? null;
+const child = (node: XmlElement, name: string) =>
+  elements(node).find((element) => element.localName === name) ?? null;
 
 /** The class named in the paragraphs above a table, the nearest first. */
 export function tableTitle(paragraphs: readonly string[]): string | null {

@@ -27,13 +27,17 @@ export function FilesResult({ result, preview, unreadable, undone, onUndo, onRes
   ];
   if (result.courses_removed > 0) lines.push(`${result.courses_removed} ancien(s) cours remplacé(s).`);
   if (result.teachers_removed.length > 0) {
-    lines.push(`${result.teachers_removed.length} enseignant(s) mal nommé(s) par un ancien import retiré(s).`);
+    lines.push(
+      `${result.teachers_removed.length} enseignant(s) mal nommé(s) par un ancien import retiré(s).`,
+    );
   }
   if (result.subjects_removed.length > 0) {
     lines.push(`Matière(s) au nom coupé retirée(s) : ${result.subjects_removed.join(', ')}.`);
   }
-  if (result.teachers_created.length > 0) lines.push(`Enseignant(s) créé(s) : ${result.teachers_created.join(', ')}.`);
-  if (result.subjects_created.length > 0) lines.push(`Matière(s) créée(s) : ${result.subjects_created.join(', ')}.`);
+  if (result.teachers_created.length > 0)
+    lines.push(`Enseignant(s) créé(s) : ${result.teachers_created.join(', ')}.`);
+  if (result.subjects_created.length > 0)
+    lines.push(`Matière(s) créée(s) : ${result.subjects_created.join(', ')}.`);
   if (despite > 0) {
     lines.push(
       `${despite} cours posé(s) à leur heure malgré une contrainte enregistrée dans VORNE : l'horaire du fichier a priorité.`,

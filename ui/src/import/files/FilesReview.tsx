@@ -62,9 +62,9 @@ export function FilesReview(props: FilesReviewProps) {
           />
           <span>
             <strong>Paramétrer la grille horaire à partir de ces fichiers</strong> (
-            {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid} cours
-            n'ont aucune place dans la grille actuelle. Vos pauses seront à ajouter ensuite, et les cours d'autres
-            classes déjà en place devront être vérifiés.
+            {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid}{' '}
+            cours n'ont aucune place dans la grille actuelle. Vos pauses seront à ajouter ensuite, et les
+            cours d'autres classes déjà en place devront être vérifiés.
           </span>
         </label>
       )}
@@ -85,7 +85,9 @@ export function FilesReview(props: FilesReviewProps) {
                   {entry.fileName}
                 </td>
                 <td className="px-3 py-2 text-primary">{entry.className}</td>
-                <td className="px-3 py-2 tabular-nums text-primary">{preview.classes[index]?.sessions.length ?? 0}</td>
+                <td className="px-3 py-2 tabular-nums text-primary">
+                  {preview.classes[index]?.sessions.length ?? 0}
+                </td>
                 <td className="px-3 py-2">
                   <select
                     aria-label={`Classe VORNE pour ${entry.className}`}
@@ -121,8 +123,9 @@ export function FilesReview(props: FilesReviewProps) {
                 className="mt-1"
               />
               <span>
-                <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont retirés, ainsi
-                que les enseignants mal nommés par un ancien import. « Annuler cet import » restera possible.
+                <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont
+                retirés, ainsi que les enseignants mal nommés par un ancien import. « Annuler cet import »
+                restera possible.
               </span>
             </label>
             <label className="flex cursor-pointer items-start gap-2">
@@ -134,8 +137,8 @@ export function FilesReview(props: FilesReviewProps) {
                 className="mt-1"
               />
               <span>
-                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris ne sera pas posé sur la
-                grille : il restera à placer.
+                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris ne sera pas
+                posé sur la grille : il restera à placer.
               </span>
             </label>
           </div>

@@ -23,7 +23,8 @@ import { runBatchImport } from './batchRun';
 import { FilesResult } from './FilesResult';
 import { FilesReview } from './FilesReview';
 
-const notify = (message: string, variant: 'success' | 'error') => toastStore.getState().push(message, variant);
+const notify = (message: string, variant: 'success' | 'error') =>
+  toastStore.getState().push(message, variant);
 
 /** Several class timetables at once: read, recognise each class, review, import, undo. */
 export function MultiFileImport() {
@@ -39,7 +40,10 @@ export function MultiFileImport() {
   const [snapshot, setSnapshot] = useState<Institution | null>(null);
   const [result, setResult] = useState<BatchImportResult | null>(null);
 
-  const preview = useMemo(() => buildBatchPreview(entries, useFileGrid, project), [entries, useFileGrid, project]);
+  const preview = useMemo(
+    () => buildBatchPreview(entries, useFileGrid, project),
+    [entries, useFileGrid, project],
+  );
 
   const clear = () => {
     setEntries([]);
@@ -169,10 +173,10 @@ export function MultiFileImport() {
   return (
     <Card title="1. Choisir les fichiers" icon={Upload} className="space-y-4 p-5">
       <AmberInfo>
-        Sélectionnez un ou plusieurs emplois du temps (un fichier PDF ou Excel par classe, téléchargé depuis PLANETE
-        ou un autre outil). VORNE reconnaît la classe de chaque fichier et paramètre le projet : niveaux, classes,
-        matières, enseignants et grille horaire si besoin. Le reste (horaires officiels, salles, contraintes) se
-        complète ensuite.
+        Sélectionnez un ou plusieurs emplois du temps (un fichier PDF ou Excel par classe, téléchargé depuis
+        PLANETE ou un autre outil). VORNE reconnaît la classe de chaque fichier et paramètre le projet :
+        niveaux, classes, matières, enseignants et grille horaire si besoin. Le reste (horaires officiels,
+        salles, contraintes) se complète ensuite.
       </AmberInfo>
       <DropZone
         label={reading ? 'Lecture des fichiers...' : 'Cliquer pour choisir les fichiers'}

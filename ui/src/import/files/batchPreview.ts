@@ -44,7 +44,8 @@ export function entriesOfFile(
   const entries: ImportFileEntry[] = [];
   const unreadable: string[] = [];
   for (const parsed of timetables) {
-    if (parsed.sessions.length === 0) unreadable.push(`${fileName} — ${parsed.warnings[0] ?? 'aucun cours reconnu.'}`);
+    if (parsed.sessions.length === 0)
+      unreadable.push(`${fileName} — ${parsed.warnings[0] ?? 'aucun cours reconnu.'}`);
     else entries.push({ fileName, className: entryClassName(fileName, parsed), parsed });
   }
   return { entries, unreadable };
@@ -83,7 +84,8 @@ export function buildBatchPreview(
     const result = mapSessionsToGrid(entry.parsed.sessions, grid);
     adjusted += result.adjusted;
     outsideProjectGrid += mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length;
-    for (const warning of [...entry.parsed.warnings, ...result.warnings]) lost.push(`${entry.className} — ${warning}`);
+    for (const warning of [...entry.parsed.warnings, ...result.warnings])
+      lost.push(`${entry.className} — ${warning}`);
     return { label: entry.className, sessions: result.mapped };
   });
   const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);

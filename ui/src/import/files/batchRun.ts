@@ -19,7 +19,7 @@ export type BatchRunOutcome =
 function addedSet(before: Institution, after: Institution): string {
   const known = new Set(before.student_sets.map((set) => set.id));
   const added = after.student_sets.find((set) => !known.has(set.id));
-  if (!added) throw new Error("La classe créée est introuvable dans le projet.");
+  if (!added) throw new Error('La classe créée est introuvable dans le projet.');
   return added.id;
 }
 
@@ -82,6 +82,8 @@ export async function runBatchImport(
 export function pointsToReview(result: BatchImportResult): string[] {
   const nameOf = (id: string) => result.institution.student_sets.find((set) => set.id === id)?.name ?? '?';
   return result.classes.flatMap((report) =>
-    [...report.skip_reasons, ...report.not_placed].map((text) => `${nameOf(report.student_set_id)} — ${text}`),
+    [...report.skip_reasons, ...report.not_placed].map(
+      (text) => `${nameOf(report.student_set_id)} — ${text}`,
+    ),
   );
 }

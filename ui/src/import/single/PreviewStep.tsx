@@ -85,7 +85,12 @@ export function PreviewStep(props: PreviewStepProps) {
                 editing?.index === index && copy ? (
                   <tr key={index} className="border-t border-line bg-surface-2">
                     <td className="px-2 py-1">
-                      <select aria-label="Jour" className={fieldClass} value={copy.day} onChange={(e) => props.onEditCopy({ ...copy, day: Number(e.target.value) })}>
+                      <select
+                        aria-label="Jour"
+                        className={fieldClass}
+                        value={copy.day}
+                        onChange={(e) => props.onEditCopy({ ...copy, day: Number(e.target.value) })}
+                      >
                         {grid.days.map((day, at) => (
                           <option key={at} value={at}>
                             {day}
@@ -94,7 +99,12 @@ export function PreviewStep(props: PreviewStepProps) {
                       </select>
                     </td>
                     <td className="px-2 py-1">
-                      <select aria-label="Début" className={fieldClass} value={copy.periodIndex} onChange={(e) => props.onEditCopy({ ...copy, periodIndex: Number(e.target.value) })}>
+                      <select
+                        aria-label="Début"
+                        className={fieldClass}
+                        value={copy.periodIndex}
+                        onChange={(e) => props.onEditCopy({ ...copy, periodIndex: Number(e.target.value) })}
+                      >
                         {grid.periods.map((period, at) => (
                           <option key={at} value={at}>
                             {period.label}
@@ -113,24 +123,49 @@ export function PreviewStep(props: PreviewStepProps) {
                       />
                     </td>
                     <td className="px-2 py-1">
-                      <input aria-label="Matière" className={fieldClass} value={copy.subjectName} onChange={(e) => props.onEditCopy({ ...copy, subjectName: e.target.value })} />
+                      <input
+                        aria-label="Matière"
+                        className={fieldClass}
+                        value={copy.subjectName}
+                        onChange={(e) => props.onEditCopy({ ...copy, subjectName: e.target.value })}
+                      />
                     </td>
                     <td className="px-2 py-1">
-                      <input aria-label="Enseignant" className={fieldClass} value={copy.teacherName} onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })} />
+                      <input
+                        aria-label="Enseignant"
+                        className={fieldClass}
+                        value={copy.teacherName}
+                        onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })}
+                      />
                     </td>
                     <td className="px-2 py-1">
                       <div className="flex gap-1">
-                        <button type="button" title="Enregistrer" aria-label="Enregistrer" onClick={props.onSave} className="rounded-md bg-accent p-1.5 text-white">
+                        <button
+                          type="button"
+                          title="Enregistrer"
+                          aria-label="Enregistrer"
+                          onClick={props.onSave}
+                          className="rounded-md bg-accent p-1.5 text-white"
+                        >
                           <Check size={14} aria-hidden="true" />
                         </button>
-                        <button type="button" title="Annuler" aria-label="Annuler" onClick={props.onCancelEdit} className="rounded-md p-1.5 text-secondary hover:bg-surface-1">
+                        <button
+                          type="button"
+                          title="Annuler"
+                          aria-label="Annuler"
+                          onClick={props.onCancelEdit}
+                          className="rounded-md p-1.5 text-secondary hover:bg-surface-1"
+                        >
                           <X size={14} aria-hidden="true" />
                         </button>
                       </div>
                     </td>
                   </tr>
                 ) : (
-                  <tr key={index} className={`border-t border-line ${row.teacherName === '' ? 'bg-warning-bg' : ''}`}>
+                  <tr
+                    key={index}
+                    className={`border-t border-line ${row.teacherName === '' ? 'bg-warning-bg' : ''}`}
+                  >
                     <td className="px-3 py-2 text-primary">{grid.days[row.day] ?? `Jour ${row.day + 1}`}</td>
                     <td className="px-3 py-2 text-primary">{grid.periods[row.periodIndex]?.label ?? '—'}</td>
                     <td className="px-3 py-2 tabular-nums text-primary">{row.duration}</td>
@@ -146,10 +181,22 @@ export function PreviewStep(props: PreviewStepProps) {
                     </td>
                     <td className="px-2 py-1">
                       <div className="flex gap-1">
-                        <button type="button" title="Modifier" aria-label="Modifier" onClick={() => props.onEdit(index)} className="rounded-md p-1.5 text-secondary hover:bg-surface-2">
+                        <button
+                          type="button"
+                          title="Modifier"
+                          aria-label="Modifier"
+                          onClick={() => props.onEdit(index)}
+                          className="rounded-md p-1.5 text-secondary hover:bg-surface-2"
+                        >
                           <Pencil size={14} aria-hidden="true" />
                         </button>
-                        <button type="button" title="Retirer de l'import" aria-label="Retirer de l'import" onClick={() => props.onRemove(index)} className="rounded-md p-1.5 text-critical hover:bg-critical/10">
+                        <button
+                          type="button"
+                          title="Retirer de l'import"
+                          aria-label="Retirer de l'import"
+                          onClick={() => props.onRemove(index)}
+                          className="rounded-md p-1.5 text-critical hover:bg-critical/10"
+                        >
                           <Trash2 size={14} aria-hidden="true" />
                         </button>
                       </div>
@@ -168,18 +215,34 @@ export function PreviewStep(props: PreviewStepProps) {
         />
       )}
       {props.existingCourses > 0 && (
-        <WarningBox icon={<TriangleAlert size={16} aria-hidden="true" />} title={` Cette classe a déjà ${props.existingCourses} cours`}>
+        <WarningBox
+          icon={<TriangleAlert size={16} aria-hidden="true" />}
+          title={` Cette classe a déjà ${props.existingCourses} cours`}
+        >
           <div className="mt-2 space-y-2">
             <label className="flex cursor-pointer items-start gap-2">
-              <input type="radio" name="single-replace" checked={props.replace === 'replace'} onChange={() => props.onReplace('replace')} className="mt-1" />
+              <input
+                type="radio"
+                name="single-replace"
+                checked={props.replace === 'replace'}
+                onChange={() => props.onReplace('replace')}
+                className="mt-1"
+              />
               <span>
                 <strong>Les remplacer par ce fichier.</strong> « Annuler cet import » restera possible.
               </span>
             </label>
             <label className="flex cursor-pointer items-start gap-2">
-              <input type="radio" name="single-replace" checked={props.replace === 'keep'} onChange={() => props.onReplace('keep')} className="mt-1" />
+              <input
+                type="radio"
+                name="single-replace"
+                checked={props.replace === 'keep'}
+                onChange={() => props.onReplace('keep')}
+                className="mt-1"
+              />
               <span>
-                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris restera à placer.
+                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris restera à
+                placer.
               </span>
             </label>
           </div>

@@ -14,10 +14,24 @@ import { readTimetableFile } from '../timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 import { readWordTimetables } from '../wordReader';
 import { PreviewStep, type ReplaceChoice } from './PreviewStep';
-import { editAfterRemoval, existingCoursesOf, prepareSinglePreview, type SinglePreview, type TableChoice } from './singlePreview';
-import { ClassStep, FileStep, ImportSteps, SingleResult, TableChoiceStep, type SingleImportSummary } from './SingleSteps';
+import {
+  editAfterRemoval,
+  existingCoursesOf,
+  prepareSinglePreview,
+  type SinglePreview,
+  type TableChoice,
+} from './singlePreview';
+import {
+  ClassStep,
+  FileStep,
+  ImportSteps,
+  SingleResult,
+  TableChoiceStep,
+  type SingleImportSummary,
+} from './SingleSteps';
 
-const notify = (message: string, variant: 'success' | 'error') => toastStore.getState().push(message, variant);
+const notify = (message: string, variant: 'success' | 'error') =>
+  toastStore.getState().push(message, variant);
 
 /** One existing class, one file: preview, corrections row by row, import, undo. */
 export function SingleImport() {
@@ -50,7 +64,9 @@ export function SingleImport() {
 
   const chooseFile = async () => {
     try {
-      const path = await openFileDialog([{ name: 'Emploi du temps', extensions: ['xlsx', 'xls', 'pdf', 'docx'] }]);
+      const path = await openFileDialog([
+        { name: 'Emploi du temps', extensions: ['xlsx', 'xls', 'pdf', 'docx'] },
+      ]);
       if (typeof path !== 'string') return;
       setReading(true);
       const content = await commandClient.readBinaryFileBase64(path);
@@ -72,7 +88,10 @@ export function SingleImport() {
         showPreview(timetables[0], false);
         return;
       }
-      const candidates = timetables.map((parsed, index) => ({ label: parsed.className ?? `Tableau ${index + 1}`, parsed }));
+      const candidates = timetables.map((parsed, index) => ({
+        label: parsed.className ?? `Tableau ${index + 1}`,
+        parsed,
+      }));
       const picked = pickTableForClass(candidates, className);
       if (picked) showPreview(picked.parsed, false);
       else setTableChoice({ candidates, warnings: [] });
@@ -95,7 +114,10 @@ export function SingleImport() {
       let next: Institution;
       let figures: Omit<SingleImportSummary, 'undone'>;
       if (existingCoursesOf(before, classId) > 0 && replace === 'replace') {
-        const answer = await commandClient.importTimetableBatch([{ student_set_id: classId, sessions }], true);
+        const answer = await commandClient.importTimetableBatch(
+          [{ student_set_id: classId, sessions }],
+          true,
+        );
         const report = answer.classes[0];
         next = answer.institution;
         figures = {
@@ -179,7 +201,14 @@ export function SingleImport() {
       />
     );
   } else if (step === 2) {
-    card = <FileStep className={chosenClass?.name ?? ''} reading={reading} onChoose={() => void chooseFile()} onBack={() => setStep(1)} />;
+    card = (
+      <FileStep
+        className={chosenClass?.name ?? ''}
+        reading={reading}
+        onChoose={() => void chooseFile()}
+        onBack={() => setStep(1)}
+      />
+    );
   } else if (preview) {
     card = (
       <PreviewStep
@@ -206,7 +235,9 @@ export function SingleImport() {
         replace={replace}
         onReplace={setReplace}
         importing={importing}
-        importEnabled={!importing && rows.length > 0 && classId !== '' && (existing === 0 || replace !== null)}
+        importEnabled={
+          !importing && rows.length > 0 && classId !== '' && (existing === 0 || replace !== null)
+        }
         onBack={() => setStep(2)}
         onImport={() => void startImport()}
       />

@@ -1,4 +1,13 @@
-import { Check, CircleCheck, CircleX, FileInput, RotateCcw, TriangleAlert, Undo2, Upload } from 'lucide-react';
+import {
+  Check,
+  CircleCheck,
+  CircleX,
+  FileInput,
+  RotateCcw,
+  TriangleAlert,
+  Undo2,
+  Upload,
+} from 'lucide-react';
 import { Fragment } from 'react';
 
 import { Button } from '../../kit/Button';
@@ -26,7 +35,11 @@ export function ImportSteps({ step }: { step: 1 | 2 | 3 }) {
             <li
               aria-current={state === 'current' ? 'step' : undefined}
               className={`flex items-center gap-2 rounded-full px-3 py-1 text-sm font-medium ${
-                state === 'passed' ? 'bg-good/10 text-good' : state === 'later' ? 'bg-surface-2 text-muted' : 'text-white'
+                state === 'passed'
+                  ? 'bg-good/10 text-good'
+                  : state === 'later'
+                    ? 'bg-surface-2 text-muted'
+                    : 'text-white'
               }`}
               style={state === 'current' ? { backgroundColor: green } : undefined}
             >
@@ -51,13 +64,14 @@ interface ClassStepProps {
 }
 
 export function ClassStep({ levels, classes, levelId, classId, onLevel, onClass, onNext }: ClassStepProps) {
-  const offered = levels.length > 0 ? classes.filter((set) => levelId !== null && set.parent_id === levelId) : classes;
+  const offered =
+    levels.length > 0 ? classes.filter((set) => levelId !== null && set.parent_id === levelId) : classes;
   return (
     <Card title="1. Choisir la classe" icon={FileInput} className="space-y-4 p-5">
       <AmberInfo>
-        Pour un établissement qui a déjà un emploi du temps fait ailleurs (PLANETE ou un autre outil) et veut le
-        retrouver dans VORNE, classe par classe. Les enseignants n'ont pas besoin d'exister déjà : ils sont créés
-        automatiquement depuis le fichier — la classe, elle, doit déjà exister (page Classes).
+        Pour un établissement qui a déjà un emploi du temps fait ailleurs (PLANETE ou un autre outil) et veut
+        le retrouver dans VORNE, classe par classe. Les enseignants n'ont pas besoin d'exister déjà : ils sont
+        créés automatiquement depuis le fichier — la classe, elle, doit déjà exister (page Classes).
       </AmberInfo>
       {classes.length === 0 ? (
         <EmptyState
@@ -76,7 +90,9 @@ export function ClassStep({ levels, classes, levelId, classId, onLevel, onClass,
                   aria-pressed={level.id === levelId}
                   onClick={() => onLevel(level.id)}
                   className={`rounded-full border px-3 py-1 text-sm font-medium ${
-                    level.id === levelId ? 'border-transparent text-white' : 'border-line text-secondary hover:text-primary'
+                    level.id === levelId
+                      ? 'border-transparent text-white'
+                      : 'border-line text-secondary hover:text-primary'
                   }`}
                   style={level.id === levelId ? { backgroundColor: amber } : undefined}
                 >
@@ -131,7 +147,10 @@ export function FileStep({ className, reading, onChoose, onBack }: FileStepProps
   return (
     <Card title="2. Choisir le fichier" icon={Upload} className="space-y-4 p-5">
       <p className="flex flex-wrap items-center gap-2 text-sm text-secondary">
-        <span className="rounded-md px-2 py-0.5 font-semibold" style={{ color: teal, backgroundColor: `${teal}1a` }}>
+        <span
+          className="rounded-md px-2 py-0.5 font-semibold"
+          style={{ color: teal, backgroundColor: `${teal}1a` }}
+        >
           {className}
         </span>
         Excel (.xlsx), Word (.docx) ou PDF, exporté par PLANETE ou un autre outil.
@@ -162,8 +181,8 @@ export function TableChoiceStep({ className, choice, onPick, onBack }: TableChoi
   return (
     <Card title="2. Choisir la classe dans le document" icon={FileInput} className="space-y-4 p-5">
       <AmberInfo>
-        Ce fichier contient plusieurs classes — choisissez celle qui correspond à <strong>{className}</strong> parmi
-        celles reconnues dans le fichier.
+        Ce fichier contient plusieurs classes — choisissez celle qui correspond à <strong>{className}</strong>{' '}
+        parmi celles reconnues dans le fichier.
       </AmberInfo>
       <div className="grid max-h-[50vh] grid-cols-2 gap-2 overflow-y-auto xl:grid-cols-3">
         {choice.candidates.map((candidate, index) => (
@@ -174,7 +193,9 @@ export function TableChoiceStep({ className, choice, onPick, onBack }: TableChoi
             className="rounded-lg border border-line px-4 py-3 text-left hover:border-accent"
           >
             <span className="block font-semibold text-primary">{candidate.label}</span>
-            <span className="block text-xs text-muted">{candidate.parsed.sessions.length} cours reconnu(s)</span>
+            <span className="block text-xs text-muted">
+              {candidate.parsed.sessions.length} cours reconnu(s)
+            </span>
           </button>
         ))}
       </div>
@@ -214,20 +235,27 @@ export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) 
           ) : (
             <>
               <p>{summary.sessionsImported} cours importé(s) et verrouillé(s) à leur créneau d'origine.</p>
-              {summary.teachersCreated.length > 0 && <p>Enseignant(s) créé(s) : {summary.teachersCreated.join(', ')}</p>}
-              {summary.subjectsCreated.length > 0 && <p>Matière(s) créée(s) : {summary.subjectsCreated.join(', ')}</p>}
+              {summary.teachersCreated.length > 0 && (
+                <p>Enseignant(s) créé(s) : {summary.teachersCreated.join(', ')}</p>
+              )}
+              {summary.subjectsCreated.length > 0 && (
+                <p>Matière(s) créée(s) : {summary.subjectsCreated.join(', ')}</p>
+              )}
             </>
           )}
         </div>
       </div>
       {!undone && summary.placedDespiteConstraints > 0 && (
         <p className="text-sm text-primary">
-          {summary.placedDespiteConstraints} cours posé(s) à leur heure malgré une contrainte enregistrée dans VORNE :
-          l'horaire du fichier a priorité.
+          {summary.placedDespiteConstraints} cours posé(s) à leur heure malgré une contrainte enregistrée dans
+          VORNE : l'horaire du fichier a priorité.
         </p>
       )}
       {!undone && summary.notPlaced.length > 0 && (
-        <WarningBox icon={<TriangleAlert size={16} aria-hidden="true" />} title={` ${summary.notPlaced.length} cours à placer`}>
+        <WarningBox
+          icon={<TriangleAlert size={16} aria-hidden="true" />}
+          title={` ${summary.notPlaced.length} cours à placer`}
+        >
           <ul className="mt-2 space-y-1">
             {summary.notPlaced.map((text, index) => (
               <li key={index}>{text}</li>

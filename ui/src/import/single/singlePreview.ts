@@ -29,7 +29,11 @@ export function prepareSinglePreview(
   let timetable = parsed;
   if (match) {
     const matched = matchSubjectsAndTeachers(parsed.sessions, project.subjects, project.teachers, classId);
-    timetable = { ...parsed, sessions: matched.sessions, warnings: [...parsed.warnings, ...addedWarnings, ...matched.warnings] };
+    timetable = {
+      ...parsed,
+      sessions: matched.sessions,
+      warnings: [...parsed.warnings, ...addedWarnings, ...matched.warnings],
+    };
   }
   const mapping = mapSessionsToGrid(timetable.sessions, project.time_grid);
   return { timetable, rows: mapping.mapped, mappingWarnings: mapping.warnings };

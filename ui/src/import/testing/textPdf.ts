@@ -9,13 +9,21 @@ const escapePdf = (text: string) => text.replace(/[\\()]/g, (character) => `\\${
 
 /** A PDF whose pages hold the given texts in Helvetica, written byte by byte (Latin-1). */
 export function textPdf(pages: PdfText[][]): Uint8Array {
-  const objects: string[] = ['', '', '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>'];
+  const objects: string[] = [
+    '',
+    '',
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>',
+  ];
   const kids: number[] = [];
   for (const items of pages) {
-    const stream = items.map(({ str, x, y }) => `BT /F1 9 Tf 1 0 0 1 ${x} ${y} Tm (${escapePdf(str)}) Tj ET`).join('\n');
+    const stream = items
+      .map(({ str, x, y }) => `BT /F1 9 Tf 1 0 0 1 ${x} ${y} Tm (${escapePdf(str)}) Tj ET`)
+      .join('\n');
     objects.push(`<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`);
     const content = objects.length;
-    objects.push(`<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Resources << /Font << /F1 3 0 R >> >> /Contents ${content} 0 R >>`);
+    objects.push(
+      `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Resources << /Font << /F1 3 0 R >> >> /Contents ${content} 0 R >>`,
+    );
     kids.push(objects.length);
   }
   objects[0] = '<< /Type /Catalog /Pages 2 0 R >>';

@@ -34,7 +34,10 @@ export function documentXml(blocks: WordBlock[]): string {
 /** A .docx archive, zipped as Word does, with the given document part. */
 export async function wordDocument(blocks: WordBlock[] | string): Promise<Uint8Array> {
   const zip = new JSZip();
-  zip.file('[Content_Types].xml', '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>');
+  zip.file(
+    '[Content_Types].xml',
+    '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+  );
   zip.file('word/document.xml', typeof blocks === 'string' ? blocks : documentXml(blocks));
   return zip.generateAsync({ type: 'uint8array' });
 }

@@ -23,7 +23,8 @@ import {
   type WordBatchClassResult,
 } from './wordBatch';
 
-const notify = (message: string, variant: 'success' | 'error') => toastStore.getState().push(message, variant);
+const notify = (message: string, variant: 'success' | 'error') =>
+  toastStore.getState().push(message, variant);
 
 /** Every class table of one Word document, each given to an existing class, imported one by one. */
 export function WordBatchImport() {
@@ -73,10 +74,15 @@ export function WordBatchImport() {
     setImporting(true);
     setResults([]);
     try {
-      await runWordBatch(commandClient, projectStore.getState().institution ?? project, work, (next, result) => {
-        setResults((done) => [...(done ?? []), result]);
-        projectStore.getState().setInstitution(next);
-      });
+      await runWordBatch(
+        commandClient,
+        projectStore.getState().institution ?? project,
+        work,
+        (next, result) => {
+          setResults((done) => [...(done ?? []), result]);
+          projectStore.getState().setInstitution(next);
+        },
+      );
     } catch (reason) {
       notify(`Échec de l'import en lot : ${rejectionText(reason)}`, 'error');
     } finally {
@@ -86,7 +92,11 @@ export function WordBatchImport() {
 
   const undoAll = async () => {
     try {
-      const restored = await undoWordBatch(commandClient, projectStore.getState().institution ?? project, results ?? []);
+      const restored = await undoWordBatch(
+        commandClient,
+        projectStore.getState().institution ?? project,
+        results ?? [],
+      );
       projectStore.getState().setInstitution(restored);
       setUndone(true);
       notify('Import en lot annulé — tous les cours importés ont été retirés.', 'success');
@@ -97,7 +107,11 @@ export function WordBatchImport() {
 
   if (results !== null) {
     const total = results.reduce((sum, result) => sum + result.sessionsImported, 0);
-    const title = importing ? 'Import en lot en cours...' : undone ? 'Import en lot annulé' : 'Import en lot terminé';
+    const title = importing
+      ? 'Import en lot en cours...'
+      : undone
+        ? 'Import en lot annulé'
+        : 'Import en lot terminé';
     return (
       <Card title={title} icon={undone ? RotateCcw : CircleCheck} className="space-y-4 p-5">
         <p className="text-sm text-primary">
@@ -110,8 +124,12 @@ export function WordBatchImport() {
         <ul className="max-h-[50vh] space-y-2 overflow-y-auto">
           {results.map((result, index) => {
             const created = [
-              result.teachersCreated.length > 0 ? `Enseignant(s) créé(s) : ${result.teachersCreated.join(', ')}. ` : '',
-              result.subjectsCreated.length > 0 ? `Matière(s) créée(s) : ${result.subjectsCreated.join(', ')}.` : '',
+              result.teachersCreated.length > 0
+                ? `Enseignant(s) créé(s) : ${result.teachersCreated.join(', ')}. `
+                : '',
+              result.subjectsCreated.length > 0
+                ? `Matière(s) créée(s) : ${result.subjectsCreated.join(', ')}.`
+                : '',
             ].join('');
             return (
               <li key={index} className="rounded-lg border border-line px-4 py-3 text-sm">
@@ -153,8 +171,8 @@ export function WordBatchImport() {
         {doubled.size > 0 && (
           <p className="flex items-center gap-2 rounded-lg border border-critical px-4 py-3 text-sm font-medium text-critical">
             <TriangleAlert size={16} aria-hidden="true" />
-            Une même classe VORNE est associée à plusieurs tableaux du document — corrigez les associations en double
-            avant d'importer.
+            Une même classe VORNE est associée à plusieurs tableaux du document — corrigez les associations en
+            double avant d'importer.
           </p>
         )}
         <div className="overflow-x-auto rounded-lg border border-line">
@@ -176,7 +194,9 @@ export function WordBatchImport() {
                       aria-label={`Classe VORNE pour ${table.label}`}
                       value={associations[index]}
                       onChange={(event) =>
-                        setAssociations((all) => all.map((id, at) => (at === index ? event.target.value : id)))
+                        setAssociations((all) =>
+                          all.map((id, at) => (at === index ? event.target.value : id)),
+                        )
                       }
                       className="w-full rounded-lg border border-line bg-surface-2 px-2 py-1.5 text-sm text-primary outline-none focus:border-accent"
                     >
@@ -197,7 +217,10 @@ export function WordBatchImport() {
           <Button variant="secondary" onClick={restart}>
             Retour
           </Button>
-          <Button onClick={() => void startImport()} disabled={importing || work.length === 0 || doubled.size > 0}>
+          <Button
+            onClick={() => void startImport()}
+            disabled={importing || work.length === 0 || doubled.size > 0}
+          >
             {importing ? 'Import en cours...' : `Importer ${work.length} classe(s)`}
           </Button>
         </div>
@@ -208,12 +231,14 @@ export function WordBatchImport() {
   return (
     <Card title="1. Choisir le document Word" icon={Upload} className="space-y-4 p-5">
       <AmberInfo>
-        Importe d'un coup toutes les classes détectées dans un même document Word (un tableau par classe, comme un
-        emploi du temps d'établissement complet). Chaque tableau détecté devra être associé à une classe déjà créée
-        dans VORNE (page Classes).
+        Importe d'un coup toutes les classes détectées dans un même document Word (un tableau par classe,
+        comme un emploi du temps d'établissement complet). Chaque tableau détecté devra être associé à une
+        classe déjà créée dans VORNE (page Classes).
       </AmberInfo>
       <DropZone
-        label={reading ? 'Lecture et analyse du document...' : 'Cliquer pour choisir un document Word (.docx)'}
+        label={
+          reading ? 'Lecture et analyse du document...' : 'Cliquer pour choisir un document Word (.docx)'
+        }
         hint=".docx uniquement — un tableau par classe dans le document"
         disabled={reading}
         onClick={() => void chooseDocument()}

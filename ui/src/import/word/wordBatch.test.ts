@@ -4,7 +4,13 @@ import type { Institution } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
 import { editAfterRemoval, durationOf } from '../single/singlePreview';
 import type { WordTable } from '../wordReader';
-import { associatedTables, doubledAssociations, runWordBatch, undoWordBatch, type WordBatchClassResult } from './wordBatch';
+import {
+  associatedTables,
+  doubledAssociations,
+  runWordBatch,
+  undoWordBatch,
+  type WordBatchClassResult,
+} from './wordBatch';
 
 const table = (label: string, subjectName: string): WordTable => ({
   label,
@@ -17,7 +23,8 @@ const table = (label: string, subjectName: string): WordTable => ({
   },
 });
 
-const activity = (id: string, classes: string[]) => ({ id, student_set_ids: classes }) as Institution['activities'][number];
+const activity = (id: string, classes: string[]) =>
+  ({ id, student_set_ids: classes }) as Institution['activities'][number];
 
 describe('the Word batch', () => {
   it('imports the associated tables only, in order, matching each against the previous answer', async () => {
@@ -32,14 +39,34 @@ describe('the Word batch', () => {
     const afterFirst = makeProject({
       time_grid: grid,
       subjects: [{ id: 's', name: 'Maths', short_name: 'MATHS', color: '#000000', hours_by_level: {} }],
-      teachers: [{ id: 't', name: 'M. Diop', short_name: '', subject_ids: ['s'], matricule: null, official_hours: null, assigned_class_ids: [] }],
+      teachers: [
+        {
+          id: 't',
+          name: 'M. Diop',
+          short_name: '',
+          subject_ids: ['s'],
+          matricule: null,
+          official_hours: null,
+          assigned_class_ids: [],
+        },
+      ],
     });
     const sent: unknown[] = [];
     const answers = [afterFirst, afterFirst];
     const client = {
       importTimetableSessions: async (classId: string, sessions: unknown[]) => {
         sent.push([classId, sessions]);
-        return { institution: answers.shift()!, sessions_imported: 1, skip_reasons: [], teachers_created: [], subjects_created: [], created_activity_ids: [`new-${classId}`], joined_activity_ids: [], not_placed: [], placed_despite_constraints: 0 };
+        return {
+          institution: answers.shift()!,
+          sessions_imported: 1,
+          skip_reasons: [],
+          teachers_created: [],
+          subjects_created: [],
+          created_activity_ids: [`new-${classId}`],
+          joined_activity_ids: [],
+          not_placed: [],
+          placed_despite_constraints: 0,
+        };
       },
     };
     const results: WordBatchClassResult[] = [];
@@ -56,7 +83,11 @@ describe('the Word batch', () => {
 
   it('undoes by deleting what it created and detaching only from activities still there', async () => {
     const calls: string[] = [];
-    let activities = [activity('new1', ['a']), activity('shared', ['x', 'a']), activity('gone-later', ['y', 'b'])];
+    let activities = [
+      activity('new1', ['a']),
+      activity('shared', ['x', 'a']),
+      activity('gone-later', ['y', 'b']),
+    ];
     const client = {
       deleteActivity: async (id: string) => {
         calls.push(`delete ${id}`);
@@ -69,9 +100,19 @@ describe('the Word batch', () => {
       },
     };
     const result = (studentSetId: string, created: string[], joined: string[]): WordBatchClassResult => ({
-      studentSetId, studentSetName: studentSetId, sessionsImported: 1, teachersCreated: [], subjectsCreated: [], skipReasons: [], createdActivityIds: created, joinedActivityIds: joined,
+      studentSetId,
+      studentSetName: studentSetId,
+      sessionsImported: 1,
+      teachersCreated: [],
+      subjectsCreated: [],
+      skipReasons: [],
+      createdActivityIds: created,
+      joinedActivityIds: joined,
     });
-    await undoWordBatch(client as never, makeProject({ activities }), [result('a', ['new1'], ['shared']), result('b', [], ['gone-later'])]);
+    await undoWordBatch(client as never, makeProject({ activities }), [
+      result('a', ['new1'], ['shared']),
+      result('b', [], ['gone-later']),
+    ]);
     expect(calls).toEqual(['delete new1', 'detach a from shared']);
   });
 });
@@ -82,9 +123,15 @@ describe('row corrections', () => {
     [2, 2, null],
     [3, 1, 2],
     [1, 3, 1],
-  ])('editing %j, removing %j leaves %j', (editing, removed, expected) => expect(editAfterRemoval(editing, removed)).toBe(expected));
-
-  it.each([['0', 1], ['', 1], ['-2', 1], ['3', 3], ['2.7', 2]])('duration %j is %j', (text, duration) =>
-    expect(durationOf(text)).toBe(duration),
+  ])('editing %j, removing %j leaves %j', (editing, removed, expected) =>
+    expect(editAfterRemoval(editing, removed)).toBe(expected),
   );
+
+  it.each([
+    ['0', 1],
+    ['', 1],
+    ['-2', 1],
+    ['3', 3],
+    ['2.7', 2],
+  ])('duration %j is %j', (text, duration) => expect(durationOf(text)).toBe(duration));
 });

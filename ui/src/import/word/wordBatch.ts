@@ -16,11 +16,16 @@ export interface WordBatchClassResult {
   joinedActivityIds: string[];
 }
 
-type BatchCommands = Pick<typeof commandClient, 'importTimetableSessions' | 'deleteActivity' | 'detachClassFromActivity'>;
+type BatchCommands = Pick<
+  typeof commandClient,
+  'importTimetableSessions' | 'deleteActivity' | 'detachClassFromActivity'
+>;
 
 /** The tables given a class, in table order, with that class. */
 export function associatedTables(tables: readonly WordTable[], associations: readonly string[]) {
-  return tables.flatMap((table, index) => (associations[index] ? [{ table, classId: associations[index] }] : []));
+  return tables.flatMap((table, index) =>
+    associations[index] ? [{ table, classId: associations[index] }] : [],
+  );
 }
 
 export function doubledAssociations(associations: readonly string[]): Set<string> {
@@ -42,7 +47,12 @@ export async function runWordBatch(
   let project = start;
   for (const { table, classId } of work) {
     const studentSetName = project.student_sets.find((set) => set.id === classId)?.name ?? table.label;
-    const matched = matchSubjectsAndTeachers(table.parsed.sessions, project.subjects, project.teachers, classId);
+    const matched = matchSubjectsAndTeachers(
+      table.parsed.sessions,
+      project.subjects,
+      project.teachers,
+      classId,
+    );
     const rows = mapSessionsToGrid(matched.sessions, project.time_grid).mapped;
     const answer = await client.importTimetableSessions(classId, rows.map(toImportedSession));
     project = answer.institution;
