@@ -26,7 +26,8 @@ beforeAll(async () => {
   GlobalWorkerOptions.workerSrc = createRequire(import.meta.url).resolve(
     'pdfjs-dist/legacy/build/pdf.worker.mjs',
   );
-});
+  // Loading pdf.js takes seconds on a busy machine.
+}, 60_000);
 
 const days = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'].map((str, day) => ({
   str,
