@@ -6,10 +6,11 @@ import { noPdfText } from './pdfLayout';
 import { textPdf } from './testing/textPdf';
 
 // pdf.js 6 relies on Promise.withResolvers, which Node 20 lacks (browsers have it).
-Promise.withResolvers ??= function <T>() {
-  let resolve!: (value: T | PromiseLike<T>) => void;
+const promises = Promise as unknown as { withResolvers?: () => unknown };
+promises.withResolvers ??= () => {
+  let resolve!: (value: unknown) => void;
   let reject!: (reason?: unknown) => void;
-  const promise = new Promise<T>((a, b) => ((resolve = a), (reject = b)));
+  const promise = new Promise((a, b) => ((resolve = a), (reject = b)));
   return { promise, resolve, reject };
 };
 
