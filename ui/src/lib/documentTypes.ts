@@ -384,8 +384,21 @@ export interface Institution {
 
 // Answers and arguments of commands outside the project document.
 
-export type ImportedSession = DocumentRecord;
-export type ImportClassJob = DocumentRecord;
+/** One imported course already on the grid: 0-based day and first period (breaks counted). */
+export interface ImportedSession {
+  day: number;
+  period: number;
+  duration: number;
+  subject_name: string;
+  /** Empty when the file named no teacher: the backend then skips the course with its reason. */
+  teacher_name: string;
+}
+
+/** The courses of one class within a batch import. */
+export interface ImportClassJob {
+  student_set_id: string;
+  sessions: ImportedSession[];
+}
 /** The answer of `preview_swap`: the session in the way and the start it would move to. */
 export interface SwapPreview {
   occupant_activity_id: string;
@@ -393,8 +406,39 @@ export interface SwapPreview {
   relocated_slot: TimeSlot;
 }
 export type SurveillantSuggestion = DocumentRecord;
-export type ClassImportResult = DocumentRecord;
-export type BatchImportResult = DocumentRecord;
+
+/** The answer of `import_timetable_sessions`: the project after it, with the class's figures and notes. */
+export interface ClassImportResult {
+  institution: Institution;
+  sessions_imported: number;
+  skip_reasons: string[];
+  teachers_created: string[];
+  subjects_created: string[];
+  created_activity_ids: string[];
+  joined_activity_ids: string[];
+  not_placed: string[];
+  placed_despite_constraints: number;
+}
+
+/** What a batch answer keeps of one class. */
+export interface ClassImportReport {
+  student_set_id: string;
+  sessions_imported: number;
+  skip_reasons: string[];
+  not_placed: string[];
+  placed_despite_constraints: number;
+}
+
+/** The answer of `import_timetable_batch`; the removal figures are 0 and empty without replacement. */
+export interface BatchImportResult {
+  institution: Institution;
+  classes: ClassImportReport[];
+  teachers_created: string[];
+  subjects_created: string[];
+  courses_removed: number;
+  teachers_removed: string[];
+  subjects_removed: string[];
+}
 
 /** A record an issue concerns; `block` names one session of an activity. */
 export interface IssueRef {

@@ -1,4 +1,5 @@
 import { AttendancePage } from '../followup/AttendancePage';
+import { ImportTimetablePage } from '../import/ImportTimetablePage';
 import { InvigilationPage } from '../invigilation/InvigilationPage';
 import type { Institution } from '../lib/documentTypes';
 import { ActivitiesPage } from '../records/activities/ActivitiesPage';
@@ -85,6 +86,8 @@ export function PageContent({ institution, location, onLocation }: PageContentPr
       return <ActivitiesPage />;
     case 'constraints':
       return <ConstraintsPage />;
+    case 'import-timetable':
+      return <ImportTimetablePage />;
     default: {
       const item = navigationItem(location.page);
       return <EmptyPage key={item.id} title={item.label} icon={item.icon} />;

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { examSchool, room, studentSet } from '../testing/examSchool';
 import { cellDate, cellHours, cellStart, cellText } from './cellReaders';
-import { base64ToBytes } from './excelModule';
+import { base64ToBytes } from '../../lib/excelModule';
 import { mapPlanRows } from './planMapping';
 import { headerColumns, headerMissing, parsePlanRows, type ImportRow } from './planSheet';
 import { planTemplateBase64 } from './planTemplate';

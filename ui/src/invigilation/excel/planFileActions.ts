@@ -3,7 +3,7 @@ import type { Institution } from '../../lib/documentTypes';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog, saveFileDialog } from '../../lib/window';
 import { toastError, toastSuccess } from '../sendCommand';
-import { base64ToBytes } from './excelModule';
+import { base64ToBytes } from '../../lib/excelModule';
 import { mapPlanRows, type MappedPlan } from './planMapping';
 import { planTemplateBase64 } from './planTemplate';
 import { readPlanWorkbook } from './readPlanWorkbook';

@@ -1,4 +1,4 @@
-import { bytesToBase64, loadExcel } from './excelModule';
+import { bytesToBase64, loadExcel } from '../../lib/excelModule';
 
 export const templateSheetName = 'Évaluations';
 export const templateHeaders = [

@@ -1,5 +1,5 @@
 import type { CellValue } from './cellReaders';
-import { loadExcel } from './excelModule';
+import { loadExcel } from '../../lib/excelModule';
 import { nothingRecognised, parsePlanRows, type ParsedSheet } from './planSheet';
 
 /** The text shown when a file is not a workbook the library can read. */

@@ -1,0 +1,261 @@
+import { Check, CircleCheck, Info, Pencil, Trash2, TriangleAlert, X } from 'lucide-react';
+
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import type { TimeGrid } from '../../lib/documentTypes';
+import type { MappedSession } from '../gridMapping';
+import { WarningBox } from '../ImportParts';
+import { NoticeList } from '../NoticeList';
+import type { ParsedTimetable } from '../timetableText';
+import { durationOf } from './singlePreview';
+
+export type ReplaceChoice = 'replace' | 'keep' | null;
+
+interface PreviewStepProps {
+  fileName: string | null;
+  timetable: ParsedTimetable;
+  mappingWarnings: string[];
+  rows: MappedSession[];
+  grid: TimeGrid;
+  editing: { index: number; copy: MappedSession } | null;
+  onEdit: (index: number) => void;
+  onEditCopy: (copy: MappedSession) => void;
+  onSave: () => void;
+  onCancelEdit: () => void;
+  onRemove: (index: number) => void;
+  existingCourses: number;
+  replace: ReplaceChoice;
+  onReplace: (choice: ReplaceChoice) => void;
+  importing: boolean;
+  importEnabled: boolean;
+  onBack: () => void;
+  onImport: () => void;
+}
+
+const fieldClass =
+  'w-full rounded-md border border-line bg-surface-1 px-2 py-1 text-sm text-primary outline-none focus:border-accent';
+
+function Value({ label, value }: { label: string; value: string | null }) {
+  return (
+    <div>
+      <dt className="text-xs text-muted">{label}</dt>
+      <dd className="text-sm font-medium text-primary">{value || '—'}</dd>
+    </div>
+  );
+}
+
+/** Step 3: what will be imported, row by row, with corrections before the import. */
+export function PreviewStep(props: PreviewStepProps) {
+  const { timetable, rows, grid, editing } = props;
+  const warnings = [...timetable.warnings, ...props.mappingWarnings];
+  const withoutTeacher = rows.filter((row) => row.teacherName === '').length;
+  const copy = editing?.copy;
+
+  return (
+    <Card title="3. Aperçu avant import" icon={CircleCheck} className="space-y-4 p-5">
+      <dl className="grid grid-cols-2 gap-3 md:grid-cols-4">
+        <Value label="Fichier" value={props.fileName} />
+        <Value label="Établissement (lu)" value={timetable.establishment} />
+        <Value label="Classe (lue)" value={timetable.className} />
+        <Value label="Niveau (lu)" value={timetable.level} />
+      </dl>
+      <NoticeList items={warnings} kind="warning" />
+      {rows.length === 0 ? (
+        <EmptyState
+          icon={Info}
+          title="Aucun cours exploitable"
+          description="Rien n'a pu être casé sur la grille horaire actuelle — voir les avertissements ci-dessus."
+        />
+      ) : (
+        <div className="overflow-x-auto rounded-lg border border-line">
+          <table className="w-full text-sm">
+            <thead className="bg-surface-2 text-left text-secondary">
+              <tr>
+                <th className="px-3 py-2 font-medium">Jour</th>
+                <th className="px-3 py-2 font-medium">Début</th>
+                <th className="px-3 py-2 font-medium">Durée (h)</th>
+                <th className="px-3 py-2 font-medium">Matière</th>
+                <th className="px-3 py-2 font-medium">Enseignant</th>
+                <th className="w-20 px-3 py-2" aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((row, index) =>
+                editing?.index === index && copy ? (
+                  <tr key={index} className="border-t border-line bg-surface-2">
+                    <td className="px-2 py-1">
+                      <select
+                        aria-label="Jour"
+                        className={fieldClass}
+                        value={copy.day}
+                        onChange={(e) => props.onEditCopy({ ...copy, day: Number(e.target.value) })}
+                      >
+                        {grid.days.map((day, at) => (
+                          <option key={at} value={at}>
+                            {day}
+                          </option>
+                        ))}
+                      </select>
+                    </td>
+                    <td className="px-2 py-1">
+                      <select
+                        aria-label="Début"
+                        className={fieldClass}
+                        value={copy.periodIndex}
+                        onChange={(e) => props.onEditCopy({ ...copy, periodIndex: Number(e.target.value) })}
+                      >
+                        {grid.periods.map((period, at) => (
+                          <option key={at} value={at}>
+                            {period.label}
+                          </option>
+                        ))}
+                      </select>
+                    </td>
+                    <td className="px-2 py-1">
+                      <input
+                        aria-label="Durée (h)"
+                        type="number"
+                        min={1}
+                        className={fieldClass}
+                        defaultValue={copy.duration}
+                        onChange={(e) => props.onEditCopy({ ...copy, duration: durationOf(e.target.value) })}
+                      />
+                    </td>
+                    <td className="px-2 py-1">
+                      <input
+                        aria-label="Matière"
+                        className={fieldClass}
+                        value={copy.subjectName}
+                        onChange={(e) => props.onEditCopy({ ...copy, subjectName: e.target.value })}
+                      />
+                    </td>
+                    <td className="px-2 py-1">
+                      <input
+                        aria-label="Enseignant"
+                        className={fieldClass}
+                        value={copy.teacherName}
+                        onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })}
+                      />
+                    </td>
+                    <td className="px-2 py-1">
+                      <div className="flex gap-1">
+                        <button
+                          type="button"
+                          title="Enregistrer"
+                          aria-label="Enregistrer"
+                          onClick={props.onSave}
+                          className="rounded-md bg-accent p-1.5 text-white"
+                        >
+                          <Check size={14} aria-hidden="true" />
+                        </button>
+                        <button
+                          type="button"
+                          title="Annuler"
+                          aria-label="Annuler"
+                          onClick={props.onCancelEdit}
+                          className="rounded-md p-1.5 text-secondary hover:bg-surface-1"
+                        >
+                          <X size={14} aria-hidden="true" />
+                        </button>
+                      </div>
+                    </td>
+                  </tr>
+                ) : (
+                  <tr
+                    key={index}
+                    className={`border-t border-line ${row.teacherName === '' ? 'bg-warning-bg' : ''}`}
+                  >
+                    <td className="px-3 py-2 text-primary">{grid.days[row.day] ?? `Jour ${row.day + 1}`}</td>
+                    <td className="px-3 py-2 text-primary">{grid.periods[row.periodIndex]?.label ?? '—'}</td>
+                    <td className="px-3 py-2 tabular-nums text-primary">{row.duration}</td>
+                    <td className="px-3 py-2 text-primary">{row.subjectName}</td>
+                    <td className="px-3 py-2 text-primary">
+                      {row.teacherName === '' ? (
+                        <span className="inline-flex items-center text-warning">
+                          <TriangleAlert size={12} aria-hidden="true" /> à préciser
+                        </span>
+                      ) : (
+                        row.teacherName
+                      )}
+                    </td>
+                    <td className="px-2 py-1">
+                      <div className="flex gap-1">
+                        <button
+                          type="button"
+                          title="Modifier"
+                          aria-label="Modifier"
+                          onClick={() => props.onEdit(index)}
+                          className="rounded-md p-1.5 text-secondary hover:bg-surface-2"
+                        >
+                          <Pencil size={14} aria-hidden="true" />
+                        </button>
+                        <button
+                          type="button"
+                          title="Retirer de l'import"
+                          aria-label="Retirer de l'import"
+                          onClick={() => props.onRemove(index)}
+                          className="rounded-md p-1.5 text-critical hover:bg-critical/10"
+                        >
+                          <Trash2 size={14} aria-hidden="true" />
+                        </button>
+                      </div>
+                    </td>
+                  </tr>
+                ),
+              )}
+            </tbody>
+          </table>
+        </div>
+      )}
+      {withoutTeacher > 0 && (
+        <WarningBox
+          icon={<TriangleAlert size={16} aria-hidden="true" />}
+          title={` ${withoutTeacher} ligne(s) sans enseignant identifié — complétez-les (bouton crayon) avant d'importer, sinon elles seront ignorées.`}
+        />
+      )}
+      {props.existingCourses > 0 && (
+        <WarningBox
+          icon={<TriangleAlert size={16} aria-hidden="true" />}
+          title={` Cette classe a déjà ${props.existingCourses} cours`}
+        >
+          <div className="mt-2 space-y-2">
+            <label className="flex cursor-pointer items-start gap-2">
+              <input
+                type="radio"
+                name="single-replace"
+                checked={props.replace === 'replace'}
+                onChange={() => props.onReplace('replace')}
+                className="mt-1"
+              />
+              <span>
+                <strong>Les remplacer par ce fichier.</strong> « Annuler cet import » restera possible.
+              </span>
+            </label>
+            <label className="flex cursor-pointer items-start gap-2">
+              <input
+                type="radio"
+                name="single-replace"
+                checked={props.replace === 'keep'}
+                onChange={() => props.onReplace('keep')}
+                className="mt-1"
+              />
+              <span>
+                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris restera à
+                placer.
+              </span>
+            </label>
+          </div>
+        </WarningBox>
+      )}
+      <div className="flex justify-end gap-2">
+        <Button variant="secondary" onClick={props.onBack}>
+          Retour
+        </Button>
+        <Button onClick={props.onImport} disabled={!props.importEnabled}>
+          {props.importing ? 'Import en cours...' : `Importer et verrouiller ${rows.length} cours`}
+        </Button>
+      </div>
+    </Card>
+  );
+}

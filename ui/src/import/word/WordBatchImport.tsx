@@ -1,0 +1,248 @@
+import { CircleCheck, FileInput, RotateCcw, TriangleAlert, Undo2, Upload } from 'lucide-react';
+import { useState } from 'react';
+
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution } from '../../lib/documentTypes';
+import { base64ToBytes } from '../../lib/excelModule';
+import { projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
+import { rejectionText } from '../../lib/transports/transport';
+import { openFileDialog } from '../../lib/window';
+import { classesOf } from '../files/batchPreview';
+import { AmberInfo, DropZone } from '../ImportParts';
+import { NoticeList } from '../NoticeList';
+import { classForTableLabel } from '../tableLabels';
+import { readWordTimetables, type WordTable } from '../wordReader';
+import {
+  associatedTables,
+  doubledAssociations,
+  runWordBatch,
+  undoWordBatch,
+  type WordBatchClassResult,
+} from './wordBatch';
+
+const notify = (message: string, variant: 'success' | 'error') =>
+  toastStore.getState().push(message, variant);
+
+/** Every class table of one Word document, each given to an existing class, imported one by one. */
+export function WordBatchImport() {
+  const project = projectStore((state) => state.institution) as Institution;
+  const [tables, setTables] = useState<WordTable[] | null>(null);
+  const [warnings, setWarnings] = useState<string[]>([]);
+  const [associations, setAssociations] = useState<string[]>([]);
+  const [results, setResults] = useState<WordBatchClassResult[] | null>(null);
+  const [reading, setReading] = useState(false);
+  const [importing, setImporting] = useState(false);
+  const [undone, setUndone] = useState(false);
+
+  const classes = classesOf(project);
+  const work = tables ? associatedTables(tables, associations) : [];
+  const doubled = doubledAssociations(associations);
+
+  const restart = () => {
+    setTables(null);
+    setWarnings([]);
+    setAssociations([]);
+    setResults(null);
+    setUndone(false);
+  };
+
+  const chooseDocument = async () => {
+    try {
+      const path = await openFileDialog([{ name: 'Document Word', extensions: ['docx'] }]);
+      if (path === null) return;
+      setReading(true);
+      const read = await readWordTimetables(base64ToBytes(await commandClient.readBinaryFileBase64(path)));
+      if (read.tables.length === 0) {
+        notify(read.warnings[0] ?? 'Aucun emploi du temps reconnu dans ce document Word.', 'error');
+        return;
+      }
+      const known = classesOf(projectStore.getState().institution ?? project);
+      setTables(read.tables);
+      setWarnings(read.warnings);
+      setAssociations(read.tables.map((table) => classForTableLabel(table.label, known)));
+    } catch (reason) {
+      notify(`Échec de la lecture du fichier : ${rejectionText(reason)}`, 'error');
+    } finally {
+      setReading(false);
+    }
+  };
+
+  const startImport = async () => {
+    setImporting(true);
+    setResults([]);
+    try {
+      await runWordBatch(
+        commandClient,
+        projectStore.getState().institution ?? project,
+        work,
+        (next, result) => {
+          setResults((done) => [...(done ?? []), result]);
+          projectStore.getState().setInstitution(next);
+        },
+      );
+    } catch (reason) {
+      notify(`Échec de l'import en lot : ${rejectionText(reason)}`, 'error');
+    } finally {
+      setImporting(false);
+    }
+  };
+
+  const undoAll = async () => {
+    try {
+      const restored = await undoWordBatch(
+        commandClient,
+        projectStore.getState().institution ?? project,
+        results ?? [],
+      );
+      projectStore.getState().setInstitution(restored);
+      setUndone(true);
+      notify('Import en lot annulé — tous les cours importés ont été retirés.', 'success');
+    } catch (reason) {
+      notify(`Échec de l'annulation : ${rejectionText(reason)}`, 'error');
+    }
+  };
+
+  if (results !== null) {
+    const total = results.reduce((sum, result) => sum + result.sessionsImported, 0);
+    const title = importing
+      ? 'Import en lot en cours...'
+      : undone
+        ? 'Import en lot annulé'
+        : 'Import en lot terminé';
+    return (
+      <Card title={title} icon={undone ? RotateCcw : CircleCheck} className="space-y-4 p-5">
+        <p className="text-sm text-primary">
+          {importing
+            ? `${results.length} / ${work.length} classe(s) traitée(s)...`
+            : undone
+              ? "Tous les cours importés dans ce lot ont été retirés de l'emploi du temps."
+              : `${total} cours importé(s) au total sur ${results.length} classe(s) traitée(s).`}
+        </p>
+        <ul className="max-h-[50vh] space-y-2 overflow-y-auto">
+          {results.map((result, index) => {
+            const created = [
+              result.teachersCreated.length > 0
+                ? `Enseignant(s) créé(s) : ${result.teachersCreated.join(', ')}. `
+                : '',
+              result.subjectsCreated.length > 0
+                ? `Matière(s) créée(s) : ${result.subjectsCreated.join(', ')}.`
+                : '',
+            ].join('');
+            return (
+              <li key={index} className="rounded-lg border border-line px-4 py-3 text-sm">
+                <p className="flex justify-between gap-3 text-primary">
+                  <span className="font-semibold">{result.studentSetName}</span>
+                  <span>{result.sessionsImported} cours importé(s)</span>
+                </p>
+                {!undone && created !== '' && <p className="mt-1 text-xs text-secondary">{created}</p>}
+                {!undone && result.skipReasons.length > 0 && (
+                  <ul className="mt-1 list-disc pl-5 text-xs text-warning">
+                    {result.skipReasons.map((reason, at) => (
+                      <li key={at}>{reason}</li>
+                    ))}
+                  </ul>
+                )}
+              </li>
+            );
+          })}
+        </ul>
+        <div className="flex justify-end gap-2">
+          {!undone && (
+            <Button variant="danger" onClick={() => void undoAll()} disabled={importing}>
+              <Undo2 size={16} aria-hidden="true" />
+              Annuler tout l'import
+            </Button>
+          )}
+          <Button variant="secondary" onClick={restart} disabled={importing}>
+            Nouvel import en lot
+          </Button>
+        </div>
+      </Card>
+    );
+  }
+
+  if (tables !== null) {
+    return (
+      <Card title="2. Associer chaque classe détectée" icon={FileInput} className="space-y-4 p-5">
+        <NoticeList items={warnings} kind="warning" />
+        {doubled.size > 0 && (
+          <p className="flex items-center gap-2 rounded-lg border border-critical px-4 py-3 text-sm font-medium text-critical">
+            <TriangleAlert size={16} aria-hidden="true" />
+            Une même classe VORNE est associée à plusieurs tableaux du document — corrigez les associations en
+            double avant d'importer.
+          </p>
+        )}
+        <div className="overflow-x-auto rounded-lg border border-line">
+          <table className="w-full text-sm">
+            <thead className="bg-surface-2 text-left text-secondary">
+              <tr>
+                <th className="px-3 py-2 font-medium">Détecté dans le fichier</th>
+                <th className="px-3 py-2 font-medium">Cours reconnus</th>
+                <th className="px-3 py-2 font-medium">Classe VORNE</th>
+              </tr>
+            </thead>
+            <tbody>
+              {tables.map((table, index) => (
+                <tr key={index} className="border-t border-line">
+                  <td className="px-3 py-2 text-primary">{table.label}</td>
+                  <td className="px-3 py-2 tabular-nums text-primary">{table.parsed.sessions.length}</td>
+                  <td className="px-3 py-2">
+                    <select
+                      aria-label={`Classe VORNE pour ${table.label}`}
+                      value={associations[index]}
+                      onChange={(event) =>
+                        setAssociations((all) =>
+                          all.map((id, at) => (at === index ? event.target.value : id)),
+                        )
+                      }
+                      className="w-full rounded-lg border border-line bg-surface-2 px-2 py-1.5 text-sm text-primary outline-none focus:border-accent"
+                    >
+                      <option value="">Ignorer cette classe</option>
+                      {classes.map((set) => (
+                        <option key={set.id} value={set.id}>
+                          {doubled.has(set.id) ? `⚠ ${set.name}` : set.name}
+                        </option>
+                      ))}
+                    </select>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+        <div className="flex justify-end gap-2">
+          <Button variant="secondary" onClick={restart}>
+            Retour
+          </Button>
+          <Button
+            onClick={() => void startImport()}
+            disabled={importing || work.length === 0 || doubled.size > 0}
+          >
+            {importing ? 'Import en cours...' : `Importer ${work.length} classe(s)`}
+          </Button>
+        </div>
+      </Card>
+    );
+  }
+
+  return (
+    <Card title="1. Choisir le document Word" icon={Upload} className="space-y-4 p-5">
+      <AmberInfo>
+        Importe d'un coup toutes les classes détectées dans un même document Word (un tableau par classe,
+        comme un emploi du temps d'établissement complet). Chaque tableau détecté devra être associé à une
+        classe déjà créée dans VORNE (page Classes).
+      </AmberInfo>
+      <DropZone
+        label={
+          reading ? 'Lecture et analyse du document...' : 'Cliquer pour choisir un document Word (.docx)'
+        }
+        hint=".docx uniquement — un tableau par classe dans le document"
+        disabled={reading}
+        onClick={() => void chooseDocument()}
+      />
+    </Card>
+  );
+}

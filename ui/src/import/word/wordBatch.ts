@@ -1,0 +1,93 @@
+import type { commandClient } from '../../lib/commandClient';
+import type { Institution } from '../../lib/documentTypes';
+import { mapSessionsToGrid, toImportedSession } from '../gridMapping';
+import { matchSubjectsAndTeachers } from '../nameMatching';
+import type { WordTable } from '../wordReader';
+
+/** What the batch keeps of one imported class, enough to show it and to undo it. */
+export interface WordBatchClassResult {
+  studentSetId: string;
+  studentSetName: string;
+  sessionsImported: number;
+  teachersCreated: string[];
+  subjectsCreated: string[];
+  skipReasons: string[];
+  createdActivityIds: string[];
+  joinedActivityIds: string[];
+}
+
+type BatchCommands = Pick<
+  typeof commandClient,
+  'importTimetableSessions' | 'deleteActivity' | 'detachClassFromActivity'
+>;
+
+/** The tables given a class, in table order, with that class. */
+export function associatedTables(tables: readonly WordTable[], associations: readonly string[]) {
+  return tables.flatMap((table, index) =>
+    associations[index] ? [{ table, classId: associations[index] }] : [],
+  );
+}
+
+export function doubledAssociations(associations: readonly string[]): Set<string> {
+  const chosen = associations.filter((id) => id !== '');
+  return new Set(chosen.filter((id, index) => chosen.indexOf(id) !== index));
+}
+
+/**
+ * Imports the tables one class after the other; each class is matched against the project the
+ * previous one answered, and each answered project is handed on at once (one undo step per class).
+ * A failure stops the batch: the classes before it stay imported and reported.
+ */
+export async function runWordBatch(
+  client: BatchCommands,
+  start: Institution,
+  work: readonly { table: WordTable; classId: string }[],
+  onClass: (project: Institution, result: WordBatchClassResult) => void,
+): Promise<void> {
+  let project = start;
+  for (const { table, classId } of work) {
+    const studentSetName = project.student_sets.find((set) => set.id === classId)?.name ?? table.label;
+    const matched = matchSubjectsAndTeachers(
+      table.parsed.sessions,
+      project.subjects,
+      project.teachers,
+      classId,
+    );
+    const rows = mapSessionsToGrid(matched.sessions, project.time_grid).mapped;
+    const answer = await client.importTimetableSessions(classId, rows.map(toImportedSession));
+    project = answer.institution;
+    onClass(project, {
+      studentSetId: classId,
+      studentSetName,
+      sessionsImported: answer.sessions_imported,
+      teachersCreated: answer.teachers_created,
+      subjectsCreated: answer.subjects_created,
+      skipReasons: answer.skip_reasons,
+      createdActivityIds: answer.created_activity_ids,
+      joinedActivityIds: answer.joined_activity_ids,
+    });
+  }
+}
+
+/**
+ * Deletes the activities the batch created, then takes each class out of the activities it joined
+ * that still exist. Teachers and subjects it created stay. Safe to run again after a failure.
+ */
+export async function undoWordBatch(
+  client: BatchCommands,
+  start: Institution,
+  results: readonly WordBatchClassResult[],
+): Promise<Institution> {
+  let project = start;
+  for (const result of results) {
+    for (const id of result.createdActivityIds) project = await client.deleteActivity(id);
+  }
+  for (const result of results) {
+    for (const id of result.joinedActivityIds) {
+      if (project.activities.some((activity) => activity.id === id)) {
+        project = await client.detachClassFromActivity(id, result.studentSetId);
+      }
+    }
+  }
+  return project;
+}
