@@ -52,8 +52,6 @@ interface Fact {
   shown?: string;
   /** The interface's text goes on after `shown` (a computed end). */
   start?: boolean;
-  /** Not shown yet: the page that shows it is still being built (the issue that builds it). */
-  awaits?: string;
 }
 
 const quoted = (label: string) => `« ${label} »`;
@@ -101,8 +99,7 @@ const facts: { id: string; title: string; facts: Fact[] }[] = [
   {
     id: 'timetable-generation',
     title: "Générer l'emploi du temps",
-    // TODO(#23): the timetable page's "Générer" comes with its generation panel.
-    facts: [{ ...label('Générer', 'timetable'), awaits: '#23' }, { said: 'verrouillées' }],
+    facts: [label('Générer', 'timetable'), { said: 'verrouillées' }],
   },
   {
     id: 'timetable-views',
@@ -285,7 +282,7 @@ describe('what the articles state is what the interface shows', () => {
       const shown = fact.shown ?? unquoted;
       // The article quotes the label, or part of it; or, for a file extension, adds its dot.
       expect(shown.includes(unquoted) || unquoted.includes(shown), `"${unquoted}" is "${shown}"`).toBe(true);
-      if (fact.in !== undefined && fact.awaits === undefined) {
+      if (fact.in !== undefined) {
         expect(shownIn(fact.in, shown, fact.start), `"${shown}" is shown in ${fact.in}`).toBe(true);
       }
     }
