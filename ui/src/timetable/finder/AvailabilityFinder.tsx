@@ -3,7 +3,7 @@ import { useMemo, useState } from 'react';
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
-import { makeLookups } from '../grid/sessionText';
+import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
 import { FinderSquare } from './FinderSquare';
 import { finderColumns, finderKinds, finderTables, freeHours, isFreeAt, startTime } from './finderTables';
@@ -22,12 +22,8 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
 
   const tables = useMemo(() => (project === null ? null : finderTables(project)), [project]);
   const columns = useMemo(() => (project === null ? [] : finderColumns(project)), [project]);
-  const lookups = useMemo(() => (project === null ? null : makeLookups(project)), [project]);
-  const activities = useMemo(
-    () => new Map((project?.activities ?? []).map((activity) => [activity.id, activity])),
-    [project?.activities],
-  );
-  if (project === null || tables === null || lookups === null) return null;
+  if (project === null || tables === null) return null;
+  const { lookups, activities } = projectIndex(project);
 
   const current = finderKinds.find((entry) => entry.kind === kind) ?? finderKinds[0];
   const kindTables = tables[kind];
