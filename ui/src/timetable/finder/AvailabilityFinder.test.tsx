@@ -1,5 +1,5 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, expect, test } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, expect, test, vi } from 'vitest';
 
 import { projectStore } from '../../lib/projectStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
@@ -39,4 +39,42 @@ test('a chosen slot lists who is free, filters the rows, and a name opens its gr
   fireEvent.click(screen.getByRole('button', { name: 'Classes' }));
   fireEvent.click(screen.getByRole('button', { name: '6B' }));
   expect(opened).toEqual(['class:6b']);
+});
+
+test('a row draws its squares once it comes near the view', () => {
+  // A stand-in for the browser's observer: each row waits until the test says it is in view.
+  const observed: { element: Element; report: IntersectionObserverCallback }[] = [];
+  class FakeObserver {
+    constructor(private report: IntersectionObserverCallback) {}
+    observe(element: Element) {
+      observed.push({ element, report: this.report });
+    }
+    disconnect() {}
+  }
+  vi.stubGlobal('IntersectionObserver', FakeObserver);
+  try {
+    projectStore.setState({
+      institution: smallSchool({
+        activities: [course('maths')],
+        last_generation: generation([placed('maths', 0, 0, 0)]),
+      }),
+      loading: false,
+    });
+    render(<AvailabilityFinder onOpen={() => {}} />);
+    expect(screen.queryByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeNull();
+    // The free hours and the name are there before the squares.
+    expect(screen.getByRole('button', { name: 'Awa Diallo' })).toBeTruthy();
+
+    const first = observed[0];
+    act(() =>
+      first.report(
+        [{ isIntersecting: true, target: first.element } as unknown as IntersectionObserverEntry],
+        {} as IntersectionObserver,
+      ),
+    );
+    expect(screen.getByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeTruthy();
+    expect(within(first.element as HTMLElement).getAllByRole('cell')).toHaveLength(8);
+  } finally {
+    vi.unstubAllGlobals();
+  }
 });

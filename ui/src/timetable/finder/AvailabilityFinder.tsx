@@ -5,8 +5,8 @@ import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
 import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
-import { FinderSquare } from './FinderSquare';
-import { finderColumns, finderKinds, finderTables, freeHours, isFreeAt, startTime } from './finderTables';
+import { FinderRow } from './FinderRow';
+import { finderColumns, finderKinds, finderTables, isFreeAt, startTime } from './finderTables';
 
 interface AvailabilityFinderProps {
   onOpen: (kind: EntityKind, id: string) => void;
@@ -128,33 +128,19 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
               </tr>
             )}
             {rows.map((entity) => (
-              <tr key={entity.id} className="border-t border-gridline">
-                <td className="sticky left-0 bg-surface-1 px-2 py-0.5">
-                  <button
-                    type="button"
-                    title="Ouvrir son emploi du temps"
-                    className="text-left text-primary hover:text-accent hover:underline"
-                    onClick={() => onOpen(kind, entity.id)}
-                  >
-                    {entity.name}
-                  </button>
-                </td>
-                {columns.map((column) => (
-                  <FinderSquare
-                    key={cellKey(column.day, column.period)}
-                    project={project}
-                    lookups={lookups}
-                    activities={activities}
-                    kind={kind}
-                    tables={kindTables}
-                    entityId={entity.id}
-                    column={column}
-                    chosen={isChosen(column.day, column.period)}
-                    onChoose={() => setSlot({ day: column.day, period: column.period })}
-                  />
-                ))}
-                <td className="px-2 text-right text-secondary">{`${freeHours(kindTables, entity.id, columns)} h`}</td>
-              </tr>
+              <FinderRow
+                key={`${kind}:${entity.id}`}
+                project={project}
+                lookups={lookups}
+                activities={activities}
+                kind={kind}
+                tables={kindTables}
+                entity={entity}
+                columns={columns}
+                slot={slot}
+                onChoose={setSlot}
+                onOpen={onOpen}
+              />
             ))}
           </tbody>
         </table>
