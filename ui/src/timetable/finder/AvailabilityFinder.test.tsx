@@ -4,6 +4,7 @@ import { afterEach, expect, test, vi } from 'vitest';
 import { projectStore } from '../../lib/projectStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { AvailabilityFinder } from './AvailabilityFinder';
+import { rowsDrawnAtOnce } from './FinderRow';
 
 afterEach(cleanup);
 
@@ -41,7 +42,7 @@ test('a chosen slot lists who is free, filters the rows, and a name opens its gr
   expect(opened).toEqual(['class:6b']);
 });
 
-test('a row draws its squares once it comes near the view', () => {
+test('the first rows are drawn at once, a later row once it comes near the view', () => {
   // A stand-in for the browser's observer: each row waits until the test says it is in view.
   const observed: { element: Element; report: IntersectionObserverCallback }[] = [];
   class FakeObserver {
@@ -53,27 +54,36 @@ test('a row draws its squares once it comes near the view', () => {
   }
   vi.stubGlobal('IntersectionObserver', FakeObserver);
   try {
-    projectStore.setState({
-      institution: smallSchool({
-        activities: [course('maths')],
-        last_generation: generation([placed('maths', 0, 0, 0)]),
-      }),
-      loading: false,
+    const school = smallSchool({
+      activities: [course('late', { teacher_ids: ['t44'] })],
+      last_generation: generation([placed('late', 0, 0, 0)]),
     });
+    // Enough teachers that the last ones lie past the rows drawn at once.
+    school.teachers = Array.from({ length: rowsDrawnAtOnce + 5 }, (_, index) => ({
+      ...school.teachers[0],
+      id: `t${index}`,
+      name: `Enseignant ${String(index).padStart(2, '0')}`,
+    }));
+    projectStore.setState({ institution: school, loading: false });
     render(<AvailabilityFinder onOpen={() => {}} />);
-    expect(screen.queryByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeNull();
-    // The free hours and the name are there before the squares.
-    expect(screen.getByRole('button', { name: 'Awa Diallo' })).toBeTruthy();
 
-    const first = observed[0];
+    const cellsOf = (name: string) =>
+      within(screen.getByRole('button', { name }).closest('tr') as HTMLElement).getAllByRole('cell');
+    // Name, six periods and the free hours; a later row has its name and hours, the squares wait.
+    expect(cellsOf('Enseignant 00')).toHaveLength(8);
+    expect(cellsOf('Enseignant 44')).toHaveLength(3);
+    expect(screen.queryByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeNull();
+
+    const late = observed.find(({ element }) => element.textContent?.includes('Enseignant 44'));
+    expect(late).toBeDefined();
     act(() =>
-      first.report(
-        [{ isIntersecting: true, target: first.element } as unknown as IntersectionObserverEntry],
+      late!.report(
+        [{ isIntersecting: true, target: late!.element } as unknown as IntersectionObserverEntry],
         {} as IntersectionObserver,
       ),
     );
+    expect(cellsOf('Enseignant 44')).toHaveLength(8);
     expect(screen.getByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeTruthy();
-    expect(within(first.element as HTMLElement).getAllByRole('cell')).toHaveLength(8);
   } finally {
     vi.unstubAllGlobals();
   }

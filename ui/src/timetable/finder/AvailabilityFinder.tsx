@@ -5,7 +5,7 @@ import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
 import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
-import { FinderRow } from './FinderRow';
+import { FinderRow, rowsDrawnAtOnce } from './FinderRow';
 import { finderColumns, finderKinds, finderTables, isFreeAt, startTime } from './finderTables';
 
 interface AvailabilityFinderProps {
@@ -127,9 +127,10 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
                 </td>
               </tr>
             )}
-            {rows.map((entity) => (
+            {rows.map((entity, position) => (
               <FinderRow
                 key={`${kind}:${entity.id}`}
+                eager={position < rowsDrawnAtOnce}
                 project={project}
                 lookups={lookups}
                 activities={activities}

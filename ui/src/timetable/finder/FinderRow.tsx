@@ -6,7 +6,15 @@ import type { Lookups } from '../grid/sessionText';
 import { type FinderColumn, freeHours, type KindTables } from './finderTables';
 import { FinderSquare } from './FinderSquare';
 
+/**
+ * The rows drawn whole as the finder opens: about what a dialog shows on a common screen, so the
+ * first painted frame holds every square in view.
+ */
+export const rowsDrawnAtOnce = 40;
+
 interface FinderRowProps {
+  /** Drawn whole at once rather than when near the view. */
+  eager: boolean;
   project: Institution;
   lookups: Lookups;
   activities: Map<string, Activity>;
@@ -21,12 +29,12 @@ interface FinderRowProps {
 
 /**
  * Whether the row has come near the visible part of the page. A large school's table holds
- * thousands of squares, most of them below the dialog's fold: a row draws its squares once it
- * comes within a few rows of view, so opening the finder builds what can be seen.
+ * thousands of squares, most of them below the dialog's fold: the first rows are drawn at once,
+ * and a later row draws its squares once it comes within a few rows of view.
  */
-function useNearView() {
+function useNearView(eager: boolean) {
   const row = useRef<HTMLTableRowElement>(null);
-  const [near, setNear] = useState(() => typeof IntersectionObserver === 'undefined');
+  const [near, setNear] = useState(() => eager || typeof IntersectionObserver === 'undefined');
   useEffect(() => {
     const element = row.current;
     if (near || element === null) return;
@@ -56,7 +64,7 @@ function scrollingAncestor(element: HTMLElement): HTMLElement | null {
 /** One teacher, class or room across the week's periods, with its free hours. */
 export function FinderRow(props: FinderRowProps) {
   const { kind, tables, entity, columns, slot } = props;
-  const { row, near } = useNearView();
+  const { row, near } = useNearView(props.eager);
   return (
     <tr ref={row} className="border-t border-gridline">
       <td className="sticky left-0 bg-surface-1 px-2 py-0.5">
