@@ -39,9 +39,13 @@ export function Modal({
   accent,
 }: ModalProps) {
   if (!open) return null;
+  // A full-size dialog hides the page behind it: blurring that page would cost a full-window
+  // filter on every frame (hundreds of milliseconds where the window draws without a GPU) for
+  // nothing anyone sees.
+  const backdrop = size === 'full' ? '' : 'backdrop-blur-sm';
   return createPortal(
     <div
-      className="fixed inset-0 z-40 flex items-center justify-center bg-black/40 p-4 backdrop-blur-sm"
+      className={`fixed inset-0 z-40 flex items-center justify-center bg-black/40 p-4 ${backdrop}`}
       onClick={dismissible ? onClose : undefined}
     >
       <div

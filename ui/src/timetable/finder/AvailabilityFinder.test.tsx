@@ -1,9 +1,10 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, expect, test } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, expect, test, vi } from 'vitest';
 
 import { projectStore } from '../../lib/projectStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { AvailabilityFinder } from './AvailabilityFinder';
+import { rowsDrawnAtOnce } from './FinderRow';
 
 afterEach(cleanup);
 
@@ -39,4 +40,51 @@ test('a chosen slot lists who is free, filters the rows, and a name opens its gr
   fireEvent.click(screen.getByRole('button', { name: 'Classes' }));
   fireEvent.click(screen.getByRole('button', { name: '6B' }));
   expect(opened).toEqual(['class:6b']);
+});
+
+test('the first rows are drawn at once, a later row once it comes near the view', () => {
+  // A stand-in for the browser's observer: each row waits until the test says it is in view.
+  const observed: { element: Element; report: IntersectionObserverCallback }[] = [];
+  class FakeObserver {
+    constructor(private report: IntersectionObserverCallback) {}
+    observe(element: Element) {
+      observed.push({ element, report: this.report });
+    }
+    disconnect() {}
+  }
+  vi.stubGlobal('IntersectionObserver', FakeObserver);
+  try {
+    const school = smallSchool({
+      activities: [course('late', { teacher_ids: ['t44'] })],
+      last_generation: generation([placed('late', 0, 0, 0)]),
+    });
+    // Enough teachers that the last ones lie past the rows drawn at once.
+    school.teachers = Array.from({ length: rowsDrawnAtOnce + 5 }, (_, index) => ({
+      ...school.teachers[0],
+      id: `t${index}`,
+      name: `Enseignant ${String(index).padStart(2, '0')}`,
+    }));
+    projectStore.setState({ institution: school, loading: false });
+    render(<AvailabilityFinder onOpen={() => {}} />);
+
+    const cellsOf = (name: string) =>
+      within(screen.getByRole('button', { name }).closest('tr') as HTMLElement).getAllByRole('cell');
+    // Name, six periods and the free hours; a later row has its name and hours, the squares wait.
+    expect(cellsOf('Enseignant 00')).toHaveLength(8);
+    expect(cellsOf('Enseignant 44')).toHaveLength(3);
+    expect(screen.queryByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeNull();
+
+    const late = observed.find(({ element }) => element.textContent?.includes('Enseignant 44'));
+    expect(late).toBeDefined();
+    act(() =>
+      late!.report(
+        [{ isIntersecting: true, target: late!.element } as unknown as IntersectionObserverEntry],
+        {} as IntersectionObserver,
+      ),
+    );
+    expect(cellsOf('Enseignant 44')).toHaveLength(8);
+    expect(screen.getByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeTruthy();
+  } finally {
+    vi.unstubAllGlobals();
+  }
 });

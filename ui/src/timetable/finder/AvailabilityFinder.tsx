@@ -3,10 +3,10 @@ import { useMemo, useState } from 'react';
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
-import { makeLookups } from '../grid/sessionText';
+import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
-import { FinderSquare } from './FinderSquare';
-import { finderColumns, finderKinds, finderTables, freeHours, isFreeAt, startTime } from './finderTables';
+import { FinderRow, rowsDrawnAtOnce } from './FinderRow';
+import { finderColumns, finderKinds, finderTables, isFreeAt, startTime } from './finderTables';
 
 interface AvailabilityFinderProps {
   onOpen: (kind: EntityKind, id: string) => void;
@@ -22,12 +22,8 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
 
   const tables = useMemo(() => (project === null ? null : finderTables(project)), [project]);
   const columns = useMemo(() => (project === null ? [] : finderColumns(project)), [project]);
-  const lookups = useMemo(() => (project === null ? null : makeLookups(project)), [project]);
-  const activities = useMemo(
-    () => new Map((project?.activities ?? []).map((activity) => [activity.id, activity])),
-    [project?.activities],
-  );
-  if (project === null || tables === null || lookups === null) return null;
+  if (project === null || tables === null) return null;
+  const { lookups, activities } = projectIndex(project);
 
   const current = finderKinds.find((entry) => entry.kind === kind) ?? finderKinds[0];
   const kindTables = tables[kind];
@@ -131,34 +127,21 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
                 </td>
               </tr>
             )}
-            {rows.map((entity) => (
-              <tr key={entity.id} className="border-t border-gridline">
-                <td className="sticky left-0 bg-surface-1 px-2 py-0.5">
-                  <button
-                    type="button"
-                    title="Ouvrir son emploi du temps"
-                    className="text-left text-primary hover:text-accent hover:underline"
-                    onClick={() => onOpen(kind, entity.id)}
-                  >
-                    {entity.name}
-                  </button>
-                </td>
-                {columns.map((column) => (
-                  <FinderSquare
-                    key={cellKey(column.day, column.period)}
-                    project={project}
-                    lookups={lookups}
-                    activities={activities}
-                    kind={kind}
-                    tables={kindTables}
-                    entityId={entity.id}
-                    column={column}
-                    chosen={isChosen(column.day, column.period)}
-                    onChoose={() => setSlot({ day: column.day, period: column.period })}
-                  />
-                ))}
-                <td className="px-2 text-right text-secondary">{`${freeHours(kindTables, entity.id, columns)} h`}</td>
-              </tr>
+            {rows.map((entity, position) => (
+              <FinderRow
+                key={`${kind}:${entity.id}`}
+                eager={position < rowsDrawnAtOnce}
+                project={project}
+                lookups={lookups}
+                activities={activities}
+                kind={kind}
+                tables={kindTables}
+                entity={entity}
+                columns={columns}
+                slot={slot}
+                onChoose={setSlot}
+                onOpen={onOpen}
+              />
             ))}
           </tbody>
         </table>

@@ -1,3 +1,5 @@
+import type { CSSProperties } from 'react';
+
 import type { Activity, Institution } from '../../lib/documentTypes';
 import { cellKey, cellState, type EntityKind } from '../grid/gridTables';
 import type { Lookups } from '../grid/sessionText';
@@ -22,27 +24,26 @@ export function FinderSquare(props: FinderSquareProps) {
   const state = cellState(tables.busy, tables.unavailable, entityId, key);
   const slot = `${project.time_grid.days[column.day]} ${column.label}`;
   let title = `${slot} : libre`;
-  let look = 'border border-green-400 bg-green-50 dark:bg-green-950';
+  let look = 'before:border before:border-green-400 before:bg-green-50 dark:before:bg-green-950';
   let colour: string | undefined;
   if (state === 'busy') {
     const first = tables.busy.get(entityId)?.get(key)?.[0];
     colour = (first && props.lookups.subjects.get(first.subjectId)?.color) || '#6b7280';
-    look = '';
+    look = 'before:bg-(--square)';
     title = `${slot} : ${busyDescription(props.lookups, props.activities, props.kind, tables, entityId, key)}`;
   } else if (state === 'unavailable') {
-    look = 'bg-[repeating-linear-gradient(45deg,transparent_0_2px,rgba(100,116,139,0.6)_2px_3px)]';
+    look =
+      'before:bg-[repeating-linear-gradient(45deg,transparent_0_2px,rgba(100,116,139,0.6)_2px_3px)]';
     title = `${slot} : indisponible (${tables.unavailable.get(entityId)?.get(key) ?? ''})`;
   }
+  // The square is the cell's own ::before box: one element per square keeps the table of a
+  // large school (thousands of squares) quick to build and to lay out.
   return (
     <td
-      className={`px-px py-0.5 ${props.chosen ? 'bg-accent/15' : ''}`}
+      className={`cursor-pointer px-px py-0.5 before:mx-auto before:block before:size-3.5 before:rounded-sm ${look} ${props.chosen ? 'bg-accent/15' : ''}`}
+      style={colour ? ({ '--square': colour } as CSSProperties) : undefined}
       onClick={props.onChoose}
       title={title}
-    >
-      <div
-        className={`mx-auto size-3.5 cursor-pointer rounded-sm ${look}`}
-        style={colour ? { backgroundColor: colour } : undefined}
-      />
-    </td>
+    />
   );
 }

@@ -1,16 +1,6 @@
 import type { Institution } from '../../lib/documentTypes';
-import {
-  busyTable,
-  type BusyTable,
-  cellKey,
-  cellState,
-  entitiesOfKind,
-  type EntityKind,
-  namesOf,
-  type NamedEntity,
-  unavailabilityTable,
-  type UnavailabilityTable,
-} from '../grid/gridTables';
+import { cellKey, cellState, type EntityKind, namesOf } from '../grid/gridTables';
+import { type KindTables, projectIndex } from '../grid/projectIndex';
 import type { Lookups } from '../grid/sessionText';
 
 export const finderKinds: ReadonlyArray<{ kind: EntityKind; label: string; plural: string }> = [
@@ -25,20 +15,12 @@ export interface FinderColumn {
   label: string;
 }
 
-export interface KindTables {
-  entities: NamedEntity[];
-  busy: BusyTable;
-  unavailable: UnavailabilityTable;
-}
+export type { KindTables };
 
-/** The three kinds' lists and tables, built once per project. */
+/** The three kinds' lists and tables, shared with the grids through the project's index. */
 export function finderTables(project: Institution): Record<EntityKind, KindTables> {
-  const tablesOf = (kind: EntityKind): KindTables => ({
-    entities: entitiesOfKind(project, kind),
-    busy: busyTable(project, kind),
-    unavailable: unavailabilityTable(project, kind),
-  });
-  return { teacher: tablesOf('teacher'), class: tablesOf('class'), room: tablesOf('room') };
+  const index = projectIndex(project);
+  return { teacher: index.tables('teacher'), class: index.tables('class'), room: index.tables('room') };
 }
 
 /** Every teaching period of the week, day after day. */

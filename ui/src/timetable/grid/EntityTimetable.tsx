@@ -5,15 +5,8 @@ import { ExportPdfButton } from '../../documents/ExportPdfButton';
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
 import { exportGridPdf } from './gridExport';
-import {
-  busyTable,
-  courseDescription,
-  drawnSessions,
-  type EntityKind,
-  unavailabilityTable,
-  unplacedSessions,
-} from './gridTables';
-import { makeLookups } from './sessionText';
+import { courseDescription, drawnSessions, type EntityKind, unplacedSessions } from './gridTables';
+import { projectIndex } from './projectIndex';
 import { SwapDialog } from './SwapDialog';
 import { UnplacedStrip } from './UnplacedStrip';
 import { useGridDrag } from './useGridDrag';
@@ -36,10 +29,12 @@ export function EntityTimetable({ entityId, kind, entityName, highlight = null }
 
   const tables = useMemo(() => {
     if (project === null) return null;
+    const index = projectIndex(project);
+    const { busy, unavailable } = index.tables(kind);
     return {
-      lookups: makeLookups(project),
-      busy: busyTable(project, kind),
-      unavailable: unavailabilityTable(project, kind),
+      lookups: index.lookups,
+      busy,
+      unavailable,
       sessions: drawnSessions(project, kind, entityId),
       unplaced: unplacedSessions(project, kind, entityId),
     };

@@ -1,4 +1,7 @@
-import type { DragEvent, KeyboardEvent } from 'react';
+import { type KeyboardEvent, memo } from 'react';
+
+import { cellKey } from './gridTables';
+import type { GridHandlers } from './useGridHandlers';
 
 interface GridCellProps {
   day: number;
@@ -9,18 +12,20 @@ interface GridCellProps {
   /** Present while a session is dragged or chosen: whether the backend lets it start here. */
   allowed: boolean | null;
   placing: boolean;
-  onPlace: () => void;
-  onDragOver: (event: DragEvent<HTMLDivElement>) => void;
-  onDragLeave: () => void;
-  onDrop: (event: DragEvent<HTMLDivElement>) => void;
+  handlers: GridHandlers;
 }
 
 const hatched =
   'bg-[repeating-linear-gradient(45deg,transparent_0_6px,rgba(100,116,139,0.28)_6px_8px)] bg-surface-2';
 
-/** One free, busy or forbidden cell of the week, shaded by the backend's answer during a drag. */
-export function GridCell(props: GridCellProps) {
-  const { busy, reason, dragOver, allowed, placing } = props;
+/**
+ * One free, busy or forbidden cell of the week, shaded by the backend's answer during a drag.
+ * Memoised: a pointer crossing the grid redraws the two cells it leaves and enters.
+ */
+export const GridCell = memo(function GridCell(props: GridCellProps) {
+  const { day, period, busy, reason, dragOver, allowed, placing, handlers } = props;
+  const key = cellKey(day, period);
+  const place = () => handlers.placeChosen(day, period);
   const look = dragOver
     ? 'bg-accent/35'
     : allowed === true
@@ -45,23 +50,23 @@ export function GridCell(props: GridCellProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (placing && (event.key === 'Enter' || event.key === ' ')) {
       event.preventDefault();
-      props.onPlace();
+      place();
     }
   };
   return (
     <div
-      data-cell={`${props.day}-${props.period}`}
+      data-cell={key}
       data-shade={allowed === null ? undefined : allowed ? 'allowed' : 'refused'}
       role={placing ? 'button' : undefined}
       tabIndex={0}
       title={title}
       className={`flex items-center justify-center border-t border-l border-gridline text-xs ${look} ${placing ? 'cursor-pointer' : ''}`}
-      style={{ gridRow: props.period + 2, gridColumn: props.day + 2 }}
-      onClick={placing ? props.onPlace : undefined}
+      style={{ gridRow: period + 2, gridColumn: day + 2 }}
+      onClick={placing ? place : undefined}
       onKeyDown={onKeyDown}
-      onDragOver={props.onDragOver}
-      onDragLeave={props.onDragLeave}
-      onDrop={props.onDrop}
+      onDragOver={(event) => handlers.overCell(event, key)}
+      onDragLeave={() => handlers.leaveCell(key)}
+      onDrop={(event) => handlers.drop(event, day, period)}
     >
       {!busy &&
         allowed === null &&
@@ -72,4 +77,4 @@ export function GridCell(props: GridCellProps) {
         ))}
     </div>
   );
-}
+});

@@ -3,7 +3,6 @@ import { useEffect, useRef, type RefObject } from 'react';
 import type { Institution } from '../../lib/documentTypes';
 import { GridCell } from './GridCell';
 import {
-  activityColour,
   blockKey,
   type BusyTable,
   cellKey,
@@ -11,12 +10,13 @@ import {
   type EntityKind,
   type UnavailabilityTable,
 } from './gridTables';
-import { SessionBlock } from './SessionBlock';
-import { sessionLines, type Lookups } from './sessionText';
+import { PlacedSession } from './PlacedSession';
+import type { Lookups } from './sessionText';
 import { SharedCell } from './SharedCell';
 import { breakStrip } from './texts';
 import type { useGridDrag } from './useGridDrag';
 import type { GridEditing } from './useGridEditing';
+import { useGridHandlers } from './useGridHandlers';
 
 export interface Highlight {
   day: number;
@@ -45,6 +45,7 @@ export function WeekGrid(props: WeekGridProps) {
   const busyCells = props.busy.get(entityId);
   const reasons = props.unavailable.get(entityId);
   const ring = useRef<HTMLDivElement>(null);
+  const handlers = useGridHandlers(editing, drag);
   const lastRow = periods.length + 2;
   const rowsOf = (start: number, duration: number) =>
     `${start + 2} / ${Math.min(start + 2 + Math.max(1, duration), lastRow)}`;
@@ -112,10 +113,7 @@ export function WeekGrid(props: WeekGridProps) {
                   dragOver={drag.dragOver === key}
                   allowed={editing.availability === null ? null : editing.availability.has(key)}
                   placing={editing.chosen !== null}
-                  onPlace={() => editing.placeChosen(day, index)}
-                  onDragOver={(event) => drag.overCell(event, key)}
-                  onDragLeave={() => drag.leaveCell(key)}
-                  onDrop={(event) => drag.drop(event, day, index)}
+                  handlers={handlers}
                 />
               );
             })
@@ -130,39 +128,21 @@ export function WeekGrid(props: WeekGridProps) {
                 kind={kind}
                 gridRow={rowsOf(session.period, session.duration)}
                 gridColumn={session.day + 2}
-                onRemove={(part) => void editing.unplace(part)}
+                onRemove={handlers.unplace}
               />
             );
           }
           const { placement, activity, duration } = session;
-          const block = { activityId: activity.id, blockIndex: placement.block_index };
-          const pending = editing.pendingToggles.get(blockKey(block.activityId, block.blockIndex));
-          const locked = pending ?? activity.blocks[placement.block_index]?.locked_slot != null;
-          const { day, period } = placement.start;
-          const toggle = () => void editing.toggleLock(block, locked, placement.start);
           return (
-            <SessionBlock
-              key={cellKey(day, period)}
-              blockKey={blockKey(block.activityId, block.blockIndex)}
-              lines={sessionLines(project, lookups, kind, activity, placement, duration)}
-              colour={activityColour(project, activity, kind)}
-              gridRow={rowsOf(period, duration)}
-              gridColumn={day + 2}
-              locked={locked}
-              toggling={pending !== undefined}
-              onToggle={toggle}
-              onClickToggle={() => {
-                if (drag.clickedWithoutDrag()) toggle();
-              }}
-              onUnlock={() => void editing.toggleLock(block, true, placement.start)}
-              onRemove={() => void editing.unplace(block)}
-              onPress={drag.press}
-              onDragStart={(event) => drag.start(event, block)}
-              onDragEnd={(event) => {
-                if (drag.end(event)) toggle();
-              }}
-              onDragOver={drag.overSession}
-              onDrop={(event) => drag.drop(event, day, period, block)}
+            <PlacedSession
+              key={cellKey(placement.start.day, placement.start.period)}
+              project={project}
+              lookups={lookups}
+              kind={kind}
+              session={session}
+              gridRow={rowsOf(placement.start.period, duration)}
+              pending={editing.pendingToggles.get(blockKey(activity.id, placement.block_index))}
+              handlers={handlers}
             />
           );
         })}

@@ -59,7 +59,7 @@ export function blockDuration(activity: Activity, blockIndex: number): number {
 }
 
 function occupiedEntities(
-  project: Institution,
+  expand: (studentSetId: string) => string[],
   kind: EntityKind,
   activity: Activity,
   placement: PlacedActivity,
@@ -68,7 +68,7 @@ function occupiedEntities(
   if (kind === 'room') return placement.room_id === null ? [] : [placement.room_id];
   const classes = new Set<string>();
   for (const setId of activity.student_set_ids) {
-    for (const classId of classExpansion(project, setId)) classes.add(classId);
+    for (const classId of expand(setId)) classes.add(classId);
   }
   return [...classes];
 }
@@ -76,6 +76,12 @@ function occupiedEntities(
 export function busyTable(project: Institution, kind: EntityKind): BusyTable {
   const table: BusyTable = new Map();
   const activities = byId(project.activities);
+  const expansions = new Map<string, string[]>();
+  const expand = (setId: string) => {
+    let classes = expansions.get(setId);
+    if (!classes) expansions.set(setId, (classes = classExpansion(project, setId)));
+    return classes;
+  };
   for (const placement of project.last_generation?.placements ?? []) {
     const activity = activities.get(placement.activity_id);
     if (!activity) continue;
@@ -85,7 +91,7 @@ export function busyTable(project: Institution, kind: EntityKind): BusyTable {
       blockIndex: placement.block_index,
       subjectId: activity.subject_id,
     };
-    for (const entityId of occupiedEntities(project, kind, activity, placement)) {
+    for (const entityId of occupiedEntities(expand, kind, activity, placement)) {
       let cells = table.get(entityId);
       if (!cells) table.set(entityId, (cells = new Map()));
       for (let offset = 0; offset < duration; offset++) {
@@ -188,14 +194,22 @@ export function cellState(
   return 'free';
 }
 
+// Each student set's position in the project's list, once per list rather than once per session.
+const setPositions = new WeakMap<readonly StudentSet[], Map<string, number>>();
+
+function setPosition(project: Institution, setId: string): number {
+  let positions = setPositions.get(project.student_sets);
+  if (!positions) {
+    positions = new Map(project.student_sets.map((set, position) => [set.id, position]));
+    setPositions.set(project.student_sets, positions);
+  }
+  return positions.get(setId) ?? 0;
+}
+
 /** The colour a session of an activity is drawn in. */
 export function activityColour(project: Institution, activity: Activity, kind: EntityKind): string {
   if (kind === 'teacher' && activity.student_set_ids.length > 0) {
-    const position = Math.max(
-      0,
-      project.student_sets.findIndex((set) => set.id === activity.student_set_ids[0]),
-    );
-    return entityPalette[position % 16];
+    return entityPalette[setPosition(project, activity.student_set_ids[0]) % 16];
   }
   return project.subjects.find((subject) => subject.id === activity.subject_id)?.color ?? '#999';
 }
