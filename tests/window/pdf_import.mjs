@@ -120,6 +120,18 @@ try {
     await run('import', ['-window', 'root', screen], { env });
     return (await run('convert', [screen, '-format', `%[hex:p{${plan.import.x},${plan.import.y}}]`, 'info:'])).stdout.trim();
   };
+  /** The colour there once the window has stopped redrawing it (three equal samples in a row). */
+  const settledPixel = async () => {
+    let last = '';
+    for (let i = 0, same = 0; i < 180; i++) {
+      const now = await pixel();
+      same = now === last ? same + 1 : 0;
+      if (same >= 2) return now;
+      last = now;
+      await sleep(500);
+    }
+    assert.fail(`the window never settled:\n${log}`);
+  };
   /** Waits (up to 90 s: the machine may be loaded) until the colour there is or is not `colour`. */
   const waitPixel = async (same, colour, what) => {
     for (let i = 0; i < 180; i++) {
@@ -130,8 +142,10 @@ try {
   };
   await mkdir(shots, { recursive: true });
   await xdo('mousemove', String(plan.menu.x), String(plan.menu.y), 'click', '1');
+  // On a loaded machine the software-drawn window may still show the previous page for a while:
+  // the place's empty colour is read only once the import page stands still.
   await sleep(1500);
-  const background = await pixel();
+  const background = await settledPixel();
   await xdo('mousemove', String(plan.drop.x), String(plan.drop.y), 'click', '1');
   // The GTK file chooser: its location field takes the whole path.
   await sleep(3000);
