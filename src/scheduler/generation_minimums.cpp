@@ -103,7 +103,7 @@ class MinimumRepair : public WeekMoves {
     for (const bool chains : {false, true}) {
       for (const Target& target : found) {
         const auto move =
-            chains ? try_chain(target.unit, target.slot) : try_move(target.unit, target.slot);
+            chains ? try_chain(target.unit, target.slot, true) : try_move(target.unit, target.slot);
         if (move && move->delta < 0) {
           apply(*move);
           return true;

@@ -39,6 +39,7 @@ constexpr std::size_t kTimedMinimumKicks = 1'000'000;
 // While the search loses every slice to the week-rule moves on a complete week, it runs one
 // turn in this many.
 constexpr std::size_t kSearchRetry = 4;
+constexpr std::chrono::seconds kSearchRetrySlice{1};
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -230,7 +231,9 @@ class Run {
     std::size_t idle_turns = 0;
     while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
       const bool search_turn = idle_turns % kSearchRetry == 0;
-      const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+      // A search that lost its last turn gets a short one: it rarely wins it.
+      const auto slice = idle_turns == 0 ? kSearchSlice : kSearchRetrySlice;
+      const TimePoint slice_end = std::min(deadline, env_.clock() + slice);
       while (search_turn && env_.clock() < slice_end && !cancelled()) {
         leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
         if (lanes[leader]->search->perfect()) break;

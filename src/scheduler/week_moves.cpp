@@ -151,7 +151,7 @@ std::optional<std::vector<Placement>> WeekMoves::best_start(const std::vector<Pl
 }
 
 std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& unit,
-                                             const model::TimeSlot& slot) {
+                                             const model::TimeSlot& slot, bool only_lowering) {
   if (unit.empty()) return std::nullopt;
   const model::TimeSlot start{placements_[unit.front()].day, placements_[unit.front()].period};
   if (start.day == slot.day && start.period == slot.period) return std::nullopt;
@@ -198,10 +198,12 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
     put(move.to[i]);
     placements_[move.positions[i]] = move.to[i];
   }
-  // Judged on the week as it ends: each session on either day of someone the chain moves must
-  // still be accepted where it stands, the moved ones at their new starts.
-  const bool holds = removal_keeps_rules(model_, occurrences_, placements_, touched);
   move.delta = static_cast<std::int64_t>(cost_touching(touched)) - static_cast<std::int64_t>(before);
+  // Judged on the week as it ends: each session on either day of someone the chain moves must
+  // still be accepted where it stands, the moved ones at their new starts. That costs most, so
+  // a chain that would not be taken anyway is not judged.
+  const bool holds = (!only_lowering || move.delta < 0) &&
+                     removal_keeps_rules(model_, occurrences_, placements_, touched);
   for (std::size_t i = 0; i < move.positions.size(); ++i) {
     take(move.to[i]);
     placements_[move.positions[i]] = from[i];

@@ -45,9 +45,9 @@ class WeekMoves : public WeekRules {
   // room and no cell is used twice; the move only changes which of the two starts each session
   // of the chain holds. None when the two starts are one, the chain reaches a locked session or
   // a block of more than one period, grows too long, or leaves a session that the feasibility
-  // test refuses on either day.
+  // test refuses on either day; with `only_lowering`, also when it would not lower the cost.
   std::optional<WeekMove> try_chain(const std::vector<std::size_t>& unit,
-                                    const model::TimeSlot& slot);
+                                    const model::TimeSlot& slot, bool only_lowering = false);
 
   void apply(const WeekMove& move);
   // Puts the week back as `kept` holds it; only the moved sessions change.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/feasibility.hpp"
+#include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
 #include "scheduler/week_moves.hpp"
 #include "school_builder.hpp"
@@ -233,19 +233,11 @@ struct OpenMoves : WeekMoves {
   using WeekMoves::unit_of;
 };
 
-// Whether every Placement passes the feasibility test where it stands.
+// Whether every Placement passes the feasibility test where it stands: each shares a day and a
+// teacher with itself, so the removal check tests them all.
 bool every_placement_fits(Timetable& timetable) {
-  for (const Placement& p : timetable.placements) {
-    const Occurrence& o = timetable.occurrences[p.occurrence_index];
-    const ActivityRef& activity = timetable.model.activity(o.activity_index);
-    const Index group = timetable.model.group_index(o.group);
-    unplace_occurrence(timetable.model, activity, o.duration, p.day, p.period, p.room);
-    const bool fits =
-        can_place(timetable.model, activity, o.duration, p.day, p.period, p.room, group);
-    place_occurrence(timetable.model, activity, o.duration, p.day, p.period, p.room, group);
-    if (!fits) return false;
-  }
-  return true;
+  return removal_keeps_rules(timetable.model, timetable.occurrences, timetable.placements,
+                             timetable.placements);
 }
 
 // T teaches c1 one period on each day, two a day at least. c1's week is full: x (U) at (0, 1),
