@@ -159,7 +159,9 @@ TEST(Solver, BlocksThatCanTradePlacesKeepEveryWeekTheirOrderAllows) {
     const Verdict verdict = check_answer(b.problem(), *run.answer, true);
     for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(run.answer->placements.size(), 3u);
-    if (c.minimal_change) EXPECT_EQ(verdict.moves, 0);
+    if (c.minimal_change) {
+      EXPECT_EQ(verdict.moves, 0);
+    }
   }
 }
 
