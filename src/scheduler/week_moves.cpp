@@ -198,7 +198,8 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
     put(move.to[i]);
     placements_[move.positions[i]] = move.to[i];
   }
-  move.delta = static_cast<std::int64_t>(cost_touching(touched)) - static_cast<std::int64_t>(before);
+  move.delta =
+      static_cast<std::int64_t>(cost_touching(touched)) - static_cast<std::int64_t>(before);
   // Judged on the week as it ends: each session on either day of someone the chain moves must
   // still be accepted where it stands, the moved ones at their new starts. That costs most, so
   // a chain that would not be taken anyway is not judged.
