@@ -12,6 +12,10 @@
 # anonymous namespaces collide there. Rename one of them, or, when a file cannot share,
 # mark it with SKIP_UNITY_BUILD_INCLUSION.
 #
+# Measured on two cores from a clean clone, no compiler cache: the test files went from 138
+# translation units and 1,759 job-seconds to 26 and 497, and the build from 26 min 41 s to
+# 16 min 56 s (a shared machine; README.md has the whole run).
+#
 # Included at the top of tests/CMakeLists.txt, so it applies to every target made under tests/.
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
