@@ -15,7 +15,7 @@ namespace {
 using model::BlockRelation;
 
 // A timetable of a small school, its model kept in step with its Placements.
-struct Timetable : WeekUnderTest {
+struct MinimumsWeek : WeekUnderTest {
   using WeekUnderTest::WeekUnderTest;
 
   std::uint64_t shortfall() const {
@@ -53,7 +53,7 @@ SchoolBuilder two_lessons_of_one_teacher() {
 }
 
 TEST(DailyMinimums, BringsTwoShortDaysTogether) {
-  Timetable timetable(two_lessons_of_one_teacher().build());
+  MinimumsWeek timetable(two_lessons_of_one_teacher().build());
   timetable.place(0, 0, 0).place(1, 1, 0);
   ASSERT_EQ(timetable.shortfall(), 2u);
 
@@ -89,7 +89,7 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
     }
     school.rule(c.rule);
     if (!c.lock_b) school.rule(model::StudentSetNotAvailable{"ca", {{1, 0}, {1, 1}, {1, 2}}});
-    Timetable timetable(school.build());
+    MinimumsWeek timetable(school.build());
     timetable.place(0, 0, 0).place(1, 1, 0);
 
     timetable.repair();
@@ -104,7 +104,7 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
 // alone: T, who teaches b, is busy with x at the free start of day 1 and away at the other, and
 // U, V and W cannot move. b takes x's start and x takes the one b left.
 TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .activity(lesson("b", {"T"}, {"c"}))
                           .activity(lesson("e", {"U"}, {"c"}))
@@ -129,7 +129,7 @@ TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
 // T teaches x, whose option group meets with y, and a locked lesson on the other day: only the
 // group can move, and it moves whole.
 TEST(DailyMinimums, MovesAnOptionGroupWhole) {
-  Timetable timetable(
+  MinimumsWeek timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
@@ -160,7 +160,7 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
   const auto locked_at = [](std::uint64_t day, std::uint64_t period) {
     return std::vector{block(1, BlockRelation::Free, model::TimeSlot{day, period})};
   };
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g1", model::StudentSetLevel::Group, {"c"})
@@ -193,7 +193,7 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
 // c's day 0 is full (its option group O, a locked lesson of g1) and so is its day 1: O and a
 // lesson of day 1 change places, O moving whole.
 TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
-  Timetable timetable(
+  MinimumsWeek timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
@@ -346,7 +346,7 @@ TEST(DailyMinimums, AChainStopsAtALongerBlock) {
 // A teacher's days must follow each other: a day off between two worked days is filled or the
 // week is drawn together.
 TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(3, 3)
                           .activity(lesson("a", {"T"}, {"ca"}))
                           .activity(lesson("b", {"T"}, {"cb"}))
@@ -365,7 +365,7 @@ TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
 // The report counts a class by the lessons that name it: a lesson of one of its groups does not
 // make its day long enough.
 TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g", model::StudentSetLevel::Group, {"c"})
@@ -381,7 +381,7 @@ TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
 // The lesson of a group fills the class's day for the feasibility test but not for the report,
 // which counts a hole there: the class's own lesson goes to another day.
 TEST(DailyMinimums, ClearsAHoleTheReportSeesBetweenTheLessonsThatNameAClass) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g", model::StudentSetLevel::Group, {"c"})
@@ -408,7 +408,7 @@ TEST(DailyMinimums, IgnoresRulesThatCannotFail) {
         .activity(lesson("a", {"T"}, {"ca"}))
         .activity(lesson("b", {"T"}, {"cb"}))
         .rule(model::MinActivitiesPerDayTeacher{"T", soft ? 2u : 1u}, !soft);
-    Timetable timetable(school.build());
+    MinimumsWeek timetable(school.build());
     timetable.place(0, 0, 0).place(1, 1, 0);
 
     timetable.repair();

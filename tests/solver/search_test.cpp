@@ -15,7 +15,7 @@ namespace vorne::solver::testing {
 namespace {
 
 constexpr char kOptimal[] = "Qualité optimale prouvée pour les règles transmises au solveur.";
-constexpr char kProof[] =
+constexpr char kProvenImpossible[] =
     "Aucun emploi du temps complet n'est possible avec les règles actuelles : le solveur l'a "
     "prouvé.";
 constexpr char kTimeRanOut[] =
@@ -290,7 +290,7 @@ TEST(Solver, AfterACountingProofLeavesOutWhatTheCountNamesAtOnce) {
   EXPECT_EQ(run.exit.number, 0);
   ASSERT_TRUE(run.answer) << run.answer_text;
   ASSERT_FALSE(run.answer->notes.empty());
-  EXPECT_EQ(run.answer->notes.front(), kProof);
+  EXPECT_EQ(run.answer->notes.front(), kProvenImpossible);
   const Verdict verdict = check_answer(b.problem(), *run.answer, false);
   for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
   EXPECT_EQ(verdict.placed, 22u);  // 21 of the teacher's, and the other lesson
