@@ -235,7 +235,7 @@ struct OpenMoves : WeekMoves {
 
 // Whether every Placement passes the feasibility test where it stands: each shares a day and a
 // teacher with itself, so the removal check tests them all.
-bool every_placement_fits(Timetable& timetable) {
+bool every_placement_fits(MinimumsWeek& timetable) {
   return removal_keeps_rules(timetable.model, timetable.occurrences, timetable.placements,
                              timetable.placements);
 }
@@ -260,13 +260,13 @@ SchoolBuilder short_days_that_only_a_chain_mends() {
   return school;
 }
 
-void place_short_days(Timetable& timetable) {
+void place_short_days(MinimumsWeek& timetable) {
   timetable.place(0, 0, 0).place(1, 1, 0).place(2, 0, 1);
   timetable.place(3, 0, 2).place(4, 1, 1).place(5, 1, 2).place(6, 1, 0);
 }
 
 TEST(DailyMinimums, SwapsTwoStartsAlongAChainWhereNoSingleMoveHelps) {
-  Timetable timetable(short_days_that_only_a_chain_mends().build());
+  MinimumsWeek timetable(short_days_that_only_a_chain_mends().build());
   place_short_days(timetable);
   ASSERT_EQ(timetable.shortfall(), 2u);
   OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
@@ -292,7 +292,7 @@ TEST(DailyMinimums, SwapsTwoStartsAlongAChainWhereNoSingleMoveHelps) {
 }
 
 TEST(DailyMinimums, TheRepairMendsTheShortDaysAlongAChain) {
-  Timetable timetable(short_days_that_only_a_chain_mends().build());
+  MinimumsWeek timetable(short_days_that_only_a_chain_mends().build());
   place_short_days(timetable);
 
   timetable.repair();
@@ -322,7 +322,7 @@ TEST(DailyMinimums, RefusesAChainThatCannotBeMadeWhole) {
     if (c.rule) school.rule(*c.rule);
     model::Institution project = school.build();
     project.activities[6] = c.y;
-    Timetable timetable(std::move(project));
+    MinimumsWeek timetable(std::move(project));
     place_short_days(timetable);
     OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
                     timetable.placements);
@@ -336,7 +336,7 @@ TEST(DailyMinimums, RefusesAChainThatCannotBeMadeWhole) {
 TEST(DailyMinimums, AChainStopsAtALongerBlock) {
   model::Institution project = short_days_that_only_a_chain_mends().build();
   project.activities[6] = lesson("y", {"U"}, {"c2"}, {block(2)});
-  Timetable timetable(std::move(project));
+  MinimumsWeek timetable(std::move(project));
   place_short_days(timetable);
   OpenMoves moves(timetable.project, timetable.occurrences, timetable.model, timetable.placements);
 
