@@ -16,7 +16,7 @@ interface ModalProps {
   size?: ModalSize;
   /**
    * Blur the page behind the dialog (default: every size but the full one). A dialog that opens
-   * while the page behind it is redrawn can turn it off (see below).
+   * in the frame where the page behind it is redrawn can turn it off: the blur is costly.
    */
   blurBackdrop?: boolean;
   icon?: LucideIcon;
