@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
+#include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
+#include "scheduler/week_moves.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 
@@ -220,6 +222,125 @@ TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
   EXPECT_EQ(timetable.placements[1].period, timetable.placements[0].period);
   EXPECT_EQ(days[3] + days[4] + days[5], 2u) << "one of day 1's lessons came to day 0";
   timetable.expect_model_matches_placements();
+}
+
+// The moves of the week repair, opened for the tests.
+struct OpenMoves : WeekMoves {
+  using WeekMoves::WeekMoves;
+  using WeekMoves::apply;
+  using WeekMoves::try_chain;
+  using WeekMoves::try_move;
+  using WeekMoves::unit_of;
+};
+
+// Whether every Placement passes the feasibility test where it stands: each shares a day and a
+// teacher with itself, so the removal check tests them all.
+bool every_placement_fits(Timetable& timetable) {
+  return removal_keeps_rules(timetable.model, timetable.occurrences, timetable.placements,
+                             timetable.placements);
+}
+
+// T teaches c1 one period on each day, two a day at least. c1's week is full: x (U) at (0, 1),
+// and V's three lessons, V being away at both first periods. U also teaches y to c2 at (1, 0),
+// where T's second lesson stands. No single move helps: T's lesson at (1, 0) can take x's start
+// only if x goes to (1, 0), where U is busy with y. Along a chain it works: T's lesson goes to
+// (0, 1), x to (1, 0), and y, in x's way, to (0, 1), where c2 is free.
+SchoolBuilder short_days_that_only_a_chain_mends() {
+  SchoolBuilder school;
+  school.grid(2, 3)
+      .activity(lesson("t0", {"T"}, {"c1"}))
+      .activity(lesson("t1", {"T"}, {"c1"}))
+      .activity(lesson("x", {"U"}, {"c1"}))
+      .activity(lesson("v0", {"V"}, {"c1"}))
+      .activity(lesson("v1", {"V"}, {"c1"}))
+      .activity(lesson("v2", {"V"}, {"c1"}))
+      .activity(lesson("y", {"U"}, {"c2"}))
+      .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+      .rule(model::TeacherNotAvailable{"V", {{0, 0}, {1, 0}}});
+  return school;
+}
+
+void place_short_days(Timetable& timetable) {
+  timetable.place(0, 0, 0).place(1, 1, 0).place(2, 0, 1);
+  timetable.place(3, 0, 2).place(4, 1, 1).place(5, 1, 2).place(6, 1, 0);
+}
+
+TEST(DailyMinimums, SwapsTwoStartsAlongAChainWhereNoSingleMoveHelps) {
+  Timetable timetable(short_days_that_only_a_chain_mends().build());
+  place_short_days(timetable);
+  ASSERT_EQ(timetable.shortfall(), 2u);
+  OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
+                  timetable.placements);
+  const std::vector<std::size_t> t1 = moves.unit_of(1);
+
+  EXPECT_FALSE(moves.try_move(t1, {0, 1}).has_value());
+  const auto chain = moves.try_chain(t1, {0, 1});
+  ASSERT_TRUE(chain.has_value());
+  EXPECT_EQ(chain->delta, -2);
+  EXPECT_EQ(chain->positions, (std::vector<std::size_t>{1, 2, 6}));
+  EXPECT_EQ(timetable.shortfall(), 2u) << "trying a chain leaves the week as it was";
+  timetable.expect_model_matches_placements();
+
+  moves.apply(*chain);
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.placements[1], (Placement{0, 1, 1, kNone}));
+  EXPECT_EQ(timetable.placements[2], (Placement{1, 0, 2, kNone}));
+  EXPECT_EQ(timetable.placements[6], (Placement{0, 1, 6, kNone}));
+  EXPECT_TRUE(every_placement_fits(timetable));
+  timetable.expect_model_matches_placements();
+}
+
+TEST(DailyMinimums, TheRepairMendsTheShortDaysAlongAChain) {
+  Timetable timetable(short_days_that_only_a_chain_mends().build());
+  place_short_days(timetable);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_TRUE(every_placement_fits(timetable));
+  timetable.expect_model_matches_placements();
+}
+
+TEST(DailyMinimums, RefusesAChainThatCannotBeMadeWhole) {
+  struct Case {
+    const char* name;
+    std::optional<model::ConstraintKind> rule;
+    model::Activity y;
+  };
+  const auto locked_y = lesson("y", {"U"}, {"c2"}, {block(1, BlockRelation::Free, {{1, 0}})});
+  const std::vector<Case> cases{
+      {"the chain reaches a locked lesson", std::nullopt, locked_y},
+      {"a lesson of the chain is refused at its new start",
+       model::StudentSetNotAvailable{"c2", {{0, 1}}}, lesson("y", {"U"}, {"c2"})},
+      {"a day rule refuses the day the chain makes", model::MaxConsecutiveHoursTeacher{"T", 1},
+       lesson("y", {"U"}, {"c2"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SchoolBuilder school = short_days_that_only_a_chain_mends();
+    if (c.rule) school.rule(*c.rule);
+    model::Institution project = school.build();
+    project.activities[6] = c.y;
+    Timetable timetable(std::move(project));
+    place_short_days(timetable);
+    OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
+                    timetable.placements);
+
+    EXPECT_FALSE(moves.try_chain(moves.unit_of(1), {0, 1}).has_value());
+    timetable.expect_model_matches_placements();
+  }
+}
+
+// A chain moves blocks of one period only: a two-period block at either start ends it.
+TEST(DailyMinimums, AChainStopsAtALongerBlock) {
+  model::Institution project = short_days_that_only_a_chain_mends().build();
+  project.activities[6] = lesson("y", {"U"}, {"c2"}, {block(2)});
+  Timetable timetable(std::move(project));
+  place_short_days(timetable);
+  OpenMoves moves(timetable.project, timetable.occurrences, timetable.model, timetable.placements);
+
+  EXPECT_FALSE(moves.try_chain(moves.unit_of(1), {0, 1}).has_value());
 }
 
 // A teacher's days must follow each other: a day off between two worked days is filled or the
