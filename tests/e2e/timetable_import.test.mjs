@@ -180,11 +180,18 @@ test('damaged files are refused in French and import nothing', async () => {
   // The page has loaded the saved session, whatever the last test left unsaved.
   const courses = (await project()).activities.length;
   const choose = page.getByRole('button', { name: 'Cliquer pour choisir les fichiers' });
-  for (const [name, bytes, text] of [
-    ['abime.pdf', Buffer.from('%PDF-1.4\nceci est coupé'), "Ce fichier n'est pas un PDF lisible (fichier endommagé ou protégé par un mot de passe)."],
-    ['ancien.xls', Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0]), "Ce fichier n'est pas un classeur Excel (.xlsx) lisible. Un fichier .xls doit d'abord être enregistré au format .xlsx."],
+  const damagedPdf = Buffer.from('%PDF-1.4\nceci est coupé');
+  const unreadablePdf = "Ce fichier n'est pas un PDF lisible (fichier endommagé ou protégé par un mot de passe).";
+  const readablePdf = textPdf([
+    classPage('CEM · Classe : 6e A · Année 2025-2026', [{ day: 0, top: 500, lines: ['08:00 - 09:00', 'SVT', 'Mme Fall'] }]),
+  ]);
+  for (const [files, text] of [
+    [{ 'abime.pdf': damagedPdf }, unreadablePdf],
+    [{ 'ancien.xls': Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0]) }, "Ce fichier n'est pas un classeur Excel (.xlsx) lisible. Un fichier .xls doit d'abord être enregistré au format .xlsx."],
+    // Files are read several at a time: one damaged file among readable ones still stops them all.
+    [{ 'a_6e_A.pdf': readablePdf, 'b_abime.pdf': damagedPdf, 'c_6e_A.pdf': readablePdf, 'd_6e_A.pdf': readablePdf, 'e_6e_A.pdf': readablePdf }, unreadablePdf],
   ]) {
-    await offerFiles({ [name]: bytes });
+    await offerFiles(files);
     await choose.click();
     await page.getByText(`Échec de la lecture des fichiers : ${text}`).waitFor();
     await page.getByRole('region', { name: '1. Choisir les fichiers' }).waitFor();

@@ -20,6 +20,11 @@ function pdfWorker(): PDFWorker {
   return sharedWorker;
 }
 
+/** Starts pdf.js's worker ahead of the first file, so that choosing files does not wait for it. */
+export function startPdfWorker(): void {
+  pdfWorker();
+}
+
 /** The non-blank text items of every page, with the origin of each. */
 export async function extractPdfText(bytes: Uint8Array): Promise<TextItem[][]> {
   // pdf.js takes the buffer over: give it a copy so the caller's bytes stay usable.

@@ -1,15 +1,16 @@
 import { Upload } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 
 import { Card } from '../../kit/Card';
 import { commandClient } from '../../lib/commandClient';
+import { mapConcurrently } from '../../lib/concurrency';
 import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFilesDialog } from '../../lib/window';
 import { AmberInfo, DropZone } from '../ImportParts';
-import { readTimetableFile } from '../timetableFile';
+import { preparePdfReading, readTimetableFile } from '../timetableFile';
 import {
   buildBatchPreview,
   canImport,
@@ -23,6 +24,9 @@ import { runBatchImport } from './batchRun';
 import { FilesResult } from './FilesResult';
 import { FilesReview } from './FilesReview';
 
+/** Files read at the same time when several are chosen. */
+const filesReadAtOnce = 4;
+
 const notify = (message: string, variant: 'success' | 'error') =>
   toastStore.getState().push(message, variant);
 
@@ -30,6 +34,7 @@ const notify = (message: string, variant: 'success' | 'error') =>
 export function MultiFileImport() {
   const project = projectStore((state) => state.institution) as Institution;
   const [entries, setEntries] = useState<ImportFileEntry[]>([]);
+  useEffect(preparePdfReading, []);
   const [unreadable, setUnreadable] = useState<string[]>([]);
   const [classChoices, setClassChoices] = useState<string[]>([]);
   const [replace, setReplace] = useState<ReplaceChoice>(null);
@@ -67,14 +72,13 @@ export function MultiFileImport() {
     if (paths.length === 0) return;
     setReading(true);
     try {
-      const read: ImportFileEntry[] = [];
-      const lines: string[] = [];
-      for (const path of paths) {
-        const timetables = await readTimetableFile(path, await commandClient.readBinaryFileBase64(path));
-        const file = entriesOfFile(path, timetables);
-        read.push(...file.entries);
-        lines.push(...file.unreadable);
-      }
+      // Several files under way at once: one file's bytes travel from the backend while pdf.js's
+      // worker reads another (40 PDFs: 6.7 s one after the other).
+      const files = await mapConcurrently(paths, filesReadAtOnce, async (path) =>
+        entriesOfFile(path, await readTimetableFile(path, await commandClient.readBinaryFileBase64(path))),
+      );
+      const read = files.flatMap((file) => file.entries);
+      const lines = files.flatMap((file) => file.unreadable);
       setUnreadable(lines);
       if (read.length === 0) {
         notify(lines[0] ?? 'Aucun cours reconnu dans ces fichiers.', 'error');

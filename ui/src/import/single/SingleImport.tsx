@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
 import type { Institution } from '../../lib/documentTypes';
@@ -10,7 +10,7 @@ import { openFileDialog } from '../../lib/window';
 import { classesOf, levelsOf } from '../files/batchPreview';
 import { toImportedSession, type MappedSession } from '../gridMapping';
 import { pickTableForClass } from '../tableLabels';
-import { readTimetableFile } from '../timetableFile';
+import { preparePdfReading, readTimetableFile } from '../timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 import { readWordTimetables } from '../wordReader';
 import { PreviewStep, type ReplaceChoice } from './PreviewStep';
@@ -37,6 +37,7 @@ const notify = (message: string, variant: 'success' | 'error') =>
 export function SingleImport() {
   const project = projectStore((state) => state.institution) as Institution;
   const [step, setStep] = useState<1 | 2 | 3>(1);
+  useEffect(preparePdfReading, []);
   const [levelId, setLevelId] = useState<string | null>(null);
   const [classId, setClassId] = useState('');
   const [fileName, setFileName] = useState<string | null>(null);
