@@ -1,12 +1,22 @@
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
 import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
-import { FinderRow, rowsDrawnAtOnce } from './FinderRow';
-import { finderColumns, finderKinds, finderTables, isFreeAt, startTime } from './finderTables';
+import { FinderRow } from './FinderRow';
+import {
+  columnWidths,
+  finderColumns,
+  finderKinds,
+  finderTables,
+  freeHoursWidth,
+  isFreeAt,
+  nameColumnWidth,
+  rowsInView,
+  startTime,
+} from './finderTables';
 
 interface AvailabilityFinderProps {
   onOpen: (kind: EntityKind, id: string) => void;
@@ -19,9 +29,12 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
   const [search, setSearch] = useState('');
   const [slot, setSlot] = useState<{ day: number; period: number } | null>(null);
   const [onlyFree, setOnlyFree] = useState(false);
+  const scroller = useRef<HTMLDivElement>(null);
 
   const tables = useMemo(() => (project === null ? null : finderTables(project)), [project]);
   const columns = useMemo(() => (project === null ? [] : finderColumns(project)), [project]);
+  const widths = useMemo(() => columnWidths(columns), [columns]);
+  const gridColumns = useMemo(() => widths.map((width) => `${width}px`).join(' '), [widths]);
   if (project === null || tables === null) return null;
   const { lookups, activities } = projectIndex(project);
 
@@ -35,10 +48,16 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
   );
   const { days } = project.time_grid;
   const perDay = (day: number) => columns.filter((column) => column.day === day).length;
+  const drawnAtOnce = rowsInView(window.innerHeight);
+  const nameWidth = nameColumnWidth(kindTables.entities, current.label);
+  const tableWidth = nameWidth + widths.reduce((sum, width) => sum + width, 0) + freeHoursWidth;
+  const sources = { project, lookups, activities, kind, tables: kindTables, columns };
   const isChosen = (day: number, period: number) => slot?.day === day && slot.period === period;
 
   return (
-    <div className="flex flex-col gap-3">
+    // The finder fills the dialog and its table scrolls by itself, so that the days and the names
+    // stay in view as it scrolls.
+    <div className="flex max-h-[calc(90vh-5.5rem)] flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
         {finderKinds.map((entry) => (
           <Button
@@ -90,8 +109,16 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
           onOpen={onOpen}
         />
       )}
-      <div className="overflow-auto rounded-lg border border-line bg-surface-1">
-        <table className="border-collapse text-xs">
+      <div ref={scroller} className="min-h-0 overflow-auto rounded-lg border border-line bg-surface-1">
+        {/* Fixed widths spare the browser from measuring thousands of squares to lay the table out. */}
+        <table className="table-fixed border-collapse text-xs" style={{ width: tableWidth }}>
+          <colgroup>
+            <col style={{ width: nameWidth }} />
+            {columns.map((column, index) => (
+              <col key={cellKey(column.day, column.period)} style={{ width: widths[index] }} />
+            ))}
+            <col style={{ width: freeHoursWidth }} />
+          </colgroup>
           <thead className="sticky top-0 z-10 bg-surface-2">
             <tr>
               <th rowSpan={2} className="sticky left-0 bg-surface-2 px-2 text-left">
@@ -102,7 +129,7 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
                   {day}
                 </th>
               ))}
-              <th rowSpan={2} className="px-2">
+              <th rowSpan={2} className="px-1">
                 Libres
               </th>
             </tr>
@@ -112,7 +139,7 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
                   key={cellKey(column.day, column.period)}
                   title={`${days[column.day]} ${column.label} — qui est libre ?`}
                   onClick={() => setSlot({ day: column.day, period: column.period })}
-                  className={`cursor-pointer px-0.5 font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
+                  className={`cursor-pointer px-0.5 text-[11px] font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
                 >
                   {startTime(column.label)}
                 </th>
@@ -130,14 +157,11 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
             {rows.map((entity, position) => (
               <FinderRow
                 key={`${kind}:${entity.id}`}
-                eager={position < rowsDrawnAtOnce}
-                project={project}
-                lookups={lookups}
-                activities={activities}
-                kind={kind}
-                tables={kindTables}
+                eager={position < drawnAtOnce}
+                scroller={scroller}
+                sources={sources}
+                gridColumns={gridColumns}
                 entity={entity}
-                columns={columns}
                 slot={slot}
                 onChoose={setSlot}
                 onOpen={onOpen}
