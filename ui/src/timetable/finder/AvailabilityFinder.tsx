@@ -53,6 +53,8 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
   const tableWidth = nameWidth + widths.reduce((sum, width) => sum + width, 0) + freeHoursWidth;
   const sources = { project, lookups, activities, kind, tables: kindTables, columns };
   const isChosen = (day: number, period: number) => slot?.day === day && slot.period === period;
+  const chosen = columns.findIndex((column) => isChosen(column.day, column.period));
+  const chosenLeft = nameWidth + widths.slice(0, Math.max(chosen, 0)).reduce((sum, width) => sum + width, 0);
 
   return (
     // The finder fills the dialog and its table scrolls by itself, so that the days and the names
@@ -109,66 +111,78 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
           onOpen={onOpen}
         />
       )}
-      <div ref={scroller} className="min-h-0 overflow-auto rounded-lg border border-line bg-surface-1">
-        {/* Fixed widths spare the browser from measuring thousands of squares to lay the table out. */}
-        <table className="table-fixed border-collapse text-xs" style={{ width: tableWidth }}>
-          <colgroup>
-            <col style={{ width: nameWidth }} />
-            {columns.map((column, index) => (
-              <col key={cellKey(column.day, column.period)} style={{ width: widths[index] }} />
-            ))}
-            <col style={{ width: freeHoursWidth }} />
-          </colgroup>
-          <thead className="sticky top-0 z-10 bg-surface-2">
-            <tr>
-              <th rowSpan={2} className="sticky left-0 bg-surface-2 px-2 text-left">
-                {current.label}
-              </th>
-              {days.map((day, index) => (
-                <th key={index} colSpan={perDay(index)} className="border-l border-gridline px-1 py-1">
-                  {day}
-                </th>
+      <div
+        ref={scroller}
+        className="min-h-0 w-fit max-w-full overflow-auto rounded-lg border border-line bg-surface-1"
+      >
+        <div className="relative isolate">
+          {chosen >= 0 && (
+            // The chosen period's column, tinted behind the squares.
+            <div
+              aria-hidden="true"
+              className="pointer-events-none absolute -z-10 bg-accent/20"
+              style={{ left: chosenLeft, width: widths[chosen], top: 0, bottom: 0 }}
+            />
+          )}
+          {/* Fixed widths spare the browser from measuring thousands of squares to lay the table out. */}
+          <table className="table-fixed border-collapse text-xs" style={{ width: tableWidth }}>
+            <colgroup>
+              <col style={{ width: nameWidth }} />
+              {columns.map((column, index) => (
+                <col key={cellKey(column.day, column.period)} style={{ width: widths[index] }} />
               ))}
-              <th rowSpan={2} className="px-1">
-                Libres
-              </th>
-            </tr>
-            <tr>
-              {columns.map((column) => (
-                <th
-                  key={cellKey(column.day, column.period)}
-                  title={`${days[column.day]} ${column.label} — qui est libre ?`}
-                  onClick={() => setSlot({ day: column.day, period: column.period })}
-                  className={`cursor-pointer px-0.5 text-[11px] font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
-                >
-                  {startTime(column.label)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {rows.length === 0 && (
+              <col style={{ width: freeHoursWidth }} />
+            </colgroup>
+            <thead className="sticky top-0 z-10 bg-surface-2">
               <tr>
-                <td colSpan={columns.length + 2} className="p-3 text-center text-muted">
-                  Rien à afficher.
-                </td>
+                <th rowSpan={2} className="sticky left-0 bg-surface-2 px-2 text-left">
+                  {current.label}
+                </th>
+                {days.map((day, index) => (
+                  <th key={index} colSpan={perDay(index)} className="border-l border-gridline px-1 py-1">
+                    {day}
+                  </th>
+                ))}
+                <th rowSpan={2} className="px-0.5">
+                  Libres
+                </th>
               </tr>
-            )}
-            {rows.map((entity, position) => (
-              <FinderRow
-                key={`${kind}:${entity.id}`}
-                eager={position < drawnAtOnce}
-                scroller={scroller}
-                sources={sources}
-                gridColumns={gridColumns}
-                entity={entity}
-                slot={slot}
-                onChoose={setSlot}
-                onOpen={onOpen}
-              />
-            ))}
-          </tbody>
-        </table>
+              <tr>
+                {columns.map((column) => (
+                  <th
+                    key={cellKey(column.day, column.period)}
+                    title={`${days[column.day]} ${column.label} — qui est libre ?`}
+                    onClick={() => setSlot({ day: column.day, period: column.period })}
+                    className={`cursor-pointer px-0 text-[10px] font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
+                  >
+                    {startTime(column.label)}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {rows.length === 0 && (
+                <tr>
+                  <td colSpan={columns.length + 2} className="p-3 text-center text-muted">
+                    Rien à afficher.
+                  </td>
+                </tr>
+              )}
+              {rows.map((entity, position) => (
+                <FinderRow
+                  key={`${kind}:${entity.id}`}
+                  eager={position < drawnAtOnce}
+                  scroller={scroller}
+                  sources={sources}
+                  gridColumns={gridColumns}
+                  entity={entity}
+                  onChoose={setSlot}
+                  onOpen={onOpen}
+                />
+              ))}
+            </tbody>
+          </table>
+        </div>
       </div>
     </div>
   );

@@ -14,7 +14,6 @@ interface FinderRowProps {
   /** The squares' grid columns: the table's own column widths, so that they line up. */
   gridColumns: string;
   entity: NamedEntity;
-  slot: { day: number; period: number } | null;
   onChoose: (slot: { day: number; period: number }) => void;
   onOpen: (kind: EntityKind, id: string) => void;
 }
@@ -44,7 +43,7 @@ function useNearView(eager: boolean, scroller: RefObject<HTMLElement | null>) {
 
 /** One teacher, class or room across the week's periods, with its free hours. */
 export function FinderRow(props: FinderRowProps) {
-  const { sources, entity, slot } = props;
+  const { sources, entity } = props;
   const { kind, tables, columns } = sources;
   const { row, near } = useNearView(props.eager, props.scroller);
   return (
@@ -66,7 +65,6 @@ export function FinderRow(props: FinderRowProps) {
               <FinderSquare
                 key={cellKey(square.day, square.period)}
                 square={square}
-                chosen={slot?.day === square.day && slot.period === square.period}
                 onChoose={() => props.onChoose({ day: square.day, period: square.period })}
               />
             ))}

@@ -2,7 +2,6 @@ import type { FinderSquareLook } from './finderSquares';
 
 interface FinderSquareProps {
   square: FinderSquareLook;
-  chosen: boolean;
   onChoose: () => void;
 }
 
@@ -18,10 +17,10 @@ const looks = {
  * than a cell each: a large school's table holds thousands of squares, and table cells cost
  * several times more to lay out.
  */
-export function FinderSquare({ square, chosen, onChoose }: FinderSquareProps) {
+export function FinderSquare({ square, onChoose }: FinderSquareProps) {
   return (
     <span
-      className={`my-0.5 size-3.5 cursor-pointer justify-self-center rounded-sm ${looks[square.state]} ${chosen ? 'outline-2 outline-offset-1 outline-accent' : ''}`}
+      className={`my-0.5 size-3.5 cursor-pointer justify-self-center rounded-sm ${looks[square.state]}`}
       style={square.colour ? { backgroundColor: square.colour } : undefined}
       onClick={onChoose}
       title={square.title}

@@ -83,5 +83,5 @@ test('a column is as wide as its square, or as its start time where that is wide
     period,
     label,
   }));
-  expect(columnWidths(columns)).toEqual([20, 25, 39, 53]);
+  expect(columnWidths(columns)).toEqual([18, 22, 34, 47]);
 });

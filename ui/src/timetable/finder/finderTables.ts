@@ -41,14 +41,14 @@ export function startTime(label: string): string {
 }
 
 /** The free hours' column in pixels. */
-export const freeHoursWidth = 56;
+export const freeHoursWidth = 46;
 
 /**
  * Each period's column in pixels: its 14-pixel square with margins, or its start time ("11h15")
- * in the heading's small type (about 7 pixels a character) if that is wider.
+ * in the heading's small type (about 6.4 pixels a character) if that is wider.
  */
 export function columnWidths(columns: readonly FinderColumn[]): number[] {
-  return columns.map((column) => Math.max(20, startTime(column.label).length * 7 + 4));
+  return columns.map((column) => Math.max(18, Math.ceil(startTime(column.label).length * 6.4) + 2));
 }
 
 /**
