@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "bench/generation_figures.hpp"
+#include "bench/impossible_variants.hpp"
 #include "bench/subcommands.hpp"
 #include "exact/exact.hpp"
 #include "json/json.hpp"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N]"
-    " [--report]";
+    " [--impossible days|unavailable] [--report]";
 
 struct ExactOptions {
   std::string file;
@@ -33,6 +34,7 @@ struct ExactOptions {
   std::optional<std::uint64_t> seed;  // none: the run seeds from the system, like the product
   std::uint32_t seconds = 120;        // what the exact dialog offers first
   std::string solver;                 // empty: found as the application finds it
+  std::string impossible;             // a variant of the school that has no complete week
   bool report = false;                // also print the run's report texts
 };
 
@@ -53,6 +55,8 @@ Result<ExactOptions> parse_options(int argc, char** argv) {
     const std::string_view value = argv[++index];
     if (argument == "--school") {
       options.school = value;
+    } else if (argument == "--impossible") {
+      options.impossible = value;
     } else if (argument == "--solver") {
       options.solver = value;
     } else if (argument == "--seed") {
@@ -122,6 +126,7 @@ void print_figures(const ExactOptions& options, const exact::ExactStatistics& st
                    const GenerationFigures& figures, const model::GenerationResult& result,
                    std::size_t events, double total_seconds) {
   print_source_line(options.file, options.school, options.seed);
+  if (!options.impossible.empty()) std::printf("impossible=%s\n", options.impossible.c_str());
   std::printf(
       "seconds warm_start=%.3f problem_build=%.3f problem_write=%.3f solver=%.3f"
       " result_read=%.3f completion=%.3f\n",
@@ -150,11 +155,17 @@ int run_exact_command(int argc, char** argv) {
     return 2;
   }
   const ExactOptions& options = parsed.value();
-  const Result<model::Institution> project =
+  Result<model::Institution> project =
       load_bench_project(options.file, options.school, options.seed);
   if (!project.ok()) {
     std::fprintf(stderr, "%s\n", project.error().text.c_str());
     return 2;
+  }
+  if (!options.impossible.empty()) {
+    if (const Status made = make_impossible(project.value(), options.impossible); !made.ok()) {
+      std::fprintf(stderr, "%s\n", made.error().text.c_str());
+      return 2;
+    }
   }
 
   std::atomic<bool> cancel{false};

@@ -444,12 +444,14 @@ void Encoding::encode_implied() {
       const Lit lit = busy_[0][static_cast<std::size_t>(entity) * cells + cell];
       if (lit != kFalse && lit != kTrue) open.push_back(lit);
     }
-    if (demand > open.size() || demand > day_capacity(entity)) {
+    const std::size_t capacity = std::min(open.size(), day_capacity(entity));
+    if (demand > capacity) {
       // Counting alone refutes the week.
       const Lit contradiction = formula_.new_var();
       formula_.add({contradiction});
       formula_.add({-contradiction});
       short_entities_.push_back(entity);
+      short_by_.push_back(static_cast<std::uint32_t>(demand - capacity));
       continue;
     }
     const auto slack = static_cast<std::uint32_t>(open.size() - demand);

@@ -48,6 +48,8 @@ class Encoding {
   // Entities with more lessons than periods they can use, or than their daily limit and limit of
   // days allow: counting alone refutes the week.
   const std::vector<std::uint32_t>& short_entities() const { return short_entities_; }
+  // How many of its lesson periods the counting leaves out, one per short entity.
+  const std::vector<std::uint32_t>& short_by() const { return short_by_; }
 
  private:
   void encode_starts();
@@ -77,6 +79,7 @@ class Encoding {
   // held lock cells: [view][entity * cells + cell]
   std::vector<bool> locked_[2];
   std::vector<std::uint32_t> short_entities_;
+  std::vector<std::uint32_t> short_by_;
   std::vector<std::vector<std::uint32_t>> interchangeable_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -382,6 +383,35 @@ void Search::find_complete() {
   if (beside.joinable()) beside.join();
 }
 
+// An entity that counting proved short gives up as many lesson periods as it lacks, those the
+// warm start left out first: the SAT solver would have to refute each pigeonhole of its week to
+// find them, which can take longer than the limit.
+void Search::leave_out_counted(std::vector<bool>& left_out) const {
+  const auto& entities = encoding_->short_entities();
+  for (std::size_t at = 0; at < entities.size(); ++at) {
+    std::map<std::uint32_t, std::uint32_t> periods;  // unit -> periods it holds the entity
+    for (std::uint32_t session : instance_->sessions_of(entities[at], View::Occupied)) {
+      const std::uint32_t unit = instance_->unit_of(session);
+      if (unit == kNoUnit) continue;
+      periods[unit] = std::max(periods[unit], instance_->session(session).duration);
+    }
+    std::vector<std::uint32_t> order;
+    for (const auto& [unit, held] : periods) order.push_back(unit);
+    std::stable_partition(order.begin(), order.end(),
+                          [&](std::uint32_t unit) { return hint_[unit] == kUnplaced; });
+    std::uint32_t given_up = 0;
+    for (std::uint32_t unit : order) {
+      if (left_out[unit]) given_up += periods[unit];
+    }
+    for (std::uint32_t unit : order) {
+      if (given_up >= encoding_->short_by()[at]) break;
+      if (left_out[unit]) continue;
+      left_out[unit] = true;
+      given_up += periods[unit];
+    }
+  }
+}
+
 // Core by core, the units a refutation rests on are left out, one at a time, until the rest
 // fit together.
 std::vector<std::int32_t> Search::place_most() {
@@ -389,6 +419,7 @@ std::vector<std::int32_t> Search::place_most() {
   const std::size_t units = instance_->units().size();
   std::vector<bool> left_out(units, false);
   for (std::uint32_t unit : instance_->stranded_units()) left_out[unit] = true;
+  leave_out_counted(left_out);
   for (std::uint32_t unit = 0; unit < units; ++unit) {
     if (hint_[unit] != kUnplaced) sat.prefer(encoding_->start(unit, hint_[unit]));
   }

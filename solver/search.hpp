@@ -95,6 +95,7 @@ class Search {
 
   // After a proof: as many sessions as can be placed together.
   std::vector<std::int32_t> place_most();
+  void leave_out_counted(std::vector<bool>& left_out) const;
 
   // Phase 2
   void improve(std::vector<std::int32_t> choices);

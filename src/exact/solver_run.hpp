@@ -25,9 +25,12 @@ inline constexpr std::uint32_t kShortestLimit = 20;  // seconds the command give
 inline constexpr std::uint32_t kLongestLimit = 1800;
 inline constexpr std::uint32_t kWarmStartAttempts = 30;
 // The warm start also searches, a tenth of the limit within these bounds, so that the solver
-// mostly starts from a complete week; that time is taken off the solver's limit.
+// mostly starts from a complete week; that time is taken off the solver's limit. Where the
+// search finds a legal week it does so within a second on the bench schools; where it does not,
+// its week is so far from legal that the solver frees nearly all of it, so a longer search only
+// delays the solver.
 inline constexpr std::uint32_t kWarmStartShortestSearch = 2;
-inline constexpr std::uint32_t kWarmStartLongestSearch = 12;
+inline constexpr std::uint32_t kWarmStartLongestSearch = 5;
 inline constexpr std::uint32_t kSmallestSolverLimit = 10;  // as written on the command line
 inline constexpr std::string_view kProblemFileName = "probleme.json";
 inline constexpr std::string_view kResultFileName = "resultat.json";

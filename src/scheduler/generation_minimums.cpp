@@ -11,10 +11,10 @@ namespace {
 
 // Every pass lowers the shortfall or ends the descent, so this only bounds a very long tail.
 constexpr std::size_t kMaxPasses = 64;
-// A descent can stop where no move helps although the rules can all hold: a random move then
-// shakes the week and the descent starts again, this many times at most. A kick costs a few
-// milliseconds on the largest schools.
-constexpr std::size_t kMaxKicks = 300;
+// Each run of this many kicks without a lower shortfall adds a move to every shake, up to
+// kStrongestShake moves.
+constexpr std::size_t kStrongerEvery = 150;
+constexpr std::size_t kStrongestShake = 5;
 // A shake tries this many random moves before it gives up.
 constexpr std::size_t kShakeTries = 50;
 
@@ -23,26 +23,38 @@ struct Target {
   model::TimeSlot slot;
 };
 
-// Descends by the move that lowers the shortfall most, for one rule at fault on one day: a
+// Descends by moves that lower the shortfall, for one rule at fault on one day: a
 // session or an option group of the rule's person goes into the day or out of it, and the
-// sessions in its way step aside. When no move helps, a random move shakes the week and the
-// descent starts again. A week as good as the best found so far becomes the new starting point,
-// so that the walk can cross the many weeks of equal cost; a worse one is undone.
+// sessions in its way step aside, or, when no such move helps, the session swaps its start with
+// the target start along a chain (see WeekMoves::try_chain). When nothing helps, random moves
+// shake the week and the descent starts again. A week as good as the best found so far becomes
+// the new starting point, so that the walk can cross the many weeks of equal cost; a worse one is
+// undone.
 class MinimumRepair : public WeekMoves {
  public:
-  using WeekMoves::WeekMoves;
+  MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
+                SchedulingModel& model, std::vector<Placement>& placements,
+                GenerationRandom& random)
+      : WeekMoves(project, occurrences, model, placements), random_(random) {}
 
-  void run(GenerationRandom& random, const std::function<bool()>& cancelled) {
+  void run(const std::function<bool()>& cancelled, std::size_t kicks) {
     if (empty()) return;
     descend(cancelled);
     std::uint64_t best = total();
     std::vector<Placement> kept = placements_;
-    for (std::size_t kick = 0; kick < kMaxKicks && best > 0; ++kick) {
+    std::size_t stuck = 0;  // kicks since the shortfall last fell
+    for (std::size_t kick = 0; kick < kicks && best > 0; ++kick) {
       if (cancelled && cancelled()) break;
+      // The longer the walk stays at the best shortfall, the more moves a shake makes, so that
+      // it leaves the neighbourhood its single moves keep coming back to.
+      const std::size_t strength = std::min(1 + stuck / kStrongerEvery, kStrongestShake);
+      bool shaken = false;
+      for (std::size_t move = 0; move < strength; ++move) shaken = shake() || shaken;
       // A shake that finds no move still counts: the next one may draw another fault.
-      if (!shake(random)) continue;
+      if (!shaken) continue;
       descend(cancelled);
       const std::uint64_t reached = total();
+      stuck = reached < best ? 0 : stuck + 1;
       if (reached <= best) {
         best = reached;
         kept = placements_;
@@ -53,6 +65,8 @@ class MinimumRepair : public WeekMoves {
   }
 
  private:
+  GenerationRandom& random_;
+
   void descend(const std::function<bool()>& cancelled) {
     for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
       if (cancelled && cancelled()) return;
@@ -79,15 +93,24 @@ class MinimumRepair : public WeekMoves {
     return found;
   }
 
+  // The first move that lowers the shortfall, the targets taken in random order: judging them
+  // all made a descent slow on a week with many faults. The plain moves first; when none of
+  // them helps, the chains of swaps between two starts, which cost more to judge but reach
+  // weeks where every single move is refused.
   bool improve(const DayRule& rule, std::uint64_t day) {
-    std::optional<WeekMove> best;
-    for (const Target& target : targets(rule, day)) {
-      const auto move = try_move(target.unit, target.slot);
-      if (move && move->delta < 0 && (!best || move->delta < best->delta)) best = move;
+    std::vector<Target> found = targets(rule, day);
+    random_.shuffle(found);
+    for (const bool chains : {false, true}) {
+      for (const Target& target : found) {
+        const auto move =
+            chains ? try_chain(target.unit, target.slot, true) : try_move(target.unit, target.slot);
+        if (move && move->delta < 0) {
+          apply(*move);
+          return true;
+        }
+      }
     }
-    if (!best) return false;
-    apply(*best);
-    return true;
+    return false;
   }
 
   // The units of the rule's person, to every start in `day` when they stand elsewhere, or to
@@ -114,18 +137,21 @@ class MinimumRepair : public WeekMoves {
   // A random move for a random rule at fault, whatever it costs: of a session of the rule's
   // person, or of a session of the day at fault sharing a teacher or a class with one of them,
   // which may be what holds it back.
-  bool shake(GenerationRandom& random) {
+  bool shake() {
     const auto found = faults();
     if (found.empty()) return false;
-    const auto [rule, day] = found[random.below(found.size())];
+    const auto [rule, day] = found[random_.below(found.size())];
     std::vector<Target> moves = targets(*rule, day);
     for (const Target& target : near_targets(*rule, day)) moves.push_back(target);
     for (std::size_t tries = 0; tries < kShakeTries && !moves.empty(); ++tries) {
-      const std::size_t at = random.below(moves.size());
+      const std::size_t at = random_.below(moves.size());
       const Target target = std::move(moves[at]);
       moves[at] = std::move(moves.back());
       moves.pop_back();
-      if (const auto move = try_move(target.unit, target.slot)) {
+      // Half the shakes swap along a chain, which reaches weeks a single move cannot.
+      const auto move = random_.below(2) == 0 ? try_chain(target.unit, target.slot)
+                                             : try_move(target.unit, target.slot);
+      if (move) {
         apply(*move);
         return true;
       }
@@ -175,8 +201,8 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
 void raise_daily_minimums(const model::Institution& project,
                           const std::vector<Occurrence>& occurrences, SchedulingModel& model,
                           std::vector<Placement>& placements, GenerationRandom& random,
-                          const std::function<bool()>& cancelled) {
-  MinimumRepair(project, occurrences, model, placements).run(random, cancelled);
+                          const std::function<bool()>& cancelled, std::size_t kicks) {
+  MinimumRepair(project, occurrences, model, placements, random).run(cancelled, kicks);
 }
 
 }  // namespace vorne::scheduler

@@ -29,12 +29,18 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
                                       const SchedulingModel& model,
                                       const std::vector<Placement>& placements);
 
+// A shake and the descent after it cost a few milliseconds on the largest schools: a repair
+// without a time limit stops after this many.
+inline constexpr std::size_t kDefaultMinimumKicks = 300;
+
 // Moves unlocked sessions and whole option groups, keeping every Placement placed: the model and
 // the Placement list change together. When the descent stops short, random moves shake the week
-// and the best week found is kept. `cancelled` (may be empty) is asked between passes.
+// (`kicks` times at most) and the best week found is kept. `cancelled` (may be empty) is asked
+// between passes.
 void raise_daily_minimums(const model::Institution& project,
                           const std::vector<Occurrence>& occurrences, SchedulingModel& model,
                           std::vector<Placement>& placements, GenerationRandom& random,
-                          const std::function<bool()>& cancelled);
+                          const std::function<bool()>& cancelled,
+                          std::size_t kicks = kDefaultMinimumKicks);
 
 }  // namespace vorne::scheduler

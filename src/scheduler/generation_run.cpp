@@ -33,6 +33,13 @@ struct Timetable {
 
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
+// On a complete week, the week-rule moves within a run are bounded by a slice of time rather
+// than by their kicks.
+constexpr std::size_t kTimedMinimumKicks = 1'000'000;
+// While the search loses every slice to the week-rule moves on a complete week, it runs one
+// turn in this many.
+constexpr std::size_t kSearchRetry = 4;
+constexpr std::chrono::seconds kSearchRetrySlice{1};
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -217,12 +224,22 @@ class Run {
     // A search with sessions to place reports at least one slice, even when all it can do is
     // give up locked sessions that fit nowhere.
     bool reported = unplaced_.empty();
+    // The search's score when it last took the displaced week over, and the turns since it last
+    // ran without improving on it: on a complete week it may lose every slice to the week-rule
+    // moves, which then get its turns, all but one in kSearchRetry.
+    std::optional<SearchScore> adopted;
+    std::size_t idle_turns = 0;
     while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
-      const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
-      while (env_.clock() < slice_end && !cancelled()) {
+      const bool search_turn = idle_turns % kSearchRetry == 0;
+      // A search that lost its last turn gets a short one: it rarely wins it.
+      const auto slice = idle_turns == 0 ? kSearchSlice : kSearchRetrySlice;
+      const TimePoint slice_end = std::min(deadline, env_.clock() + slice);
+      while (search_turn && env_.clock() < slice_end && !cancelled()) {
         leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
         if (lanes[leader]->search->perfect()) break;
       }
+      const bool stalled = adopted && !(lanes[leader]->search->best_score() < *adopted);
+      idle_turns = stalled ? idle_turns + 1 : 0;
       report_search_progress();
       reported = true;
       if (lanes[leader]->search->perfect() || cancelled()) break;
@@ -234,6 +251,7 @@ class Run {
       const WeekSearch& leading = *lanes[leader]->search;
       if (fallback_leads(*fallback, leading.best_score())) {
         adopt_fallback(lanes, *fallback);
+        if (fallback->unplaced.empty()) adopted = lanes[leader]->search->best_score();
       } else if (search_leads(leading, *fallback)) {
         *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
       }
@@ -276,8 +294,7 @@ class Run {
     std::swap(placements, placements_);
     std::swap(unplaced, unplaced_);
     place_by_displacement(deadline, cancelled);
-    raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
-                         [&] { return cancelled() || env_.clock() >= deadline; });
+    repair_week_rules(model_, placements_, unplaced_.empty(), deadline, cancelled);
     std::swap(model, model_);
     std::swap(placements, placements_);
     std::swap(unplaced, unplaced_);
@@ -313,9 +330,57 @@ class Run {
       std::swap(week.placements, placements_);
       std::swap(week.unplaced, unplaced_);
     }
-    raise_daily_minimums(project_, occurrences_, week.model, week.placements, env_.random,
-                         [&] { return cancelled() || env_.clock() >= deadline; });
+    repair_week_rules(week.model, week.placements, week.unplaced.empty(), deadline, cancelled);
     week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+  }
+
+  // The week-rule moves for one slice at most (a few hundred shakes while sessions are still
+  // out, the week search needing the time more), on as many copies of the week as the run has
+  // threads, each with its own random stream; the copy owing least (the first of equals) is
+  // kept.
+  void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
+                         bool complete, TimePoint deadline,
+                         const std::function<bool()>& cancelled) {
+    const std::size_t kicks = complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
+    const TimePoint repair_end = std::min(deadline, env_.clock() + kSearchSlice);
+    // A copy that settles every rule stops the others.
+    std::atomic<bool> settled{false};
+    const auto stop = [&] {
+      return settled.load(std::memory_order_relaxed) || cancelled() || env_.clock() >= repair_end;
+    };
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    if (threads <= 1) {
+      raise_daily_minimums(project_, occurrences_, model, placements, env_.random, stop, kicks);
+      return;
+    }
+    const std::uint64_t seed = env_.random.word();
+    std::vector<SchedulingModel> models(threads, model);
+    std::vector<std::vector<Placement>> weeks(threads, placements);
+    {
+      std::vector<std::jthread> workers;
+      for (std::uint32_t copy = 0; copy < threads; ++copy) {
+        workers.emplace_back([&, copy] {
+          GenerationRandom random = GenerationRandom::stream(seed, copy);
+          raise_daily_minimums(project_, occurrences_, models[copy], weeks[copy], random, stop,
+                               kicks);
+          if (daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]) == 0) {
+            settled = true;
+          }
+        });
+      }
+    }
+    std::size_t best = 0;
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+      const std::uint64_t owed =
+          daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]);
+      if (owed < least) {
+        least = owed;
+        best = copy;
+      }
+    }
+    model = std::move(models[best]);
+    placements = std::move(weeks[best]);
   }
 
   // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as

@@ -11,6 +11,8 @@ namespace {
 
 // More sessions in the way than this make a move too wide to be worth trying.
 constexpr std::size_t kMostInTheWay = 8;
+// A chain longer than this touches so many people that it rarely lowers the shortfall.
+constexpr std::size_t kLongestChain = 24;
 
 bool lists_position(const std::vector<std::size_t>& positions, std::size_t position) {
   return std::find(positions.begin(), positions.end(), position) != positions.end();
@@ -148,7 +150,89 @@ std::optional<std::vector<Placement>> WeekMoves::best_start(const std::vector<Pl
   return best;
 }
 
+std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& unit,
+                                             const model::TimeSlot& slot, bool only_lowering) {
+  if (unit.empty()) return std::nullopt;
+  const model::TimeSlot start{placements_[unit.front()].day, placements_[unit.front()].period};
+  if (start.day == slot.day && start.period == slot.period) return std::nullopt;
+  // A chain moves one period, so a longer block at either start cannot join it.
+  const std::vector<std::size_t>& at_start = covering(start);
+  const std::vector<std::size_t>& at_slot = covering(slot);
+  const auto linked = [&](const Placement& a, const Placement& b) {
+    return shares_person(activity_of(a), activity_of(b)) || (a.room != kNone && a.room == b.room);
+  };
+  WeekMove move;
+  std::vector<bool> from_start;  // [chain member]: it leaves the unit's start for `slot`
+  const auto join = [&](const std::vector<std::size_t>& members, bool leaves_start) {
+    for (std::size_t member : members) {
+      const Placement& p = placements_[member];
+      if (occurrences_[p.occurrence_index].duration != 1) return false;
+      move.positions.push_back(member);
+      from_start.push_back(leaves_start);
+    }
+    return move.positions.size() <= kLongestChain;
+  };
+  if (!join(unit, true)) return std::nullopt;
+  for (std::size_t next = 0; next < move.positions.size(); ++next) {
+    const Placement& mover = placements_[move.positions[next]];
+    const std::vector<std::size_t>& facing = from_start[next] ? at_slot : at_start;
+    for (std::size_t other : facing) {
+      if (lists_position(move.positions, other) || !linked(mover, placements_[other])) continue;
+      const std::vector<std::size_t> members = unit_of(other);
+      if (members.empty() || !join(members, !from_start[next])) return std::nullopt;
+    }
+  }
+  std::vector<Placement> from;
+  std::vector<Placement> touched;  // where the chain was and where it goes: both days
+  for (std::size_t i = 0; i < move.positions.size(); ++i) {
+    const Placement& p = placements_[move.positions[i]];
+    const model::TimeSlot& to = from_start[i] ? slot : start;
+    from.push_back(p);
+    move.to.push_back({to.day, to.period, p.occurrence_index, p.room});
+  }
+  touched = from;
+  touched.insert(touched.end(), move.to.begin(), move.to.end());
+  const std::uint64_t before = cost_touching(from);
+  for (const Placement& p : from) take(p);
+  for (std::size_t i = 0; i < move.positions.size(); ++i) {
+    put(move.to[i]);
+    placements_[move.positions[i]] = move.to[i];
+  }
+  move.delta =
+      static_cast<std::int64_t>(cost_touching(touched)) - static_cast<std::int64_t>(before);
+  // Judged on the week as it ends: each session on either day of someone the chain moves must
+  // still be accepted where it stands, the moved ones at their new starts. That costs most, so
+  // a chain that would not be taken anyway is not judged.
+  const bool holds = (!only_lowering || move.delta < 0) &&
+                     removal_keeps_rules(model_, occurrences_, placements_, touched);
+  for (std::size_t i = 0; i < move.positions.size(); ++i) {
+    take(move.to[i]);
+    placements_[move.positions[i]] = from[i];
+  }
+  for (const Placement& p : from) put(p);
+  if (!holds) return std::nullopt;
+  return move;
+}
+
+const std::vector<std::size_t>& WeekMoves::covering(const model::TimeSlot& cell) {
+  const std::uint64_t periods = model_.cell_periods();
+  if (!covering_known_) {
+    covering_.assign(model_.days() * periods, {});
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& p = placements_[position];
+      const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
+      for (std::uint64_t period = p.period; period < p.period + duration && period < periods;
+           ++period) {
+        covering_[p.day * periods + period].push_back(position);
+      }
+    }
+    covering_known_ = true;
+  }
+  return covering_[cell.day * periods + cell.period];
+}
+
 void WeekMoves::apply(const WeekMove& move) {
+  covering_known_ = false;
   for (std::size_t position : move.positions) take(placements_[position]);
   for (std::size_t i = 0; i < move.positions.size(); ++i) {
     put(move.to[i]);
@@ -157,6 +241,7 @@ void WeekMoves::apply(const WeekMove& move) {
 }
 
 void WeekMoves::restore(const std::vector<Placement>& kept) {
+  covering_known_ = false;
   for (std::size_t position = 0; position < kept.size(); ++position) {
     if (placements_[position] == kept[position]) continue;
     take(placements_[position]);

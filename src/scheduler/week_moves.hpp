@@ -39,6 +39,16 @@ class WeekMoves : public WeekRules {
   std::optional<WeekMove> try_move(const std::vector<std::size_t>& unit,
                                    const model::TimeSlot& slot);
 
+  // The unit and its start swapped with `slot` along a chain: the sessions at `slot` that share a
+  // teacher, a class or a room with a mover go to the unit's start, those there that share one
+  // with them go to `slot`, and so on until nothing more is in the way. Every session keeps its
+  // room and no cell is used twice; the move only changes which of the two starts each session
+  // of the chain holds. None when the two starts are one, the chain reaches a locked session or
+  // a block of more than one period, grows too long, or leaves a session that the feasibility
+  // test refuses on either day; with `only_lowering`, also when it would not lower the cost.
+  std::optional<WeekMove> try_chain(const std::vector<std::size_t>& unit,
+                                    const model::TimeSlot& slot, bool only_lowering = false);
+
   void apply(const WeekMove& move);
   // Puts the week back as `kept` holds it; only the moved sessions change.
   void restore(const std::vector<Placement>& kept);
@@ -53,8 +63,13 @@ class WeekMoves : public WeekRules {
                                                  const model::TimeSlot& slot);
   std::optional<std::vector<Placement>> best_start(const std::vector<Placement>& members);
   std::uint64_t cost_touching(const std::vector<Placement>& sessions) const;
+  // The positions of the sessions covering a cell; rebuilt after a move is applied.
+  const std::vector<std::size_t>& covering(const model::TimeSlot& cell);
   void take(const Placement& p);
   void put(const Placement& p);
+
+  std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
+  bool covering_known_ = false;
 };
 
 }  // namespace vorne::scheduler

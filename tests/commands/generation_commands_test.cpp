@@ -33,7 +33,7 @@ model::Institution lost_lock_school() {
       .build();
 }
 
-model::GenerationResult result_of(const Outcome& outcome) {
+model::GenerationResult generation_result_of(const Outcome& outcome) {
   EXPECT_TRUE(outcome.ok) << outcome.text;
   return model::read_json<model::GenerationResult>(outcome.text).value();
 }
@@ -61,7 +61,7 @@ TEST(GenerateTimetable, StoresTheResultAndRecordsItInTheHistory) {
   CommandHarness harness;
   harness.project.replace(easy_school());
   const Outcome outcome = harness.call("generate_timetable", R"({"maxIterations":5})");
-  const model::GenerationResult result = result_of(outcome);
+  const model::GenerationResult result = generation_result_of(outcome);
   EXPECT_EQ(result.placements.size(), 3u);
   EXPECT_TRUE(result.unplaced_activity_ids.empty());
   EXPECT_FALSE(result.cancelled);
@@ -187,7 +187,7 @@ TEST(GenerateTimetable, ACancelSentWhileNothingRunsIsForgotten) {
   harness.project.replace(easy_school());
   ASSERT_EQ(harness.call("cancel_generation").text, "null");
   const model::GenerationResult result =
-      result_of(harness.call("generate_timetable", R"({"maxIterations":2})"));
+      generation_result_of(harness.call("generate_timetable", R"({"maxIterations":2})"));
   EXPECT_FALSE(result.cancelled);
   EXPECT_EQ(result.placements.size(), 3u);
   EXPECT_EQ(harness.project.copy().generation_history.size(), 1u);
@@ -218,7 +218,7 @@ TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
         "generate_timetable", iterations(c.max_iterations));
     ASSERT_TRUE(outcome) << "the run did not stop at the cancel";
 
-    const model::GenerationResult result = result_of(*outcome);
+    const model::GenerationResult result = generation_result_of(*outcome);
     EXPECT_EQ(result.cancelled, c.cancelled);
     EXPECT_EQ(result.quality_breakdown.has_value(), !c.cancelled);
     EXPECT_EQ(result.placements.size(), 1u);
@@ -276,7 +276,7 @@ TEST(GenerateTimetable, ACancelBeforeTheFirstAttemptKeepsTheCurrentTimetable) {
 TEST(CompleteTimetable, WithoutATimetablePlacesEverything) {
   CommandHarness harness;
   harness.project.replace(easy_school());
-  const model::GenerationResult result = result_of(harness.call("complete_timetable"));
+  const model::GenerationResult result = generation_result_of(harness.call("complete_timetable"));
   EXPECT_EQ(result.placements.size(), 3u);
   EXPECT_TRUE(result.unplaced_activity_ids.empty());
   const model::Institution project = harness.project.copy();
@@ -295,7 +295,7 @@ TEST(CompleteTimetable, KeepsThePlacementsThatStillFitAndPlacesTheRest) {
                                                         {"gone", 0, {0, 0}, std::nullopt},
                                                     }};
   harness.project.replace(project);
-  const model::GenerationResult result = result_of(harness.call("complete_timetable"));
+  const model::GenerationResult result = generation_result_of(harness.call("complete_timetable"));
   EXPECT_TRUE(result.unplaced_activity_ids.empty());
   std::vector<std::pair<std::string, std::uint64_t>> blocks;
   for (const auto& placed : result.placements) {

@@ -109,7 +109,7 @@ const std::vector<CommandEntry>& record_table() {
 }
 
 // What the handler received, or the refusal when it did not run.
-Outcome run(std::string_view name, std::string_view arguments) {
+Outcome run_arguments(std::string_view name, std::string_view arguments) {
   last_received.clear();
   const Services services{};
   std::optional<Outcome> outcome = dispatch_command(record_table(), name, arguments, services);
@@ -170,7 +170,7 @@ TEST(RecordArguments, RestoreInstitutionReadsTheWholeProjectOrRefusesIt) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = run("restore_institution", c.arguments);
+    const Outcome outcome = run_arguments("restore_institution", c.arguments);
     EXPECT_EQ(outcome.ok, c.ok);
     EXPECT_EQ(outcome.text, c.text);
   }
@@ -181,9 +181,10 @@ TEST(RecordArguments, RestoreInstitutionTellsNullFromAbsence) {
     return std::string(R"({"institution":)") +
            std::string(kEightKeys).insert(1, std::string(member) + ",") + "}";
   };
-  EXPECT_EQ(run("restore_institution", institution_with(R"("last_generation":null)")).text,
-            eight_keys_with_defaults());
-  EXPECT_EQ(run("restore_institution", institution_with(R"("vacations":null)")).text,
+  EXPECT_EQ(
+      run_arguments("restore_institution", institution_with(R"("last_generation":null)")).text,
+      eight_keys_with_defaults());
+  EXPECT_EQ(run_arguments("restore_institution", institution_with(R"("vacations":null)")).text,
             "invalid args `institution` for command `restore_institution`: invalid type: null, "
             "expected a sequence");
 }
@@ -327,7 +328,7 @@ TEST(RecordArguments, EachRecordArgumentReadsByItsKeyWithTheTextsOfItsReader) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = run(c.command, c.arguments);
+    const Outcome outcome = run_arguments(c.command, c.arguments);
     EXPECT_EQ(outcome.ok, c.ok);
     EXPECT_EQ(outcome.text, c.text);
   }

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFolderTest : public testing::Test {
+class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("vorne-data-" + random_hex(8));

@@ -10,14 +10,14 @@ namespace {
 
 using model::BlockRelation;
 
-constexpr char kTeacherHint[] =
+constexpr char kLoadTeacherHint[] =
     "Réduisez ses indisponibilités ou sa limite de jours/heures, ou confiez une partie de ses "
     "heures à un collègue.";
 constexpr char kMarginHint[] =
     "Si la génération n'atteint pas 100 %, commencez par ce prof : libérez-lui un créneau ou "
     "confiez une heure à un collègue.";
 constexpr char kServiceHint[] = "Vérifiez les cours qui lui sont attribués.";
-constexpr char kClassHint[] =
+constexpr char kLoadClassHint[] =
     "Vérifiez que les options (LV2…) sont bien groupées pour avoir lieu en parallèle, ou "
     "réduisez les indisponibilités de la classe.";
 constexpr char kSubjectHint[] =
@@ -29,7 +29,7 @@ Finding over(std::uint64_t hours, std::uint64_t capacity, std::uint64_t days) {
           "M. Diallo a " + std::to_string(hours) + " h de cours mais ne peut en recevoir que " +
               std::to_string(capacity) + " h (" + std::to_string(days) +
               " jour(s) disponible(s), indisponibilités et limites comprises).",
-          kTeacherHint};
+          kLoadTeacherHint};
 }
 
 Finding near(std::uint64_t hours, std::uint64_t capacity) {
@@ -157,7 +157,7 @@ TEST(ClassLoadChecks, CountParallelOptionsOnce) {
             (std::vector<Finding>{{"critical", "Classes",
                                    "4e A a 6 h de cours par semaine mais seulement 5 créneaux "
                                    "possibles.",
-                                   kClassHint}}));
+                                   kLoadClassHint}}));
 }
 
 TEST(ClassLoadChecks, CountTheLessonsOfAGroupForItsClasses) {
@@ -170,7 +170,7 @@ TEST(ClassLoadChecks, CountTheLessonsOfAGroupForItsClasses) {
             (std::vector<Finding>{{"critical", "Classes",
                                    "4e A a 31 h de cours par semaine mais seulement 30 créneaux "
                                    "possibles.",
-                                   kClassHint}}));
+                                   kLoadClassHint}}));
 }
 
 TEST(RoomLoadChecks, ReportAnImposedRoomWithoutEnoughFreeSlots) {

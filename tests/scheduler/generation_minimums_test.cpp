@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
+#include "scheduler/generation_removal.hpp"
 #include "scheduler/placement.hpp"
+#include "scheduler/week_moves.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 
@@ -13,7 +15,7 @@ namespace {
 using model::BlockRelation;
 
 // A timetable of a small school, its model kept in step with its Placements.
-struct Timetable : WeekUnderTest {
+struct MinimumsWeek : WeekUnderTest {
   using WeekUnderTest::WeekUnderTest;
 
   std::uint64_t shortfall() const {
@@ -51,7 +53,7 @@ SchoolBuilder two_lessons_of_one_teacher() {
 }
 
 TEST(DailyMinimums, BringsTwoShortDaysTogether) {
-  Timetable timetable(two_lessons_of_one_teacher().build());
+  MinimumsWeek timetable(two_lessons_of_one_teacher().build());
   timetable.place(0, 0, 0).place(1, 1, 0);
   ASSERT_EQ(timetable.shortfall(), 2u);
 
@@ -87,7 +89,7 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
     }
     school.rule(c.rule);
     if (!c.lock_b) school.rule(model::StudentSetNotAvailable{"ca", {{1, 0}, {1, 1}, {1, 2}}});
-    Timetable timetable(school.build());
+    MinimumsWeek timetable(school.build());
     timetable.place(0, 0, 0).place(1, 1, 0);
 
     timetable.repair();
@@ -102,7 +104,7 @@ TEST(DailyMinimums, LeavesAShortDayWhenEveryMoveBreaksAnotherRule) {
 // alone: T, who teaches b, is busy with x at the free start of day 1 and away at the other, and
 // U, V and W cannot move. b takes x's start and x takes the one b left.
 TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .activity(lesson("b", {"T"}, {"c"}))
                           .activity(lesson("e", {"U"}, {"c"}))
@@ -127,7 +129,7 @@ TEST(DailyMinimums, MovesTwoSessionsWhenNoSingleMoveHelps) {
 // T teaches x, whose option group meets with y, and a locked lesson on the other day: only the
 // group can move, and it moves whole.
 TEST(DailyMinimums, MovesAnOptionGroupWhole) {
-  Timetable timetable(
+  MinimumsWeek timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
@@ -158,7 +160,7 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
   const auto locked_at = [](std::uint64_t day, std::uint64_t period) {
     return std::vector{block(1, BlockRelation::Free, model::TimeSlot{day, period})};
   };
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g1", model::StudentSetLevel::Group, {"c"})
@@ -191,7 +193,7 @@ TEST(DailyMinimums, MovesAnOptionGroupWhereALessonStepsAside) {
 // c's day 0 is full (its option group O, a locked lesson of g1) and so is its day 1: O and a
 // lesson of day 1 change places, O moving whole.
 TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
-  Timetable timetable(
+  MinimumsWeek timetable(
       SchoolBuilder()
           .grid(2, 3)
           .set("c")
@@ -222,10 +224,129 @@ TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
   timetable.expect_model_matches_placements();
 }
 
+// The moves of the week repair, opened for the tests.
+struct OpenMoves : WeekMoves {
+  using WeekMoves::WeekMoves;
+  using WeekMoves::apply;
+  using WeekMoves::try_chain;
+  using WeekMoves::try_move;
+  using WeekMoves::unit_of;
+};
+
+// Whether every Placement passes the feasibility test where it stands: each shares a day and a
+// teacher with itself, so the removal check tests them all.
+bool every_placement_fits(MinimumsWeek& timetable) {
+  return removal_keeps_rules(timetable.model, timetable.occurrences, timetable.placements,
+                             timetable.placements);
+}
+
+// T teaches c1 one period on each day, two a day at least. c1's week is full: x (U) at (0, 1),
+// and V's three lessons, V being away at both first periods. U also teaches y to c2 at (1, 0),
+// where T's second lesson stands. No single move helps: T's lesson at (1, 0) can take x's start
+// only if x goes to (1, 0), where U is busy with y. Along a chain it works: T's lesson goes to
+// (0, 1), x to (1, 0), and y, in x's way, to (0, 1), where c2 is free.
+SchoolBuilder short_days_that_only_a_chain_mends() {
+  SchoolBuilder school;
+  school.grid(2, 3)
+      .activity(lesson("t0", {"T"}, {"c1"}))
+      .activity(lesson("t1", {"T"}, {"c1"}))
+      .activity(lesson("x", {"U"}, {"c1"}))
+      .activity(lesson("v0", {"V"}, {"c1"}))
+      .activity(lesson("v1", {"V"}, {"c1"}))
+      .activity(lesson("v2", {"V"}, {"c1"}))
+      .activity(lesson("y", {"U"}, {"c2"}))
+      .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+      .rule(model::TeacherNotAvailable{"V", {{0, 0}, {1, 0}}});
+  return school;
+}
+
+void place_short_days(MinimumsWeek& timetable) {
+  timetable.place(0, 0, 0).place(1, 1, 0).place(2, 0, 1);
+  timetable.place(3, 0, 2).place(4, 1, 1).place(5, 1, 2).place(6, 1, 0);
+}
+
+TEST(DailyMinimums, SwapsTwoStartsAlongAChainWhereNoSingleMoveHelps) {
+  MinimumsWeek timetable(short_days_that_only_a_chain_mends().build());
+  place_short_days(timetable);
+  ASSERT_EQ(timetable.shortfall(), 2u);
+  OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
+                  timetable.placements);
+  const std::vector<std::size_t> t1 = moves.unit_of(1);
+
+  EXPECT_FALSE(moves.try_move(t1, {0, 1}).has_value());
+  const auto chain = moves.try_chain(t1, {0, 1});
+  ASSERT_TRUE(chain.has_value());
+  EXPECT_EQ(chain->delta, -2);
+  EXPECT_EQ(chain->positions, (std::vector<std::size_t>{1, 2, 6}));
+  EXPECT_EQ(timetable.shortfall(), 2u) << "trying a chain leaves the week as it was";
+  timetable.expect_model_matches_placements();
+
+  moves.apply(*chain);
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_EQ(timetable.placements[1], (Placement{0, 1, 1, kNone}));
+  EXPECT_EQ(timetable.placements[2], (Placement{1, 0, 2, kNone}));
+  EXPECT_EQ(timetable.placements[6], (Placement{0, 1, 6, kNone}));
+  EXPECT_TRUE(every_placement_fits(timetable));
+  timetable.expect_model_matches_placements();
+}
+
+TEST(DailyMinimums, TheRepairMendsTheShortDaysAlongAChain) {
+  MinimumsWeek timetable(short_days_that_only_a_chain_mends().build());
+  place_short_days(timetable);
+
+  timetable.repair();
+
+  EXPECT_EQ(timetable.shortfall(), 0u);
+  EXPECT_TRUE(every_placement_fits(timetable));
+  timetable.expect_model_matches_placements();
+}
+
+TEST(DailyMinimums, RefusesAChainThatCannotBeMadeWhole) {
+  struct Case {
+    const char* name;
+    std::optional<model::ConstraintKind> rule;
+    model::Activity y;
+  };
+  const auto locked_y = lesson("y", {"U"}, {"c2"}, {block(1, BlockRelation::Free, {{1, 0}})});
+  const std::vector<Case> cases{
+      {"the chain reaches a locked lesson", std::nullopt, locked_y},
+      {"a lesson of the chain is refused at its new start",
+       model::StudentSetNotAvailable{"c2", {{0, 1}}}, lesson("y", {"U"}, {"c2"})},
+      {"a day rule refuses the day the chain makes", model::MaxConsecutiveHoursTeacher{"T", 1},
+       lesson("y", {"U"}, {"c2"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SchoolBuilder school = short_days_that_only_a_chain_mends();
+    if (c.rule) school.rule(*c.rule);
+    model::Institution project = school.build();
+    project.activities[6] = c.y;
+    MinimumsWeek timetable(std::move(project));
+    place_short_days(timetable);
+    OpenMoves moves(timetable.project, timetable.occurrences, timetable.model,
+                    timetable.placements);
+
+    EXPECT_FALSE(moves.try_chain(moves.unit_of(1), {0, 1}).has_value());
+    timetable.expect_model_matches_placements();
+  }
+}
+
+// A chain moves blocks of one period only: a two-period block at either start ends it.
+TEST(DailyMinimums, AChainStopsAtALongerBlock) {
+  model::Institution project = short_days_that_only_a_chain_mends().build();
+  project.activities[6] = lesson("y", {"U"}, {"c2"}, {block(2)});
+  MinimumsWeek timetable(std::move(project));
+  place_short_days(timetable);
+  OpenMoves moves(timetable.project, timetable.occurrences, timetable.model, timetable.placements);
+
+  EXPECT_FALSE(moves.try_chain(moves.unit_of(1), {0, 1}).has_value());
+}
+
 // A teacher's days must follow each other: a day off between two worked days is filled or the
 // week is drawn together.
 TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(3, 3)
                           .activity(lesson("a", {"T"}, {"ca"}))
                           .activity(lesson("b", {"T"}, {"cb"}))
@@ -244,7 +365,7 @@ TEST(DailyMinimums, ClosesADayOffBetweenATeachersWorkedDays) {
 // The report counts a class by the lessons that name it: a lesson of one of its groups does not
 // make its day long enough.
 TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g", model::StudentSetLevel::Group, {"c"})
@@ -260,7 +381,7 @@ TEST(DailyMinimums, CountsAClassByTheLessonsThatNameIt) {
 // The lesson of a group fills the class's day for the feasibility test but not for the report,
 // which counts a hole there: the class's own lesson goes to another day.
 TEST(DailyMinimums, ClearsAHoleTheReportSeesBetweenTheLessonsThatNameAClass) {
-  Timetable timetable(SchoolBuilder()
+  MinimumsWeek timetable(SchoolBuilder()
                           .grid(2, 3)
                           .set("c")
                           .set("g", model::StudentSetLevel::Group, {"c"})
@@ -287,7 +408,7 @@ TEST(DailyMinimums, IgnoresRulesThatCannotFail) {
         .activity(lesson("a", {"T"}, {"ca"}))
         .activity(lesson("b", {"T"}, {"cb"}))
         .rule(model::MinActivitiesPerDayTeacher{"T", soft ? 2u : 1u}, !soft);
-    Timetable timetable(school.build());
+    MinimumsWeek timetable(school.build());
     timetable.place(0, 0, 0).place(1, 1, 0);
 
     timetable.repair();

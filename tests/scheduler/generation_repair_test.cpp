@@ -10,7 +10,7 @@
 namespace vorne::scheduler::testing {
 namespace {
 
-struct RunState : WeekUnderTest {
+struct RepairRun : WeekUnderTest {
   using WeekUnderTest::WeekUnderTest;
 
   void repair(std::uint64_t seed = 1) {
@@ -29,13 +29,13 @@ TEST(EjectAndRepair, LeavesTheStateAloneWhenNothingMayBeRepaired) {
       lesson("locked", {"T"}, {}, {block(1, model::BlockRelation::Free, model::TimeSlot{0, 0})});
   auto grouped = lesson("grouped", {"T2"}, {});
   grouped.option_group_id = "opt";
-  RunState nothing(SchoolBuilder().grid(1, 3).activity(lesson("a", {"T"}, {})).build());
+  RepairRun nothing(SchoolBuilder().grid(1, 3).activity(lesson("a", {"T"}, {})).build());
   nothing.place(0, 0, 1);
 
-  RunState only_locked(SchoolBuilder().grid(1, 3).activity(locked).build());
+  RepairRun only_locked(SchoolBuilder().grid(1, 3).activity(locked).build());
   only_locked.unplaced = {0};
 
-  RunState unmovable(SchoolBuilder()
+  RepairRun unmovable(SchoolBuilder()
                          .grid(1, 3)
                          .activity(locked)
                          .activity(grouped)
@@ -45,7 +45,7 @@ TEST(EjectAndRepair, LeavesTheStateAloneWhenNothingMayBeRepaired) {
   unmovable.place(1, 0, 1);
   unmovable.unplaced = {2};
 
-  for (RunState* state : {&nothing, &only_locked, &unmovable}) {
+  for (RepairRun* state : {&nothing, &only_locked, &unmovable}) {
     const auto placements = state->placements;
     const auto unplaced = state->unplaced;
     const auto busy = state->model.occupancy().teacher_busy;
@@ -63,7 +63,7 @@ TEST(EjectAndRepair, SwapsRolesWhenTheEjectedSessionFitsNowhere) {
   // option group so that later iterations cannot eject it and swap the two back.
   auto u = lesson("U", {"T"}, {});
   u.option_group_id = "opt";
-  RunState state(SchoolBuilder().grid(1, 1).activity(lesson("B", {"T"}, {})).activity(u).build());
+  RepairRun state(SchoolBuilder().grid(1, 1).activity(lesson("B", {"T"}, {})).activity(u).build());
   state.place(0, 0, 0);
   state.unplaced = {1};
   state.repair();
@@ -75,7 +75,7 @@ TEST(EjectAndRepair, SwapsRolesWhenTheEjectedSessionFitsNowhere) {
 TEST(EjectAndRepair, PlacesTheUnplacedSessionAndPutsTheEjectedOneBack) {
   // U's teacher is free only at period 1; B shares U's class, so B must return to period 0. U was
   // listed twice: both entries go.
-  RunState state(SchoolBuilder()
+  RepairRun state(SchoolBuilder()
                      .grid(1, 2)
                      .activity(lesson("B", {"T1"}, {"c"}))
                      .activity(lesson("U", {"T2"}, {"c"}))
@@ -96,7 +96,7 @@ TEST(EjectAndRepair, OffersAGroupSessionOnlyItsPartnersStart) {
   a.option_group_id = "opt";
   auto b = lesson("b", {"T2"}, {"c2"});
   b.option_group_id = "opt";
-  RunState state(SchoolBuilder()
+  RepairRun state(SchoolBuilder()
                      .grid(1, 3)
                      .activity(a)
                      .activity(b)
@@ -107,7 +107,7 @@ TEST(EjectAndRepair, OffersAGroupSessionOnlyItsPartnersStart) {
   state.place(2, 0, 1);
   state.unplaced = {1};
   for (std::uint64_t seed = 0; seed < 10; ++seed) {
-    RunState copy = state;
+    RepairRun copy = state;
     copy.repair(seed);
     EXPECT_EQ(copy.unplaced, (std::vector<std::size_t>{1}));
     EXPECT_EQ(copy.placements.front(), (Placement{0, 2, 0, kNone}));  // never ejected
@@ -116,7 +116,7 @@ TEST(EjectAndRepair, OffersAGroupSessionOnlyItsPartnersStart) {
 
 TEST(EjectAndRepair, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
   for (std::uint64_t seed = 0; seed < 10; ++seed) {
-    RunState state(hole_guarded_school());
+    RepairRun state(hole_guarded_school());
     state.place(0, 0, 0);
     state.place(1, 0, 1);
     state.place(2, 0, 2);
@@ -130,7 +130,7 @@ TEST(EjectAndRepair, NeverTakesOutASessionWhoseAbsenceBreaksARule) {
 
 TEST(EjectAndRepair, JudgesARemovalOnceTheExchangeIsMade) {
   for (std::uint64_t seed = 0; seed < 5; ++seed) {
-    RunState state(hole_filled_by_newcomer_school());
+    RepairRun state(hole_filled_by_newcomer_school());
     state.place(0, 0, 0);
     state.place(1, 0, 1);
     state.place(2, 0, 2);

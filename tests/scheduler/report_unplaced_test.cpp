@@ -10,13 +10,14 @@ namespace {
 
 using model::TimeSlot;
 
-struct Placed {
+struct PlacedLesson {
   std::size_t occurrence;
   TimeSlot at;
 };
 
 // Places the listed sessions (with their fixed rooms), then explains the last occurrence.
-std::string explain_last(const model::Institution& project, const std::vector<Placed>& placed) {
+std::string explain_last(const model::Institution& project,
+                         const std::vector<PlacedLesson>& placed) {
   auto model = build_scheduling_model(project);
   const auto occurrences = expand_occurrences(project.activities);
   for (const auto& p : placed) {
@@ -54,7 +55,7 @@ TEST(ExplainUnplaced, CountsTheReasonsOverTheWeek) {
   const struct {
     const char* name;
     Institution project;
-    std::vector<Placed> placed;
+    std::vector<PlacedLesson> placed;
     std::string want;
   } kCases[] = {
       {"no day", SchoolBuilder().grid(0, 4).activity(target).build(), {}, kNoSlot},
@@ -197,7 +198,7 @@ TEST(ExplainUnplaced, GivesTheFirstReasonALockFails) {
   const struct {
     const char* name;
     Institution project;
-    std::vector<Placed> placed;
+    std::vector<PlacedLesson> placed;
     std::string want;
   } kCases[] = {
       {"lock beyond the grid",

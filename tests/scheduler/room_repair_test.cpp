@@ -10,7 +10,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-model::Activity with_rooms(const char* id, std::vector<std::string> sets,
+model::Activity lesson_with_rooms(const char* id, std::vector<std::string> sets,
                            std::optional<std::string> fixed,
                            std::vector<std::string> preferred = {}, std::uint32_t duration = 1) {
   auto activity = lesson(id, {std::string("t-") + id}, std::move(sets), {block(duration)});
@@ -69,42 +69,42 @@ TEST(RepairRooms, SettlesSharedRooms) {
   } kCases[] = {
       {"nothing to settle",
        rooms()
-           .activity(with_rooms("a", {"c"}, "R1"))
-           .activity(with_rooms("b", {"c"}, "R1"))
+           .activity(lesson_with_rooms("a", {"c"}, "R1"))
+           .activity(lesson_with_rooms("b", {"c"}, "R1"))
            .build(),
        {{0, 0, "R1"}, {0, 1, "R1"}},
        {"R1", "R1"}},
       {"the later holder moves to its first free room",
        rooms()
-           .activity(with_rooms("a", {"c"}, "R1"))
-           .activity(with_rooms("b", {"d"}, {}, {"R1", "R2", "R3"}))
-           .activity(with_rooms("c", {"e"}, "R2"))
+           .activity(lesson_with_rooms("a", {"c"}, "R1"))
+           .activity(lesson_with_rooms("b", {"d"}, {}, {"R1", "R2", "R3"}))
+           .activity(lesson_with_rooms("c", {"e"}, "R2"))
            .build(),
        {{0, 0, "R1"}, {0, 0, "R1"}, {0, 0, "R2"}},
        {"R1", "R3", "R2"}},
       {"one lesson in the way moves aside",
        rooms()
-           .activity(with_rooms("a", {"c"}, "R1"))
-           .activity(with_rooms("b", {"d"}, {}, {"R1", "R2"}))
-           .activity(with_rooms("c", {"e"}, {}, {"R2", "R3"}))
+           .activity(lesson_with_rooms("a", {"c"}, "R1"))
+           .activity(lesson_with_rooms("b", {"d"}, {}, {"R1", "R2"}))
+           .activity(lesson_with_rooms("c", {"e"}, {}, {"R2", "R3"}))
            .build(),
        {{0, 0, "R1"}, {0, 0, "R1"}, {0, 0, "R2"}},
        {"R1", "R2", "R3"}},
       {"two lessons in the way",
        rooms()
-           .activity(with_rooms("a", {"c"}, "R1", {}, 2))
-           .activity(with_rooms("b", {"d"}, {}, {"R1", "R2"}, 2))
-           .activity(with_rooms("c", {"e"}, {}, {"R2", "R3"}))
-           .activity(with_rooms("d", {"f"}, {}, {"R2", "R3"}))
+           .activity(lesson_with_rooms("a", {"c"}, "R1", {}, 2))
+           .activity(lesson_with_rooms("b", {"d"}, {}, {"R1", "R2"}, 2))
+           .activity(lesson_with_rooms("c", {"e"}, {}, {"R2", "R3"}))
+           .activity(lesson_with_rooms("d", {"f"}, {}, {"R2", "R3"}))
            .build(),
        {{0, 0, "R1"}, {0, 0, "R1"}, {0, 0, "R2"}, {0, 1, "R2"}},
        {"R1", "R1", "R2", "R2"}},
       {"a room unavailable is not taken",
        rooms()
            .rule(model::RoomNotAvailable{"R2", {{0, 0}}})
-           .activity(with_rooms("a", {"c"}, "R1"))
-           .activity(with_rooms("b", {"d"}, {}, {"R1", "R2"}))
-           .activity(with_rooms("c", {"e"}, {}, {"R2", "R3"}))
+           .activity(lesson_with_rooms("a", {"c"}, "R1"))
+           .activity(lesson_with_rooms("b", {"d"}, {}, {"R1", "R2"}))
+           .activity(lesson_with_rooms("c", {"e"}, {}, {"R2", "R3"}))
            .build(),
        {{0, 0, "R1"}, {0, 0, "R1"}, {0, 0, "R2"}},
        {"R1", "R1", "R2"}},
@@ -132,32 +132,35 @@ TEST(RepairRooms, GivesPoolRoomsToClassLessons) {
     Texts texts;
   } kCases[] = {
       {"pool rooms by name",
-       pool().activity(with_rooms("x", {"c"}, {})).activity(with_rooms("y", {"d"}, {})).build(),
+       pool()
+           .activity(lesson_with_rooms("x", {"c"}, {}))
+           .activity(lesson_with_rooms("y", {"d"}, {}))
+           .build(),
        {{0, 0}, {0, 0}},
        {"Salle A", "Salle B"},
        {}},
       {"three lessons, one free room",
        pool()
-           .activity(with_rooms("fixed", {"z"}, "A"))
-           .activity(with_rooms("x", {"c"}, {}))
-           .activity(with_rooms("y", {"d"}, {}))
-           .activity(with_rooms("w", {"e"}, {}))
+           .activity(lesson_with_rooms("fixed", {"z"}, "A"))
+           .activity(lesson_with_rooms("x", {"c"}, {}))
+           .activity(lesson_with_rooms("y", {"d"}, {}))
+           .activity(lesson_with_rooms("w", {"e"}, {}))
            .build(),
        {{0, 1, "A"}, {0, 1}, {0, 1}, {0, 1}},
        {"Salle A", "Salle B", "", ""},
        {kShortage2}},
       {"a class list keeps its first room",
        pool()
-           .activity(with_rooms("fixed", {"z"}, "A"))
-           .activity(with_rooms("x", {"c"}, {}))
-           .activity(with_rooms("x2", {"c"}, {}))
-           .activity(with_rooms("x3", {"d", "c"}, {}))
+           .activity(lesson_with_rooms("fixed", {"z"}, "A"))
+           .activity(lesson_with_rooms("x", {"c"}, {}))
+           .activity(lesson_with_rooms("x2", {"c"}, {}))
+           .activity(lesson_with_rooms("x3", {"d", "c"}, {}))
            .build(),
        {{0, 0, "A"}, {0, 0}, {0, 1}, {0, 2}},
        {"Salle A", "Salle B", "Salle B", "Salle A"},
        {}},
       {"a lesson without class gets none",
-       pool().activity(with_rooms("x", {}, {})).build(),
+       pool().activity(lesson_with_rooms("x", {}, {})).build(),
        {{0, 0}},
        {""},
        {}},
@@ -184,8 +187,8 @@ TEST(RepairRooms, LeavesLessonsRoomlessWhenThePoolIsEmpty) {
   auto project = SchoolBuilder()
                      .grid(1, 1)
                      .room("L", "Labo", "Labo")
-                     .activity(with_rooms("x", {"c"}, {}))
-                     .activity(with_rooms("y", {"d"}, {}))
+                     .activity(lesson_with_rooms("x", {"c"}, {}))
+                     .activity(lesson_with_rooms("y", {"d"}, {}))
                      .build();
   ASSERT_TRUE(shared_room_pool(project).empty());
   const auto out = repair(project, {{0, 0}, {0, 0}});
@@ -195,8 +198,8 @@ TEST(RepairRooms, LeavesLessonsRoomlessWhenThePoolIsEmpty) {
 
 TEST(RepairRooms, RebuildsTheModelFromTheFinalRooms) {
   const auto project = rooms()
-                           .activity(with_rooms("a", {"c"}, "R1"))
-                           .activity(with_rooms("b", {"d"}, {}, {"R1", "R2"}))
+                           .activity(lesson_with_rooms("a", {"c"}, "R1"))
+                           .activity(lesson_with_rooms("b", {"d"}, {}, {"R1", "R2"}))
                            .build();
   const auto out = repair(project, {{0, 0, "R1"}, {0, 0, "R1"}});
   const auto& busy = out.model.occupancy().room_busy;
@@ -214,7 +217,7 @@ TEST(EligibleRooms, AddsRoomsOfTheSameKindInStoredOrder) {
                            .room("lab-untyped", "Labo Physique")
                            .room("lab1", "Labo 1", "Labo")
                            .room("other", "Labo X", "")
-                           .activity(with_rooms("a", {"c"}, "lab1", {"ghost"}))
+                           .activity(lesson_with_rooms("a", {"c"}, "lab1", {"ghost"}))
                            .build();
   const auto model = build_scheduling_model(project);
   const auto occurrences = expand_occurrences(project.activities);

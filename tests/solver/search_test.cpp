@@ -15,6 +15,9 @@ namespace vorne::solver::testing {
 namespace {
 
 constexpr char kOptimal[] = "Qualité optimale prouvée pour les règles transmises au solveur.";
+constexpr char kProvenImpossible[] =
+    "Aucun emploi du temps complet n'est possible avec les règles actuelles : le solveur l'a "
+    "prouvé.";
 constexpr char kTimeRanOut[] =
     "Temps écoulé : aucun emploi du temps complet trouvé, et son impossibilité n'est pas prouvée.";
 
@@ -159,7 +162,9 @@ TEST(Solver, BlocksThatCanTradePlacesKeepEveryWeekTheirOrderAllows) {
     const Verdict verdict = check_answer(b.problem(), *run.answer, true);
     for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(run.answer->placements.size(), 3u);
-    if (c.minimal_change) EXPECT_EQ(verdict.moves, 0);
+    if (c.minimal_change) {
+      EXPECT_EQ(verdict.moves, 0);
+    }
   }
 }
 
@@ -271,6 +276,25 @@ TEST(Solver, StopsAtItsLimitWithTheBestPartialWeek) {
   const Verdict verdict = check_answer(b.problem(), *run.answer, false);
   EXPECT_TRUE(verdict.legal());
   EXPECT_GT(verdict.placed, 0u);
+}
+
+// A teacher with more lessons than periods: counting proves it at once, and the answer leaves out
+// just the lessons the counting names, at once too, where a search for each refutation of the
+// week's pigeonholes would run to the limit.
+TEST(Solver, AfterACountingProofLeavesOutWhatTheCountNamesAtOnce) {
+  ProblemBuilder b(3, 7);
+  b.teachers(1).sets(24);
+  for (std::uint64_t lesson = 0; lesson < 24; ++lesson) b.session({0}, {lesson});
+  b.session({}, {0});  // another lesson of a class, left free to stand
+  const SolverRun run = run_solver(b.json(), 30);
+  EXPECT_EQ(run.exit.number, 0);
+  ASSERT_TRUE(run.answer) << run.answer_text;
+  ASSERT_FALSE(run.answer->notes.empty());
+  EXPECT_EQ(run.answer->notes.front(), kProvenImpossible);
+  const Verdict verdict = check_answer(b.problem(), *run.answer, false);
+  for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(verdict.placed, 22u);  // 21 of the teacher's, and the other lesson
+  EXPECT_LT(run.seconds, 10.0);    // far from its limit of 30 s
 }
 
 TEST(Solver, OnSigtermWritesItsBestAndEnds) {

@@ -14,6 +14,11 @@ interface ModalProps {
   /** False while an operation runs that must not be left: no close button, outside clicks ignored. */
   dismissible?: boolean;
   size?: ModalSize;
+  /**
+   * Blur the page behind the dialog (default: every size but the full one). A dialog that opens
+   * in the frame where the page behind it is redrawn can turn it off: the blur is costly.
+   */
+  blurBackdrop?: boolean;
   icon?: LucideIcon;
   accent?: string;
 }
@@ -35,14 +40,15 @@ export function Modal({
   children,
   dismissible = true,
   size = 'md',
+  blurBackdrop = size !== 'full',
   icon,
   accent,
 }: ModalProps) {
   if (!open) return null;
-  // A full-size dialog hides the page behind it: blurring that page would cost a full-window
-  // filter on every frame (hundreds of milliseconds where the window draws without a GPU) for
-  // nothing anyone sees.
-  const backdrop = size === 'full' ? '' : 'backdrop-blur-sm';
+  // Blurring the page costs a full-window filter on every frame it is drawn (hundreds of
+  // milliseconds where the window draws without a GPU, whatever the blur's strength). A full-size
+  // dialog hides the page behind it, so its blur would be paid for nothing anyone sees.
+  const backdrop = blurBackdrop ? 'backdrop-blur-sm' : '';
   return createPortal(
     <div
       className={`fixed inset-0 z-40 flex items-center justify-center bg-black/40 p-4 ${backdrop}`}

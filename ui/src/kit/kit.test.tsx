@@ -74,6 +74,20 @@ describe('Modal', () => {
     fireEvent.click(screen.getByRole('dialog').parentElement!);
     expect(onClose).not.toHaveBeenCalled();
   });
+
+  test.each([
+    ['md', undefined, true],
+    ['full', undefined, false],
+    ['xl', false, false],
+    ['full', true, true],
+  ] as const)('a %s dialog, blur asked %s: the page behind blurred %s', (size, blurBackdrop, blurred) => {
+    render(
+      <Modal open onClose={() => {}} title="Titre" size={size} blurBackdrop={blurBackdrop}>
+        <p>Contenu</p>
+      </Modal>,
+    );
+    expect(screen.getByRole('dialog').parentElement!.classList.contains('backdrop-blur-sm')).toBe(blurred);
+  });
 });
 
 test('a number field hands over the text as typed', () => {

@@ -83,7 +83,9 @@ describe('the pre-check', () => {
     expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
     expect(host.sent[1].args).toEqual({ maxIterations: 200 });
     expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
-    expect(screen.getByRole('dialog', { name: 'Emploi du temps généré' })).toBeTruthy();
+    // The panel opens as the page behind is redrawn: no blur there, its cost would double the wait.
+    const layer = screen.getByRole('dialog', { name: 'Emploi du temps généré' }).parentElement!;
+    expect(layer.classList.contains('backdrop-blur-sm')).toBe(false);
   });
 
   test('a critical finding holds the run; "Fermer" runs nothing, the start button runs without a second check', async () => {

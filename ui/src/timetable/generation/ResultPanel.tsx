@@ -58,6 +58,9 @@ export function ResultPanel({ project, result, onClose, onOpenProblems }: Result
       title="Emploi du temps généré"
       icon={complete ? CheckCircle2 : AlertTriangle}
       size="xl"
+      // It opens as the whole page behind it is redrawn with the new timetable: with a blur
+      // there, that first frame costs 200–400 ms more in a window drawn without a GPU.
+      blurBackdrop={false}
     >
       <div className="flex flex-col gap-4" data-testid="generation-result">
         {result.cancelled && (
