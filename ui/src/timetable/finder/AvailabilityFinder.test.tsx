@@ -4,7 +4,6 @@ import { afterEach, expect, test, vi } from 'vitest';
 import { projectStore } from '../../lib/projectStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { AvailabilityFinder } from './AvailabilityFinder';
-import { rowsDrawnAtOnce } from './FinderRow';
 
 afterEach(cleanup);
 
@@ -53,13 +52,15 @@ test('the first rows are drawn at once, a later row once it comes near the view'
     disconnect() {}
   }
   vi.stubGlobal('IntersectionObserver', FakeObserver);
+  // A window 1,000 pixels high shows 38 rows.
+  vi.stubGlobal('innerHeight', 1000);
   try {
     const school = smallSchool({
       activities: [course('late', { teacher_ids: ['t44'] })],
       last_generation: generation([placed('late', 0, 0, 0)]),
     });
     // Enough teachers that the last ones lie past the rows drawn at once.
-    school.teachers = Array.from({ length: rowsDrawnAtOnce + 5 }, (_, index) => ({
+    school.teachers = Array.from({ length: 45 }, (_, index) => ({
       ...school.teachers[0],
       id: `t${index}`,
       name: `Enseignant ${String(index).padStart(2, '0')}`,
@@ -67,11 +68,16 @@ test('the first rows are drawn at once, a later row once it comes near the view'
     projectStore.setState({ institution: school, loading: false });
     render(<AvailabilityFinder onOpen={() => {}} />);
 
-    const cellsOf = (name: string) =>
-      within(screen.getByRole('button', { name }).closest('tr') as HTMLElement).getAllByRole('cell');
-    // Name, six periods and the free hours; a later row has its name and hours, the squares wait.
-    expect(cellsOf('Enseignant 00')).toHaveLength(8);
-    expect(cellsOf('Enseignant 44')).toHaveLength(3);
+    // A drawn row has a square for each of the six periods; a later row has its name and hours, the
+    // squares wait.
+    const squaresOf = (name: string) =>
+      within(screen.getByRole('button', { name }).closest('tr') as HTMLElement).queryAllByTitle(
+        /^(Lundi|Mardi) /,
+      );
+    expect(squaresOf('Enseignant 00')).toHaveLength(6);
+    expect(squaresOf('Enseignant 37')).toHaveLength(6);
+    expect(squaresOf('Enseignant 38')).toHaveLength(0);
+    expect(squaresOf('Enseignant 44')).toHaveLength(0);
     expect(screen.queryByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeNull();
 
     const late = observed.find(({ element }) => element.textContent?.includes('Enseignant 44'));
@@ -82,7 +88,7 @@ test('the first rows are drawn at once, a later row once it comes near the view'
         {} as IntersectionObserver,
       ),
     );
-    expect(cellsOf('Enseignant 44')).toHaveLength(8);
+    expect(squaresOf('Enseignant 44')).toHaveLength(6);
     expect(screen.getByTitle('Lundi 8h-9h : Mathématiques — 6A')).toBeTruthy();
   } finally {
     vi.unstubAllGlobals();

@@ -1,12 +1,22 @@
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
 import { cellKey, type EntityKind } from '../grid/gridTables';
 import { projectIndex } from '../grid/projectIndex';
 import { FinderSlotPanel } from './FinderSlotPanel';
-import { FinderRow, rowsDrawnAtOnce } from './FinderRow';
-import { finderColumns, finderKinds, finderTables, isFreeAt, startTime } from './finderTables';
+import { FinderRow } from './FinderRow';
+import {
+  columnWidths,
+  finderColumns,
+  finderKinds,
+  finderTables,
+  freeHoursWidth,
+  isFreeAt,
+  nameColumnWidth,
+  rowsInView,
+  startTime,
+} from './finderTables';
 
 interface AvailabilityFinderProps {
   onOpen: (kind: EntityKind, id: string) => void;
@@ -19,9 +29,12 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
   const [search, setSearch] = useState('');
   const [slot, setSlot] = useState<{ day: number; period: number } | null>(null);
   const [onlyFree, setOnlyFree] = useState(false);
+  const scroller = useRef<HTMLDivElement>(null);
 
   const tables = useMemo(() => (project === null ? null : finderTables(project)), [project]);
   const columns = useMemo(() => (project === null ? [] : finderColumns(project)), [project]);
+  const widths = useMemo(() => columnWidths(columns), [columns]);
+  const gridColumns = useMemo(() => widths.map((width) => `${width}px`).join(' '), [widths]);
   if (project === null || tables === null) return null;
   const { lookups, activities } = projectIndex(project);
 
@@ -35,10 +48,18 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
   );
   const { days } = project.time_grid;
   const perDay = (day: number) => columns.filter((column) => column.day === day).length;
+  const drawnAtOnce = rowsInView(window.innerHeight);
+  const nameWidth = nameColumnWidth(kindTables.entities, current.label);
+  const tableWidth = nameWidth + widths.reduce((sum, width) => sum + width, 0) + freeHoursWidth;
+  const sources = { project, lookups, activities, kind, tables: kindTables, columns };
   const isChosen = (day: number, period: number) => slot?.day === day && slot.period === period;
+  const chosen = columns.findIndex((column) => isChosen(column.day, column.period));
+  const chosenLeft = nameWidth + widths.slice(0, Math.max(chosen, 0)).reduce((sum, width) => sum + width, 0);
 
   return (
-    <div className="flex flex-col gap-3">
+    // The finder fills the dialog and its table scrolls by itself, so that the days and the names
+    // stay in view as it scrolls.
+    <div className="flex max-h-[calc(90vh-5.5rem)] flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
         {finderKinds.map((entry) => (
           <Button
@@ -90,61 +111,78 @@ export function AvailabilityFinder({ onOpen }: AvailabilityFinderProps) {
           onOpen={onOpen}
         />
       )}
-      <div className="overflow-auto rounded-lg border border-line bg-surface-1">
-        <table className="border-collapse text-xs">
-          <thead className="sticky top-0 z-10 bg-surface-2">
-            <tr>
-              <th rowSpan={2} className="sticky left-0 bg-surface-2 px-2 text-left">
-                {current.label}
-              </th>
-              {days.map((day, index) => (
-                <th key={index} colSpan={perDay(index)} className="border-l border-gridline px-1 py-1">
-                  {day}
-                </th>
+      <div
+        ref={scroller}
+        className="min-h-0 w-fit max-w-full overflow-auto rounded-lg border border-line bg-surface-1"
+      >
+        <div className="relative isolate">
+          {chosen >= 0 && (
+            // The chosen period's column, tinted behind the squares.
+            <div
+              aria-hidden="true"
+              className="pointer-events-none absolute -z-10 bg-accent/20"
+              style={{ left: chosenLeft, width: widths[chosen], top: 0, bottom: 0 }}
+            />
+          )}
+          {/* Fixed widths spare the browser from measuring thousands of squares to lay the table out. */}
+          <table className="table-fixed border-collapse text-xs" style={{ width: tableWidth }}>
+            <colgroup>
+              <col style={{ width: nameWidth }} />
+              {columns.map((column, index) => (
+                <col key={cellKey(column.day, column.period)} style={{ width: widths[index] }} />
               ))}
-              <th rowSpan={2} className="px-2">
-                Libres
-              </th>
-            </tr>
-            <tr>
-              {columns.map((column) => (
-                <th
-                  key={cellKey(column.day, column.period)}
-                  title={`${days[column.day]} ${column.label} — qui est libre ?`}
-                  onClick={() => setSlot({ day: column.day, period: column.period })}
-                  className={`cursor-pointer px-0.5 font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
-                >
-                  {startTime(column.label)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {rows.length === 0 && (
+              <col style={{ width: freeHoursWidth }} />
+            </colgroup>
+            <thead className="sticky top-0 z-10 bg-surface-2">
               <tr>
-                <td colSpan={columns.length + 2} className="p-3 text-center text-muted">
-                  Rien à afficher.
-                </td>
+                <th rowSpan={2} className="sticky left-0 bg-surface-2 px-2 text-left">
+                  {current.label}
+                </th>
+                {days.map((day, index) => (
+                  <th key={index} colSpan={perDay(index)} className="border-l border-gridline px-1 py-1">
+                    {day}
+                  </th>
+                ))}
+                <th rowSpan={2} className="px-0.5">
+                  Libres
+                </th>
               </tr>
-            )}
-            {rows.map((entity, position) => (
-              <FinderRow
-                key={`${kind}:${entity.id}`}
-                eager={position < rowsDrawnAtOnce}
-                project={project}
-                lookups={lookups}
-                activities={activities}
-                kind={kind}
-                tables={kindTables}
-                entity={entity}
-                columns={columns}
-                slot={slot}
-                onChoose={setSlot}
-                onOpen={onOpen}
-              />
-            ))}
-          </tbody>
-        </table>
+              <tr>
+                {columns.map((column) => (
+                  <th
+                    key={cellKey(column.day, column.period)}
+                    title={`${days[column.day]} ${column.label} — qui est libre ?`}
+                    onClick={() => setSlot({ day: column.day, period: column.period })}
+                    className={`cursor-pointer px-0 text-[10px] font-normal ${isChosen(column.day, column.period) ? 'font-bold text-accent' : 'text-muted'}`}
+                  >
+                    {startTime(column.label)}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {rows.length === 0 && (
+                <tr>
+                  <td colSpan={columns.length + 2} className="p-3 text-center text-muted">
+                    Rien à afficher.
+                  </td>
+                </tr>
+              )}
+              {rows.map((entity, position) => (
+                <FinderRow
+                  key={`${kind}:${entity.id}`}
+                  eager={position < drawnAtOnce}
+                  scroller={scroller}
+                  sources={sources}
+                  gridColumns={gridColumns}
+                  entity={entity}
+                  onChoose={setSlot}
+                  onOpen={onOpen}
+                />
+              ))}
+            </tbody>
+          </table>
+        </div>
       </div>
     </div>
   );

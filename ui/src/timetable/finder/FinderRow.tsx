@@ -1,38 +1,29 @@
-import { useEffect, useRef, useState } from 'react';
+import { type RefObject, useEffect, useRef, useState } from 'react';
 
-import type { Activity, Institution } from '../../lib/documentTypes';
 import { cellKey, type EntityKind, type NamedEntity } from '../grid/gridTables';
-import type { Lookups } from '../grid/sessionText';
-import { type FinderColumn, freeHours, type KindTables } from './finderTables';
+import { rowSquares, type SquareSources } from './finderSquares';
+import { freeHours } from './finderTables';
 import { FinderSquare } from './FinderSquare';
-
-/**
- * The rows drawn whole as the finder opens: about what a dialog shows on a common screen, so the
- * first painted frame holds every square in view.
- */
-export const rowsDrawnAtOnce = 40;
 
 interface FinderRowProps {
   /** Drawn whole at once rather than when near the view. */
   eager: boolean;
-  project: Institution;
-  lookups: Lookups;
-  activities: Map<string, Activity>;
-  kind: EntityKind;
-  tables: KindTables;
+  /** The table's scrolling box, against which a later row's nearness is measured. */
+  scroller: RefObject<HTMLElement | null>;
+  sources: SquareSources;
+  /** The squares' grid columns: the table's own column widths, so that they line up. */
+  gridColumns: string;
   entity: NamedEntity;
-  columns: readonly FinderColumn[];
-  slot: { day: number; period: number } | null;
   onChoose: (slot: { day: number; period: number }) => void;
   onOpen: (kind: EntityKind, id: string) => void;
 }
 
 /**
- * Whether the row has come near the visible part of the page. A large school's table holds
- * thousands of squares, most of them below the dialog's fold: the first rows are drawn at once,
- * and a later row draws its squares once it comes within a few rows of view.
+ * Whether the row has come near the visible part of the table. A large school's table holds
+ * thousands of squares, most of them below the fold: the rows in view are drawn at once, and a
+ * later row draws its squares as scrolling brings it within a couple of rows of view.
  */
-function useNearView(eager: boolean) {
+function useNearView(eager: boolean, scroller: RefObject<HTMLElement | null>) {
   const row = useRef<HTMLTableRowElement>(null);
   const [near, setNear] = useState(() => eager || typeof IntersectionObserver === 'undefined');
   useEffect(() => {
@@ -42,32 +33,22 @@ function useNearView(eager: boolean) {
       (entries) => {
         if (entries.some((entry) => entry.isIntersecting)) setNear(true);
       },
-      { root: scrollingAncestor(element), rootMargin: '240px 0px' },
+      { root: scroller.current, rootMargin: '40px 0px' },
     );
     observer.observe(element);
     return () => observer.disconnect();
-  }, [near]);
+  }, [near, scroller]);
   return { row, near };
-}
-
-/** The nearest ancestor that scrolls vertically (the dialog's body); null for the viewport. */
-function scrollingAncestor(element: HTMLElement): HTMLElement | null {
-  for (let parent = element.parentElement; parent !== null; parent = parent.parentElement) {
-    const { overflowY } = getComputedStyle(parent);
-    if ((overflowY === 'auto' || overflowY === 'scroll') && parent.scrollHeight > parent.clientHeight) {
-      return parent;
-    }
-  }
-  return null;
 }
 
 /** One teacher, class or room across the week's periods, with its free hours. */
 export function FinderRow(props: FinderRowProps) {
-  const { kind, tables, entity, columns, slot } = props;
-  const { row, near } = useNearView(props.eager);
+  const { sources, entity } = props;
+  const { kind, tables, columns } = sources;
+  const { row, near } = useNearView(props.eager, props.scroller);
   return (
     <tr ref={row} className="border-t border-gridline">
-      <td className="sticky left-0 bg-surface-1 px-2 py-0.5">
+      <td className="sticky left-0 truncate bg-surface-1 px-2 py-0">
         <button
           type="button"
           title="Ouvrir son emploi du temps"
@@ -77,24 +58,19 @@ export function FinderRow(props: FinderRowProps) {
           {entity.name}
         </button>
       </td>
-      {near ? (
-        columns.map((column) => (
-          <FinderSquare
-            key={cellKey(column.day, column.period)}
-            project={props.project}
-            lookups={props.lookups}
-            activities={props.activities}
-            kind={kind}
-            tables={tables}
-            entityId={entity.id}
-            column={column}
-            chosen={slot?.day === column.day && slot.period === column.period}
-            onChoose={() => props.onChoose({ day: column.day, period: column.period })}
-          />
-        ))
-      ) : (
-        <td colSpan={columns.length} className="h-4.5 p-0" />
-      )}
+      <td colSpan={sources.columns.length} className="h-4.5 p-0">
+        {near && (
+          <div className="grid" style={{ gridTemplateColumns: props.gridColumns }}>
+            {rowSquares(sources, entity.id).map((square) => (
+              <FinderSquare
+                key={cellKey(square.day, square.period)}
+                square={square}
+                onChoose={() => props.onChoose({ day: square.day, period: square.period })}
+              />
+            ))}
+          </div>
+        )}
+      </td>
       <td className="px-2 text-right text-secondary">{`${freeHours(tables, entity.id, columns)} h`}</td>
     </tr>
   );

@@ -1,7 +1,16 @@
 import { expect, test } from 'vitest';
 
 import { course, generation, placed, rule, smallSchool } from '../testSchool';
-import { finderColumns, finderTables, freeHours, isFreeAt, startTime } from './finderTables';
+import {
+  columnWidths,
+  finderColumns,
+  finderTables,
+  freeHours,
+  isFreeAt,
+  nameColumnWidth,
+  rowsInView,
+  startTime,
+} from './finderTables';
 
 test.each([
   { label: '8h-9h', shown: '8h' },
@@ -39,4 +48,40 @@ test('free hours count free teaching periods, busy winning over unavailable and 
   expect(freeHours(tables.teacher, 'diallo', columns)).toBe(3);
   expect(freeHours(tables.teacher, 'ndiaye', columns)).toBe(6);
   expect(freeHours(tables.class, '6a', columns)).toBe(4);
+});
+
+test.each([
+  { height: 1000, rows: 38 },
+  { height: 768, rows: 27 },
+  { height: 1440, rows: 59 },
+  { height: 200, rows: 1 },
+])('a window $height pixels high draws its first $rows rows at once', ({ height, rows }) =>
+  expect(rowsInView(height)).toBe(rows),
+);
+
+test.each([
+  { case: 'the longest name', names: ['Awa Diallo', 'Moussa Ndiaye'], width: 13 * 7 + 16 },
+  { case: 'the heading, longer than every name', names: ['Ba'], width: 'Enseignants'.length * 7 + 16 },
+  {
+    case: 'at most 28 characters',
+    names: ['Mademoiselle Marie-Madeleine Ndiaye Diallo'],
+    width: 28 * 7 + 16,
+  },
+  { case: 'at least 8 characters', names: [], width: 8 * 7 + 16, heading: '' },
+])('the name column fits $case', ({ names, width, heading = 'Enseignants' }) =>
+  expect(
+    nameColumnWidth(
+      names.map((name, index) => ({ id: String(index), name })),
+      heading,
+    ),
+  ).toBe(width),
+);
+
+test('a column is as wide as its square, or as its start time where that is wider', () => {
+  const columns = ['8h-9h', '10h-11h', '11h15-12h15', 'Matin 1'].map((label, period) => ({
+    day: 0,
+    period,
+    label,
+  }));
+  expect(columnWidths(columns)).toEqual([18, 22, 34, 47]);
 });

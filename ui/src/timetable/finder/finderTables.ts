@@ -1,5 +1,5 @@
 import type { Institution } from '../../lib/documentTypes';
-import { cellKey, cellState, type EntityKind, namesOf } from '../grid/gridTables';
+import { cellKey, cellState, type EntityKind, namesOf, type NamedEntity } from '../grid/gridTables';
 import { type KindTables, projectIndex } from '../grid/projectIndex';
 import type { Lookups } from '../grid/sessionText';
 
@@ -38,6 +38,40 @@ const leadingTime = /^\s*(\d{1,2}h\d{0,2})/;
 /** "8h" for "8h-9h", "10h30" for "10h30-11h30"; a label of another shape stays whole. */
 export function startTime(label: string): string {
   return leadingTime.exec(label)?.[1] ?? label;
+}
+
+/** The free hours' column in pixels. */
+export const freeHoursWidth = 46;
+
+/**
+ * Each period's column in pixels: its 14-pixel square with margins, or its start time ("11h15")
+ * in the heading's small type (about 6.4 pixels a character) if that is wider.
+ */
+export function columnWidths(columns: readonly FinderColumn[]): number[] {
+  return columns.map((column) => Math.max(18, Math.ceil(startTime(column.label).length * 6.4) + 2));
+}
+
+/**
+ * The name column's width in pixels: the longest name (about 7 pixels a character) and its margins,
+ * so that names stand on one line, within bounds that keep the periods in view (a longer name is
+ * cut short).
+ */
+export function nameColumnWidth(entities: readonly NamedEntity[], heading: string): number {
+  const longest = entities.reduce((most, entity) => Math.max(most, entity.name.length), heading.length);
+  return Math.min(Math.max(longest, 8), 28) * 7 + 16;
+}
+
+/** A row's height in pixels: its squares' cells and a one-pixel line. */
+export const rowHeight = 19;
+
+/**
+ * How many rows a window of this height shows at most: the finder fills the dialog (nine tenths of
+ * the window) less the dialog's title, the finder's tools and the table's two heading rows, and a
+ * row cut by the bottom edge counts.
+ */
+export function rowsInView(windowHeight: number): number {
+  const aboveRows = 200;
+  return Math.max(1, Math.ceil((windowHeight * 0.9 - aboveRows) / rowHeight) + 1);
 }
 
 export function isFreeAt(tables: KindTables, entityId: string, day: number, period: number): boolean {
