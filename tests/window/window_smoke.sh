@@ -98,7 +98,15 @@ fi
 # again. The dialog covers most of the window, so the two pictures differ in many pixels.
 differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | awk '{print int($1)}' || true; }
 xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id"
+# The page may still be laying itself out again after the size was restored: the reference
+# picture is taken once two pictures in a row agree.
 import -window root "$work/before-help.png"
+for _ in $(seq 40); do
+  sleep 0.25
+  import -window root "$work/still.png"
+  [ "$(differing "$work/before-help.png" "$work/still.png")" -lt 100 ] && break
+  mv "$work/still.png" "$work/before-help.png"
+done
 xdotool key F1
 help_shown=0
 for _ in $(seq 40); do
