@@ -192,8 +192,12 @@ test('damaged files are refused in French and import nothing', async () => {
     [{ 'a_6e_A.pdf': readablePdf, 'b_abime.pdf': damagedPdf, 'c_6e_A.pdf': readablePdf, 'd_6e_A.pdf': readablePdf, 'e_6e_A.pdf': readablePdf }, unreadablePdf],
   ]) {
     await offerFiles(files);
+    // An earlier round's toast with the same text may still be shown on a slow machine: wait for
+    // one more of them, not for the first.
+    const refusal = page.getByText(`Échec de la lecture des fichiers : ${text}`);
+    const shown = await refusal.count();
     await choose.click();
-    await page.getByText(`Échec de la lecture des fichiers : ${text}`).waitFor();
+    await refusal.nth(shown).waitFor();
     await page.getByRole('region', { name: '1. Choisir les fichiers' }).waitFor();
   }
   assert.equal((await project()).activities.length, courses);
