@@ -1,5 +1,7 @@
-import { Info, Upload } from 'lucide-react';
+import { Info, Undo2, Upload } from 'lucide-react';
 import type { ReactNode } from 'react';
+
+import { Button } from '../kit/Button';
 
 /** The amber explanation at the top of a first step. */
 export function AmberInfo({ children }: { children: ReactNode }) {
@@ -54,6 +56,29 @@ export function WarningBox({
         {title}
       </p>
       {children}
+    </div>
+  );
+}
+
+interface ResultActionsProps {
+  undone: boolean;
+  onUndo: () => void;
+  onRestart: () => void;
+}
+
+/** The buttons under an import's result: undo it (until done once), or start another. */
+export function ResultActions({ undone, onUndo, onRestart }: ResultActionsProps) {
+  return (
+    <div className="flex justify-end gap-2">
+      {!undone && (
+        <Button variant="danger" onClick={onUndo}>
+          <Undo2 size={16} aria-hidden="true" />
+          Annuler cet import
+        </Button>
+      )}
+      <Button variant="secondary" onClick={onRestart}>
+        Nouvel import
+      </Button>
     </div>
   );
 }

@@ -1,10 +1,9 @@
-import { CircleCheck, CircleX, RotateCcw, Undo2 } from 'lucide-react';
+import { CircleCheck, CircleX, RotateCcw } from 'lucide-react';
 
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import type { BatchImportResult } from '../../lib/documentTypes';
 import { NoticeList } from '../NoticeList';
-import { WarningBox } from '../ImportParts';
+import { ResultActions, WarningBox } from '../ImportParts';
 import { coursesToImport, type BatchPreview } from './batchPreview';
 import { pointsToReview } from './batchRun';
 
@@ -77,17 +76,7 @@ export function FilesResult({ result, preview, unreadable, undone, onUndo, onRes
           )}
         </>
       )}
-      <div className="flex justify-end gap-2">
-        {!undone && (
-          <Button variant="danger" onClick={onUndo}>
-            <Undo2 size={16} aria-hidden="true" />
-            Annuler cet import
-          </Button>
-        )}
-        <Button variant="secondary" onClick={onRestart}>
-          Nouvel import
-        </Button>
-      </div>
+      <ResultActions undone={undone} onUndo={onUndo} onRestart={onRestart} />
     </Card>
   );
 }

@@ -1,20 +1,11 @@
-import {
-  Check,
-  CircleCheck,
-  CircleX,
-  FileInput,
-  RotateCcw,
-  TriangleAlert,
-  Undo2,
-  Upload,
-} from 'lucide-react';
+import { Check, CircleCheck, CircleX, FileInput, RotateCcw, TriangleAlert, Upload } from 'lucide-react';
 import { Fragment } from 'react';
 
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import type { StudentSet } from '../../lib/documentTypes';
-import { AmberInfo, DropZone, WarningBox } from '../ImportParts';
+import { AmberInfo, DropZone, ResultActions, WarningBox } from '../ImportParts';
 import type { TableChoice } from './singlePreview';
 
 const green = '#008300';
@@ -275,17 +266,7 @@ export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) 
           </ul>
         </WarningBox>
       )}
-      <div className="flex justify-end gap-2">
-        {!undone && (
-          <Button variant="danger" onClick={onUndo}>
-            <Undo2 size={16} aria-hidden="true" />
-            Annuler cet import
-          </Button>
-        )}
-        <Button variant="secondary" onClick={onRestart}>
-          Nouvel import
-        </Button>
-      </div>
+      <ResultActions undone={undone} onUndo={onUndo} onRestart={onRestart} />
     </Card>
   );
 }
