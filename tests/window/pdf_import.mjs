@@ -112,6 +112,9 @@ try {
   await session.xdo('mousemove', '0', String(height - 1));
   await waitFor(plan.undo, 'the import result');
   await session.screenshot(path.join(shots, 'window-import-pdf-result.png'));
+  // The project is read back from the saved session: give the autosave (1.2 s after a change)
+  // time to write it before the window goes.
+  await sleep(2500);
   await session.closeWindow();
 
   const saved = await session.serve(async (server) => (await invoke(server, 'load_current_session')).body);
