@@ -47,9 +47,15 @@ fi
 info=$(xwininfo -root -tree | grep '"VORNE — BRANTEX"' | head -n1 || true)
 [ -n "$info" ] || { echo "no window titled VORNE — BRANTEX"; xwininfo -root -tree; exit 1; }
 window_id=$(awk '{print $1}' <<< "$info")
-geometry=$(xwininfo -id "$window_id")
+# The window manager maximises the window after it is shown: on a busy machine that can take a
+# few seconds, so the size is read until it is maximised, for up to 15 s.
+for _ in $(seq 150); do
+  geometry=$(xwininfo -id "$window_id")
+  width=$(awk '/Width:/ {print $2}' <<< "$geometry")
+  [ "$width" -ge 1500 ] && break
+  sleep 0.1
+done
 grep -q 'Map State: IsViewable' <<< "$geometry" || { echo "window not visible"; echo "$geometry"; exit 1; }
-width=$(awk '/Width:/ {print $2}' <<< "$geometry")
 [ "$width" -ge 1500 ] || { echo "window not maximised (width $width)"; exit 1; }
 
 # No system title bar: the window asks the window manager for no decorations.
