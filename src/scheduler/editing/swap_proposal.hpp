@@ -15,7 +15,7 @@
 #include "model/institution.hpp"
 #include "model/record.hpp"
 #include "scheduler/editing/session_groups.hpp"
-#include "scheduler/generation_random.hpp"
+#include "scheduler/generation/generation_random.hpp"
 
 namespace vorne::scheduler::editing {
 
