@@ -6,7 +6,7 @@
 #include "import/name_keys.hpp"
 #include "import/unicode_text.hpp"
 #include "records/constraint_mentions.hpp"
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::import {
 namespace {

@@ -12,7 +12,7 @@
 #include "import/unicode_text.hpp"
 #include "platform/uuid.hpp"
 #include "records/subject_catalog.hpp"
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::import {
 namespace {

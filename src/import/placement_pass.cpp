@@ -4,8 +4,8 @@
 
 #include "scheduler/editing/timetable_model.hpp"
 #include "scheduler/editing/timetable_writing.hpp"
-#include "scheduler/feasibility.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/model/placement.hpp"
 
 namespace vorne::import {
 namespace {

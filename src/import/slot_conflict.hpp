@@ -10,7 +10,7 @@
 
 #include "model/institution.hpp"
 #include "scheduler/editing/session_groups.hpp"
-#include "scheduler/scheduling_model.hpp"
+#include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::import {
 

@@ -7,7 +7,7 @@
 #include "platform/uuid.hpp"
 #include "records/constraint_mentions.hpp"
 #include "records/record_lists.hpp"
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::records {
 namespace {

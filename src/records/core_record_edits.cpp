@@ -5,7 +5,7 @@
 #include "platform/uuid.hpp"
 #include "records/record_lists.hpp"
 #include "records/subject_catalog.hpp"
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::records {
 namespace {

@@ -6,7 +6,7 @@
 #include "records/constraint_mentions.hpp"
 #include "records/record_lists.hpp"
 #include "records/surveillance_references.hpp"
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::records {
 namespace {

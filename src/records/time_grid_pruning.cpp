@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::records {
 namespace {

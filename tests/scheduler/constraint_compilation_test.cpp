@@ -1,4 +1,4 @@
-#include "scheduler/constraint_compilation.hpp"
+#include "scheduler/model/constraint_compilation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scheduler/day_measures.hpp"
+#include "scheduler/model/day_measures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "scheduler/feasibility.hpp"
+#include "scheduler/model/feasibility.hpp"
 
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

@@ -1,4 +1,4 @@
-#include "scheduler/generation_candidates.hpp"
+#include "scheduler/generation/generation_candidates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 
 #include "model_probe.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

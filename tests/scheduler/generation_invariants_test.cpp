@@ -7,12 +7,12 @@
 #include <set>
 
 #include "model_probe.hpp"
-#include "scheduler/feasibility.hpp"
-#include "scheduler/generation_candidates.hpp"
-#include "scheduler/generation_repair.hpp"
-#include "scheduler/generation_run.hpp"
-#include "scheduler/generation_search.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/generation/generation_candidates.hpp"
+#include "scheduler/generation/generation_repair.hpp"
+#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/search/generation_search.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

@@ -1,11 +1,11 @@
-#include "scheduler/generation_minimums.hpp"
+#include "scheduler/search/generation_minimums.hpp"
 
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/generation_removal.hpp"
-#include "scheduler/placement.hpp"
-#include "scheduler/week_moves.hpp"
+#include "scheduler/generation/generation_removal.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/search/week_moves.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

@@ -1,4 +1,4 @@
-#include "scheduler/generation_previous.hpp"
+#include "scheduler/generation/generation_previous.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "scheduler/generation_repair.hpp"
+#include "scheduler/generation/generation_repair.hpp"
 
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

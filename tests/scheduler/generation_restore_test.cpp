@@ -1,4 +1,4 @@
-#include "scheduler/generation_restore.hpp"
+#include "scheduler/history/generation_restore.hpp"
 
 #include <gtest/gtest.h>
 

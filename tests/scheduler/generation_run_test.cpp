@@ -1,10 +1,10 @@
-#include "scheduler/generation_run.hpp"
+#include "scheduler/generation/generation_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "scheduler/generation_progress.hpp"
+#include "scheduler/generation/generation_progress.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

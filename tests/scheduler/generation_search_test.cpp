@@ -1,4 +1,4 @@
-#include "scheduler/generation_search.hpp"
+#include "scheduler/search/generation_search.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "model_probe.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

@@ -1,4 +1,4 @@
-#include "scheduler/locked_placement.hpp"
+#include "scheduler/model/locked_placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/scheduling_model.hpp"
+#include "scheduler/model/scheduling_model.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scheduler/occurrence.hpp"
-#include "scheduler/placement.hpp"
-#include "scheduler/scheduling_model.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::scheduler::testing {
 

@@ -1,4 +1,4 @@
-#include "scheduler/occurrence.hpp"
+#include "scheduler/model/occurrence.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "reference_day_measures.hpp"
-#include "scheduler/constraint_compilation.hpp"
+#include "scheduler/model/constraint_compilation.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {

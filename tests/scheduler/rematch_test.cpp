@@ -1,12 +1,12 @@
-#include "scheduler/rematch.hpp"
+#include "scheduler/generation/rematch.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "model_probe.hpp"
-#include "scheduler/feasibility.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

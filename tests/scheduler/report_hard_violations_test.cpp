@@ -1,4 +1,4 @@
-#include "scheduler/report_hard_violations.hpp"
+#include "scheduler/report/report_hard_violations.hpp"
 
 #include <gtest/gtest.h>
 

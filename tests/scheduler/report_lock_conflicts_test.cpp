@@ -1,4 +1,4 @@
-#include "scheduler/report_lock_conflicts.hpp"
+#include "scheduler/report/report_lock_conflicts.hpp"
 
 #include <gtest/gtest.h>
 

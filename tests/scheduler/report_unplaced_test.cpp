@@ -1,8 +1,8 @@
-#include "scheduler/report_unplaced.hpp"
+#include "scheduler/report/report_unplaced.hpp"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

@@ -1,9 +1,9 @@
-#include "scheduler/room_choice.hpp"
+#include "scheduler/rooms/room_choice.hpp"
 
 #include <gtest/gtest.h>
 
 #include "model_probe.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

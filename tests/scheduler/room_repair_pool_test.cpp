@@ -1,4 +1,4 @@
-#include "scheduler/room_repair_pool.hpp"
+#include "scheduler/rooms/room_repair_pool.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "scheduler/room_repair.hpp"
+#include "scheduler/rooms/room_repair.hpp"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/room_repair_pool.hpp"
+#include "scheduler/rooms/room_repair_pool.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {

@@ -1,4 +1,4 @@
-#include "scheduler/scoring.hpp"
+#include "scheduler/report/scoring.hpp"
 
 #include <gtest/gtest.h>
 

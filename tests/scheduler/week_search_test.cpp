@@ -2,7 +2,7 @@
 // option group stepping aside for a session and meeting again elsewhere, and a chain of two
 // ejections that no single move makes.
 
-#include "scheduler/week_search.hpp"
+#include "scheduler/search/week_search.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <chrono>
 #include <limits>
 
-#include "scheduler/feasibility.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/model/placement.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

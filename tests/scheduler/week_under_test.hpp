@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/institution.hpp"
-#include "scheduler/occurrence.hpp"
-#include "scheduler/placement.hpp"
-#include "scheduler/scheduling_model.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::scheduler::testing {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "scheduler/feasibility.hpp"
-#include "scheduler/generation_removal.hpp"
-#include "scheduler/placement.hpp"
-#include "scheduler/room_choice.hpp"
-#include "scheduler/room_repair.hpp"
-#include "scheduler/room_repair_pool.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/generation/generation_removal.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/rooms/room_repair.hpp"
+#include "scheduler/rooms/room_repair_pool.hpp"
 
 namespace vorne::scheduler::editing {
 

@@ -18,7 +18,7 @@
 
 #include "model/institution.hpp"
 #include "scheduler/editing/timetable_model.hpp"
-#include "scheduler/week_rules.hpp"
+#include "scheduler/search/week_rules.hpp"
 
 namespace vorne::scheduler::editing {
 

@@ -5,8 +5,8 @@
 #include "scheduler/editing/move_judge.hpp"
 #include "scheduler/editing/target_slot.hpp"
 #include "scheduler/editing/timetable_writing.hpp"
-#include "scheduler/generation_candidates.hpp"
-#include "scheduler/room_choice.hpp"
+#include "scheduler/generation/generation_candidates.hpp"
+#include "scheduler/rooms/room_choice.hpp"
 
 namespace vorne::scheduler::editing {
 namespace {

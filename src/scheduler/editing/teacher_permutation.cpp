@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numeric>
 
-#include "scheduler/reconciliation.hpp"
+#include "scheduler/editing/reconciliation.hpp"
 
 namespace vorne::scheduler::editing {
 namespace {

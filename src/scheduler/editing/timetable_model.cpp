@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "scheduler/feasibility.hpp"
-#include "scheduler/placement.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/model/placement.hpp"
 
 namespace vorne::scheduler::editing {
 namespace {

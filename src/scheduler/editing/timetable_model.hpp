@@ -12,8 +12,8 @@
 
 #include "model/institution.hpp"
 #include "scheduler/editing/session_groups.hpp"
-#include "scheduler/occurrence.hpp"
-#include "scheduler/scheduling_model.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::scheduler::editing {
 

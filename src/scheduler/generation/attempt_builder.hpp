@@ -1,0 +1,50 @@
+#pragma once
+
+// One construction attempt of a run. Locked sessions go first, at their locks. Then units (one
+// session, or the sessions of an option group that meet together) are placed one by one, the
+// hardest first: among the units whose activity's earlier blocks are already decided, the one
+// with the fewest free starts at that moment, ties drawn at random. Free starts are counted from
+// the days of its teachers, classes and fixed room as they stand, so a unit that many others
+// crowd out rises to the top of the queue as the week fills.
+//
+// A unit takes the first start where every member finds a room and passes the feasibility test,
+// trying the candidate slots in their order: blocks meant for other days keep off the days their
+// activity already uses (its neighbours last), a block tied to the one before it sits beside it,
+// and otherwise the starts that leave the fewest idle periods come first, ties in random order.
+// A unit that fits nowhere whole places what it can where most of its members fit.
+
+#include <cstddef>
+#include <vector>
+
+#include "scheduler/generation/generation_random.hpp"
+#include "scheduler/model/locked_placement.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/search/search_facts.hpp"
+
+namespace vorne::scheduler {
+
+struct BuiltWeek {
+  SchedulingModel model;
+  std::vector<Placement> placements;  // in the order placed
+  std::vector<std::size_t> unplaced;
+};
+
+class AttemptBuilder {
+ public:
+  // `empty_model` holds nothing placed; each attempt starts from a copy of it.
+  AttemptBuilder(const SearchFacts& facts, const SchedulingModel& empty_model,
+                 PreviousRooms previous_rooms);
+
+  // Reads only what the builder holds: several threads may build at once.
+  BuiltWeek build(GenerationRandom& random) const;
+
+ private:
+  friend class Construction;
+  const SearchFacts& facts_;
+  const SchedulingModel& empty_model_;
+  PreviousRooms previous_rooms_;
+  std::vector<std::uint32_t> next_block_;  // [occurrence]: the block after it, or kNoSession
+};
+
+}  // namespace vorne::scheduler

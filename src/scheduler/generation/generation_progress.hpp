@@ -1,0 +1,51 @@
+#pragma once
+
+// The payload of the "generation-progress" event. A heuristic run reports two numbers, current
+// and total; the command that started it completes them into this record, marking the deep
+// search phase, and sends it to the interface.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/codec/record.hpp"
+
+namespace vorne::scheduler {
+
+struct GenerationProgress {
+  std::uint32_t current = 0;
+  std::uint32_t total = 0;
+  bool deep = false;
+  std::uint8_t step = 0;
+  std::optional<std::uint32_t> placed;  // unknown to a heuristic run: null
+  std::optional<std::uint32_t> placed_total;
+  friend bool operator==(const GenerationProgress&, const GenerationProgress&) = default;
+};
+
+// The time-boxed search counts in seconds of this budget, which marks its events as deep.
+inline constexpr std::uint32_t kSearchBudgetSeconds = 60;
+
+// A full generation asked for `max_iterations` attempts: only the search's total of 60 is deep,
+// so when 60 attempts were asked the two phases look alike and nothing is deep.
+GenerationProgress full_generation_progress(std::uint32_t current, std::uint32_t total,
+                                            std::uint32_t max_iterations);
+// A completion reports only from its search: every event is deep.
+GenerationProgress completion_progress(std::uint32_t current, std::uint32_t total);
+
+// The compact JSON object, every key present, in the record's order.
+std::string write_generation_progress(const GenerationProgress& progress);
+
+}  // namespace vorne::scheduler
+
+namespace vorne::model {
+// clang-format off
+template <>
+inline constexpr auto record_of<scheduler::GenerationProgress> = record("GenerationProgress",
+    field("current", &scheduler::GenerationProgress::current, required),
+    field("total", &scheduler::GenerationProgress::total, required),
+    field("deep", &scheduler::GenerationProgress::deep, required),
+    field("step", &scheduler::GenerationProgress::step, required),
+    field("placed", &scheduler::GenerationProgress::placed, optional),
+    field("placed_total", &scheduler::GenerationProgress::placed_total, optional));
+// clang-format on
+}  // namespace vorne::model

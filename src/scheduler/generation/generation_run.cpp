@@ -1,0 +1,517 @@
+#include "scheduler/generation/generation_run.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include "model/timetable/generation_score.hpp"
+#include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/generation/generation_candidates.hpp"
+#include "scheduler/search/generation_minimums.hpp"
+#include "scheduler/generation/generation_previous.hpp"
+#include "scheduler/generation/generation_repair.hpp"
+#include "scheduler/search/generation_search.hpp"
+#include "scheduler/generation/generation_threads.hpp"
+#include "scheduler/model/locked_placement.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/generation/rematch.hpp"
+#include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/week_search.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+using TimePoint = std::chrono::steady_clock::time_point;
+
+struct Timetable {
+  std::vector<Placement> placements;
+  std::vector<std::size_t> unplaced;
+  std::uint32_t penalty = 0;
+};
+
+// Iterations of every search thread between two looks at who leads.
+constexpr std::uint64_t kSearchEpoch = 1024;
+// On a complete week, the week-rule moves within a run are bounded by a slice of time rather
+// than by their kicks.
+constexpr std::size_t kTimedMinimumKicks = 1'000'000;
+// While the search loses every slice to the week-rule moves on a complete week, it runs one
+// turn in this many.
+constexpr std::size_t kSearchRetry = 4;
+constexpr std::chrono::seconds kSearchRetrySlice{1};
+// More threads than this give the search little: its lanes mostly repeat each other.
+constexpr std::uint64_t kMaxSearchThreads = 64;
+
+// One thread's search: its own copy of the week and its own random stream.
+struct SearchLane {
+  SearchLane(const SchedulingModel& week, GenerationRandom stream)
+      : model(week), random(stream) {}
+  SchedulingModel model;
+  GenerationRandom random;
+  std::unique_ptr<WeekSearch> search;
+};
+
+class Run {
+ public:
+  Run(const model::Institution& project, const GenerationRequest& request,
+      GenerationEnvironment& environment)
+      : project_(project),
+        request_(request),
+        env_(environment),
+        start_(environment.clock()),
+        occurrences_(expand_occurrences(project.activities)),
+        empty_model_(build_scheduling_model(project)) {
+    if (project.last_generation) {
+      previous_ = index_previous_placements(project.last_generation->placements);
+    }
+  }
+
+  std::optional<model::GenerationResult> run() {
+    std::optional<Timetable> best;
+    TimePoint phase_start = env_.clock();
+    if (request_.existing) {
+      SeededTimetable seeded = seed_existing_placements(project_, occurrences_, *request_.existing);
+      best = Timetable{std::move(seeded.placements), std::move(seeded.unplaced), 0};
+    } else {
+      best = attempts();
+      if (!best) return std::nullopt;
+    }
+    placements_ = std::move(best->placements);
+    unplaced_ = std::move(best->unplaced);
+    consolidate();
+    statistics_.attempts_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    // A cancelled run answers its best attempt as it stands: the rounds would hold the stop up.
+    if (!cancelled_) repair_rounds();
+    statistics_.repair_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    if (request_.budget_seconds > 0 && !cancelled_) {
+      search();
+    } else if (!cancelled_) {
+      // Without a search, the week rules are still settled once, as the search would.
+      raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,
+                           [cancel = request_.cancel] { return is_cancelled(cancel); });
+    }
+    statistics_.search_seconds = seconds_since(phase_start);
+    phase_start = env_.clock();
+    model::GenerationResult result = report();
+    statistics_.report_seconds = seconds_since(phase_start);
+    if (request_.statistics) *request_.statistics = statistics_;
+    return result;
+  }
+
+ private:
+  std::uint32_t attempt_count() const {
+    const bool all_locked = !occurrences_.empty() &&
+                            std::all_of(occurrences_.begin(), occurrences_.end(),
+                                        [](const Occurrence& o) { return o.lock.has_value(); });
+    return all_locked ? 1 : std::max<std::uint32_t>(request_.attempts, 1);
+  }
+
+  double seconds_since(TimePoint since) const {
+    return std::chrono::duration<double>(env_.clock() - since).count();
+  }
+
+  void report_progress(std::uint32_t current, std::uint32_t total) const {
+    if (request_.progress) request_.progress(current, total);
+  }
+
+  // Each attempt draws from its own stream of the run's seed and runs on any free thread; the
+  // attempts are judged in their order, so the thread count never changes which one is kept.
+  std::optional<Timetable> attempts() {
+    const std::uint32_t count = attempt_count();
+    const std::uint64_t seed = env_.random.word();
+    const AttemptBuilder builder(facts(), empty_model_,
+                                 previous_rooms_of_locks(occurrences_, project_, previous_,
+                                                         empty_model_));
+    const std::uint32_t threads = generation_thread_count(request_.threads, count);
+    statistics_.threads = std::max(statistics_.threads, threads);
+    std::optional<Timetable> best;
+    const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
+      GenerationRandom random = GenerationRandom::stream(seed, attempt);
+      BuiltWeek week = builder.build(random);
+      const std::uint32_t penalty =
+          model::soft_violation_total(penalty_of(week.model, week.placements));
+      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
+    };
+    const std::function<bool(std::uint32_t)> go_on = [&](std::uint32_t) {
+      if (!is_cancelled(request_.cancel)) return true;
+      cancelled_ = true;
+      return false;
+    };
+    const std::function<bool(std::uint32_t, Timetable&&)> take = [&](std::uint32_t attempt,
+                                                                     Timetable&& made) {
+      ++statistics_.attempts;
+      const bool better =
+          !best || made.unplaced.size() < best->unplaced.size() ||
+          (made.unplaced.size() == best->unplaced.size() && made.penalty < best->penalty);
+      if (better) best = std::move(made);
+      if (better && best->unplaced.empty() && best->penalty == 0) {
+        report_progress(count, count);
+        return false;
+      }
+      report_progress(attempt + 1, count);
+      return true;
+    };
+    run_in_order(count, threads, make, go_on, take);
+    return best;
+  }
+
+  const SearchFacts& facts() {
+    if (!facts_) facts_.emplace(project_, occurrences_, empty_model_);
+    return *facts_;
+  }
+
+  model::PenaltyCounters penalty_of(const SchedulingModel& model,
+                                    const std::vector<Placement>& placements) const {
+    if (!env_.scoring.penalty_totals) return {};
+    return env_.scoring.penalty_totals(
+        project_, occurrences_, placements,
+        to_placed_activities(placements, occurrences_, project_, model));
+  }
+
+  void consolidate() {
+    model_ = empty_model_;
+    for (const Placement& p : placements_) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(model_, model_.activity(occurrence.activity_index), occurrence.duration,
+                       p.day, p.period, p.room, model_.group_index(occurrence.group));
+    }
+  }
+
+  void repair_round() {
+    rematch_teacher(occurrences_, model_, placements_, unplaced_);
+    rematch_room(occurrences_, model_, placements_, unplaced_);
+    eject_and_repair(occurrences_, model_, placements_, unplaced_, env_.random);
+  }
+
+  // Answers whether sessions are still unplaced after the rounds.
+  bool repair_rounds() {
+    for (std::size_t round = 0; round < kMaxRepairRounds; ++round) {
+      if (unplaced_.empty()) return false;
+      const std::size_t before = unplaced_.size();
+      repair_round();
+      if (unplaced_.size() == before) break;
+    }
+    return !unplaced_.empty();
+  }
+
+  // One search per thread, each on its own copy of the week and its own random stream, in
+  // epochs of a fixed number of iterations. After each epoch the lead goes to the best week
+  // (fewest unplaced, then least debt, then the lowest thread), so a seed and a thread count
+  // always give the same result. The search runs in slices of at most 5 s with a progress report
+  // after each, until the leading week is complete and owes nothing, or the budget is spent.
+  //
+  // When the first slice ends short of a perfect week, the week the search started from is also
+  // finished the older way (see finish_by_displacement); that week is kept if it beats the
+  // search's best on unplaced sessions, then on broken week rules, and the search stops at once
+  // when it is perfect.
+  void search() {
+    const TimePoint deadline = start_ + std::chrono::seconds(request_.budget_seconds);
+    const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
+    const std::uint64_t seed = env_.random.word();
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    statistics_.threads = std::max(statistics_.threads, threads);
+    std::vector<std::unique_ptr<SearchLane>> lanes;
+    for (std::uint32_t lane = 0; lane < threads; ++lane) {
+      lanes.push_back(std::make_unique<SearchLane>(model_, GenerationRandom::stream(seed, lane)));
+      lanes.back()->search = std::make_unique<WeekSearch>(facts(), lanes.back()->model, placements_,
+                                                          unplaced_, lanes.back()->random);
+    }
+    std::optional<FinishedWeek> fallback;
+    std::size_t leader = 0;
+    // A search with sessions to place reports at least one slice, even when all it can do is
+    // give up locked sessions that fit nowhere.
+    bool reported = unplaced_.empty();
+    // The search's score when it last took the displaced week over, and the turns since it last
+    // ran without improving on it: on a complete week it may lose every slice to the week-rule
+    // moves, which then get its turns, all but one in kSearchRetry.
+    std::optional<SearchScore> adopted;
+    std::size_t idle_turns = 0;
+    while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
+      const bool search_turn = idle_turns % kSearchRetry == 0;
+      // A search that lost its last turn gets a short one: it rarely wins it.
+      const auto slice = idle_turns == 0 ? kSearchSlice : kSearchRetrySlice;
+      const TimePoint slice_end = std::min(deadline, env_.clock() + slice);
+      while (search_turn && env_.clock() < slice_end && !cancelled()) {
+        leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
+        if (lanes[leader]->search->perfect()) break;
+      }
+      const bool stalled = adopted && !(lanes[leader]->search->best_score() < *adopted);
+      idle_turns = stalled ? idle_turns + 1 : 0;
+      report_search_progress();
+      reported = true;
+      if (lanes[leader]->search->perfect() || cancelled()) break;
+      if (!fallback) {
+        fallback = finish_by_displacement(deadline, cancelled);
+      } else {
+        settle_week_rules(*fallback, deadline, cancelled);
+      }
+      const WeekSearch& leading = *lanes[leader]->search;
+      if (fallback_leads(*fallback, leading.best_score())) {
+        adopt_fallback(lanes, *fallback);
+        if (fallback->unplaced.empty()) adopted = lanes[leader]->search->best_score();
+      } else if (search_leads(leading, *fallback)) {
+        *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
+      }
+      if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
+    }
+    if (!reported && !cancelled()) report_search_progress();
+    lanes[leader]->search->finish(placements_, unplaced_);
+    model_ = std::move(lanes[leader]->model);
+    if (fallback && fallback_wins(*fallback)) {
+      model_ = std::move(fallback->model);
+      placements_ = std::move(fallback->placements);
+      unplaced_ = std::move(fallback->unplaced);
+    }
+    list_lost_locks();
+  }
+
+  void report_search_progress() {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - start_);
+    const std::uint64_t seconds = std::min<std::uint64_t>(elapsed.count(), request_.budget_seconds);
+    report_progress(static_cast<std::uint32_t>(std::max<std::uint64_t>(seconds, 1)),
+                    static_cast<std::uint32_t>(request_.budget_seconds));
+  }
+
+  struct FinishedWeek {
+    SchedulingModel model;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+    std::uint64_t shortfall = 0;
+  };
+
+  // The start week completed by the displacement search, then its daily minimums, days in a row
+  // and class holes settled by moving whole sessions. It places everything on weeks where the
+  // week search keeps a few sessions out to honour a daily minimum it cannot otherwise meet; what
+  // it leaves broken the report lists. Works on copies: the run's week is left as it was.
+  FinishedWeek finish_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    SchedulingModel model = model_;
+    std::vector<Placement> placements = placements_;
+    std::vector<std::size_t> unplaced = unplaced_;
+    std::swap(model, model_);
+    std::swap(placements, placements_);
+    std::swap(unplaced, unplaced_);
+    place_by_displacement(deadline, cancelled);
+    repair_week_rules(model_, placements_, unplaced_.empty(), deadline, cancelled);
+    std::swap(model, model_);
+    std::swap(placements, placements_);
+    std::swap(unplaced, unplaced_);
+    const std::uint64_t shortfall =
+        daily_minimum_shortfall(project_, occurrences_, model, placements);
+    return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
+  }
+
+  // The displacement search on the run's week for one slice at most, so that the week search
+  // keeps most of the budget when the displaced week cannot be completed.
+  void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+    while (!unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
+      statistics_.search_iterations +=
+          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
+                              {slice_end, env_.clock, cancelled});
+      if (cancelled()) break;
+      repair_round();
+    }
+  }
+
+  // Another slice of displacement over the displaced week while it has sessions out, then
+  // another pass of the week-rule moves from fresh random draws; the moves keep the best week
+  // they meet, so the shortfall never grows.
+  void settle_week_rules(FinishedWeek& week, TimePoint deadline,
+                         const std::function<bool()>& cancelled) {
+    if (!week.unplaced.empty()) {
+      std::swap(week.model, model_);
+      std::swap(week.placements, placements_);
+      std::swap(week.unplaced, unplaced_);
+      place_by_displacement(deadline, cancelled);
+      std::swap(week.model, model_);
+      std::swap(week.placements, placements_);
+      std::swap(week.unplaced, unplaced_);
+    }
+    repair_week_rules(week.model, week.placements, week.unplaced.empty(), deadline, cancelled);
+    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+  }
+
+  // The week-rule moves for one slice at most (a few hundred shakes while sessions are still
+  // out, the week search needing the time more), on as many copies of the week as the run has
+  // threads, each with its own random stream; the copy owing least (the first of equals) is
+  // kept.
+  void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
+                         bool complete, TimePoint deadline,
+                         const std::function<bool()>& cancelled) {
+    const std::size_t kicks = complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
+    const TimePoint repair_end = std::min(deadline, env_.clock() + kSearchSlice);
+    // A copy that settles every rule stops the others.
+    std::atomic<bool> settled{false};
+    const auto stop = [&] {
+      return settled.load(std::memory_order_relaxed) || cancelled() || env_.clock() >= repair_end;
+    };
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    if (threads <= 1) {
+      raise_daily_minimums(project_, occurrences_, model, placements, env_.random, stop, kicks);
+      return;
+    }
+    const std::uint64_t seed = env_.random.word();
+    std::vector<SchedulingModel> models(threads, model);
+    std::vector<std::vector<Placement>> weeks(threads, placements);
+    {
+      std::vector<std::jthread> workers;
+      for (std::uint32_t copy = 0; copy < threads; ++copy) {
+        workers.emplace_back([&, copy] {
+          GenerationRandom random = GenerationRandom::stream(seed, copy);
+          raise_daily_minimums(project_, occurrences_, models[copy], weeks[copy], random, stop,
+                               kicks);
+          if (daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]) == 0) {
+            settled = true;
+          }
+        });
+      }
+    }
+    std::size_t best = 0;
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+      const std::uint64_t owed =
+          daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]);
+      if (owed < least) {
+        least = owed;
+        best = copy;
+      }
+    }
+    model = std::move(models[best]);
+    placements = std::move(weeks[best]);
+  }
+
+  // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as
+  // few and less owed. The search then goes on from it, and its ejection chains work on the
+  // week rules the displaced week still breaks.
+  static bool fallback_leads(const FinishedWeek& fallback, const SearchScore& best) {
+    if (fallback.unplaced.size() != best.unplaced) return fallback.unplaced.size() < best.unplaced;
+    return fallback.shortfall < best.debt;
+  }
+
+  // Whether the week search's best has fewer sessions out than the displaced week: the
+  // displacement then goes on from the search's week, whose last sessions it may place.
+  static bool search_leads(const WeekSearch& search, const FinishedWeek& fallback) {
+    return search.best_score().unplaced < fallback.unplaced.size();
+  }
+
+  FinishedWeek displaced_from(const std::vector<Placement>& placements,
+                              const std::vector<std::size_t>& unplaced) const {
+    FinishedWeek week{empty_model_, placements, unplaced, 0};
+    for (const Placement& p : placements) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(week.model, week.model.activity(occurrence.activity_index),
+                       occurrence.duration, p.day, p.period, p.room,
+                       week.model.group_index(occurrence.group));
+    }
+    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+    return week;
+  }
+
+  void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,
+                      const FinishedWeek& fallback) const {
+    std::vector<std::size_t> unplaced;
+    for (std::size_t index : fallback.unplaced) {
+      if (!occurrences_[index].lock) unplaced.push_back(index);
+    }
+    for (auto& lane : lanes) lane->search->adopt(fallback.placements, unplaced);
+  }
+
+  // Whether the displaced week beats the week search's (held in the run's fields): fewer
+  // sessions left out, then less owed to the week rules.
+  bool fallback_wins(const FinishedWeek& fallback) const {
+    if (fallback.unplaced.size() != unplaced_.size()) {
+      return fallback.unplaced.size() < unplaced_.size();
+    }
+    return fallback.shortfall <
+           daily_minimum_shortfall(project_, occurrences_, model_, placements_);
+  }
+
+  // Runs one epoch on every lane and answers the leading one.
+  std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes, const SearchLimits& limits) {
+    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+    std::vector<std::uint64_t> made(lanes.size(), 0);
+    const auto work = [&](std::size_t lane) {
+      made[lane] = lanes[lane]->search->run(limits, kSearchEpoch, &cutoff);
+    };
+    if (lanes.size() == 1) {
+      work(0);
+    } else {
+      std::vector<std::jthread> workers;
+      for (std::size_t lane = 0; lane < lanes.size(); ++lane) workers.emplace_back(work, lane);
+    }
+    std::size_t leader = 0;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+      statistics_.search_iterations += made[lane];
+      const WeekSearch& search = *lanes[lane]->search;
+      const WeekSearch& leading = *lanes[leader]->search;
+      const bool ahead = search.perfect() ? !leading.perfect() || made[lane] < made[leader]
+                                          : !leading.perfect() &&
+                                                search.best_score() < leading.best_score();
+      if (ahead) leader = lane;
+    }
+    return leader;
+  }
+
+  // The search drops locked entries from the unplaced list; they are listed again here.
+  void list_lost_locks() {
+    std::vector<bool> held(occurrences_.size(), false);
+    for (const Placement& p : placements_) held[p.occurrence_index] = true;
+    for (std::size_t index : unplaced_) held[index] = true;
+    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
+      if (occurrences_[index].lock && !held[index]) unplaced_.push_back(index);
+    }
+  }
+
+  model::GenerationResult report() {
+    model::GenerationResult result;
+    const GenerationScoring& scoring = env_.scoring;
+    if (scoring.repair_rooms) {
+      result.diagnostics = scoring.repair_rooms(project_, occurrences_, model_, placements_);
+    }
+    result.placements = to_placed_activities(placements_, occurrences_, project_, model_);
+    result.unplaced_activity_ids = collect_unplaced_ids(unplaced_, occurrences_, project_);
+    result.unplaced_explanations =
+        collect_unplaced_explanations(unplaced_, occurrences_, project_, model_, scoring);
+    const model::PenaltyCounters counters =
+        scoring.penalty_totals
+            ? scoring.penalty_totals(project_, occurrences_, placements_, result.placements)
+            : model::PenaltyCounters{};
+    auto append = [&](std::vector<std::string> texts) {
+      result.diagnostics.insert(result.diagnostics.end(), texts.begin(), texts.end());
+    };
+    if (scoring.lock_conflict_texts) {
+      append(scoring.lock_conflict_texts(project_, occurrences_, model_, placements_));
+    }
+    if (scoring.hard_violation_texts)
+      append(scoring.hard_violation_texts(project_, result.placements));
+    model::set_report_figures(result, occurrences_.size(), counters, cancelled_);
+    return result;
+  }
+
+  const model::Institution& project_;
+  const GenerationRequest& request_;
+  GenerationEnvironment& env_;
+  TimePoint start_;
+  std::vector<Occurrence> occurrences_;
+  SchedulingModel empty_model_;  // the rules, nothing placed: attempts start from copies of it
+  std::optional<SearchFacts> facts_;
+  PreviousPlacementIndex previous_;
+  SchedulingModel model_;
+  std::vector<Placement> placements_;
+  std::vector<std::size_t> unplaced_;
+  bool cancelled_ = false;
+  GenerationStatistics statistics_;
+};
+
+}  // namespace
+
+std::optional<model::GenerationResult> run_heuristic_generation(
+    const model::Institution& project, const GenerationRequest& request,
+    GenerationEnvironment& environment) {
+  return Run(project, request, environment).run();
+}
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,94 @@
+#pragma once
+
+// The generation run: from a project to one timetable with its report. It builds timetables by
+// randomised construction attempts and keeps the best, repairs it in rounds, spends what is left
+// of its time budget on the displacement search, and writes the result. The same driver serves
+// the full generation, the completion of the current timetable and the warm start of the exact
+// mode; they differ only in their request.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/timetable/generation.hpp"
+#include "model/institution.hpp"
+#include "scheduler/generation/generation_random.hpp"
+#include "scheduler/generation/generation_scoring_hook.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+
+namespace vorne::scheduler {
+
+// Called with (current, total) after each attempt and each search slice.
+using GenerationProgressCallback = std::function<void(std::uint32_t, std::uint32_t)>;
+
+inline constexpr std::size_t kMaxRepairRounds = 4;
+inline constexpr std::chrono::seconds kSearchSlice{5};
+
+// Where a run spent its time, for the benchmark program; the run fills it when asked to.
+struct GenerationStatistics {
+  std::uint32_t threads = 0;   // threads the run worked on
+  std::uint32_t attempts = 0;  // construction attempts made
+  std::uint64_t search_iterations = 0;
+  double attempts_seconds = 0;  // the attempts, or the seeding of a completion
+  double repair_seconds = 0;    // the repair rounds after the attempts
+  double search_seconds = 0;    // the time-boxed search, with its repair rounds
+  double report_seconds = 0;    // room repair, scoring and the texts
+};
+
+struct GenerationRequest {
+  std::uint32_t attempts = 1;        // 0 is read as 1
+  std::uint64_t budget_seconds = 0;  // 0: no time-boxed search
+  // Completion: start from these placements and make no attempt.
+  std::optional<std::vector<model::PlacedActivity>> existing;
+  GenerationProgressCallback progress;         // may be empty
+  const std::atomic<bool>* cancel = nullptr;   // owned by the caller; read, never written
+  GenerationStatistics* statistics = nullptr;  // may be null
+  // Threads for the attempts and the search; 0 uses every core. With a pinned random source, a
+  // given thread count always gives the same result. Scoring hooks and the clock are then called
+  // from several threads at once.
+  std::uint32_t threads = 1;
+};
+
+// What a run draws on besides the project: injected so that a test can pin a run.
+struct GenerationEnvironment {
+  GenerationRandom& random;
+  GenerationClock clock = steady_generation_clock();
+  GenerationScoring scoring;
+};
+
+// None when the cancel flag was found set before the first attempt: no timetable was made, so
+// the caller keeps the previous one and records nothing. A cancel seen before a later attempt
+// gives a result marked cancelled; one seen during the search only ends the search.
+std::optional<model::GenerationResult> run_heuristic_generation(const model::Institution& project,
+                                                                const GenerationRequest& request,
+                                                                GenerationEnvironment& environment);
+
+std::vector<model::PlacedActivity> to_placed_activities(const std::vector<Placement>& placements,
+                                                        const std::vector<Occurrence>& occurrences,
+                                                        const model::Institution& project,
+                                                        const SchedulingModel& model);
+
+// One activity id per unplaced entry: an activity with two unplaced sessions is listed twice.
+std::vector<std::string> collect_unplaced_ids(const std::vector<std::size_t>& unplaced,
+                                              const std::vector<Occurrence>& occurrences,
+                                              const model::Institution& project);
+
+std::vector<std::string> collect_unplaced_explanations(const std::vector<std::size_t>& unplaced,
+                                                       const std::vector<Occurrence>& occurrences,
+                                                       const model::Institution& project,
+                                                       const SchedulingModel& model,
+                                                       const GenerationScoring& scoring);
+
+// The indices of the activity's Occurrences, ascending.
+std::vector<std::size_t> activity_occurrence_indices(const std::vector<Occurrence>& occurrences,
+                                                     std::size_t activity_index);
+
+bool is_cancelled(const std::atomic<bool>* cancel);
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,32 @@
+#include "scheduler/history/generation_history.hpp"
+
+#include <utility>
+
+namespace vorne::scheduler {
+
+void record_generation_history(model::Institution& project, const model::GenerationResult& result,
+                               std::string id, std::uint64_t generated_at) {
+  if (result.cancelled) return;
+  auto& history = project.generation_history;
+  history.push_back({std::move(id), generated_at, result});
+  if (history.size() > kGenerationHistoryLimit) {
+    history.erase(history.begin(),
+                  history.end() - static_cast<std::ptrdiff_t>(kGenerationHistoryLimit));
+  }
+}
+
+model::GenerationResult keep_generation_result(model::Institution& project,
+                                               std::optional<model::GenerationResult> made,
+                                               std::string id, std::uint64_t generated_at) {
+  if (!made) {
+    if (project.last_generation) return *project.last_generation;
+    model::GenerationResult nothing;
+    nothing.cancelled = true;
+    return nothing;
+  }
+  project.last_generation = *made;
+  record_generation_history(project, *made, std::move(id), generated_at);
+  return std::move(*made);
+}
+
+}  // namespace vorne::scheduler

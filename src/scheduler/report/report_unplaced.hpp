@@ -1,0 +1,22 @@
+#pragma once
+
+// Why a session stayed unplaced, in one French sentence. A locked session is explained by the
+// first reason its lock fails; any other session by the two reasons that blocked it most often
+// over the week's starts, and up to three starts where it would fit now. Reads the model holding
+// the final timetable and changes nothing.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/institution.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+
+namespace vorne::scheduler {
+
+std::string explain_unplaced(const model::Institution& project,
+                             const std::vector<Occurrence>& occurrences,
+                             const SchedulingModel& model, std::size_t occurrence_index);
+
+}  // namespace vorne::scheduler

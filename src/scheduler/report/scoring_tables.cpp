@@ -1,0 +1,79 @@
+#include "scheduler/report/scoring_tables.hpp"
+
+#include <limits>
+
+namespace vorne::scheduler {
+namespace {
+
+void add_session(EntityDays& days, std::uint64_t day, const DayInterval& interval) {
+  DayEntries& entries = days[day];  // a session of 0 periods still makes its day present
+  for (std::uint64_t period = interval.start; period < interval.end; ++period) {
+    entries.periods.push_back(period);
+  }
+  entries.intervals.push_back(interval);
+}
+
+}  // namespace
+
+ActivityIndex index_activities_by_id(const std::vector<model::Activity>& activities) {
+  ActivityIndex index;
+  for (const auto& activity : activities) index.emplace(activity.id, &activity);
+  return index;
+}
+
+std::uint32_t placed_duration(const model::Activity& activity, std::uint64_t block_index) {
+  if (block_index >= activity.blocks.size()) return 1;
+  return activity.blocks[block_index].duration;
+}
+
+DayInterval placed_interval(const model::Activity& activity, const model::PlacedActivity& placed) {
+  const std::uint64_t start = placed.start.period;
+  const std::uint64_t duration = placed_duration(activity, placed.block_index);
+  constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t end = start > kLast - duration ? kLast : start + duration;
+  return {start, end};
+}
+
+TimetableTables build_timetable_tables(const model::Institution& project,
+                                       const std::vector<model::PlacedActivity>& timetable) {
+  TimetableTables tables;
+  tables.activities = index_activities_by_id(project.activities);
+  const auto& periods = project.time_grid.periods;
+  for (std::uint64_t period = 0; period < periods.size(); ++period) {
+    if (periods[period].is_break) tables.breaks.push_back(period);
+  }
+  for (const auto& placed : timetable) {
+    const auto found = tables.activities.find(placed.activity_id);
+    if (found == tables.activities.end()) continue;
+    const model::Activity& activity = *found->second;
+    const DayInterval interval = placed_interval(activity, placed);
+    for (const auto& teacher : activity.teacher_ids) {
+      add_session(tables.teachers[teacher], placed.start.day, interval);
+    }
+    for (const auto& set : activity.student_set_ids) {
+      add_session(tables.student_sets[set], placed.start.day, interval);
+    }
+  }
+  return tables;
+}
+
+const EntityDays* find_days(const std::unordered_map<std::string, EntityDays>& table,
+                            const std::string& id) {
+  const auto found = table.find(id);
+  return found == table.end() ? nullptr : &found->second;
+}
+
+bool lists_id(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::set<std::uint64_t> days_of_activity(const std::vector<model::PlacedActivity>& timetable,
+                                         const std::string& activity_id) {
+  std::set<std::uint64_t> days;
+  for (const auto& placed : timetable) {
+    if (placed.activity_id == activity_id) days.insert(placed.start.day);
+  }
+  return days;
+}
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,85 @@
+#pragma once
+
+// What a finished timetable gives each teacher and student set, day by day: the periods its
+// sessions cover and the sessions' intervals. The penalty scoring and the texts of broken hard
+// rules read the same tables, so a rule is reported exactly where it is charged.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/school/activity.hpp"
+#include "model/rules/constraint_kinds.hpp"
+#include "model/timetable/generation.hpp"
+#include "model/institution.hpp"
+#include "scheduler/model/day_measures.hpp"
+
+namespace vorne::scheduler {
+
+// One teacher's or student set's sessions on one day.
+struct DayEntries {
+  std::vector<std::uint64_t> periods;  // covered periods, a period taught twice listed twice
+  std::vector<DayInterval> intervals;  // one per session, in timetable order
+};
+
+// Present days in grid order, so that texts come out in a stable order.
+using EntityDays = std::map<std::uint64_t, DayEntries>;
+
+using ActivityIndex = std::unordered_map<std::string_view, const model::Activity*>;
+
+struct TimetableTables {
+  ActivityIndex activities;           // borrowed from the project
+  std::vector<std::uint64_t> breaks;  // break period indexes
+  std::unordered_map<std::string, EntityDays> teachers;
+  std::unordered_map<std::string, EntityDays> student_sets;
+};
+
+// Activity id to activity; the first activity wins when two share an id.
+ActivityIndex index_activities_by_id(const std::vector<model::Activity>& activities);
+
+// The stored duration of the session's block, 1 when the activity has no such block.
+std::uint32_t placed_duration(const model::Activity& activity, std::uint64_t block_index);
+
+// The session's interval [start, start + duration), its end held at the largest period.
+DayInterval placed_interval(const model::Activity& activity, const model::PlacedActivity& placed);
+
+// The tables of a timetable; sessions of unknown activities are left out. The result borrows the
+// project's activities.
+TimetableTables build_timetable_tables(const model::Institution& project,
+                                       const std::vector<model::PlacedActivity>& timetable);
+
+// The days of one teacher or set, or nullptr when it has no placed session.
+const EntityDays* find_days(const std::unordered_map<std::string, EntityDays>& table,
+                            const std::string& id);
+
+bool lists_id(const std::vector<std::string>& ids, const std::string& id);
+
+// The days on which the timetable places a session of the activity id, known or not.
+std::set<std::uint64_t> days_of_activity(const std::vector<model::PlacedActivity>& timetable,
+                                         const std::string& activity_id);
+
+// Calls `on_match(day)` once for each covered period, of each session whose known activity
+// satisfies `matches`, that lies on one of `slots`; timetable order, then periods from the first.
+template <class Matches, class OnMatch>
+void visit_avoided_periods(const TimetableTables& tables,
+                           const std::vector<model::PlacedActivity>& timetable,
+                           const model::Slots& slots, Matches matches, OnMatch on_match) {
+  for (const auto& placed : timetable) {
+    const auto found = tables.activities.find(placed.activity_id);
+    if (found == tables.activities.end() || !matches(*found->second)) continue;
+    const DayInterval interval = placed_interval(*found->second, placed);
+    for (std::uint64_t period = interval.start; period < interval.end; ++period) {
+      const bool avoided = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
+        return s.day == placed.start.day && s.period == period;
+      });
+      if (avoided) on_match(placed.start.day);
+    }
+  }
+}
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,208 @@
+#include "scheduler/search/generation_minimums.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "scheduler/search/week_moves.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+// Every pass lowers the shortfall or ends the descent, so this only bounds a very long tail.
+constexpr std::size_t kMaxPasses = 64;
+// Each run of this many kicks without a lower shortfall adds a move to every shake, up to
+// kStrongestShake moves.
+constexpr std::size_t kStrongerEvery = 150;
+constexpr std::size_t kStrongestShake = 5;
+// A shake tries this many random moves before it gives up.
+constexpr std::size_t kShakeTries = 50;
+
+struct Target {
+  std::vector<std::size_t> unit;
+  model::TimeSlot slot;
+};
+
+// Descends by moves that lower the shortfall, for one rule at fault on one day: a
+// session or an option group of the rule's person goes into the day or out of it, and the
+// sessions in its way step aside, or, when no such move helps, the session swaps its start with
+// the target start along a chain (see WeekMoves::try_chain). When nothing helps, random moves
+// shake the week and the descent starts again. A week as good as the best found so far becomes
+// the new starting point, so that the walk can cross the many weeks of equal cost; a worse one is
+// undone.
+class MinimumRepair : public WeekMoves {
+ public:
+  MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
+                SchedulingModel& model, std::vector<Placement>& placements,
+                GenerationRandom& random)
+      : WeekMoves(project, occurrences, model, placements), random_(random) {}
+
+  void run(const std::function<bool()>& cancelled, std::size_t kicks) {
+    if (empty()) return;
+    descend(cancelled);
+    std::uint64_t best = total();
+    std::vector<Placement> kept = placements_;
+    std::size_t stuck = 0;  // kicks since the shortfall last fell
+    for (std::size_t kick = 0; kick < kicks && best > 0; ++kick) {
+      if (cancelled && cancelled()) break;
+      // The longer the walk stays at the best shortfall, the more moves a shake makes, so that
+      // it leaves the neighbourhood its single moves keep coming back to.
+      const std::size_t strength = std::min(1 + stuck / kStrongerEvery, kStrongestShake);
+      bool shaken = false;
+      for (std::size_t move = 0; move < strength; ++move) shaken = shake() || shaken;
+      // A shake that finds no move still counts: the next one may draw another fault.
+      if (!shaken) continue;
+      descend(cancelled);
+      const std::uint64_t reached = total();
+      stuck = reached < best ? 0 : stuck + 1;
+      if (reached <= best) {
+        best = reached;
+        kept = placements_;
+      } else {
+        restore(kept);
+      }
+    }
+  }
+
+ private:
+  GenerationRandom& random_;
+
+  void descend(const std::function<bool()>& cancelled) {
+    for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
+      if (cancelled && cancelled()) return;
+      bool moved = false;
+      for (const auto& [rule, day] : faults()) {
+        // A pass over a large week takes long: a cancellation is seen between two faults.
+        if (cancelled && cancelled()) return;
+        // An earlier move of this pass may have settled it.
+        if (wants_change(*rule, week(*rule), day, model_.break_mask())) {
+          moved = improve(*rule, day) || moved;
+        }
+      }
+      if (!moved) return;
+    }
+  }
+
+  std::vector<std::pair<const DayRule*, std::uint64_t>> faults() const {
+    std::vector<std::pair<const DayRule*, std::uint64_t>> found;
+    for (const DayRule& rule : rules_) {
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        if (wants_change(rule, week(rule), day, model_.break_mask())) found.push_back({&rule, day});
+      }
+    }
+    return found;
+  }
+
+  // The first move that lowers the shortfall, the targets taken in random order: judging them
+  // all made a descent slow on a week with many faults. The plain moves first; when none of
+  // them helps, the chains of swaps between two starts, which cost more to judge but reach
+  // weeks where every single move is refused.
+  bool improve(const DayRule& rule, std::uint64_t day) {
+    std::vector<Target> found = targets(rule, day);
+    random_.shuffle(found);
+    for (const bool chains : {false, true}) {
+      for (const Target& target : found) {
+        const auto move =
+            chains ? try_chain(target.unit, target.slot, true) : try_move(target.unit, target.slot);
+        if (move && move->delta < 0) {
+          apply(*move);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The units of the rule's person, to every start in `day` when they stand elsewhere, or to
+  // every start elsewhere when they stand in it.
+  std::vector<Target> targets(const DayRule& rule, std::uint64_t day) const {
+    std::vector<Target> found;
+    std::vector<bool> seen(placements_.size(), false);
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      if (seen[position] || !involves(rule, placements_[position])) continue;
+      const std::vector<std::size_t> unit = unit_of(position);
+      for (std::size_t member : unit) seen[member] = true;
+      if (unit.empty()) continue;
+      const std::uint64_t from = placements_[position].day;
+      for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
+        if (target_day == from || (from != day && target_day != day)) continue;
+        for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+          found.push_back({unit, {target_day, period}});
+        }
+      }
+    }
+    return found;
+  }
+
+  // A random move for a random rule at fault, whatever it costs: of a session of the rule's
+  // person, or of a session of the day at fault sharing a teacher or a class with one of them,
+  // which may be what holds it back.
+  bool shake() {
+    const auto found = faults();
+    if (found.empty()) return false;
+    const auto [rule, day] = found[random_.below(found.size())];
+    std::vector<Target> moves = targets(*rule, day);
+    for (const Target& target : near_targets(*rule, day)) moves.push_back(target);
+    for (std::size_t tries = 0; tries < kShakeTries && !moves.empty(); ++tries) {
+      const std::size_t at = random_.below(moves.size());
+      const Target target = std::move(moves[at]);
+      moves[at] = std::move(moves.back());
+      moves.pop_back();
+      // Half the shakes swap along a chain, which reaches weeks a single move cannot.
+      const auto move = random_.below(2) == 0 ? try_chain(target.unit, target.slot)
+                                             : try_move(target.unit, target.slot);
+      if (move) {
+        apply(*move);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The units of `day` that share a teacher or a class with a session of the rule's person, to
+  // every start of another day.
+  std::vector<Target> near_targets(const DayRule& rule, std::uint64_t day) const {
+    std::vector<std::size_t> own;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      if (involves(rule, placements_[position])) own.push_back(position);
+    }
+    std::vector<Target> found;
+    std::vector<bool> seen(placements_.size(), false);
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& p = placements_[position];
+      if (seen[position] || p.day != day || involves(rule, p)) continue;
+      const bool near = std::any_of(own.begin(), own.end(), [&](std::size_t mine) {
+        return shares_person(activity_of(p), activity_of(placements_[mine]));
+      });
+      if (!near) continue;
+      const std::vector<std::size_t> unit = unit_of(position);
+      for (std::size_t member : unit) seen[member] = true;
+      if (unit.empty()) continue;
+      for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
+        if (target_day == day) continue;
+        for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+          found.push_back({unit, {target_day, period}});
+        }
+      }
+    }
+    return found;
+  }
+};
+
+}  // namespace
+
+std::uint64_t daily_minimum_shortfall(const model::Institution& project,
+                                      const std::vector<Occurrence>& occurrences,
+                                      const SchedulingModel& model,
+                                      const std::vector<Placement>& placements) {
+  return WeekRules(project, occurrences, model, placements).total();
+}
+
+void raise_daily_minimums(const model::Institution& project,
+                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
+                          std::vector<Placement>& placements, GenerationRandom& random,
+                          const std::function<bool()>& cancelled, std::size_t kicks) {
+  MinimumRepair(project, occurrences, model, placements, random).run(cancelled, kicks);
+}
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,627 @@
+#include "scheduler/search/generation_search.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/generation/generation_candidates.hpp"
+#include "scheduler/generation/generation_removal.hpp"
+#include "scheduler/model/placement.hpp"
+#include "scheduler/rooms/room_choice.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no tabu: stop looking
+// A search that places no more sessions for this many iterations is caught in a cycle (two
+// sessions of one teacher taking each other's start, say): it ejects a few sessions related to
+// the one it tries to place, and goes on from there.
+constexpr std::uint64_t kStagnation = 3000;
+constexpr std::size_t kKickSize = 3;
+
+struct Candidate {
+  std::uint64_t cost = 0;
+  std::uint64_t day = 0;
+  std::uint64_t period = 0;
+  Index room = kNone;
+  std::vector<std::size_t> conflicts;  // positions in the Placement list, ascending
+};
+
+bool shares(const std::vector<Index>& a, const std::vector<Index>& b) {
+  return std::any_of(a.begin(), a.end(),
+                     [&](Index x) { return std::find(b.begin(), b.end(), x) != b.end(); });
+}
+
+bool any_relation(const model::Activity& activity, bool (*test)(model::BlockRelation)) {
+  return std::any_of(activity.blocks.begin(), activity.blocks.end(),
+                     [&](const model::ActivityBlock& block) { return test(block.relation); });
+}
+
+class Search {
+ public:
+  Search(const model::Institution& project, const std::vector<Occurrence>& occurrences,
+         SchedulingModel& model, std::vector<Placement>& placements,
+         std::vector<std::size_t>& unplaced, GenerationRandom& random)
+      : project_(project),
+        occurrences_(occurrences),
+        model_(model),
+        placements_(placements),
+        unplaced_(unplaced),
+        random_(random),
+        best_placements_(placements),
+        best_unplaced_(unplaced) {}
+
+  void iterate() {
+    const std::size_t target = unplaced_[random_.below(unplaced_.size())];
+    if (iteration_ - last_progress_ > kStagnation) {
+      // The best timetable is kept aside; the kick only moves the search on.
+      for (std::size_t kick = 0; kick < kKickSize; ++kick) eject_related(target);
+      last_progress_ = iteration_;
+      fewest_since_kick_ = unplaced_.size();
+    }
+    const auto best = cheapest_candidate(target);
+    if (best) {
+      move_to(target, *best);
+    } else if (!regroup(target)) {
+      eject_related(target);
+    }
+    ++iteration_;
+  }
+
+  void finish() {
+    if (unplaced_.size() <= best_unplaced_.size()) return;
+    placements_ = best_placements_;
+    unplaced_ = best_unplaced_;
+    model_ = build_scheduling_model(project_);
+    for (const Placement& placement : placements_) put(placement);
+  }
+
+  std::uint64_t iteration() const { return iteration_; }
+
+ private:
+  const ActivityRef& activity_of(std::size_t occurrence) const {
+    return model_.activity(occurrences_[occurrence].activity_index);
+  }
+  void put(const Placement& p) {
+    const Occurrence& o = occurrences_[p.occurrence_index];
+    place_occurrence(model_, activity_of(p.occurrence_index), o.duration, p.day, p.period, p.room,
+                     model_.group_index(o.group));
+  }
+  void take(const Placement& p) {
+    unplace_occurrence(model_, activity_of(p.occurrence_index),
+                       occurrences_[p.occurrence_index].duration, p.day, p.period, p.room);
+  }
+  void mark_tabu(const Placement& p) {
+    tabu_[{p.occurrence_index, p.day, p.period}] = iteration_ + 9 + random_.below(8);
+  }
+
+  std::vector<model::TimeSlot> candidates_for(std::size_t target) {
+    const Occurrence& occurrence = occurrences_[target];
+    const model::Activity& activity = project_.activities[occurrence.activity_index];
+    std::vector<model::TimeSlot> slots;
+    if (auto partner = group_partner_start(occurrences_, placements_, target)) {
+      slots = {*partner};
+    } else if (any_relation(activity, [](model::BlockRelation r) {
+                 return r == model::BlockRelation::AdjacentSameDay;
+               })) {
+      slots =
+          candidate_slots(model_, occurrences_, placements_, target, activity_of(target), random_);
+    } else {
+      slots = non_break_slots(model_, days_of_other_blocks(target));
+    }
+    random_.shuffle(slots);
+    return slots;
+  }
+
+  // Days of the activity's other blocks, only when its blocks are tied to each other by day.
+  std::vector<bool> days_of_other_blocks(std::size_t target) const {
+    const Occurrence& occurrence = occurrences_[target];
+    std::vector<bool> days(model_.days(), false);
+    const model::Activity& activity = project_.activities[occurrence.activity_index];
+    if (!any_relation(activity,
+                      [](model::BlockRelation r) { return r != model::BlockRelation::Free; })) {
+      return days;
+    }
+    for (const Placement& placement : placements_) {
+      const Occurrence& other = occurrences_[placement.occurrence_index];
+      if (other.activity_index == occurrence.activity_index &&
+          other.block_index != occurrence.block_index && placement.day < days.size()) {
+        days[placement.day] = true;
+      }
+    }
+    return days;
+  }
+
+  bool conflicts_with(std::size_t target, const Placement& placement) const {
+    const Occurrence& occurrence = occurrences_[target];
+    const Occurrence& other = occurrences_[placement.occurrence_index];
+    const ActivityRef& activity = activity_of(target);
+    const ActivityRef& other_activity = activity_of(placement.occurrence_index);
+    if (shares(activity.teachers, other_activity.teachers)) return true;
+    const bool same_group = occurrence.group && other.group && *occurrence.group == *other.group;
+    if (!same_group && shares(other_activity.occupied_sets, activity.occupied_sets)) return true;
+    return activity.fixed_room != kNone && placement.room == activity.fixed_room;
+  }
+
+  std::optional<std::vector<std::size_t>> movable_conflicts(std::size_t target, std::uint64_t day,
+                                                            std::uint64_t start) const {
+    const std::uint64_t end = start + occurrences_[target].duration;
+    std::vector<std::size_t> conflicts;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& p = placements_[position];
+      const Occurrence& other = occurrences_[p.occurrence_index];
+      const bool overlaps = p.day == day && p.period < end && start < p.period + other.duration;
+      if (!overlaps || !conflicts_with(target, p)) continue;
+      if (other.lock || other.group) return std::nullopt;
+      conflicts.push_back(position);
+    }
+    return conflicts;
+  }
+
+  // The room of a feasible start once the conflicts are lifted, or none when it is infeasible.
+  // The conflicts may gain one session there (see below).
+  std::optional<Index> feasible_room(std::size_t target, std::uint64_t day, std::uint64_t start,
+                                     std::vector<std::size_t>& conflicts) {
+    const Occurrence& occurrence = occurrences_[target];
+    const ActivityRef& activity = activity_of(target);
+    std::vector<Placement> lifted;
+    for (std::size_t position : conflicts) {
+      lifted.push_back(placements_[position]);
+      take(placements_[position]);
+    }
+    const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
+    const Index group = model_.group_index(occurrence.group);
+    Index room = pick_preferred_room(model_, activity, day, start, occurrence.duration);
+    bool feasible = !(room == kNone && names_rooms) &&
+                    can_place(model_, activity, occurrence.duration, day, start, room, group);
+    if (!feasible) {
+      // Refused by the shape of a day (a daily limit, a run too long, a hole): one more session
+      // of that day, sharing a teacher or a class, may be displaced too.
+      for (std::size_t position = 0; position < placements_.size() && !feasible; ++position) {
+        const Placement& p = placements_[position];
+        const Occurrence& other = occurrences_[p.occurrence_index];
+        if (p.day != day || other.lock || other.group) continue;
+        if (std::find(conflicts.begin(), conflicts.end(), position) != conflicts.end()) continue;
+        const ActivityRef& other_activity = activity_of(p.occurrence_index);
+        const bool holds_room =
+            p.room != kNone && p.period < start + occurrence.duration &&
+            start < p.period + other.duration &&
+            std::find(activity.preferred_rooms.begin(), activity.preferred_rooms.end(), p.room) !=
+                activity.preferred_rooms.end();
+        if (!holds_room && !shares(activity.teachers, other_activity.teachers) &&
+            !shares(activity.occupied_sets, other_activity.occupied_sets)) {
+          continue;
+        }
+        take(p);
+        room = pick_preferred_room(model_, activity, day, start, occurrence.duration);
+        feasible = !(room == kNone && names_rooms) &&
+                   can_place(model_, activity, occurrence.duration, day, start, room, group);
+        if (feasible) {
+          lifted.push_back(p);
+          conflicts.insert(std::upper_bound(conflicts.begin(), conflicts.end(), position),
+                           position);
+        } else {
+          put(p);
+        }
+      }
+    }
+    if (feasible && !lifted.empty()) {
+      // The sessions left beside the displaced ones are judged with U in place: U usually fills
+      // the very periods they leave, so their absence alone would refuse most exchanges.
+      const Placement placed{day, start, target, room};
+      put(placed);
+      feasible = removal_keeps_rules(model_, occurrences_, placements_, lifted, conflicts);
+      take(placed);
+    }
+    for (std::size_t position : conflicts) put(placements_[position]);
+    if (!feasible) return std::nullopt;
+    return room;
+  }
+
+  std::uint64_t cost_of(std::size_t target, const SpanTable& spans, std::uint64_t day,
+                        std::uint64_t start, const std::vector<std::size_t>& conflicts) {
+    std::uint64_t cost = 15ULL * gap_cost(spans, day, start, occurrences_[target].duration);
+    cost += random_.below(10);
+    cost += 100ULL * conflicts.size();
+    for (std::size_t position : conflicts) {
+      const auto count = move_counts_.find(placements_[position].occurrence_index);
+      if (count != move_counts_.end()) cost += 10ULL * count->second;
+    }
+    const auto mark = tabu_.find({target, day, start});
+    if (mark != tabu_.end() && mark->second > iteration_ + 1) cost += 1000;
+    return cost;
+  }
+
+  std::optional<Candidate> cheapest_candidate(std::size_t target) {
+    const std::vector<model::TimeSlot> slots = candidates_for(target);
+    const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
+    const std::uint32_t duration = occurrences_[target].duration;
+    std::optional<Candidate> best;
+    for (const model::TimeSlot& slot : slots) {
+      if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
+      auto conflicts = movable_conflicts(target, slot.day, slot.period);
+      if (!conflicts) continue;
+      const auto room = feasible_room(target, slot.day, slot.period, *conflicts);
+      if (!room) continue;
+      const std::uint64_t cost = cost_of(target, spans, slot.day, slot.period, *conflicts);
+      if (!best || cost < best->cost) {
+        best = Candidate{cost, slot.day, slot.period, *room, std::move(*conflicts)};
+        if (cost < kCheapEnough) break;
+      }
+    }
+    return best;
+  }
+
+  void move_to(std::size_t target, const Candidate& candidate) {
+    for (auto position = candidate.conflicts.rbegin(); position != candidate.conflicts.rend();
+         ++position) {
+      const Placement displaced = placements_[*position];
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+      take(displaced);
+      mark_tabu(displaced);
+      ++move_counts_[displaced.occurrence_index];
+      unplaced_.push_back(displaced.occurrence_index);
+    }
+    const Placement placed{candidate.day, candidate.period, target, candidate.room};
+    put(placed);
+    placements_.push_back(placed);
+    std::erase(unplaced_, target);
+    note_progress();
+  }
+
+  // A session of an option group is offered only its placed partners' start, and the search never
+  // displaces a session of an option group: a partner placed where the session cannot go (its
+  // teacher unavailable, its week full) would hold the group apart for good. So, when the start is
+  // refused, the group is moved as a whole to a start where every member fits; the movable
+  // sessions it displaces there take the start it leaves when they fit, so that the classes' days
+  // keep their shape, and another option group in the way leaves whole, to meet again later. When
+  // no start takes the whole group, the partners are only taken out.
+  bool regroup(std::size_t target) {
+    const Occurrence& occurrence = occurrences_[target];
+    if (!occurrence.group) return false;
+    std::vector<std::size_t> partners;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Occurrence& other = occurrences_[placements_[position].occurrence_index];
+      if (other.group == occurrence.group && other.block_index == occurrence.block_index) {
+        if (other.lock) return false;
+        partners.push_back(position);
+      }
+    }
+    if (partners.empty()) return false;
+    std::vector<Placement> left;
+    for (std::size_t position : partners) {
+      left.push_back(placements_[position]);
+      take(placements_[position]);
+    }
+    if (auto move = cheapest_group_move(target, partners, left)) {
+      apply_group_move(target, partners, *move);
+      return true;
+    }
+    if (!removal_keeps_rules(model_, occurrences_, placements_, left, partners)) {
+      for (const Placement& p : left) put(p);
+      return false;
+    }
+    for (auto position = partners.rbegin(); position != partners.rend(); ++position) {
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+    }
+    for (const Placement& p : left) {
+      mark_tabu(p);
+      unplaced_.push_back(p.occurrence_index);
+    }
+    return true;
+  }
+
+  struct GroupMove {
+    std::uint64_t cost = 0;
+    std::vector<Placement> members;  // the partners in their order, then the target
+    std::vector<std::size_t> conflicts;
+    std::vector<std::optional<Placement>> refilled;  // per conflict: its place in the left start
+    // A session of that day moved into the start, or taken out (no Placement) to close the gap.
+    std::optional<std::pair<std::size_t, std::optional<Placement>>> filler;
+  };
+
+  std::optional<GroupMove> cheapest_group_move(std::size_t target,
+                                               const std::vector<std::size_t>& partners,
+                                               const std::vector<Placement>& left) {
+    std::vector<model::TimeSlot> slots = non_break_slots(model_);
+    random_.shuffle(slots);
+    std::optional<GroupMove> best;
+    for (const model::TimeSlot& slot : slots) {
+      if (slot.day == left.front().day && slot.period == left.front().period) continue;
+      auto move = group_move_at(target, partners, left, slot);
+      if (move && (!best || move->cost < best->cost)) {
+        best = std::move(move);
+        if (best->cost < 100) break;
+      }
+    }
+    return best;
+  }
+
+  std::optional<GroupMove> group_move_at(std::size_t target,
+                                         const std::vector<std::size_t>& partners,
+                                         const std::vector<Placement>& left, model::TimeSlot slot) {
+    std::vector<std::size_t> members;
+    for (const Placement& p : left) members.push_back(p.occurrence_index);
+    members.push_back(target);
+    GroupMove move;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      if (std::find(partners.begin(), partners.end(), position) != partners.end()) continue;
+      const Placement& p = placements_[position];
+      const Occurrence& other = occurrences_[p.occurrence_index];
+      const bool hit = std::any_of(members.begin(), members.end(), [&](std::size_t member) {
+        const std::uint64_t end = slot.period + occurrences_[member].duration;
+        return p.day == slot.day && p.period < end && slot.period < p.period + other.duration &&
+               conflicts_with(member, p);
+      });
+      if (!hit) continue;
+      if (other.lock) return std::nullopt;
+      if (other.group) {
+        // Another option group in the way leaves with all its partners; it meets again later.
+        for (std::size_t q = 0; q < placements_.size(); ++q) {
+          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
+          if (mate.group != other.group || mate.block_index != other.block_index) continue;
+          if (mate.lock) return std::nullopt;
+          move.conflicts.push_back(q);
+        }
+        continue;
+      }
+      move.conflicts.push_back(position);
+    }
+    std::sort(move.conflicts.begin(), move.conflicts.end());
+    move.conflicts.erase(std::unique(move.conflicts.begin(), move.conflicts.end()),
+                         move.conflicts.end());
+    for (std::size_t position : move.conflicts) take(placements_[position]);
+    bool feasible = true;
+    for (std::size_t member : members) {
+      const Occurrence& o = occurrences_[member];
+      const ActivityRef& activity = activity_of(member);
+      const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, o.duration);
+      const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
+      if ((room == kNone && names_rooms) ||
+          !can_place(model_, activity, o.duration, slot.day, slot.period, room,
+                     model_.group_index(o.group))) {
+        feasible = false;
+        break;
+      }
+      move.members.push_back({slot.day, slot.period, member, room});
+      put(move.members.back());
+    }
+    std::uint64_t unplaced = 0;
+    if (feasible) {
+      std::vector<Placement> removed = left;
+      for (std::size_t position : move.conflicts) {
+        const Placement& p = placements_[position];
+        const bool grouped = occurrences_[p.occurrence_index].group.has_value();
+        move.refilled.push_back(grouped ? std::nullopt : refill(p, slot, left.front()));
+        if (move.refilled.back()) {
+          put(*move.refilled.back());
+        } else {
+          ++unplaced;
+        }
+        removed.push_back(p);
+      }
+      std::vector<std::size_t> skipped = partners;
+      skipped.insert(skipped.end(), move.conflicts.begin(), move.conflicts.end());
+      feasible = removal_keeps_rules(model_, occurrences_, placements_, removed, skipped);
+      if (!feasible) {
+        move.filler = fill_left_start(left, removed, skipped);
+        feasible = move.filler.has_value();
+      }
+    }
+    if (move.filler) {
+      if (move.filler->second) take(*move.filler->second);
+      put(placements_[move.filler->first]);
+    }
+    for (const auto& p : move.refilled) {
+      if (p) take(*p);
+    }
+    for (const Placement& p : move.members) take(p);
+    for (std::size_t position : move.conflicts) put(placements_[position]);
+    if (!feasible) return std::nullopt;
+    if (move.filler && !move.filler->second) ++unplaced;
+    move.cost = 100 * unplaced + random_.below(10);
+    for (const Placement& p : move.members) {
+      const auto mark = tabu_.find({p.occurrence_index, p.day, p.period});
+      if (mark != tabu_.end() && mark->second > iteration_ + 1) move.cost += 1000;
+    }
+    return move;
+  }
+
+  // The displaced session at the same offset in the start the group leaves, when it fits there.
+  std::optional<Placement> refill(const Placement& displaced, model::TimeSlot taken,
+                                  const Placement& vacated) {
+    if (displaced.period + vacated.period < taken.period) return std::nullopt;
+    return movable_to(displaced, vacated.day, displaced.period + vacated.period - taken.period);
+  }
+
+  // The Placement of a session that is out of the model at (day, period), when it may go there.
+  std::optional<Placement> movable_to(const Placement& from, std::uint64_t day,
+                                      std::uint64_t period) {
+    const Occurrence& o = occurrences_[from.occurrence_index];
+    const ActivityRef& activity = activity_of(from.occurrence_index);
+    if (model_.block_mask(day, period, o.duration) == 0) return std::nullopt;
+    const Index room = pick_preferred_room(model_, activity, day, period, o.duration);
+    const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
+    if (room == kNone && names_rooms) return std::nullopt;
+    if (!can_place(model_, activity, o.duration, day, period, room, kNone)) return std::nullopt;
+    return Placement{day, period, from.occurrence_index, room};
+  }
+
+  // A group leaving the middle of its classes' day leaves a hole there; a movable session of the
+  // same day that shares a class or a teacher with the group may close it by moving into the start
+  // or, failing that, by leaving the day. On success the model holds the change.
+  std::optional<std::pair<std::size_t, std::optional<Placement>>> fill_left_start(
+      const std::vector<Placement>& left, std::vector<Placement> removed,
+      std::vector<std::size_t> skipped) {
+    const Placement& vacated = left.front();
+    std::vector<std::size_t> related;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& p = placements_[position];
+      if (p.day != vacated.day) continue;
+      if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
+      const Occurrence& other = occurrences_[p.occurrence_index];
+      if (other.lock || other.group) continue;
+      const ActivityRef& activity = activity_of(p.occurrence_index);
+      const bool near = std::any_of(left.begin(), left.end(), [&](const Placement& partner) {
+        const ActivityRef& group_activity = activity_of(partner.occurrence_index);
+        return shares(activity.teachers, group_activity.teachers) ||
+               shares(activity.occupied_sets, group_activity.occupied_sets);
+      });
+      if (!near) continue;
+      related.push_back(position);
+      take(p);
+      if (auto moved = movable_to(p, vacated.day, vacated.period)) {
+        put(*moved);
+        removed.push_back(p);
+        skipped.push_back(position);
+        if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+          return std::pair{position, moved};
+        }
+        removed.pop_back();
+        skipped.pop_back();
+        take(*moved);
+      }
+      put(p);
+    }
+    for (std::size_t position : related) {
+      const Placement& p = placements_[position];
+      take(p);
+      removed.push_back(p);
+      skipped.push_back(position);
+      if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+        return std::pair{position, std::optional<Placement>{}};
+      }
+      removed.pop_back();
+      skipped.pop_back();
+      put(p);
+    }
+    return std::nullopt;
+  }
+
+  void apply_group_move(std::size_t target, const std::vector<std::size_t>& partners,
+                        const GroupMove& move) {
+    for (std::size_t index = 0; index < partners.size(); ++index) {
+      mark_tabu(placements_[partners[index]]);
+      placements_[partners[index]] = move.members[index];
+      put(move.members[index]);
+    }
+    std::vector<std::size_t> leaving;
+    if (move.filler) {
+      const auto& [position, moved] = *move.filler;
+      if (moved) {
+        take(placements_[position]);
+        mark_tabu(placements_[position]);
+        placements_[position] = *moved;
+        put(*moved);
+      } else {
+        leaving.push_back(position);
+      }
+    }
+    for (std::size_t index = 0; index < move.conflicts.size(); ++index) {
+      const std::size_t position = move.conflicts[index];
+      if (!move.refilled[index]) {
+        leaving.push_back(position);
+        continue;
+      }
+      take(placements_[position]);
+      mark_tabu(placements_[position]);
+      ++move_counts_[placements_[position].occurrence_index];
+      placements_[position] = *move.refilled[index];
+      put(placements_[position]);
+    }
+    std::sort(leaving.begin(), leaving.end(), std::greater<>());
+    for (std::size_t position : leaving) {
+      const Placement displaced = placements_[position];
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(position));
+      take(displaced);
+      mark_tabu(displaced);
+      ++move_counts_[displaced.occurrence_index];
+      unplaced_.push_back(displaced.occurrence_index);
+    }
+    put(move.members.back());
+    placements_.push_back(move.members.back());
+    std::erase(unplaced_, target);
+    note_progress();
+  }
+
+  // Keeps the timetable with the fewest sessions unplaced, and when the count was last lowered
+  // since the latest kick.
+  void note_progress() {
+    if (unplaced_.size() < fewest_since_kick_) {
+      fewest_since_kick_ = unplaced_.size();
+      last_progress_ = iteration_;
+    }
+    if (unplaced_.size() < best_unplaced_.size()) {
+      best_placements_ = placements_;
+      best_unplaced_ = unplaced_;
+    }
+  }
+
+  // With no feasible start, a movable session sharing a teacher or a set makes room for later.
+  void eject_related(std::size_t target) {
+    const ActivityRef& activity = activity_of(target);
+    std::vector<std::size_t> related;
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      const Placement& p = placements_[position];
+      const Occurrence& other = occurrences_[p.occurrence_index];
+      if (other.lock || other.group) continue;
+      const ActivityRef& other_activity = activity_of(p.occurrence_index);
+      if (shares(activity.teachers, other_activity.teachers) ||
+          shares(activity.own_sets, other_activity.own_sets)) {
+        related.push_back(position);
+      }
+    }
+    const std::size_t pick = random_.below(std::max<std::size_t>(related.size(), 1));
+    if (related.empty()) return;
+    const Placement ejected = placements_[related[pick]];
+    take(ejected);
+    // Unless its absence would break a rule for the sessions beside it.
+    if (!removal_keeps_rules(model_, occurrences_, placements_, {ejected}, {related[pick]})) {
+      put(ejected);
+      return;
+    }
+    placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(related[pick]));
+    mark_tabu(ejected);
+    unplaced_.push_back(ejected.occurrence_index);
+  }
+
+  const model::Institution& project_;
+  const std::vector<Occurrence>& occurrences_;
+  SchedulingModel& model_;
+  std::vector<Placement>& placements_;
+  std::vector<std::size_t>& unplaced_;
+  GenerationRandom& random_;
+  std::uint64_t iteration_ = 0;
+  std::uint64_t last_progress_ = 0;
+  std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
+  std::map<std::tuple<std::size_t, std::uint64_t, std::uint64_t>, std::uint64_t> tabu_;
+  std::map<std::size_t, std::uint32_t> move_counts_;
+  std::vector<Placement> best_placements_;
+  std::vector<std::size_t> best_unplaced_;
+};
+
+}  // namespace
+
+std::uint64_t displacement_search(const model::Institution& project,
+                                  const std::vector<Occurrence>& occurrences,
+                                  SchedulingModel& model, std::vector<Placement>& placements,
+                                  std::vector<std::size_t>& unplaced, GenerationRandom& random,
+                                  const SearchLimits& limits) {
+  if (unplaced.empty()) return 0;
+  std::erase_if(unplaced, [&](std::size_t index) { return occurrences[index].lock.has_value(); });
+  if (unplaced.empty()) return 0;
+  Search search(project, occurrences, model, placements, unplaced, random);
+  while (!unplaced.empty()) {
+    if (limits.clock() >= limits.deadline) break;
+    const bool check_cancel = (search.iteration() + 1) % kCancelCheckInterval == 0;
+    if (check_cancel && limits.is_cancelled && limits.is_cancelled()) break;
+    search.iterate();
+  }
+  search.finish();
+  return search.iteration();
+}
+
+}  // namespace vorne::scheduler

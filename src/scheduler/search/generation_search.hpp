@@ -1,0 +1,41 @@
+#pragma once
+
+// The displacement search: the time-boxed phase of a run. Each iteration takes a random unplaced
+// session and puts it at its cheapest start, displacing the movable sessions that conflict with
+// it there; they join the unplaced list and are fought for later. The cost counts idle periods,
+// a random term, a price per displaced session that grows with how often it was displaced, and
+// short-lived tabu marks against putting a session straight back. The search may get worse on
+// its way; it remembers its best state (fewest unplaced) and returns to it at the end. A session
+// of an option group that cannot join its placed partners moves the whole group elsewhere.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "model/institution.hpp"
+#include "scheduler/generation/generation_random.hpp"
+#include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+
+namespace vorne::scheduler {
+
+// The cancellation is looked at once every this many iterations.
+inline constexpr std::uint64_t kCancelCheckInterval = 32;
+
+struct SearchLimits {
+  std::chrono::steady_clock::time_point deadline;
+  GenerationClock clock;
+  std::function<bool()> is_cancelled;  // may be empty: never cancelled
+};
+
+// Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
+// out of the unplaced list and not put back: the run lists lost locked sessions itself. Answers
+// the number of iterations made.
+std::uint64_t displacement_search(const model::Institution& project,
+                                  const std::vector<Occurrence>& occurrences,
+                                  SchedulingModel& model, std::vector<Placement>& placements,
+                                  std::vector<std::size_t>& unplaced, GenerationRandom& random,
+                                  const SearchLimits& limits);
+
+}  // namespace vorne::scheduler

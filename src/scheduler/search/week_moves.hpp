@@ -1,0 +1,75 @@
+#pragma once
+
+// Moves on a finished week, measured by the week rules. A move takes a unit (one session, or the
+// sessions of an option group that meet together) to a new start; the sessions in its way there
+// step aside, each to the feasible start that leaves the rules on its people cheapest. Every
+// session a move places passes the feasibility test, and the sessions left behind keep their
+// rules. The model, the week measures and the Placement list change together.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "scheduler/search/week_rules.hpp"
+
+namespace vorne::scheduler {
+
+struct WeekMove {
+  std::vector<std::size_t> positions;  // in the Placement list: the unit, then those stepping aside
+  std::vector<Placement> to;           // where each goes
+  std::int64_t delta = 0;              // how the cost of the rules on their people changes
+};
+
+class WeekMoves : public WeekRules {
+ public:
+  WeekMoves(const model::Institution& project, const std::vector<Occurrence>& occurrences,
+            SchedulingModel& model, std::vector<Placement>& placements);
+
+ protected:
+  bool involves(const DayRule& rule, const Placement& p) const;
+
+  // The positions that move with the session at `position`: itself, or every session of its
+  // option group and block index when they meet together; empty when they cannot move.
+  std::vector<std::size_t> unit_of(std::size_t position) const;
+
+  // The move of the unit to `slot`, the week left as it is; none when a member cannot start
+  // there, too many sessions or a locked one stand in the way, a removal breaks a
+  // neighbour's rule, or a session in the way finds no start.
+  std::optional<WeekMove> try_move(const std::vector<std::size_t>& unit,
+                                   const model::TimeSlot& slot);
+
+  // The unit and its start swapped with `slot` along a chain: the sessions at `slot` that share a
+  // teacher, a class or a room with a mover go to the unit's start, those there that share one
+  // with them go to `slot`, and so on until nothing more is in the way. Every session keeps its
+  // room and no cell is used twice; the move only changes which of the two starts each session
+  // of the chain holds. None when the two starts are one, the chain reaches a locked session or
+  // a block of more than one period, grows too long, or leaves a session that the feasibility
+  // test refuses on either day; with `only_lowering`, also when it would not lower the cost.
+  std::optional<WeekMove> try_chain(const std::vector<std::size_t>& unit,
+                                    const model::TimeSlot& slot, bool only_lowering = false);
+
+  void apply(const WeekMove& move);
+  // Puts the week back as `kept` holds it; only the moved sessions change.
+  void restore(const std::vector<Placement>& kept);
+
+  SchedulingModel& model_;
+  std::vector<Placement>& placements_;
+
+ private:
+  std::optional<std::vector<std::vector<std::size_t>>> in_the_way(
+      const std::vector<std::size_t>& unit, const model::TimeSlot& slot) const;
+  std::optional<std::vector<Placement>> place_at(const std::vector<Placement>& members,
+                                                 const model::TimeSlot& slot);
+  std::optional<std::vector<Placement>> best_start(const std::vector<Placement>& members);
+  std::uint64_t cost_touching(const std::vector<Placement>& sessions) const;
+  // The positions of the sessions covering a cell; rebuilt after a move is applied.
+  const std::vector<std::size_t>& covering(const model::TimeSlot& cell);
+  void take(const Placement& p);
+  void put(const Placement& p);
+
+  std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
+  bool covering_known_ = false;
+};
+
+}  // namespace vorne::scheduler
