@@ -100,10 +100,11 @@ std::uint64_t avoided_periods(const Context& ctx, const model::Slots& slots, Mat
 // Single-period blocks that start before the allowed period.
 std::uint64_t early_single_periods(const Context& ctx, std::uint64_t from_period) {
   std::uint64_t count = 0;
-  for (const auto& placed : ctx.timetable) {
-    const auto found = ctx.tables.activities.find(placed.activity_id);
-    if (found == ctx.tables.activities.end()) continue;
-    const auto& blocks = found->second->blocks;
+  for (std::size_t i = 0; i < ctx.timetable.size(); ++i) {
+    const PlacedActivity& placed = ctx.timetable[i];
+    const model::Activity* activity = ctx.tables.placed_activities[i];
+    if (activity == nullptr) continue;
+    const auto& blocks = activity->blocks;
     if (placed.block_index >= blocks.size() || blocks[placed.block_index].duration != 1) continue;
     if (placed.start.period < from_period) ++count;
   }
@@ -182,6 +183,8 @@ Charge charge(const Context& ctx, const model::ConstraintKind& kind) {
 }
 
 // Later blocks that must lie on other days but sit the day after or before an earlier block.
+// Each later block looks only at the occurrences of its own activity (bucketed once), so the
+// count costs a pass over the placements, not placements × occurrences.
 std::uint64_t neighbouring_day_blocks(const std::vector<Occurrence>& occurrences,
                                       const std::vector<Placement>& placements) {
   std::vector<const Placement*> first_placement(occurrences.size(), nullptr);
@@ -189,13 +192,26 @@ std::uint64_t neighbouring_day_blocks(const std::vector<Occurrence>& occurrences
     auto& first = first_placement[placement.occurrence_index];
     if (first == nullptr) first = &placement;
   }
+  // Occurrence indexes grouped by activity, in index order: by_activity[begin[a] .. begin[a+1]).
+  std::size_t activities = 0;
+  for (const Occurrence& o : occurrences) {
+    activities = std::max<std::size_t>(activities, std::size_t{o.activity_index} + 1);
+  }
+  std::vector<std::size_t> begin(activities + 1, 0);
+  for (const Occurrence& o : occurrences) ++begin[o.activity_index + 1];
+  for (std::size_t a = 0; a < activities; ++a) begin[a + 1] += begin[a];
+  std::vector<std::size_t> by_activity(occurrences.size());
+  std::vector<std::size_t> fill(begin.begin(), begin.end() - 1);
+  for (std::size_t i = 0; i < occurrences.size(); ++i) {
+    by_activity[fill[occurrences[i].activity_index]++] = i;
+  }
   std::uint64_t count = 0;
   for (const auto& placement : placements) {
     const Occurrence& later = occurrences[placement.occurrence_index];
     if (later.relation != model::BlockRelation::DifferentDay || later.block_index == 0) continue;
-    for (std::size_t other = 0; other < occurrences.size(); ++other) {
+    for (std::size_t k = begin[later.activity_index]; k < begin[later.activity_index + 1]; ++k) {
+      const std::size_t other = by_activity[k];
       const Occurrence& earlier = occurrences[other];
-      if (earlier.activity_index != later.activity_index) continue;
       if (earlier.block_index >= later.block_index || first_placement[other] == nullptr) continue;
       const std::uint64_t day = first_placement[other]->day;
       if (day + 1 == placement.day || placement.day + 1 == day) ++count;

@@ -42,8 +42,10 @@ TimetableTables build_timetable_tables(const model::Institution& project,
   for (std::uint64_t period = 0; period < periods.size(); ++period) {
     if (periods[period].is_break) tables.breaks.push_back(period);
   }
+  tables.placed_activities.reserve(timetable.size());
   for (const auto& placed : timetable) {
     const auto found = tables.activities.find(placed.activity_id);
+    tables.placed_activities.push_back(found == tables.activities.end() ? nullptr : found->second);
     if (found == tables.activities.end()) continue;
     const model::Activity& activity = *found->second;
     const DayInterval interval = placed_interval(activity, placed);

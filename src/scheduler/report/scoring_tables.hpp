@@ -34,6 +34,8 @@ using ActivityIndex = std::unordered_map<std::string_view, const model::Activity
 
 struct TimetableTables {
   ActivityIndex activities;           // borrowed from the project
+  // The activity of each timetable entry, in timetable order; nullptr when its id is unknown.
+  std::vector<const model::Activity*> placed_activities;
   std::vector<std::uint64_t> breaks;  // break period indexes
   std::unordered_map<std::string, EntityDays> teachers;
   std::unordered_map<std::string, EntityDays> student_sets;
@@ -65,14 +67,28 @@ std::set<std::uint64_t> days_of_activity(const std::vector<model::PlacedActivity
 
 // Calls `on_match(day)` once for each covered period, of each session whose known activity
 // satisfies `matches`, that lies on one of `slots`; timetable order, then periods from the first.
+// The periods are tested against `slots` before `matches` is asked, so that rules whose slots the
+// session misses cost no comparison of ids.
 template <class Matches, class OnMatch>
 void visit_avoided_periods(const TimetableTables& tables,
                            const std::vector<model::PlacedActivity>& timetable,
                            const model::Slots& slots, Matches matches, OnMatch on_match) {
-  for (const auto& placed : timetable) {
-    const auto found = tables.activities.find(placed.activity_id);
-    if (found == tables.activities.end() || !matches(*found->second)) continue;
-    const DayInterval interval = placed_interval(*found->second, placed);
+  const bool resolved = tables.placed_activities.size() == timetable.size();
+  for (std::size_t i = 0; i < timetable.size(); ++i) {
+    const model::PlacedActivity& placed = timetable[i];
+    const model::Activity* activity = nullptr;
+    if (resolved) {
+      activity = tables.placed_activities[i];
+    } else if (const auto found = tables.activities.find(placed.activity_id);
+               found != tables.activities.end()) {
+      activity = found->second;
+    }
+    if (activity == nullptr) continue;
+    const DayInterval interval = placed_interval(*activity, placed);
+    const bool touches = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
+      return s.day == placed.start.day && s.period >= interval.start && s.period < interval.end;
+    });
+    if (!touches || !matches(*activity)) continue;
     for (std::uint64_t period = interval.start; period < interval.end; ++period) {
       const bool avoided = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
         return s.day == placed.start.day && s.period == period;
