@@ -25,10 +25,12 @@ struct Charge {
   std::uint64_t excess = 0;
 };
 
+// The teachers' and sets' days are added to the tables the first time a rule asks for them.
 struct Context {
   const model::Institution& project;
   const std::vector<PlacedActivity>& timetable;
-  const TimetableTables& tables;
+  TimetableTables& tables;
+  bool days_added = false;
 };
 
 std::uint32_t saturated(std::uint64_t value) {
@@ -111,15 +113,22 @@ std::uint64_t early_single_periods(const Context& ctx, std::uint64_t from_period
   return count;
 }
 
-const EntityDays* teacher(const Context& ctx, const std::string& id) {
+void need_days(Context& ctx) {
+  if (ctx.days_added) return;
+  add_entity_days(ctx.project, ctx.tables, ctx.timetable);
+  ctx.days_added = true;
+}
+const EntityDays* teacher(Context& ctx, const std::string& id) {
+  need_days(ctx);
   return find_days(ctx.tables.teachers, id);
 }
-const EntityDays* student_set(const Context& ctx, const std::string& id) {
+const EntityDays* student_set(Context& ctx, const std::string& id) {
+  need_days(ctx);
   return find_days(ctx.tables.student_sets, id);
 }
 
 // The counter and excess of one compiled rule; kinds that the model forbids outright charge none.
-Charge charge(const Context& ctx, const model::ConstraintKind& kind) {
+Charge charge(Context& ctx, const model::ConstraintKind& kind) {
   const auto& breaks = ctx.tables.breaks;
   return std::visit(
       [&](const auto& k) -> Charge {
@@ -241,8 +250,8 @@ PenaltyTotals penalty_totals(const model::Institution& project,
                              const std::vector<PlacedActivity>& timetable) {
   PenaltyTotals totals;
   add(totals.preferences, neighbouring_day_blocks(occurrences, placements));
-  const TimetableTables tables = build_timetable_tables(project, timetable);
-  const Context ctx{project, timetable, tables};
+  TimetableTables tables = build_timetable_index(project, timetable);
+  Context ctx{project, timetable, tables};
   for (const auto& constraint : compile_constraints(project)) {
     const Charge c = charge(ctx, constraint.kind);
     if (c.counter == Counter::None || c.excess == 0) continue;

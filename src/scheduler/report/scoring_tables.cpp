@@ -34,8 +34,8 @@ DayInterval placed_interval(const model::Activity& activity, const model::Placed
   return {start, end};
 }
 
-TimetableTables build_timetable_tables(const model::Institution& project,
-                                       const std::vector<model::PlacedActivity>& timetable) {
+TimetableTables build_timetable_index(const model::Institution& project,
+                                      const std::vector<model::PlacedActivity>& timetable) {
   TimetableTables tables;
   tables.activities = index_activities_by_id(project.activities);
   const auto& periods = project.time_grid.periods;
@@ -46,16 +46,32 @@ TimetableTables build_timetable_tables(const model::Institution& project,
   for (const auto& placed : timetable) {
     const auto found = tables.activities.find(placed.activity_id);
     tables.placed_activities.push_back(found == tables.activities.end() ? nullptr : found->second);
-    if (found == tables.activities.end()) continue;
-    const model::Activity& activity = *found->second;
-    const DayInterval interval = placed_interval(activity, placed);
-    for (const auto& teacher : activity.teacher_ids) {
+  }
+  return tables;
+}
+
+void add_entity_days(const model::Institution& project, TimetableTables& tables,
+                     const std::vector<model::PlacedActivity>& timetable) {
+  tables.teachers.reserve(project.teachers.size());
+  tables.student_sets.reserve(project.student_sets.size());
+  for (std::size_t i = 0; i < timetable.size(); ++i) {
+    const model::Activity* activity = tables.placed_activities[i];
+    if (activity == nullptr) continue;
+    const model::PlacedActivity& placed = timetable[i];
+    const DayInterval interval = placed_interval(*activity, placed);
+    for (const auto& teacher : activity->teacher_ids) {
       add_session(tables.teachers[teacher], placed.start.day, interval);
     }
-    for (const auto& set : activity.student_set_ids) {
+    for (const auto& set : activity->student_set_ids) {
       add_session(tables.student_sets[set], placed.start.day, interval);
     }
   }
+}
+
+TimetableTables build_timetable_tables(const model::Institution& project,
+                                       const std::vector<model::PlacedActivity>& timetable) {
+  TimetableTables tables = build_timetable_index(project, timetable);
+  add_entity_days(project, tables, timetable);
   return tables;
 }
 

@@ -55,6 +55,14 @@ DayInterval placed_interval(const model::Activity& activity, const model::Placed
 TimetableTables build_timetable_tables(const model::Institution& project,
                                        const std::vector<model::PlacedActivity>& timetable);
 
+// The same tables without the teachers' and student sets' days (`activities`,
+// `placed_activities`, `breaks`); `add_entity_days` adds those later, for a caller that may
+// not need them (the scoring of a project without per-day rules).
+TimetableTables build_timetable_index(const model::Institution& project,
+                                      const std::vector<model::PlacedActivity>& timetable);
+void add_entity_days(const model::Institution& project, TimetableTables& tables,
+                     const std::vector<model::PlacedActivity>& timetable);
+
 // The days of one teacher or set, or nullptr when it has no placed session.
 const EntityDays* find_days(const std::unordered_map<std::string, EntityDays>& table,
                             const std::string& id);
