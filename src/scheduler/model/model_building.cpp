@@ -26,7 +26,7 @@ void at_least(std::optional<std::uint32_t>& limit, std::uint32_t min) {
 // the student sets.
 class ModelBuilder {
  public:
-  explicit ModelBuilder(SchedulingModel& model) : model_(model), rules_(model.rules_) {}
+  explicit ModelBuilder(SchedulingModel& model) : model_(model), rules_(model.own_rules()) {}
 
   void read_grid(const model::TimeGrid& grid) {
     model_.days_ = grid.days.size();

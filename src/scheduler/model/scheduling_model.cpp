@@ -37,24 +37,25 @@ DayMask SchedulingModel::block_mask(std::uint64_t day, std::uint64_t period,
 }
 
 ActivityRef SchedulingModel::compile_activity(const model::Activity& activity) {
+  ModelRules& rules = own_rules();
   ActivityRef ref;
-  ref.id = rules_.activity_ids.intern(activity.id);
-  ref.subject = rules_.subject_ids.intern(activity.subject_id);
-  if (activity.option_group_id) ref.group = rules_.group_ids.intern(*activity.option_group_id);
+  ref.id = rules.activity_ids.intern(activity.id);
+  ref.subject = rules.subject_ids.intern(activity.subject_id);
+  if (activity.option_group_id) ref.group = rules.group_ids.intern(*activity.option_group_id);
   for (const auto& teacher : activity.teacher_ids) {
-    ref.teachers.push_back(rules_.teacher_ids.intern(teacher));
+    ref.teachers.push_back(rules.teacher_ids.intern(teacher));
   }
   for (const auto& set : activity.student_set_ids) {
-    ref.own_sets.push_back(rules_.student_set_ids.intern(set));
+    ref.own_sets.push_back(rules.student_set_ids.intern(set));
   }
-  if (activity.room_id) ref.fixed_room = rules_.room_ids.intern(*activity.room_id);
+  if (activity.room_id) ref.fixed_room = rules.room_ids.intern(*activity.room_id);
   for (const auto& room : activity.preferred_room_ids) {
-    ref.preferred_rooms.push_back(rules_.room_ids.intern(room));
+    ref.preferred_rooms.push_back(rules.room_ids.intern(room));
   }
   size_tables();
   for (Index set : ref.own_sets) {
     ref.occupied_sets.push_back(set);
-    const auto& members = rules_.group_member_classes[set];
+    const auto& members = rules.group_member_classes[set];
     ref.occupied_sets.insert(ref.occupied_sets.end(), members.begin(), members.end());
   }
   ref.later_blocks_on_other_days = later_blocks_on_other_days(activity);
@@ -62,20 +63,21 @@ ActivityRef SchedulingModel::compile_activity(const model::Activity& activity) {
 }
 
 Index SchedulingModel::group_index(const std::optional<std::string>& group) const {
-  return group ? rules_.group_ids.find(*group) : kNone;
+  return group ? rules_->group_ids.find(*group) : kNone;
 }
 
 void SchedulingModel::size_tables() {
-  const std::size_t teachers = rules_.teacher_ids.size();
-  const std::size_t sets = rules_.student_set_ids.size();
-  const std::size_t rooms = rules_.room_ids.size();
-  const std::size_t activities = rules_.activity_ids.size();
-  grow(rules_.teachers, teachers);
-  grow(rules_.student_sets, sets);
-  grow(rules_.room_unavailable, rooms);
-  grow(rules_.subject_avoid, rules_.subject_ids.size());
-  grow(rules_.not_same_day, activities);
-  grow(rules_.group_member_classes, sets);
+  ModelRules& rules = own_rules();
+  const std::size_t teachers = rules.teacher_ids.size();
+  const std::size_t sets = rules.student_set_ids.size();
+  const std::size_t rooms = rules.room_ids.size();
+  const std::size_t activities = rules.activity_ids.size();
+  grow(rules.teachers, teachers);
+  grow(rules.student_sets, sets);
+  grow(rules.room_unavailable, rooms);
+  grow(rules.subject_avoid, rules.subject_ids.size());
+  grow(rules.not_same_day, activities);
+  grow(rules.group_member_classes, sets);
   Occupancy& o = occupancy_;
   grow(o.teacher_busy, teachers * days_);
   grow(o.set_busy, sets * days_);
@@ -90,6 +92,11 @@ void SchedulingModel::size_tables() {
   grow(o.set_intervals, sets * days_);
   grow(o.teacher_classes, teachers * days_);
   grow(o.activity_blocks, activities * days_);
+}
+
+ModelRules& SchedulingModel::own_rules() {
+  if (rules_.use_count() != 1) rules_ = std::make_shared<ModelRules>(*rules_);
+  return *rules_;
 }
 
 void SchedulingModel::reset_occupancy() {

@@ -9,6 +9,7 @@
 // grids of up to 64 periods a day, and a block reaching period 64 or beyond does not fit.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,14 +105,14 @@ class SchedulingModel {
   // lasts 0 periods. Overflow-safe for any period and duration.
   DayMask block_mask(std::uint64_t day, std::uint64_t period, std::uint32_t duration) const;
 
-  const ModelRules& rules() const { return rules_; }
+  const ModelRules& rules() const { return *rules_; }
   const Occupancy& occupancy() const { return occupancy_; }
   const ActivityRef& activity(std::size_t activity_index) const {
-    return rules_.activities[activity_index];
+    return rules_->activities[activity_index];
   }
   // For an activity that is not the project's: unknown identifiers are interned and get no rules.
   ActivityRef compile_activity(const model::Activity& activity);
-  Index room_index(std::string_view room_id) const { return rules_.room_ids.find(room_id); }
+  Index room_index(std::string_view room_id) const { return rules_->room_ids.find(room_id); }
   Index group_index(const std::optional<std::string>& group) const;
 
   std::size_t person_day(Index person, std::uint64_t day) const { return person * days_ + day; }
@@ -130,12 +131,15 @@ class SchedulingModel {
   friend void unplace_occurrence(SchedulingModel&, const ActivityRef&, std::uint32_t, std::uint64_t,
                                  std::uint64_t, Index);
   void size_tables();  // grows rules and occupancy to the number of interned identifiers
+  // The rules to change: a copy of the model shares its rules with the original (an attempt's
+  // copy costs the occupancy only), and takes its own the first time it changes them.
+  ModelRules& own_rules();
 
   std::uint64_t days_ = 0;
   std::uint64_t periods_ = 0;
   std::uint64_t cell_periods_ = 0;  // periods held by the model: at most 64
   DayMask break_mask_ = 0;
-  ModelRules rules_;
+  std::shared_ptr<ModelRules> rules_ = std::make_shared<ModelRules>();
   Occupancy occupancy_;
 };
 
