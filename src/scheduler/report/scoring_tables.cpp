@@ -5,8 +5,13 @@
 namespace vorne::scheduler {
 namespace {
 
-void add_session(EntityDays& days, std::uint64_t day, const DayInterval& interval) {
+void add_session(EntityDays& days, std::uint64_t day, const DayInterval& interval,
+                 std::size_t day_periods) {
   DayEntries& entries = days[day];  // a session of 0 periods still makes its day present
+  if (entries.intervals.empty()) {  // a day's own size at once, not a few growths
+    entries.periods.reserve(day_periods);
+    entries.intervals.reserve(day_periods);
+  }
   for (std::uint64_t period = interval.start; period < interval.end; ++period) {
     entries.periods.push_back(period);
   }
@@ -54,16 +59,29 @@ void add_entity_days(const model::Institution& project, TimetableTables& tables,
                      const std::vector<model::PlacedActivity>& timetable) {
   tables.teachers.reserve(project.teachers.size());
   tables.student_sets.reserve(project.student_sets.size());
+  const std::size_t day_periods = project.time_grid.periods.size();
+  // The days of each activity's teachers and sets, looked up once per activity rather than
+  // once per session: people[first[a] ..) in teacher_ids then student_set_ids order.
+  const model::Activity* base = project.activities.data();
+  constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> first(project.activities.size(), kUnset);
+  std::vector<EntityDays*> people;
   for (std::size_t i = 0; i < timetable.size(); ++i) {
     const model::Activity* activity = tables.placed_activities[i];
     if (activity == nullptr) continue;
+    const std::size_t a = static_cast<std::size_t>(activity - base);
+    if (first[a] == kUnset) {
+      first[a] = people.size();
+      for (const auto& teacher : activity->teacher_ids) people.push_back(&tables.teachers[teacher]);
+      for (const auto& set : activity->student_set_ids) {
+        people.push_back(&tables.student_sets[set]);
+      }
+    }
     const model::PlacedActivity& placed = timetable[i];
     const DayInterval interval = placed_interval(*activity, placed);
-    for (const auto& teacher : activity->teacher_ids) {
-      add_session(tables.teachers[teacher], placed.start.day, interval);
-    }
-    for (const auto& set : activity->student_set_ids) {
-      add_session(tables.student_sets[set], placed.start.day, interval);
+    const std::size_t count = activity->teacher_ids.size() + activity->student_set_ids.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      add_session(*people[first[a] + k], placed.start.day, interval, day_periods);
     }
   }
 }
