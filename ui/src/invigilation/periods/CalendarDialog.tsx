@@ -1,12 +1,12 @@
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import type { Institution, SurveillanceSession } from '../lib/documentTypes';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { calendarDays, calendarHours, calendarStart, cellTaken, startHour } from './calendarModel';
-import { className, disciplineName } from './lookups';
+import { className, disciplineName } from '../lookups';
 
 const rowHeight = 56;
 

@@ -12,28 +12,28 @@ import {
 } from 'lucide-react';
 import { useState } from 'react';
 
-import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { useBusyAction } from '../documents/useBusyAction';
-import { Button } from '../kit/Button';
-import { Card } from '../kit/Card';
-import { IconButton } from '../kit/IconButton';
-import { StatTile } from '../kit/StatTile';
-import { commandClient } from '../lib/commandClient';
-import { projectStore } from '../lib/projectStore';
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { useBusyAction } from '../../documents/useBusyAction';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { IconButton } from '../../kit/IconButton';
+import { StatTile } from '../../kit/StatTile';
+import { commandClient } from '../../lib/commandClient';
+import { projectStore } from '../../lib/projectStore';
 import { AssignmentsCard } from './AssignmentsCard';
 import {
   exportCalendar,
   exportClassPlanning,
   exportPersonPlanning,
   personSheets,
-} from './documents/planDocuments';
+} from '../documents/planDocuments';
 import { HistoryDialog } from './HistoryDialog';
-import type { TabProps } from './InvigilationPage';
-import { PeriodSelect } from './PeriodSelect';
-import { className, disciplineName, periodSessions } from './lookups';
+import type { TabProps } from '../InvigilationPage';
+import { PeriodSelect } from '../PeriodSelect';
+import { className, disciplineName, periodSessions } from '../lookups';
 import { diagnosis, loadTiles, periodAssignments, periodUnderstaffed } from './planFigures';
-import { sendChange, toastSuccess } from './sendCommand';
-import { SheetsDialog } from './SheetsDialog';
+import { sendChange, toastSuccess } from '../sendCommand';
+import { SheetsDialog } from '../documents/SheetsDialog';
 import { SuggestionDialog, type SuggestionRequest } from './SuggestionDialog';
 
 /** "Résultats": generate the period's plan, see what is missing and the load, and correct it. */

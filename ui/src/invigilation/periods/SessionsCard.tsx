@@ -1,22 +1,22 @@
 import { BookCopy, CalendarDays, ClipboardList, FileDown, FileUp, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Card } from '../kit/Card';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { commandClient } from '../lib/commandClient';
-import { confirmBox } from '../lib/confirmBox';
-import type { EvaluationPeriod, Institution, SurveillanceSession } from '../lib/documentTypes';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { commandClient } from '../../lib/commandClient';
+import { confirmBox } from '../../lib/confirmBox';
+import type { EvaluationPeriod, Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { CalendarDialog } from './CalendarDialog';
-import { TemplatesDialog } from './templates/TemplatesDialog';
-import { ImportPreviewDialog } from './excel/ImportPreviewDialog';
-import { readPlanFile, saveTemplate } from './excel/planFileActions';
-import type { MappedPlan } from './excel/planMapping';
-import { className, disciplineName, hoursLabel, periodSessions, roomLabel } from './lookups';
-import { Pager, pageSize } from './Pager';
+import { TemplatesDialog } from '../templates/TemplatesDialog';
+import { ImportPreviewDialog } from '../excel/ImportPreviewDialog';
+import { readPlanFile, saveTemplate } from '../excel/planFileActions';
+import type { MappedPlan } from '../excel/planMapping';
+import { className, disciplineName, hoursLabel, periodSessions, roomLabel } from '../lookups';
+import { Pager, pageSize } from '../Pager';
 import { SessionDialog, type SessionDialogOpening } from './SessionDialog';
-import { sendChange } from './sendCommand';
+import { sendChange } from '../sendCommand';
 
 /** The chosen period's sessions, 20 a page, with the session dialog. */
 export function SessionsCard({ project, period }: { project: Institution; period: EvaluationPeriod }) {

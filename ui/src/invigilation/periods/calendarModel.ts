@@ -1,5 +1,5 @@
-import type { Institution, SurveillanceSession } from '../lib/documentTypes';
-import { isoDate, localDate } from './boardModel';
+import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
+import { isoDate, localDate } from '../board/boardModel';
 
 const weekdayNames = ['Dimanche', 'Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi'];
 

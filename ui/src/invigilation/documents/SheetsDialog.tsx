@@ -1,11 +1,11 @@
 import { FileDown, FileText } from 'lucide-react';
 
-import { useBusyAction } from '../documents/useBusyAction';
-import { Button } from '../kit/Button';
-import { IconButton } from '../kit/IconButton';
-import { Modal } from '../kit/Modal';
-import { exportSheets, type PlanContext } from './documents/planDocuments';
-import type { PersonSheet } from './documents/planDocumentRows';
+import { useBusyAction } from '../../documents/useBusyAction';
+import { Button } from '../../kit/Button';
+import { IconButton } from '../../kit/IconButton';
+import { Modal } from '../../kit/Modal';
+import { exportSheets, type PlanContext } from './planDocuments';
+import type { PersonSheet } from './planDocumentRows';
 
 /** "Fiches de surveillance individuelles": one sheet to sign per person on duty. */
 export function SheetsDialog({

@@ -1,5 +1,5 @@
-import type { Institution, SurveillanceConstraint } from '../lib/documentTypes';
-import { className, disciplineName, personName, roomName } from './lookups';
+import type { Institution, SurveillanceConstraint } from '../../lib/documentTypes';
+import { className, disciplineName, personName, roomName } from '../lookups';
 
 const direction = (prefer: boolean) => (prefer ? 'préfère' : 'évite');
 

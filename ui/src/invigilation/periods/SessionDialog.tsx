@@ -1,15 +1,15 @@
 import { useEffect, useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import { commandClient, type SurveillanceSessionDraft } from '../lib/commandClient';
-import type { Institution, SurveillanceSession } from '../lib/documentTypes';
-import { readDuration, readRequired } from './formReaders';
-import { classesOf, disciplineOptions, levelsOf } from './lookups';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import { commandClient, type SurveillanceSessionDraft } from '../../lib/commandClient';
+import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
+import { readDuration, readRequired } from '../formReaders';
+import { classesOf, disciplineOptions, levelsOf } from '../lookups';
 import { automaticRooms, scopeOptions, targetClasses, type SessionScope } from './sessionTargets';
-import { sendChange, toastError } from './sendCommand';
+import { sendChange, toastError } from '../sendCommand';
 
 /** A session to edit, or a new one with the date and start the calendar may give. */
 export interface SessionDialogOpening {

@@ -1,16 +1,16 @@
 import { ArrowLeftRight, ClipboardCheck, Lock, RefreshCw, UserPlus, X } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Card } from '../kit/Card';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { commandClient } from '../lib/commandClient';
-import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../lib/documentTypes';
-import { className, disciplineName, personName, roomLabel } from './lookups';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
+import { className, disciplineName, personName, roomLabel } from '../lookups';
 import { ManualDialog } from './ManualDialog';
-import { Pager, pageSize } from './Pager';
-import { sendChange } from './sendCommand';
+import { Pager, pageSize } from '../Pager';
+import { sendChange } from '../sendCommand';
 import type { SuggestionRequest } from './SuggestionDialog';
 import { clickChip, refOf, sameRef, type AssignmentRef } from './swapSelection';
 

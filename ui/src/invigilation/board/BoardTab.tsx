@@ -1,10 +1,10 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { commandClient } from '../lib/commandClient';
-import type { SurveillanceSession, SurveillantKind } from '../lib/documentTypes';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { commandClient } from '../../lib/commandClient';
+import type { SurveillanceSession, SurveillantKind } from '../../lib/documentTypes';
 import { BoardGrid, dayHeading, type BoardDrag } from './BoardGrid';
 import { personLoads, searchEntries, shownSessions, sideEntries, type BoardView } from './boardEntries';
 import {
@@ -18,11 +18,11 @@ import {
   timeRange,
   type DropVerdict,
 } from './boardModel';
-import type { TabProps } from './InvigilationPage';
-import { PeriodSelect } from './PeriodSelect';
-import { className, disciplineName, overlaps, periodSessions, sessionInterval } from './lookups';
-import { periodAssignments } from './planFigures';
-import { sendChange } from './sendCommand';
+import type { TabProps } from '../InvigilationPage';
+import { PeriodSelect } from '../PeriodSelect';
+import { className, disciplineName, overlaps, periodSessions, sessionInterval } from '../lookups';
+import { periodAssignments } from '../results/planFigures';
+import { sendChange } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';
 
 const views: { key: BoardView; label: string }[] = [

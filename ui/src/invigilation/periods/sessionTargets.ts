@@ -1,5 +1,5 @@
-import type { Institution, StudentSet } from '../lib/documentTypes';
-import { classesOf, frenchCollator, minutesOf, overlaps } from './lookups';
+import type { Institution, StudentSet } from '../../lib/documentTypes';
+import { classesOf, frenchCollator, minutesOf, overlaps } from '../lookups';
 
 export type SessionScope = 'class' | 'year' | 'all-years' | 'year-group' | 'class-group';
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { calendarDays, calendarStart, cellTaken, startHour } from './calendarModel';
-import { examSchool, session } from './testing/examSchool';
+import { examSchool, session } from '../testing/examSchool';
 
 describe('calendar dialog', () => {
   const grid = (days: string[]) => examSchool({ time_grid: { days, periods: [] } });

@@ -1,17 +1,17 @@
 import { CalendarRange, Pencil, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Card } from '../kit/Card';
-import { EmptyState } from '../kit/EmptyState';
-import { commandClient } from '../lib/commandClient';
-import { confirmBox } from '../lib/confirmBox';
-import type { EvaluationPeriod } from '../lib/documentTypes';
-import { projectStore } from '../lib/projectStore';
-import type { TabProps } from './InvigilationPage';
-import { NameDialog } from './NameDialog';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { commandClient } from '../../lib/commandClient';
+import { confirmBox } from '../../lib/confirmBox';
+import type { EvaluationPeriod } from '../../lib/documentTypes';
+import { projectStore } from '../../lib/projectStore';
+import type { TabProps } from '../InvigilationPage';
+import { NameDialog } from '../NameDialog';
 import { SessionsCard } from './SessionsCard';
-import { sendChange } from './sendCommand';
+import { sendChange } from '../sendCommand';
 
 type PeriodEdit = { period: EvaluationPeriod | null } | null;
 

@@ -3,8 +3,8 @@ import type {
   SurveillanceAssignment,
   SurveillanceSession,
   UnderstaffedSession,
-} from '../lib/documentTypes';
-import { hoursLabel, overlaps, sessionInterval } from './lookups';
+} from '../../lib/documentTypes';
+import { hoursLabel, overlaps, sessionInterval } from '../lookups';
 
 /** The last plan's assignments on the chosen period's sessions, in the plan's order. */
 export function periodAssignments(

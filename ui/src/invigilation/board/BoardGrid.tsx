@@ -1,6 +1,6 @@
 import { GripVertical, X } from 'lucide-react';
 
-import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../lib/documentTypes';
+import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
 import {
   assignLanes,
   clockText,
@@ -16,7 +16,14 @@ import {
   type Interval,
 } from './boardModel';
 import type { BoardView } from './boardEntries';
-import { className, disciplineName, frenchCollator, personName, roomLabel, sessionInterval } from './lookups';
+import {
+  className,
+  disciplineName,
+  frenchCollator,
+  personName,
+  roomLabel,
+  sessionInterval,
+} from '../lookups';
 
 export type BoardDrag =
   | { kind: 'sessions'; sessions: SurveillanceSession[] }

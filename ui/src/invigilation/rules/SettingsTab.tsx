@@ -1,19 +1,19 @@
 import { SlidersHorizontal, Trash2, UserCheck } from 'lucide-react';
 import { useState } from 'react';
 
-import { Badge } from '../kit/Badge';
-import { Button } from '../kit/Button';
-import { Card } from '../kit/Card';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { commandClient } from '../lib/commandClient';
-import type { SurveillanceSettings } from '../lib/documentTypes';
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { Card } from '../../kit/Card';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { commandClient } from '../../lib/commandClient';
+import type { SurveillanceSettings } from '../../lib/documentTypes';
 import { ConstraintDialog } from './ConstraintDialog';
 import { constraintText } from './constraintText';
-import { readCountSetting, readHoursSetting } from './formReaders';
-import type { TabProps } from './InvigilationPage';
-import { periodSessions } from './lookups';
-import { sendChange } from './sendCommand';
+import { readCountSetting, readHoursSetting } from '../formReaders';
+import type { TabProps } from '../InvigilationPage';
+import { periodSessions } from '../lookups';
+import { sendChange } from '../sendCommand';
 
 /** "Réglages & préférences": the generator's settings, sent at each change, and the per-person rules. */
 export function SettingsTab({ project, periodId }: TabProps) {

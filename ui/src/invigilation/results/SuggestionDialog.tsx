@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from 'react';
 
-import { Modal } from '../kit/Modal';
-import { commandClient } from '../lib/commandClient';
-import { runCommands, type RunStep } from '../lib/commandRun';
-import type { Institution, SurveillantKind } from '../lib/documentTypes';
-import { rejectionText } from '../lib/transports/transport';
-import { hoursLabel, personName } from './lookups';
-import { toastError } from './sendCommand';
+import { Modal } from '../../kit/Modal';
+import { commandClient } from '../../lib/commandClient';
+import { runCommands, type RunStep } from '../../lib/commandRun';
+import type { Institution, SurveillantKind } from '../../lib/documentTypes';
+import { rejectionText } from '../../lib/transports/transport';
+import { hoursLabel, personName } from '../lookups';
+import { toastError } from '../sendCommand';
 
 export interface SuggestionRequest {
   sessionId: string;

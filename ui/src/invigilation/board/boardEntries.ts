@@ -1,6 +1,6 @@
-import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../lib/documentTypes';
+import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
 import { plainText } from './boardModel';
-import { frenchCollator } from './lookups';
+import { frenchCollator } from '../lookups';
 
 export type BoardView = 'surveillant' | 'classe' | 'salle' | 'global';
 

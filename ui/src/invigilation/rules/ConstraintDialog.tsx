@@ -1,11 +1,11 @@
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import { commandClient } from '../lib/commandClient';
-import type { Institution, SurveillanceSession, SurveillantKind } from '../lib/documentTypes';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution, SurveillanceSession, SurveillantKind } from '../../lib/documentTypes';
 import {
   constraintOf,
   constraintTypeOptions,
@@ -20,8 +20,8 @@ import {
   levelsOf,
   poolChoices,
   poolOptions,
-} from './lookups';
-import { sendChange, toastError } from './sendCommand';
+} from '../lookups';
+import { sendChange, toastError } from '../sendCommand';
 
 interface ConstraintDialogProps {
   project: Institution;

@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 
-import type { Institution } from '../lib/documentTypes';
-import { installFakeHost } from '../lib/fakeHost';
-import { flushPendingAutosave, projectStore } from '../lib/projectStore';
-import { toastStore } from '../lib/toastStore';
+import type { Institution } from '../../lib/documentTypes';
+import { installFakeHost } from '../../lib/fakeHost';
+import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
 import { moveSession, moveSessions } from './sessionMoves';
-import { examSchool, session } from './testing/examSchool';
+import { examSchool, session } from '../testing/examSchool';
 
 const assign = (session_id: string, id: string) => ({
   session_id,

@@ -1,9 +1,9 @@
-import { commandClient } from '../lib/commandClient';
-import type { Institution, SurveillanceSession } from '../lib/documentTypes';
-import { projectStore } from '../lib/projectStore';
-import { rejectionText } from '../lib/transports/transport';
-import { minutesOf, overlaps, personName } from './lookups';
-import { toastError, toastSuccess } from './sendCommand';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
+import { projectStore } from '../../lib/projectStore';
+import { rejectionText } from '../../lib/transports/transport';
+import { minutesOf, overlaps, personName } from '../lookups';
+import { toastError, toastSuccess } from '../sendCommand';
 
 interface MoveOutcome {
   /** The last answer that came back, null when the move itself failed. */

@@ -1,9 +1,9 @@
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { commandClient } from '../lib/commandClient';
-import { confirmBox } from '../lib/confirmBox';
-import type { Institution } from '../lib/documentTypes';
-import { sendChange, toastSuccess } from './sendCommand';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { commandClient } from '../../lib/commandClient';
+import { confirmBox } from '../../lib/confirmBox';
+import type { Institution } from '../../lib/documentTypes';
+import { sendChange, toastSuccess } from '../sendCommand';
 
 const dayMonthYear = new Intl.DateTimeFormat('fr-FR', { day: '2-digit', month: 'long', year: 'numeric' });
 const hourMinute = new Intl.DateTimeFormat('fr-FR', { hour: '2-digit', minute: '2-digit' });

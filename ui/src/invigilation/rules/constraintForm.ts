@@ -1,5 +1,5 @@
-import type { SurveillanceConstraintKind, SurveillantKind } from '../lib/documentTypes';
-import { readWhole } from './formReaders';
+import type { SurveillanceConstraintKind, SurveillantKind } from '../../lib/documentTypes';
+import { readWhole } from '../formReaders';
 
 export type ConstraintType =
   | 'SubjectPreference'

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { automaticRooms, targetClasses, type SessionScope } from './sessionTargets';
-import { examSchool, room, session, studentSet } from './testing/examSchool';
+import { examSchool, room, session, studentSet } from '../testing/examSchool';
 
 const ids = (sets: { id: string }[]) => sets.map((set) => set.id);
 

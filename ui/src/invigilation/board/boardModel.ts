@@ -1,5 +1,5 @@
-import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../lib/documentTypes';
-import { minutesOf, overlaps, sessionInterval } from './lookups';
+import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
+import { minutesOf, overlaps, sessionInterval } from '../lookups';
 
 /** One row of the board is half an hour, drawn 26 px high. */
 export const rowMinutes = 30;

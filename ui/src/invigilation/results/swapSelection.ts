@@ -1,4 +1,4 @@
-import type { SurveillanceAssignment, SurveillantKind } from '../lib/documentTypes';
+import type { SurveillanceAssignment, SurveillantKind } from '../../lib/documentTypes';
 
 /** One assignment: who invigilates which session. */
 export interface AssignmentRef {

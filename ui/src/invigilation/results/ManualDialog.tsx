@@ -1,12 +1,12 @@
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { commandClient } from '../lib/commandClient';
-import type { Institution, SurveillantKind } from '../lib/documentTypes';
-import { poolChoices, poolOptions } from './lookups';
-import { sendChange } from './sendCommand';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution, SurveillantKind } from '../../lib/documentTypes';
+import { poolChoices, poolOptions } from '../lookups';
+import { sendChange } from '../sendCommand';
 
 /** "Affecter manuellement": a chosen person, locked on the session. */
 export function ManualDialog({

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import type { SurveillanceAssignment } from '../lib/documentTypes';
+import type { SurveillanceAssignment } from '../../lib/documentTypes';
 import {
   assignLanes,
   boardDays,
@@ -10,7 +10,7 @@ import {
   teachingBlocks,
   timeRange,
 } from './boardModel';
-import { examSchool, session, studentSet } from './testing/examSchool';
+import { examSchool, session, studentSet } from '../testing/examSchool';
 
 describe('timeRange', () => {
   it('keeps 08:00–17:00 at least and widens to whole hours', () => {
