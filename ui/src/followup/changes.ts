@@ -9,7 +9,7 @@ import type { FollowUpSession } from '../lib/followUp';
 import { projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
-import type { Target } from './bulkTargets';
+import type { Target } from './absences/bulkTargets';
 import { failurePrefix } from './texts';
 
 /** Sends one command; true when its answer reached the store. */

@@ -1,13 +1,13 @@
 import { CalendarCheck } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
-import { markMadeUp } from './changes';
-import { projectNames } from './sessionView';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import type { Institution } from '../../lib/documentTypes';
+import type { FollowUpSession } from '../../lib/followUp';
+import { markMadeUp } from '../changes';
+import { projectNames } from '../sessionView';
 
 interface MakeUpDialogProps {
   project: Institution;

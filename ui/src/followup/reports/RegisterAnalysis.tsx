@@ -1,14 +1,14 @@
 import { useState } from 'react';
 
-import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { todayDate } from '../lib/civilDate';
-import type { Institution, Teacher } from '../lib/documentTypes';
-import { overallRow, rowsByMonth, rowsBySubject } from '../lib/followUpReport';
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { todayDate } from '../../lib/civilDate';
+import type { Institution, Teacher } from '../../lib/documentTypes';
+import { overallRow, rowsByMonth, rowsBySubject } from '../../lib/followUpReport';
 import { exportTable, teacherAnalysisTable } from './exports';
 import { HoursTable } from './HoursTable';
 import { rangeOf, rangeText, type RangeChoice } from './reportRange';
 import { RangeChooser } from './RangeChooser';
-import { Segmented } from './Segmented';
+import { Segmented } from '../Segmented';
 
 /** A teacher's hours by month or by subject over the year, a month or a chosen range. */
 export function RegisterAnalysis({ project, teacher }: { project: Institution; teacher: Teacher }) {

@@ -1,25 +1,25 @@
 import { CalendarCheck, CalendarRange, CheckCircle2, Clock, NotebookText, UserX } from 'lucide-react';
 import { useState } from 'react';
 
-import { Badge } from '../kit/Badge';
-import { Button } from '../kit/Button';
-import { EmptyState } from '../kit/EmptyState';
-import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { StatTile } from '../kit/StatTile';
-import { TextField } from '../kit/TextField';
-import { monthLabel, todayDate } from '../lib/civilDate';
-import type { Institution, Teacher } from '../lib/documentTypes';
-import { teacherFollowUp, type FollowUpSession, type SessionStatus } from '../lib/followUp';
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { EmptyState } from '../../kit/EmptyState';
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { StatTile } from '../../kit/StatTile';
+import { TextField } from '../../kit/TextField';
+import { monthLabel, todayDate } from '../../lib/civilDate';
+import type { Institution, Teacher } from '../../lib/documentTypes';
+import { teacherFollowUp, type FollowUpSession, type SessionStatus } from '../../lib/followUp';
 import { exportTable, registerTable } from './exports';
-import { PageBar, pageOf } from './PageBar';
+import { PageBar, pageOf } from '../PageBar';
 import { RegisterAnalysis } from './RegisterAnalysis';
 import { monthsOf, registerSessions, type RegisterFilter, type RegisterView } from './registerFilter';
-import { Segmented } from './Segmented';
-import { SessionActions } from './SessionActions';
-import { projectNames } from './sessionView';
-import { reasonLabels, statusBadges, statusFilters, statusLabels } from './texts';
+import { Segmented } from '../Segmented';
+import { SessionActions } from '../day/SessionActions';
+import { projectNames } from '../sessionView';
+import { reasonLabels, statusBadges, statusFilters, statusLabels } from '../texts';
 
 interface RegisterDialogProps {
   project: Institution;

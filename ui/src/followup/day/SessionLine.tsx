@@ -1,9 +1,9 @@
-import { Badge } from '../kit/Badge';
-import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
+import { Badge } from '../../kit/Badge';
+import type { Institution } from '../../lib/documentTypes';
+import type { FollowUpSession } from '../../lib/followUp';
 import { SessionActions } from './SessionActions';
-import { periodLabel, projectNames } from './sessionView';
-import { statusBadges, statusLabels } from './texts';
+import { periodLabel, projectNames } from '../sessionView';
+import { statusBadges, statusLabels } from '../texts';
 
 interface SessionLineProps {
   project: Institution;

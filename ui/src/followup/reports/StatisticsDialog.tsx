@@ -1,26 +1,26 @@
 import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
 import { useState } from 'react';
 
-import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { StatTile } from '../kit/StatTile';
-import { todayDate } from '../lib/civilDate';
-import type { Institution } from '../lib/documentTypes';
-import { followUpSummary } from '../lib/followUp';
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { StatTile } from '../../kit/StatTile';
+import { todayDate } from '../../lib/civilDate';
+import type { Institution } from '../../lib/documentTypes';
+import { followUpSummary } from '../../lib/followUp';
 import {
   overallRow,
   rowsByMonth,
   rowsBySubject,
   rowsByTeacher,
   type ReportFilter,
-} from '../lib/followUpReport';
+} from '../../lib/followUpReport';
 import { exportTable, statisticsTable } from './exports';
 import { HoursTable } from './HoursTable';
 import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';
 import { RangeChooser } from './RangeChooser';
-import { Segmented } from './Segmented';
-import { reasonLabels } from './texts';
+import { Segmented } from '../Segmented';
+import { reasonLabels } from '../texts';
 
 interface StatisticsDialogProps {
   project: Institution;

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, expect, test } from 'vitest';
 
-import { installFakeHost } from '../lib/fakeHost';
-import { teacherFollowUp, teacherFollowUps } from '../lib/followUp';
-import { followUpSchool } from '../lib/followUpFixture';
-import { overallRow, rowsByMonth } from '../lib/followUpReport';
-import { toastStore } from '../lib/toastStore';
+import { installFakeHost } from '../../lib/fakeHost';
+import { teacherFollowUp, teacherFollowUps } from '../../lib/followUp';
+import { followUpSchool } from '../../lib/followUpFixture';
+import { overallRow, rowsByMonth } from '../../lib/followUpReport';
+import { toastStore } from '../../lib/toastStore';
 import {
   allTeachersTable,
   dayTable,
@@ -13,7 +13,7 @@ import {
   statisticsTable,
   teacherAnalysisTable,
 } from './exports';
-import { dayView } from './sessionView';
+import { dayView } from '../sessionView';
 
 const school = followUpSchool();
 const diallo = school.teachers[0];

@@ -1,20 +1,20 @@
 import { CalendarClock, Undo2 } from 'lucide-react';
 import { useState } from 'react';
 
-import { Badge } from '../kit/Badge';
-import { Button } from '../kit/Button';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import { daysBetween, todayDate } from '../lib/civilDate';
-import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
-import { cancelDeclaration } from './changes';
-import { PageBar, pageOf } from './PageBar';
-import type { AbsenceToMakeUp, PageFigures } from './pageFigures';
-import { nameMatches, periodLabel, projectNames } from './sessionView';
-import { cancelDeclarationTitle } from './texts';
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import { daysBetween, todayDate } from '../../lib/civilDate';
+import type { Institution } from '../../lib/documentTypes';
+import type { FollowUpSession } from '../../lib/followUp';
+import { cancelDeclaration } from '../changes';
+import { PageBar, pageOf } from '../PageBar';
+import type { AbsenceToMakeUp, PageFigures } from '../pageFigures';
+import { nameMatches, periodLabel, projectNames } from '../sessionView';
+import { cancelDeclarationTitle } from '../texts';
 
 interface AbsencesDialogProps {
   project: Institution;

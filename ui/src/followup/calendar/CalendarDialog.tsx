@@ -1,14 +1,14 @@
 import { CalendarDays, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import { commandClient } from '../lib/commandClient';
-import type { Institution, NonTeachingPeriod } from '../lib/documentTypes';
-import { change } from './changes';
+import { Button } from '../../kit/Button';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution, NonTeachingPeriod } from '../../lib/documentTypes';
+import { change } from '../changes';
 import { PeriodDialog } from './PeriodDialog';
 
 interface CalendarDialogProps {

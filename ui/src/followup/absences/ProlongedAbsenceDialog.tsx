@@ -1,16 +1,16 @@
 import { CalendarRange } from 'lucide-react';
 import { useState } from 'react';
 
-import { Modal } from '../kit/Modal';
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import { addDays } from '../lib/civilDate';
-import type { AttendanceReason, Institution, Teacher } from '../lib/documentTypes';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import { addDays } from '../../lib/civilDate';
+import type { AttendanceReason, Institution, Teacher } from '../../lib/documentTypes';
 import { prolongedAbsenceTargets } from './bulkTargets';
-import { declareTargets } from './changes';
+import { declareTargets } from '../changes';
 import { DeclareButtons } from './DeclareButtons';
-import { Segmented } from './Segmented';
-import { allReasons, reasonLabels } from './texts';
+import { Segmented } from '../Segmented';
+import { allReasons, reasonLabels } from '../texts';
 
 interface ProlongedAbsenceDialogProps {
   project: Institution;

@@ -1,11 +1,11 @@
 import { CalendarRange } from 'lucide-react';
 
-import { contrastTextColor } from '../documents/colors';
-import { paletteColor } from '../documents/timetable/palette';
-import { Badge } from '../kit/Badge';
-import { IconButton } from '../kit/IconButton';
-import type { Institution, Teacher } from '../lib/documentTypes';
-import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../lib/followUp';
+import { contrastTextColor } from '../../documents/colors';
+import { paletteColor } from '../../documents/timetable/palette';
+import { Badge } from '../../kit/Badge';
+import { IconButton } from '../../kit/IconButton';
+import type { Institution, Teacher } from '../../lib/documentTypes';
+import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../../lib/followUp';
 import { SessionLine } from './SessionLine';
 
 interface TeacherCardProps {

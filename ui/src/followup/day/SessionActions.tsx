@@ -1,10 +1,10 @@
 import { Undo2 } from 'lucide-react';
 
-import { Button } from '../kit/Button';
-import { IconButton } from '../kit/IconButton';
-import type { FollowUpSession } from '../lib/followUp';
-import { cancelDeclaration, validate } from './changes';
-import { cancelDeclarationTitle } from './texts';
+import { Button } from '../../kit/Button';
+import { IconButton } from '../../kit/IconButton';
+import type { FollowUpSession } from '../../lib/followUp';
+import { cancelDeclaration, validate } from '../changes';
+import { cancelDeclarationTitle } from '../texts';
 
 interface SessionActionsProps {
   session: FollowUpSession;

@@ -1,18 +1,18 @@
 import { Users } from 'lucide-react';
 import { useState } from 'react';
 
-import { Card } from '../kit/Card';
-import { ExportPdfButton } from '../documents/ExportPdfButton';
-import { EmptyState } from '../kit/EmptyState';
-import { TextField } from '../kit/TextField';
-import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession, SessionStatus } from '../lib/followUp';
+import { Card } from '../../kit/Card';
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { EmptyState } from '../../kit/EmptyState';
+import { TextField } from '../../kit/TextField';
+import type { Institution } from '../../lib/documentTypes';
+import type { FollowUpSession, SessionStatus } from '../../lib/followUp';
 import { DayBar } from './DayBar';
-import { allTeachersTable, dayTable, exportTable } from './exports';
-import { PageBar, pageOf } from './PageBar';
-import type { PageFigures } from './pageFigures';
-import { Segmented } from './Segmented';
-import { dayView, nameMatches, sessionsByTeacher } from './sessionView';
+import { allTeachersTable, dayTable, exportTable } from '../reports/exports';
+import { PageBar, pageOf } from '../PageBar';
+import type { PageFigures } from '../pageFigures';
+import { Segmented } from '../Segmented';
+import { dayView, nameMatches, sessionsByTeacher } from '../sessionView';
 import { TeacherCard } from './TeacherCard';
 
 const cardsPerPage = 24;

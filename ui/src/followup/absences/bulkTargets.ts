@@ -1,8 +1,8 @@
 /** The sessions a bulk declaration would touch, and the collective events already declared. */
-import { addDays, dayNumber, weekdayOf } from '../lib/civilDate';
-import type { AttendanceException, AttendanceReason, Institution } from '../lib/documentTypes';
-import { exceptionsOfBlock, followUpIndex, placementsOf, weekdayOfGridDay } from '../lib/followUpIndex';
-import { periodHolding } from './sessionView';
+import { addDays, dayNumber, weekdayOf } from '../../lib/civilDate';
+import type { AttendanceException, AttendanceReason, Institution } from '../../lib/documentTypes';
+import { exceptionsOfBlock, followUpIndex, placementsOf, weekdayOfGridDay } from '../../lib/followUpIndex';
+import { periodHolding } from '../sessionView';
 
 /** One session to declare: a placed block on a date. */
 export interface Target {

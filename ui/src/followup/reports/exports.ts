@@ -1,14 +1,14 @@
 /** The page's five PDF tables: what each holds, and how it is saved. */
-import { tableReportPdf } from '../documents/pdf/tableReportPdf';
-import { savePdfDocument } from '../documents/saveDocument';
-import { headerSubtitle } from '../documents/timetable/headerSubtitle';
-import type { ReportColumn, ReportRow } from '../documents/types';
-import { longDateLabel } from '../lib/civilDate';
-import type { Institution, Teacher } from '../lib/documentTypes';
-import type { FollowUpSession, TeacherFollowUp } from '../lib/followUp';
-import type { HoursReportRow } from '../lib/followUpReport';
-import { periodLabel, projectNames } from './sessionView';
-import { reasonLabels, statusLabels } from './texts';
+import { tableReportPdf } from '../../documents/pdf/tableReportPdf';
+import { savePdfDocument } from '../../documents/saveDocument';
+import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
+import type { ReportColumn, ReportRow } from '../../documents/types';
+import { longDateLabel } from '../../lib/civilDate';
+import type { Institution, Teacher } from '../../lib/documentTypes';
+import type { FollowUpSession, TeacherFollowUp } from '../../lib/followUp';
+import type { HoursReportRow } from '../../lib/followUpReport';
+import { periodLabel, projectNames } from '../sessionView';
+import { reasonLabels, statusLabels } from '../texts';
 
 export interface PdfTable {
   fileName: string;

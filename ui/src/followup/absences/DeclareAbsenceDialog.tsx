@@ -1,13 +1,13 @@
 import { UserX } from 'lucide-react';
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
-import { declareAbsence } from './changes';
-import { periodLabel, projectNames } from './sessionView';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import type { Institution } from '../../lib/documentTypes';
+import type { FollowUpSession } from '../../lib/followUp';
+import { declareAbsence } from '../changes';
+import { periodLabel, projectNames } from '../sessionView';
 
 interface DeclareAbsenceDialogProps {
   project: Institution;

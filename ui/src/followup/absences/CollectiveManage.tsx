@@ -1,17 +1,17 @@
 import { Undo2 } from 'lucide-react';
 import { useState } from 'react';
 
-import { Badge } from '../kit/Badge';
-import { Button } from '../kit/Button';
-import { EmptyState } from '../kit/EmptyState';
-import { IconButton } from '../kit/IconButton';
-import { TextField } from '../kit/TextField';
-import { commandClient } from '../lib/commandClient';
-import type { Institution } from '../lib/documentTypes';
+import { Badge } from '../../kit/Badge';
+import { Button } from '../../kit/Button';
+import { EmptyState } from '../../kit/EmptyState';
+import { IconButton } from '../../kit/IconButton';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution } from '../../lib/documentTypes';
 import { collectiveGroups, groupNote, type CollectiveGroup } from './bulkTargets';
-import { cancelDeclaration, changeAll, trimmedOrNull } from './changes';
-import { projectNames } from './sessionView';
-import { cancelDeclarationTitle, reasonLabels } from './texts';
+import { cancelDeclaration, changeAll, trimmedOrNull } from '../changes';
+import { projectNames } from '../sessionView';
+import { cancelDeclarationTitle, reasonLabels } from '../texts';
 
 /** The collective events declared: their note, their sessions, and cancelling them. */
 export function CollectiveManage({ project }: { project: Institution }) {

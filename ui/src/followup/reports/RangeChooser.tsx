@@ -1,6 +1,6 @@
-import { TextField } from '../kit/TextField';
+import { TextField } from '../../kit/TextField';
 import type { RangeChoice, RangeKind } from './reportRange';
-import { Segmented } from './Segmented';
+import { Segmented } from '../Segmented';
 
 interface RangeChooserProps {
   range: RangeChoice;

@@ -1,11 +1,11 @@
 import { useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import { commandClient } from '../lib/commandClient';
-import type { NonTeachingPeriod } from '../lib/documentTypes';
-import { change } from './changes';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { NonTeachingPeriod } from '../../lib/documentTypes';
+import { change } from '../changes';
 
 interface PeriodDialogProps {
   /** The period to change, or null to add one. */

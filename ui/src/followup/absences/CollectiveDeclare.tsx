@@ -1,12 +1,12 @@
 import { useState } from 'react';
 
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import type { AttendanceReason, Institution } from '../lib/documentTypes';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import type { AttendanceReason, Institution } from '../../lib/documentTypes';
 import { collectiveEventTargets, type EventScope } from './bulkTargets';
-import { declareTargets } from './changes';
+import { declareTargets } from '../changes';
 import { DeclareButtons } from './DeclareButtons';
-import { collectiveReasons, reasonLabels } from './texts';
+import { collectiveReasons, reasonLabels } from '../texts';
 
 interface CollectiveDeclareProps {
   project: Institution;

@@ -1,5 +1,5 @@
-import { EmptyState } from '../kit/EmptyState';
-import type { HoursReportRow } from '../lib/followUpReport';
+import { EmptyState } from '../../kit/EmptyState';
+import type { HoursReportRow } from '../../lib/followUpReport';
 
 interface HoursTableProps {
   heading: string;

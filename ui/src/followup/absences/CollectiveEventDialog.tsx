@@ -1,12 +1,12 @@
 import { Megaphone } from 'lucide-react';
 import { useState } from 'react';
 
-import { Modal } from '../kit/Modal';
-import type { Institution } from '../lib/documentTypes';
+import { Modal } from '../../kit/Modal';
+import type { Institution } from '../../lib/documentTypes';
 import { collectiveGroups } from './bulkTargets';
 import { CollectiveDeclare } from './CollectiveDeclare';
 import { CollectiveManage } from './CollectiveManage';
-import { Segmented } from './Segmented';
+import { Segmented } from '../Segmented';
 
 interface CollectiveEventDialogProps {
   project: Institution;

@@ -1,13 +1,13 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 
-import { Button } from '../kit/Button';
-import { IconButton } from '../kit/IconButton';
-import { SelectField } from '../kit/SelectField';
-import { TextField } from '../kit/TextField';
-import { addDays, todayDate } from '../lib/civilDate';
-import type { Institution } from '../lib/documentTypes';
-import type { SessionStatus } from '../lib/followUp';
-import { statusFilters } from './texts';
+import { Button } from '../../kit/Button';
+import { IconButton } from '../../kit/IconButton';
+import { SelectField } from '../../kit/SelectField';
+import { TextField } from '../../kit/TextField';
+import { addDays, todayDate } from '../../lib/civilDate';
+import type { Institution } from '../../lib/documentTypes';
+import type { SessionStatus } from '../../lib/followUp';
+import { statusFilters } from '../texts';
 
 interface DayBarProps {
   project: Institution;
