@@ -1,8 +1,8 @@
 import { Redo2, Undo2 } from 'lucide-react';
 
-import { IconButton } from '../kit/IconButton';
-import { projectStore } from '../lib/projectStore';
-import { unavailableDuringGeneration } from './texts';
+import { IconButton } from '../../kit/IconButton';
+import { projectStore } from '../../lib/projectStore';
+import { unavailableDuringGeneration } from '../texts';
 
 export function UndoRedoButtons() {
   const generating = projectStore((s) => s.generating);

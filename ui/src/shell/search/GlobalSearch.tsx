@@ -1,7 +1,7 @@
 import { Search } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { projectStore } from '../lib/projectStore';
+import { projectStore } from '../../lib/projectStore';
 import { SearchDialog } from './SearchDialog';
 import type { SearchResult } from './searchResults';
 

@@ -1,4 +1,4 @@
-import type { Institution, StudentSetLevel } from '../lib/documentTypes';
+import type { Institution, StudentSetLevel } from '../../lib/documentTypes';
 
 export type SearchKind = 'teacher' | 'class' | 'room' | 'subject';
 

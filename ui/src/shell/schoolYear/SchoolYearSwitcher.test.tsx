@@ -1,10 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 
-import type { Institution } from '../lib/documentTypes';
-import { installFakeHost, makeProject } from '../lib/fakeHost';
-import { flushPendingAutosave, projectStore } from '../lib/projectStore';
-import { toastStore } from '../lib/toastStore';
+import type { Institution } from '../../lib/documentTypes';
+import { installFakeHost, makeProject } from '../../lib/fakeHost';
+import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
 import { SchoolYearSwitcher } from './SchoolYearSwitcher';
 import { yearEntries } from './schoolYears';
 

@@ -1,10 +1,10 @@
 import { Calendar, Check, ChevronDown, Plus } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 
-import { commandClient } from '../lib/commandClient';
-import { projectStore } from '../lib/projectStore';
-import { toastStore } from '../lib/toastStore';
-import { rejectionText } from '../lib/transports/transport';
+import { commandClient } from '../../lib/commandClient';
+import { projectStore } from '../../lib/projectStore';
+import { toastStore } from '../../lib/toastStore';
+import { rejectionText } from '../../lib/transports/transport';
 import { NewSchoolYearDialog } from './NewSchoolYearDialog';
 import { yearEntries } from './schoolYears';
 

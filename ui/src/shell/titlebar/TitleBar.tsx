@@ -1,10 +1,10 @@
 import type { MouseEvent } from 'react';
 
-import { windowControls } from '../lib/window';
-import { GlobalSearch } from './GlobalSearch';
-import { HelpCentre } from './help/HelpCentre';
-import { navigationItem } from './navigation';
-import { SchoolYearSwitcher } from './SchoolYearSwitcher';
+import { windowControls } from '../../lib/window';
+import { GlobalSearch } from '../search/GlobalSearch';
+import { HelpCentre } from '../help/HelpCentre';
+import { navigationItem } from '../navigation';
+import { SchoolYearSwitcher } from '../schoolYear/SchoolYearSwitcher';
 import { ThemeToggle } from './ThemeToggle';
 import { TitleBarButtons } from './TitleBarButtons';
 import { UndoRedoButtons } from './UndoRedoButtons';

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 
-import type { Room, StudentSet, Subject, Teacher } from '../lib/documentTypes';
-import { makeProject } from '../lib/fakeHost';
+import type { Room, StudentSet, Subject, Teacher } from '../../lib/documentTypes';
+import { makeProject } from '../../lib/fakeHost';
 import { searchProject } from './searchResults';
 
 const teacher = (name: string, matricule: string | null = null): Teacher => ({

@@ -1,7 +1,7 @@
 import { Moon, Sun } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { applyTheme, readThemePreference, type Theme } from '../lib/theme';
+import { applyTheme, readThemePreference, type Theme } from '../../lib/theme';
 
 export function ThemeToggle() {
   const [theme, setTheme] = useState<Theme>('light');

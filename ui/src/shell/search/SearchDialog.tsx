@@ -1,8 +1,8 @@
 import { BookOpen, DoorOpen, School, Search, Users, X } from 'lucide-react';
 
-import type { Institution } from '../lib/documentTypes';
+import type { Institution } from '../../lib/documentTypes';
 import { searchProject, type SearchKind, type SearchResult } from './searchResults';
-import { closeLabel } from './texts';
+import { closeLabel } from '../texts';
 
 const kindIcons: Record<SearchKind, typeof Users> = {
   teacher: Users,

@@ -1,13 +1,13 @@
 import { Check, LoaderCircle, Plus } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { Button } from '../kit/Button';
-import { Modal } from '../kit/Modal';
-import { TextField } from '../kit/TextField';
-import { commandClient } from '../lib/commandClient';
-import type { Institution } from '../lib/documentTypes';
-import { toastStore } from '../lib/toastStore';
-import { rejectionText } from '../lib/transports/transport';
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { Institution } from '../../lib/documentTypes';
+import { toastStore } from '../../lib/toastStore';
+import { rejectionText } from '../../lib/transports/transport';
 import { progressTexts } from './schoolYears';
 
 interface NewSchoolYearDialogProps {

@@ -1,9 +1,9 @@
 import { Copy, Minus, Square, X, type LucideIcon } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { flushPendingAutosave } from '../lib/projectStore';
-import { windowControls } from '../lib/window';
-import { closeLabel } from './texts';
+import { flushPendingAutosave } from '../../lib/projectStore';
+import { windowControls } from '../../lib/window';
+import { closeLabel } from '../texts';
 
 const ignore = () => {};
 

@@ -2,7 +2,7 @@ import { PanelLeftClose } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import { LogoMark } from './LogoMark';
-import { navigationItems, type PageKey } from './navigation';
+import { navigationItems, type PageKey } from '../navigation';
 import { readSidebarCollapsed, storeSidebarCollapsed } from './sidebarState';
 import { useNarrowWindow } from './useNarrowWindow';
 
