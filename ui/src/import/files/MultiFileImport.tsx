@@ -10,7 +10,7 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFilesDialog } from '../../lib/window';
 import { AmberInfo, DropZone } from '../ImportParts';
-import { preparePdfReading, readTimetableFile } from '../timetableFile';
+import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import {
   buildBatchPreview,
   canImport,

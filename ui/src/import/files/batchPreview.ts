@@ -1,7 +1,7 @@
 import { findClassByName } from '../../lib/classNames';
 import type { Activity, Institution, StudentSet, TimeGrid } from '../../lib/documentTypes';
-import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../gridMapping';
-import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../nameMatching';
+import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
+import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../matching/nameMatching';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 
 /** The class choice that asks for the class to be created. */

@@ -4,7 +4,7 @@ import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import type { TimeGrid } from '../../lib/documentTypes';
-import type { MappedSession } from '../gridMapping';
+import type { MappedSession } from '../matching/gridMapping';
 import { WarningBox } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
 import type { ParsedTimetable } from '../timetableText';

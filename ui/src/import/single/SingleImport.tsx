@@ -8,11 +8,11 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog } from '../../lib/window';
 import { classesOf, levelsOf } from '../files/batchPreview';
-import { toImportedSession, type MappedSession } from '../gridMapping';
-import { pickTableForClass } from '../tableLabels';
-import { preparePdfReading, readTimetableFile } from '../timetableFile';
+import { toImportedSession, type MappedSession } from '../matching/gridMapping';
+import { pickTableForClass } from '../matching/tableLabels';
+import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
-import { readWordTimetables } from '../wordReader';
+import { readWordTimetables } from '../readers/wordReader';
 import { PreviewStep, type ReplaceChoice } from './PreviewStep';
 import {
   editAfterRemoval,

@@ -13,8 +13,8 @@ import { openFileDialog } from '../../lib/window';
 import { classesOf } from '../files/batchPreview';
 import { AmberInfo, DropZone } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
-import { classForTableLabel } from '../tableLabels';
-import { readWordTimetables, type WordTable } from '../wordReader';
+import { classForTableLabel } from '../matching/tableLabels';
+import { readWordTimetables, type WordTable } from '../readers/wordReader';
 import {
   associatedTables,
   doubledAssociations,

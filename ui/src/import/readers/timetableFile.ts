@@ -1,6 +1,6 @@
-import { base64ToBytes } from '../lib/excelModule';
+import { base64ToBytes } from '../../lib/excelModule';
 import { readExcelTimetables } from './excelReader';
-import type { ParsedTimetable } from './timetableText';
+import type { ParsedTimetable } from '../timetableText';
 
 /**
  * Loads pdf.js and starts its worker while the user is still choosing files (both take seconds on

@@ -7,7 +7,7 @@ import {
   toMinutes,
   type ParsedSession,
   type ParsedTimetable,
-} from './timetableText';
+} from '../timetableText';
 import { extractWordTables } from './wordTables';
 
 /** One class table of a Word document, offered to the user by its label. */

@@ -1,6 +1,6 @@
-import { compactKey } from '../lib/classNames';
-import type { Subject, Teacher } from '../lib/documentTypes';
-import { letterKey, type ParsedSession } from './timetableText';
+import { compactKey } from '../../lib/classNames';
+import type { Subject, Teacher } from '../../lib/documentTypes';
+import { letterKey, type ParsedSession } from '../timetableText';
 
 const timetableFileName = /^emploi[_ ]temps[_ ](.+?)(?:[_ ]\d{4})?\.[a-z]+$/i;
 

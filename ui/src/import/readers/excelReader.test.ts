@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { excelCellText, noClassName, noDayRow, readExcelTimetables, unreadableWorkbook } from './excelReader';
-import { planeteWorkbook } from './testing/planeteWorkbook';
+import { planeteWorkbook } from '../testing/planeteWorkbook';
 
 describe('cell text', () => {
   it.each<[unknown, string | null]>([

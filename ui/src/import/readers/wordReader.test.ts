@@ -1,7 +1,7 @@
 import JSZip from 'jszip';
 import { describe, expect, it } from 'vitest';
 
-import { wordDocument, type WordBlock, type WordCell } from './testing/wordDocument';
+import { wordDocument, type WordBlock, type WordCell } from '../testing/wordDocument';
 import {
   invalidWord,
   noClassTable,

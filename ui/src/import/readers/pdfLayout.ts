@@ -8,7 +8,7 @@ import {
   parseTimeRange,
   type ParsedSession,
   type ParsedTimetable,
-} from './timetableText';
+} from '../timetableText';
 
 /** One text item of a page: y grows upwards, so a larger y is higher on the page. */
 export interface TextItem {

@@ -1,6 +1,6 @@
 import type { Cell, Worksheet } from 'exceljs';
 
-import { loadExcel } from '../lib/excelModule';
+import { loadExcel } from '../../lib/excelModule';
 import {
   collapseSpaces,
   dayIndexOf,
@@ -9,7 +9,7 @@ import {
   parseTimeRange,
   type ParsedSession,
   type ParsedTimetable,
-} from './timetableText';
+} from '../timetableText';
 
 /** Shown for bytes the workbook library cannot open: an old .xls, a truncated or foreign file. */
 export const unreadableWorkbook =

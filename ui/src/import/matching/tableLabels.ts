@@ -1,4 +1,4 @@
-import { foldAccents } from './timetableText';
+import { foldAccents } from '../timetableText';
 
 /** "6ème A" → "6EMEA": accents folded, upper case, A to Z and 0 to 9 only. */
 export function tableLabelKey(text: string): string {

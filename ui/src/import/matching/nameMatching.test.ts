@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { classNameFromFileName, matchSubjectsAndTeachers, resolveTeacherClashes } from './nameMatching';
-import type { ParsedSession } from './timetableText';
+import type { ParsedSession } from '../timetableText';
 
 const course = (subjectName: string, teacherName: string, day = 0, from = 8, to = 9): ParsedSession => ({
   day,

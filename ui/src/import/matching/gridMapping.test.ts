@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
-import type { TimeGrid } from '../lib/documentTypes';
+import type { TimeGrid } from '../../lib/documentTypes';
 import { buildGridFromSessions, mapSessionsToGrid, periodWindows } from './gridMapping';
-import type { ParsedSession } from './timetableText';
+import type { ParsedSession } from '../timetableText';
 
 const grid: TimeGrid = {
   days: ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'],

@@ -1,4 +1,4 @@
-import { collapseSpaces } from './timetableText';
+import { collapseSpaces } from '../timetableText';
 
 /** A table of the document as a grid of cell texts, with what the paragraphs above it say. */
 export interface RawTable {

@@ -3,7 +3,7 @@ import { createRequire } from 'node:module';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 
 import { noPdfText } from './pdfLayout';
-import { textPdf } from './testing/textPdf';
+import { textPdf } from '../testing/textPdf';
 
 // pdf.js 6 relies on Promise.withResolvers, which Node 20 lacks (browsers have it).
 const promises = Promise as unknown as { withResolvers?: () => unknown };
