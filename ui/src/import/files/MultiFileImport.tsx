@@ -10,6 +10,7 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFilesDialog } from '../../lib/window';
 import { AmberInfo, DropZone } from '../ImportParts';
+import type { ReplaceChoice } from '../PreviewParts';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import {
   buildBatchPreview,
@@ -18,7 +19,6 @@ import {
   existingCourses,
   initialChoices,
   type ImportFileEntry,
-  type ReplaceChoice,
 } from './batchPreview';
 import { runBatchImport } from './batchRun';
 import { FilesResult } from './FilesResult';

@@ -13,7 +13,8 @@ import { pickTableForClass } from '../matching/tableLabels';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 import { readWordTimetables } from '../readers/wordReader';
-import { PreviewStep, type ReplaceChoice } from './PreviewStep';
+import type { ReplaceChoice } from '../PreviewParts';
+import { PreviewStep } from './PreviewStep';
 import {
   editAfterRemoval,
   existingCoursesOf,
