@@ -5,7 +5,7 @@
 import { commandClient } from '../lib/commandClient';
 import { runCommands } from '../lib/commandRun';
 import type { AttendanceReason, Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
+import type { FollowUpSession } from '../lib/followUp/followUp';
 import { projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';

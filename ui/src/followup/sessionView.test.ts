@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 
-import { followUpSchool } from '../lib/followUpFixture';
+import { followUpSchool } from '../lib/followUp/followUpFixture';
 import { absenceAge } from './absences/AbsencesDialog';
 import { dayView, periodLabel, projectNames, sessionsByTeacher } from './sessionView';
 

@@ -5,7 +5,7 @@ import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import type { Institution } from '../../lib/documentTypes';
-import type { FollowUpSession } from '../../lib/followUp';
+import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { declareAbsence } from '../changes';
 import { periodLabel, projectNames } from '../sessionView';
 

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
-import { addDays } from '../../lib/civilDate';
+import { addDays } from '../../lib/followUp/civilDate';
 import type { AttendanceReason, Institution, Teacher } from '../../lib/documentTypes';
 import { prolongedAbsenceTargets } from './bulkTargets';
 import { declareTargets } from '../changes';

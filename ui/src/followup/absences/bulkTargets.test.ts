@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 
 import type { AttendanceException } from '../../lib/documentTypes';
-import { followUpSchool } from '../../lib/followUpFixture';
+import { followUpSchool } from '../../lib/followUp/followUpFixture';
 import { collectiveEventTargets, collectiveGroups, groupNote, prolongedAbsenceTargets } from './bulkTargets';
 
 const school = followUpSchool();

@@ -1,7 +1,12 @@
 /** The sessions a bulk declaration would touch, and the collective events already declared. */
-import { addDays, dayNumber, weekdayOf } from '../../lib/civilDate';
+import { addDays, dayNumber, weekdayOf } from '../../lib/followUp/civilDate';
 import type { AttendanceException, AttendanceReason, Institution } from '../../lib/documentTypes';
-import { exceptionsOfBlock, followUpIndex, placementsOf, weekdayOfGridDay } from '../../lib/followUpIndex';
+import {
+  exceptionsOfBlock,
+  followUpIndex,
+  placementsOf,
+  weekdayOfGridDay,
+} from '../../lib/followUp/followUpIndex';
 import { periodHolding } from '../sessionView';
 
 /** One session to declare: a placed block on a date. */

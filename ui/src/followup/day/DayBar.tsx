@@ -4,9 +4,9 @@ import { Button } from '../../kit/Button';
 import { IconButton } from '../../kit/IconButton';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
-import { addDays, todayDate } from '../../lib/civilDate';
+import { addDays, todayDate } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
-import type { SessionStatus } from '../../lib/followUp';
+import type { SessionStatus } from '../../lib/followUp/followUp';
 import { statusFilters } from '../texts';
 
 interface DayBarProps {

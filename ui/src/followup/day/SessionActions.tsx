@@ -2,7 +2,7 @@ import { Undo2 } from 'lucide-react';
 
 import { Button } from '../../kit/Button';
 import { IconButton } from '../../kit/IconButton';
-import type { FollowUpSession } from '../../lib/followUp';
+import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { cancelDeclaration, validate } from '../changes';
 import { cancelDeclarationTitle } from '../texts';
 

@@ -1,6 +1,6 @@
 import { Badge } from '../../kit/Badge';
 import type { Institution } from '../../lib/documentTypes';
-import type { FollowUpSession } from '../../lib/followUp';
+import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { SessionActions } from './SessionActions';
 import { periodLabel, projectNames } from '../sessionView';
 import { statusBadges, statusLabels } from '../texts';

@@ -5,7 +5,7 @@ import { paletteColor } from '../../documents/timetable/palette';
 import { Badge } from '../../kit/Badge';
 import { IconButton } from '../../kit/IconButton';
 import type { Institution, Teacher } from '../../lib/documentTypes';
-import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../../lib/followUp';
+import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../../lib/followUp/followUp';
 import { SessionLine } from './SessionLine';
 
 interface TeacherCardProps {

@@ -6,7 +6,7 @@ import { ExportPdfButton } from '../../documents/ExportPdfButton';
 import { EmptyState } from '../../kit/EmptyState';
 import { TextField } from '../../kit/TextField';
 import type { Institution } from '../../lib/documentTypes';
-import type { FollowUpSession, SessionStatus } from '../../lib/followUp';
+import type { FollowUpSession, SessionStatus } from '../../lib/followUp/followUp';
 import { DayBar } from './DayBar';
 import { allTeachersTable, dayTable, exportTable } from '../reports/exports';
 import { PageBar, pageOf } from '../PageBar';

@@ -1,5 +1,5 @@
 import { EmptyState } from '../../kit/EmptyState';
-import type { HoursReportRow } from '../../lib/followUpReport';
+import type { HoursReportRow } from '../../lib/followUp/followUpReport';
 
 interface HoursTableProps {
   heading: string;

@@ -1,9 +1,9 @@
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
-import { todayDate } from '../../lib/civilDate';
+import { todayDate } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
-import { overallRow, rowsByMonth, rowsBySubject } from '../../lib/followUpReport';
+import { overallRow, rowsByMonth, rowsBySubject } from '../../lib/followUp/followUpReport';
 import { exportTable, teacherAnalysisTable } from './exports';
 import { HoursTable } from './HoursTable';
 import { rangeOf, rangeText, type RangeChoice } from './reportRange';

@@ -5,16 +5,16 @@ import { ExportPdfButton } from '../../documents/ExportPdfButton';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { StatTile } from '../../kit/StatTile';
-import { todayDate } from '../../lib/civilDate';
+import { todayDate } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
-import { followUpSummary } from '../../lib/followUp';
+import { followUpSummary } from '../../lib/followUp/followUp';
 import {
   overallRow,
   rowsByMonth,
   rowsBySubject,
   rowsByTeacher,
   type ReportFilter,
-} from '../../lib/followUpReport';
+} from '../../lib/followUp/followUpReport';
 import { exportTable, statisticsTable } from './exports';
 import { HoursTable } from './HoursTable';
 import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, expect, test } from 'vitest';
 
 import { installFakeHost } from '../../lib/fakeHost';
-import { teacherFollowUp, teacherFollowUps } from '../../lib/followUp';
-import { followUpSchool } from '../../lib/followUpFixture';
-import { overallRow, rowsByMonth } from '../../lib/followUpReport';
+import { teacherFollowUp, teacherFollowUps } from '../../lib/followUp/followUp';
+import { followUpSchool } from '../../lib/followUp/followUpFixture';
+import { overallRow, rowsByMonth } from '../../lib/followUp/followUpReport';
 import { toastStore } from '../../lib/toastStore';
 import {
   allTeachersTable,

@@ -3,10 +3,10 @@ import { tableReportPdf } from '../../documents/pdf/tableReportPdf';
 import { savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import type { ReportColumn, ReportRow } from '../../documents/types';
-import { longDateLabel } from '../../lib/civilDate';
+import { longDateLabel } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
-import type { FollowUpSession, TeacherFollowUp } from '../../lib/followUp';
-import type { HoursReportRow } from '../../lib/followUpReport';
+import type { FollowUpSession, TeacherFollowUp } from '../../lib/followUp/followUp';
+import type { HoursReportRow } from '../../lib/followUp/followUpReport';
 import { periodLabel, projectNames } from '../sessionView';
 import { reasonLabels, statusLabels } from '../texts';
 

@@ -1,5 +1,5 @@
 /** Which of a teacher's sessions the register lists. */
-import type { FollowUpSession, SessionStatus } from '../../lib/followUp';
+import type { FollowUpSession, SessionStatus } from '../../lib/followUp/followUp';
 
 export type RegisterView = 'day' | 'month' | 'custom' | 'all';
 

@@ -1,7 +1,7 @@
 /** The ranges the statistics and the register offer, as a report filter and a text. */
-import { longDateLabel, monthBounds, monthLabel } from '../../lib/civilDate';
+import { longDateLabel, monthBounds, monthLabel } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
-import type { ReportFilter } from '../../lib/followUpReport';
+import type { ReportFilter } from '../../lib/followUp/followUpReport';
 
 export type RangeKind = 'today' | 'month' | 'custom' | 'year';
 

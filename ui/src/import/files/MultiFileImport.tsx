@@ -8,7 +8,7 @@ import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFilesDialog } from '../../lib/window';
+import { openFilesDialog } from '../../lib/host/window';
 import { AmberInfo, DropZone } from '../ImportParts';
 import type { ReplaceChoice } from '../PreviewParts';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';

@@ -6,7 +6,7 @@ import { base64ToBytes } from '../../lib/excelModule';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog } from '../../lib/window';
+import { openFileDialog } from '../../lib/host/window';
 import { classesOf, levelsOf } from '../files/batchPreview';
 import { toImportedSession, type MappedSession } from '../matching/gridMapping';
 import { pickTableForClass } from '../matching/tableLabels';

@@ -9,7 +9,7 @@ import { base64ToBytes } from '../../lib/excelModule';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog } from '../../lib/window';
+import { openFileDialog } from '../../lib/host/window';
 import { classesOf } from '../files/batchPreview';
 import { AmberInfo, DropZone } from '../ImportParts';
 import { NoticeList } from '../NoticeList';

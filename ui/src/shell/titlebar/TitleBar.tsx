@@ -1,6 +1,6 @@
 import type { MouseEvent } from 'react';
 
-import { windowControls } from '../../lib/window';
+import { windowControls } from '../../lib/host/window';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { HelpCentre } from '../help/HelpCentre';
 import { navigationItem } from '../navigation';

@@ -2,7 +2,7 @@ import { Copy, Minus, Square, X, type LucideIcon } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import { flushPendingAutosave } from '../../lib/projectStore';
-import { windowControls } from '../../lib/window';
+import { windowControls } from '../../lib/host/window';
 import { closeLabel } from '../texts';
 
 const ignore = () => {};

@@ -9,7 +9,7 @@ import type {
   Institution,
   NonTeachingPeriod,
   PlacedActivity,
-} from './documentTypes';
+} from '../documentTypes';
 
 /** Whether the date lies in one of the periods, both ends included. */
 export function isInNonTeachingPeriod(date: string, periods: readonly NonTeachingPeriod[]): boolean {

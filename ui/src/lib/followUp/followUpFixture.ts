@@ -1,5 +1,5 @@
-import type { Activity, AttendanceException, Institution, PlacedActivity } from './documentTypes';
-import { makeProject } from './fakeHost';
+import type { Activity, AttendanceException, Institution, PlacedActivity } from '../documentTypes';
+import { makeProject } from '../fakeHost';
 
 /**
  * For tests: a small CEM over six weeks of September and October 2024, with a week of vacation

@@ -14,7 +14,7 @@ import type {
   AttendanceStatus,
   Institution,
   PlacedActivity,
-} from './documentTypes';
+} from '../documentTypes';
 import {
   blockDuration,
   datesOf,

@@ -4,7 +4,7 @@
  * teacher, subject or month.
  */
 import { isReadableDate, monthLabel } from './civilDate';
-import type { AttendanceException, Institution } from './documentTypes';
+import type { AttendanceException, Institution } from '../documentTypes';
 import type { SessionStatus } from './followUp';
 import { blockDuration, datesOf, exceptionsOfBlock, followUpIndex, placementsOf } from './followUpIndex';
 

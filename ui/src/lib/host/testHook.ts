@@ -1,4 +1,4 @@
-import { commandClient } from './commandClient';
+import { commandClient } from '../commandClient';
 import { emitEvent, invokeCommand, listenToEvent } from './host';
 
 declare global {

@@ -1,13 +1,8 @@
 // @vitest-environment node
 import { describe, expect, test } from 'vitest';
 
-import type { NonTeachingPeriod } from './documentTypes';
-import {
-  followUpSummary,
-  sessionsOfDay,
-  teacherFollowUp,
-  teacherFollowUps,
-} from './followUp';
+import type { NonTeachingPeriod } from '../documentTypes';
+import { followUpSummary, sessionsOfDay, teacherFollowUp, teacherFollowUps } from './followUp';
 import { followUpSchool } from './followUpFixture';
 import { isInNonTeachingPeriod, isOnGridDay, weeklyDates } from './followUpIndex';
 

@@ -1,8 +1,8 @@
-import { createDesktopTransport, desktopHandler } from './transports/desktop';
-import { createLoopbackTransport } from './transports/loopback';
-import type { EventHandler, Transport, Unlisten } from './transports/transport';
+import { createDesktopTransport, desktopHandler } from '../transports/desktop';
+import { createLoopbackTransport } from '../transports/loopback';
+import type { EventHandler, Transport, Unlisten } from '../transports/transport';
 
-export type { HostEvent, Unlisten } from './transports/transport';
+export type { HostEvent, Unlisten } from '../transports/transport';
 
 let transport: Transport | null = null;
 
