@@ -1,6 +1,6 @@
-import { commandClient } from '../../lib/commandClient';
+import { commandClient, type ConstraintDraft } from '../../lib/commandClient';
 import type { Activity, Constraint } from '../../lib/documentTypes';
-import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
+import { addFailed, changeFailed, confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import type { Lookups } from '../shared/lookups';
 import { recordRuleSummary } from './recordRules';
 
@@ -14,4 +14,11 @@ export function deleteRecordRule(constraint: Constraint, lookups: Lookups, noun 
 export function deleteCourse(activity: Activity, name: string | undefined): void {
   if (!confirmDelete(`Supprimer l'activité ${quotedName(name ?? 'activité')}`)) return;
   void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
+}
+
+/** Adds the rule, or changes `constraint` into it; true once the project holds it. */
+export function saveRecordRule(constraint: Constraint | null, draft: ConstraintDraft): Promise<boolean> {
+  return constraint
+    ? send(() => commandClient.updateConstraint(constraint.id, draft), changeFailed)
+    : send(() => commandClient.addConstraint(draft), addFailed);
 }
