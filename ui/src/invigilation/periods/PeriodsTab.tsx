@@ -1,4 +1,4 @@
-import { CalendarRange, Pencil, Trash2 } from 'lucide-react';
+import { CalendarRange } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
@@ -12,6 +12,7 @@ import type { TabProps } from '../InvigilationPage';
 import { NameDialog } from '../NameDialog';
 import { SessionsCard } from './SessionsCard';
 import { sendChange } from '../sendCommand';
+import { RowActions } from '../RowActions';
 
 type PeriodEdit = { period: EvaluationPeriod | null } | null;
 
@@ -65,14 +66,7 @@ export function PeriodsTab({ project, periodId, onChoosePeriod }: TabProps) {
                 </div>
                 {/* The row buttons act on their period without choosing it. */}
                 <div className="flex gap-1" onClick={(event) => event.stopPropagation()}>
-                  <Button variant="ghost" size="sm" onClick={() => setEditing({ period })}>
-                    <Pencil size={14} aria-hidden="true" />
-                    Modifier
-                  </Button>
-                  <Button variant="ghost" size="sm" onClick={() => remove(period)}>
-                    <Trash2 size={14} aria-hidden="true" />
-                    Supprimer
-                  </Button>
+                  <RowActions onEdit={() => setEditing({ period })} onDelete={() => remove(period)} />
                 </div>
               </li>
             ))}

@@ -1,4 +1,4 @@
-import { BookCopy, CalendarDays, ClipboardList, FileDown, FileUp, Pencil, Plus, Trash2 } from 'lucide-react';
+import { BookCopy, CalendarDays, ClipboardList, FileDown, FileUp, Plus } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
@@ -17,6 +17,7 @@ import { className, disciplineName, hoursLabel, periodSessions, roomLabel } from
 import { Pager, pageSize } from '../Pager';
 import { SessionDialog, type SessionDialogOpening } from './SessionDialog';
 import { sendChange } from '../sendCommand';
+import { RowActions } from '../RowActions';
 
 /** The chosen period's sessions, 20 a page, with the session dialog. */
 export function SessionsCard({ project, period }: { project: Institution; period: EvaluationPeriod }) {
@@ -80,18 +81,10 @@ export function SessionsCard({ project, period }: { project: Institution; period
                   {`${session.date} à ${session.start_time} · ${hoursLabel(session.duration_hours)} · ${roomLabel(project, session.room_id)} · ${session.required_surveillants} surveillant(s)`}
                 </div>
               </div>
-              <Button
-                variant="ghost"
-                size="sm"
-                onClick={() => setDialog({ session, date: '', startTime: '' })}
-              >
-                <Pencil size={14} aria-hidden="true" />
-                Modifier
-              </Button>
-              <Button variant="ghost" size="sm" onClick={() => remove(session)}>
-                <Trash2 size={14} aria-hidden="true" />
-                Supprimer
-              </Button>
+              <RowActions
+                onEdit={() => setDialog({ session, date: '', startTime: '' })}
+                onDelete={() => remove(session)}
+              />
             </li>
           ))}
         </ul>
