@@ -7,7 +7,10 @@ namespace {
 
 void add_session(EntityDays& days, std::uint64_t day, const DayInterval& interval,
                  std::size_t day_periods) {
-  DayEntries& entries = days[day];  // a session of 0 periods still makes its day present
+  auto at = std::lower_bound(days.begin(), days.end(), day,
+                             [](const auto& present, std::uint64_t d) { return present.first < d; });
+  if (at == days.end() || at->first != day) at = days.insert(at, {day, DayEntries{}});
+  DayEntries& entries = at->second;  // a session of 0 periods still makes its day present
   if (entries.intervals.empty()) {  // a day's own size at once, not a few growths
     entries.periods.reserve(day_periods);
     entries.intervals.reserve(day_periods);

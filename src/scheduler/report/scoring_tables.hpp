@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/school/activity.hpp"
@@ -27,8 +28,9 @@ struct DayEntries {
   std::vector<DayInterval> intervals;  // one per session, in timetable order
 };
 
-// Present days in grid order, so that texts come out in a stable order.
-using EntityDays = std::map<std::uint64_t, DayEntries>;
+// Present days in grid order, so that texts come out in a stable order. A sorted list rather
+// than a tree: a week has few days, and an attempt's scoring builds one per person.
+using EntityDays = std::vector<std::pair<std::uint64_t, DayEntries>>;
 
 using ActivityIndex = std::unordered_map<std::string_view, const model::Activity*>;
 
