@@ -100,6 +100,7 @@ class MinimumRepair : public WeekMoves {
   bool improve(const DayRule& rule, std::uint64_t day) {
     std::vector<Target> found = targets(rule, day);
     random_.shuffle(found);
+    std::erase_if(found, [&](const Target& target) { return !may_lower(rule, target); });
     for (const bool chains : {false, true}) {
       for (const Target& target : found) {
         const auto move =
@@ -111,6 +112,26 @@ class MinimumRepair : public WeekMoves {
       }
     }
     return false;
+  }
+
+  // Whether the unit's move lowers what the rule itself counts, judged on the person's week
+  // alone; a target where the person is busy (their own lesson would step aside) is kept. A move
+  // that leaves the rule at fault as much as before only helps through the sessions in its way,
+  // which seldom happens and costs most of a descent to find out.
+  bool may_lower(const DayRule& rule, const Target& target) const {
+    Week days = week(rule);
+    const std::uint64_t before = week_cost(rule, days, model_.break_mask());
+    DayMask arriving = 0;
+    for (std::size_t member : target.unit) {
+      const Placement& p = placements_[member];
+      if (!involves(rule, p)) continue;
+      const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
+      days[p.day] &= ~model_.block_mask(p.day, p.period, duration);
+      arriving |= model_.block_mask(target.slot.day, target.slot.period, duration);
+    }
+    if ((days[target.slot.day] & arriving) != 0) return true;
+    days[target.slot.day] |= arriving;
+    return week_cost(rule, days, model_.break_mask()) < before;
   }
 
   // The units of the rule's person, to every start in `day` when they stand elsewhere, or to

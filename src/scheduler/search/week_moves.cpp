@@ -46,15 +46,26 @@ std::vector<std::size_t> WeekMoves::unit_of(std::size_t position) const {
 }
 
 // The units on the slot's day, over the periods a member would cover, that share a teacher or a
-// class with it.
+// class with it. Only the sessions covering those cells are looked at, in Placement order.
 std::optional<std::vector<std::vector<std::size_t>>> WeekMoves::in_the_way(
-    const std::vector<std::size_t>& unit, const model::TimeSlot& slot) const {
+    const std::vector<std::size_t>& unit, const model::TimeSlot& slot) {
+  std::vector<std::size_t> near;
+  for (std::size_t member : unit) {
+    const std::uint32_t duration = occurrences_[placements_[member].occurrence_index].duration;
+    const std::uint64_t end = std::min<std::uint64_t>(slot.period + duration, model_.cell_periods());
+    for (std::uint64_t period = slot.period; period < end; ++period) {
+      const std::vector<std::size_t>& here = covering({slot.day, period});
+      near.insert(near.end(), here.begin(), here.end());
+    }
+  }
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
   std::vector<std::vector<std::size_t>> found;
   std::size_t sessions = 0;
   std::vector<std::size_t> counted = unit;
-  for (std::size_t position = 0; position < placements_.size(); ++position) {
+  for (std::size_t position : near) {
     const Placement& q = placements_[position];
-    if (q.day != slot.day || lists_position(counted, position)) continue;
+    if (lists_position(counted, position)) continue;
     const Occurrence& o = occurrences_[q.occurrence_index];
     const DayMask taken = model_.block_mask(q.day, q.period, o.duration);
     const bool blocks = std::any_of(unit.begin(), unit.end(), [&](std::size_t member) {

@@ -58,7 +58,7 @@ class WeekMoves : public WeekRules {
 
  private:
   std::optional<std::vector<std::vector<std::size_t>>> in_the_way(
-      const std::vector<std::size_t>& unit, const model::TimeSlot& slot) const;
+      const std::vector<std::size_t>& unit, const model::TimeSlot& slot);
   std::optional<std::vector<Placement>> place_at(const std::vector<Placement>& members,
                                                  const model::TimeSlot& slot);
   std::optional<std::vector<Placement>> best_start(const std::vector<Placement>& members);
