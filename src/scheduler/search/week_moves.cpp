@@ -22,7 +22,17 @@ bool lists_position(const std::vector<std::size_t>& positions, std::size_t posit
 
 WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurrence>& occurrences,
                      SchedulingModel& model, std::vector<Placement>& placements)
-    : WeekRules(project, occurrences, model, placements), model_(model), placements_(placements) {}
+    : WeekRules(project, occurrences, model, placements),
+      model_(model),
+      placements_(placements),
+      counted_(rules_.size(), 0) {
+  for (std::size_t rule = 0; rule < rules_.size(); ++rule) {
+    auto& rules_of = rules_[rule].teacher ? teacher_rules_ : set_rules_;
+    const Index person = rules_[rule].person;
+    if (rules_of.size() <= person) rules_of.resize(person + 1);
+    rules_of[person].push_back(rule);
+  }
+}
 
 bool WeekMoves::involves(const DayRule& rule, const Placement& p) const {
   const ActivityRef& activity = activity_of(p);
@@ -261,13 +271,26 @@ void WeekMoves::restore(const std::vector<Placement>& kept) {
   }
 }
 
-// The cost of every rule on a teacher or a set of one of the sessions, as the week now stands.
+// The cost of every rule on a teacher or a set of one of the sessions, as the week now stands,
+// each rule counted once.
 std::uint64_t WeekMoves::cost_touching(const std::vector<Placement>& sessions) const {
+  if (++counted_mark_ == 0) {
+    std::fill(counted_.begin(), counted_.end(), 0);
+    counted_mark_ = 1;
+  }
   std::uint64_t sum = 0;
-  for (const DayRule& rule : rules_) {
-    const bool touched = std::any_of(sessions.begin(), sessions.end(),
-                                     [&](const Placement& p) { return involves(rule, p); });
-    if (touched) sum += week_cost(rule, week(rule), model_.break_mask());
+  const auto add = [&](const std::vector<std::vector<std::size_t>>& rules_of, Index person) {
+    if (person >= rules_of.size()) return;
+    for (std::size_t rule : rules_of[person]) {
+      if (counted_[rule] == counted_mark_) continue;
+      counted_[rule] = counted_mark_;
+      sum += week_cost(rules_[rule], week(rules_[rule]), model_.break_mask());
+    }
+  };
+  for (const Placement& p : sessions) {
+    const ActivityRef& activity = activity_of(p);
+    for (Index teacher : activity.teachers) add(teacher_rules_, teacher);
+    for (Index set : activity.own_sets) add(set_rules_, set);
   }
   return sum;
 }
