@@ -15,6 +15,9 @@ constexpr std::size_t kMaxPasses = 64;
 // kStrongestShake moves.
 constexpr std::size_t kStrongerEvery = 150;
 constexpr std::size_t kStrongestShake = 5;
+// Once stuck, one week in this many that owes one more than the best becomes the walk's
+// standing point.
+constexpr std::size_t kWorseOdds = 8;
 // A shake tries this many random moves before it gives up.
 constexpr std::size_t kShakeTries = 50;
 
@@ -41,7 +44,9 @@ class MinimumRepair : public WeekMoves {
     if (empty()) return;
     descend(cancelled);
     std::uint64_t best = total();
-    std::vector<Placement> kept = placements_;
+    std::uint64_t current = best;
+    std::vector<Placement> kept = placements_;  // the best week
+    std::vector<Placement> here = placements_;  // the week the walk stands on
     std::size_t stuck = 0;  // kicks since the shortfall last fell
     for (std::size_t kick = 0; kick < kicks && best > 0; ++kick) {
       if (cancelled && cancelled()) break;
@@ -56,12 +61,19 @@ class MinimumRepair : public WeekMoves {
       const std::uint64_t reached = total();
       stuck = reached < best ? 0 : stuck + 1;
       if (reached <= best) {
-        best = reached;
-        kept = placements_;
+        best = current = reached;
+        kept = here = placements_;
+      } else if (reached <= current || (stuck >= kStrongerEvery && reached == best + 1 &&
+                                        random_.below(kWorseOdds) == 0)) {
+        // Once stuck, the walk may stand one above the best for a while: the way out of a
+        // neighbourhood sometimes passes through a slightly worse week.
+        current = reached;
+        here = placements_;
       } else {
-        restore(kept);
+        restore(here);
       }
     }
+    if (current != best) restore(kept);
   }
 
  private:
