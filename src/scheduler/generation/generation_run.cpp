@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "model/generation_score.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
