@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/generation/generation_progress.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/generation_minimums.hpp"
@@ -225,6 +227,45 @@ TEST(GenerationRun, AWeekOwesADayTooManyThatNoLessonAloneIsRefusedFor) {
       EXPECT_EQ(debt, 0u);
     }
   }
+}
+
+TEST(AttemptBuilder, AStoppedAttemptListsEverySessionItLeftUndecided) {
+  // 20 lessons and a locked one: an attempt stopped at its first look (after kStopCheckUnits
+  // units) places the lock and the units before it and lists every other session unplaced; a
+  // stop test that never fires changes nothing.
+  SchoolBuilder school;
+  school.grid(5, 6).activity(lesson("locked", {"TL"}, {"cl"},
+                                    {block(1, BlockRelation::Free, model::TimeSlot{0, 0})}));
+  for (int index = 0; index < 20; ++index) {
+    school.activity(lesson("L" + std::to_string(index), {"T" + std::to_string(index % 7)},
+                           {"c" + std::to_string(index % 5)}));
+  }
+  const model::Institution project = school.build();
+  const std::vector<Occurrence> occurrences = expand_occurrences(project.activities);
+  const SchedulingModel empty = build_scheduling_model(project);
+  const SearchFacts facts(project, occurrences, empty);
+  const AttemptBuilder builder(facts, empty, {});
+  const auto build = [&](const std::function<bool()>& stop) {
+    GenerationRandom random(7);
+    return builder.build(random, stop);
+  };
+  const BuiltWeek stopped = build([] { return true; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.placements.size(), kStopCheckUnits);  // the lock, then 15 units
+  std::vector<std::size_t> seen;
+  for (const Placement& p : stopped.placements) seen.push_back(p.occurrence_index);
+  seen.insert(seen.end(), stopped.unplaced.begin(), stopped.unplaced.end());
+  std::sort(seen.begin(), seen.end());
+  std::vector<std::size_t> every(occurrences.size());
+  for (std::size_t index = 0; index < every.size(); ++index) every[index] = index;
+  EXPECT_EQ(seen, every);
+
+  const BuiltWeek plain = build({});
+  const BuiltWeek watched = build([] { return false; });
+  EXPECT_FALSE(watched.stopped);
+  EXPECT_EQ(watched.placements, plain.placements);
+  EXPECT_EQ(watched.unplaced, plain.unplaced);
+  EXPECT_EQ(plain.placements.size(), occurrences.size());
 }
 
 TEST(GenerationProgress, FullGenerationMarksOnlyTheSearchDeep) {

@@ -29,6 +29,7 @@ struct Timetable {
   std::vector<Placement> placements;
   std::vector<std::size_t> unplaced;
   std::uint32_t penalty = 0;
+  bool stopped = false;  // an attempt given up at a cancel: never kept
 };
 
 // Iterations of every search thread between two looks at who leads.
@@ -128,9 +129,14 @@ class Run {
     const std::uint32_t threads = generation_thread_count(request_.threads, count);
     statistics_.threads = std::max(statistics_.threads, threads);
     std::optional<Timetable> best;
+    const std::function<bool()> cancelled = [cancel = request_.cancel] {
+      return is_cancelled(cancel);
+    };
     const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
       GenerationRandom random = GenerationRandom::stream(seed, attempt);
-      BuiltWeek week = builder.build(random);
+      // Every attempt but the first gives up at a cancel: the run answers what it had before.
+      BuiltWeek week = attempt == 0 ? builder.build(random) : builder.build(random, cancelled);
+      if (week.stopped) return Timetable{{}, {}, 0, true};
       const std::uint32_t penalty =
           model::soft_violation_total(penalty_of(week.model, week.placements));
       return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
@@ -142,6 +148,10 @@ class Run {
     };
     const std::function<bool(std::uint32_t, Timetable&&)> take = [&](std::uint32_t attempt,
                                                                      Timetable&& made) {
+      if (made.stopped) {
+        cancelled_ = true;
+        return false;
+      }
       ++statistics_.attempts;
       const bool better =
           !best || made.unplaced.size() < best->unplaced.size() ||
