@@ -245,6 +245,8 @@ class Search {
     cost += random_.below(10);
     cost += 100ULL * conflicts.size();
     for (std::size_t position : conflicts) {
+      // A session of an option group weighs twice: its whole group leaves with it.
+      if (occurrences_[placements_[position].occurrence_index].group) cost += 100;
       const auto count = move_counts_.find(placements_[position].occurrence_index);
       if (count != move_counts_.end()) cost += 10ULL * count->second;
     }
