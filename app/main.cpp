@@ -13,7 +13,7 @@
 #include "app/options.hpp"
 #include "app/serve.hpp"
 #include "commands/commands.hpp"
-#include "commands/session_commands.hpp"
+#include "commands/project/session_commands.hpp"
 #include "config/config.hpp"
 #include "host/host.hpp"
 #include "host/window/window.hpp"

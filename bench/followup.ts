@@ -24,15 +24,15 @@ import type {
   AttendanceStatus,
   Institution,
 } from "../ui/src/lib/documentTypes";
-import { followUpSummary } from "../ui/src/lib/followUp";
-import { weeklyDates } from "../ui/src/lib/followUpIndex";
+import { followUpSummary } from "../ui/src/lib/followUp/followUp";
+import { weeklyDates } from "../ui/src/lib/followUp/followUpIndex";
 import {
   overallRow,
   reportSessions,
   rowsByMonth,
   rowsBySubject,
   rowsByTeacher,
-} from "../ui/src/lib/followUpReport";
+} from "../ui/src/lib/followUp/followUpReport";
 
 const root = path.resolve(import.meta.dirname, "..");
 const option = (name: string, fallback: number) => {

@@ -15,7 +15,7 @@
 #include "bench/generation_figures.hpp"
 #include "bench/subcommands.hpp"
 #include "bench/synthetic_school.hpp"
-#include "model/generation_score.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "platform/platform.hpp"
 #include "scheduler/scheduler.hpp"
 

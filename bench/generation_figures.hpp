@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "json/result.hpp"
-#include "model/generation.hpp"
-#include "model/generation_score.hpp"
+#include "model/timetable/generation.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "model/institution.hpp"
 #include "scheduler/scheduler.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "assistant/reading_answers.hpp"
 #include "assistant/reading_parameters.hpp"
-#include "model/surveillance_settings.hpp"
+#include "model/surveillance/surveillance_settings.hpp"
 
 namespace vorne::assistant {
 namespace {

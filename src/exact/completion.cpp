@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/generation_score.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::exact {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "exact/solver_exchange.hpp"
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "scheduler/scheduler.hpp"
 

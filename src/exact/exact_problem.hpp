@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "model/pair_codec.hpp"
-#include "model/record.hpp"
-#include "model/tuple_codec.hpp"
+#include "model/codec/pair_codec.hpp"
+#include "model/codec/record.hpp"
+#include "model/codec/tuple_codec.hpp"
 
 namespace vorne::exact {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exact/exact_problem.hpp"
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 
 namespace vorne::exact {

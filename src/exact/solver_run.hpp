@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "exact/solver_location.hpp"
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "scheduler/scheduler.hpp"
 

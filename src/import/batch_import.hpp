@@ -12,7 +12,7 @@
 #include "import/import_answers.hpp"
 #include "json/result.hpp"
 #include "model/institution.hpp"
-#include "model/timetable_import.hpp"
+#include "model/timetable/timetable_import.hpp"
 
 namespace vorne::import {
 

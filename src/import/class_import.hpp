@@ -16,7 +16,7 @@
 #include "import/placement_pass.hpp"
 #include "json/result.hpp"
 #include "model/institution.hpp"
-#include "model/timetable_import.hpp"
+#include "model/timetable/timetable_import.hpp"
 
 namespace vorne::import {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/institution.hpp"
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 
 namespace vorne::import {
 

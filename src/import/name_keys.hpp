@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/activity.hpp"
-#include "model/teacher.hpp"
+#include "model/school/activity.hpp"
+#include "model/school/teacher.hpp"
 
 namespace vorne::import {
 

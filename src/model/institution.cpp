@@ -1,6 +1,6 @@
 #include "model/institution.hpp"
 
-#include "model/record_readers.hpp"
+#include "model/codec/record_readers.hpp"
 
 namespace vorne::model {
 

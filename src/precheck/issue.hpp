@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 
 namespace vorne::precheck {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/activity.hpp"
+#include "model/school/activity.hpp"
 #include "precheck/issue.hpp"
 #include "precheck/name_index.hpp"
 

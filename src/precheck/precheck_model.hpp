@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/activity.hpp"
+#include "model/school/activity.hpp"
 #include "model/institution.hpp"
-#include "model/time_grid.hpp"
+#include "model/school/time_grid.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::precheck {

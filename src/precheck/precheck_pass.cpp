@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "precheck/issue_order.hpp"
-#include "precheck/precheck_checks.hpp"
+#include "precheck/checks/precheck_checks.hpp"
 
 namespace vorne::precheck {
 namespace {

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/activity.hpp"
-#include "model/student_set.hpp"
-#include "model/time_grid.hpp"
+#include "model/school/activity.hpp"
+#include "model/school/student_set.hpp"
+#include "model/school/time_grid.hpp"
 
 namespace vorne::precheck {
 

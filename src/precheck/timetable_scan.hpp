@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "precheck/issue.hpp"
 #include "precheck/project_facts.hpp"

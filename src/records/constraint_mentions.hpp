@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/constraint.hpp"
-#include "model/surveillance_constraint.hpp"
+#include "model/rules/constraint.hpp"
+#include "model/surveillance/surveillance_constraint.hpp"
 
 namespace vorne::records {
 

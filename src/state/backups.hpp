@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 
 namespace vorne::state {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/surveillance_exams.hpp"
+#include "model/surveillance/surveillance_exams.hpp"
 
 namespace vorne::surveillance {
 

@@ -209,7 +209,16 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     assert.deepEqual(seen, expected);
   };
   const before = await figures();
-  const hours = activities.get(first.activity_id).blocks[first.block_index]
+  // The card's first "Marquer absent" is the teacher's earliest session of the day, which may be
+  // one of the chosen class's rather than `first`.
+  const earliest = placements
+    .filter(
+      (placement) =>
+        placement.start.day === gridDay &&
+        activities.get(placement.activity_id).teacher_ids.includes(teacher.id),
+    )
+    .sort((a, b) => a.start.period - b.start.period)[0];
+  const hours = activities.get(earliest.activity_id).blocks[earliest.block_index]
     .duration;
 
   await card.getByRole("button", { name: "Marquer absent" }).first().click();

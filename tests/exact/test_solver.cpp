@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "exact/exact.hpp"
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 #include "platform/platform.hpp"
 
 namespace {

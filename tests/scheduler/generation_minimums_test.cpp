@@ -400,6 +400,37 @@ TEST(DailyMinimums, ClearsAHoleTheReportSeesBetweenTheLessonsThatNameAClass) {
   timetable.expect_model_matches_placements();
 }
 
+// T must teach three periods on a day present but may teach two at most, so every day T works
+// owes one: the best week puts T's four lessons on two days. The walk goes on shaking for its
+// whole allowance after that, long enough to stand on weeks that owe one more; whatever it drew,
+// it ends on a best week, every session accepted where it stands and the model in step.
+TEST(DailyMinimums, EndsOnTheBestWeekItMetWhateverTheDraws) {
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    SchoolBuilder school;
+    school.grid(4, 3)
+        .rule(model::MinActivitiesPerDayTeacher{"T", 3})
+        .rule(model::MaxActivitiesPerDayTeacher{"T", 2});
+    for (const char* set : {"c1", "c2", "c3", "c4"}) {
+      school.activity(lesson(std::string("t-") + set, {"T"}, {set}));
+      school.activity(lesson(std::string("u-") + set, {"U"}, {set}));
+    }
+    MinimumsWeek timetable(school.build());
+    for (std::uint64_t day = 0; day < 4; ++day) {
+      timetable.place(2 * day, day, 0).place(2 * day + 1, day, 1);
+    }
+    ASSERT_EQ(timetable.shortfall(), 8u);
+
+    GenerationRandom random(seed);
+    raise_daily_minimums(timetable.project, timetable.occurrences, timetable.model,
+                         timetable.placements, random, {});
+
+    EXPECT_EQ(timetable.shortfall(), 2u);
+    EXPECT_TRUE(every_placement_fits(timetable));
+    timetable.expect_model_matches_placements();
+  }
+}
+
 // Soft minimums and a minimum of one never ask for a move.
 TEST(DailyMinimums, IgnoresRulesThatCannotFail) {
   for (const bool soft : {true, false}) {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "bench/synthetic_school.hpp"
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::scheduler::testing {

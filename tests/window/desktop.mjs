@@ -74,13 +74,15 @@ export async function desktop(vorneBinary, name, { width, height }) {
   /** The whole screen into a PNG file. */
   session.screenshot = (file) => run('import', ['-window', 'root', file], { env });
 
-  /** Ends the window (its autosave has written the session already; a slow close is cut short). */
+  /** Ends the window as a desktop does, with SIGTERM (a slow close is cut short). */
   session.closeWindow = async () => {
-    const closed = new Promise((resolve) => app.once('exit', resolve));
+    const closed = new Promise((resolve) => app.once('exit', (code, signal) => resolve({ code, signal })));
     app.kill('SIGTERM');
     const forced = setTimeout(() => app.kill('SIGKILL'), 10000);
-    await closed;
+    const status = await closed;
     clearTimeout(forced);
+    // Ending by itself is what writes a change the autosave had not written yet.
+    assert.deepEqual(status, { code: 0, signal: null }, `the window did not end cleanly on SIGTERM:\n${session.log}`);
   };
 
   session.close = async () => {

@@ -112,9 +112,8 @@ try {
   await session.xdo('mousemove', '0', String(height - 1));
   await waitFor(plan.undo, 'the import result');
   await session.screenshot(path.join(shots, 'window-import-pdf-result.png'));
-  // The project is read back from the saved session: give the autosave (1.2 s after a change)
-  // time to write it before the window goes.
-  await sleep(2500);
+  // The window is ended at once, inside the autosave's delay: it must still write the import
+  // into the saved session as it ends.
   await session.closeWindow();
 
   const saved = await session.serve(async (server) => (await invoke(server, 'load_current_session')).body);

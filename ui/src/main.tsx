@@ -2,7 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
 import './index.css';
-import { exposeHostForBrowserTests, isBrowserTest } from './lib/testHook';
+import { exposeHostForBrowserTests, isBrowserTest } from './lib/host/testHook';
 import { applyTheme, readThemePreference } from './lib/theme';
 import { AppRoot } from './shell/AppRoot';
 

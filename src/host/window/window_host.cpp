@@ -1,5 +1,8 @@
 #include "host/window/window_host.hpp"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -58,6 +61,11 @@ WebKitWebContext* make_web_context(const std::filesystem::path& web_data_folder)
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   return context;
+}
+
+gboolean on_stop_signal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -158,6 +166,14 @@ WindowHost::WindowHost(std::unique_ptr<State> state) : state_(std::move(state)) 
 
 WindowHost::~WindowHost() { state_->bridge.events().unlisten(state_->page_listener); }
 
-void WindowHost::run() { gtk_main(); }
+// A desktop session that ends, or a kill from a terminal, sends SIGTERM or SIGINT: the window then
+// ends as if it were closed, so that the caller still writes a change the autosave had not.
+void WindowHost::run() {
+  const guint on_term = g_unix_signal_add(SIGTERM, on_stop_signal, nullptr);
+  const guint on_interrupt = g_unix_signal_add(SIGINT, on_stop_signal, nullptr);
+  gtk_main();
+  g_source_remove(on_term);
+  g_source_remove(on_interrupt);
+}
 
 }  // namespace vorne::host

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/generation_score.hpp"
+#include "model/timetable/generation_score.hpp"
 
 namespace vorne::scheduler {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "json/result.hpp"
-#include "model/activity.hpp"
-#include "model/generation.hpp"
+#include "model/school/activity.hpp"
+#include "model/timetable/generation.hpp"
 
 namespace vorne::scheduler::editing {
 

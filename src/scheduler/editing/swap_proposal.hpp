@@ -13,7 +13,7 @@
 
 #include "json/result.hpp"
 #include "model/institution.hpp"
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 #include "scheduler/editing/session_groups.hpp"
 #include "scheduler/generation/generation_random.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "json/result.hpp"
-#include "model/time_grid.hpp"
+#include "model/school/time_grid.hpp"
 
 namespace vorne::scheduler::editing {
 

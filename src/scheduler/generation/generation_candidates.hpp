@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/time_grid.hpp"
+#include "model/school/time_grid.hpp"
 #include "scheduler/generation/generation_random.hpp"
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "scheduler/model/locked_placement.hpp"
 #include "scheduler/model/occurrence.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "model/record.hpp"
+#include "model/codec/record.hpp"
 
 namespace vorne::scheduler {
 

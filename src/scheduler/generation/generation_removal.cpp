@@ -1,6 +1,7 @@
 #include "scheduler/generation/generation_removal.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
@@ -39,11 +40,23 @@ bool removal_keeps_rules(SchedulingModel& model, const std::vector<Occurrence>& 
                          const std::vector<Placement>& placements,
                          const std::vector<Placement>& removed,
                          const std::vector<std::size_t>& skipped) {
+  // Only the days the removed sessions leave matter: most Placements are passed over on that
+  // word alone (a grid of more days than it holds looks at every day).
+  std::uint64_t days_left = 0;
+  bool every_day = false;
+  for (const Placement& r : removed) {
+    if (r.day < 64) {
+      days_left |= std::uint64_t{1} << r.day;
+    } else {
+      every_day = true;
+    }
+  }
   for (std::size_t position = 0; position < placements.size(); ++position) {
-    if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
     const Placement& kept = placements[position];
+    if (!every_day && (kept.day >= 64 || ((days_left >> kept.day) & 1) == 0)) continue;
     // Locks are placed without the test; whether they clash is the report's matter.
     if (occurrences[kept.occurrence_index].lock) continue;
+    if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
     const bool near = std::any_of(removed.begin(), removed.end(), [&](const Placement& r) {
       return touches(model, occurrences, kept, r);
     });

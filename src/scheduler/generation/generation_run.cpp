@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "model/generation_score.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
@@ -41,6 +41,10 @@ constexpr std::size_t kTimedMinimumKicks = 1'000'000;
 // turn in this many.
 constexpr std::size_t kSearchRetry = 4;
 constexpr std::chrono::seconds kSearchRetrySlice{1};
+// A search turn whose best week has not improved for this many epochs ends early: on
+// greece-gymnasio the search never improves on its first week, and its 5 s turns only delayed
+// the week-rule moves. Counted in epochs, so where a turn ends does not hang on the clock.
+constexpr std::size_t kFlatEpochs = 40;
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -244,8 +248,14 @@ class Run {
       // A search that lost its last turn gets a short one: it rarely wins it.
       const auto slice = idle_turns == 0 ? kSearchSlice : kSearchRetrySlice;
       const TimePoint slice_end = std::min(deadline, env_.clock() + slice);
-      while (search_turn && env_.clock() < slice_end && !cancelled()) {
+      SearchScore turn_best = lanes[leader]->search->best_score();
+      std::size_t flat_epochs = 0;
+      while (search_turn && env_.clock() < slice_end && !cancelled() &&
+             flat_epochs < kFlatEpochs) {
         leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
+        const SearchScore reached = lanes[leader]->search->best_score();
+        flat_epochs = reached < turn_best ? 0 : flat_epochs + 1;
+        turn_best = std::min(turn_best, reached);
         if (lanes[leader]->search->perfect()) break;
       }
       const bool stalled = adopted && !(lanes[leader]->search->best_score() < *adopted);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "scheduler/generation/generation_random.hpp"
 #include "scheduler/generation/generation_scoring_hook.hpp"

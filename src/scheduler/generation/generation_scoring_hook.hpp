@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/generation.hpp"
-#include "model/generation_score.hpp"
+#include "model/timetable/generation.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "model/institution.hpp"
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"

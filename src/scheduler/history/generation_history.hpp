@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 
 namespace vorne::scheduler {

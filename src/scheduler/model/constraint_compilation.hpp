@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "model/constraint.hpp"
+#include "model/rules/constraint.hpp"
 #include "model/institution.hpp"
 
 namespace vorne::scheduler {

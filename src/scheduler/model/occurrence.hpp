@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/activity.hpp"
-#include "model/time_grid.hpp"
+#include "model/school/activity.hpp"
+#include "model/school/time_grid.hpp"
 #include "scheduler/model/id_table.hpp"
 
 namespace vorne::scheduler {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/activity.hpp"
+#include "model/school/activity.hpp"
 #include "model/institution.hpp"
-#include "model/time_grid.hpp"
+#include "model/school/time_grid.hpp"
 #include "scheduler/model/day_measures.hpp"
 #include "scheduler/model/id_table.hpp"
 

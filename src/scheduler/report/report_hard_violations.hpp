@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/generation.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 
 namespace vorne::scheduler {

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "model/generation.hpp"
-#include "model/generation_score.hpp"
+#include "model/timetable/generation.hpp"
+#include "model/timetable/generation_score.hpp"
 #include "model/institution.hpp"
 #include "scheduler/model/occurrence.hpp"
 

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/activity.hpp"
-#include "model/constraint_kinds.hpp"
-#include "model/generation.hpp"
+#include "model/school/activity.hpp"
+#include "model/rules/constraint_kinds.hpp"
+#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
 #include "scheduler/model/day_measures.hpp"
 

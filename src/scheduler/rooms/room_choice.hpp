@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/room.hpp"
+#include "model/school/room.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::scheduler {

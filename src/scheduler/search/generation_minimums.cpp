@@ -15,6 +15,9 @@ constexpr std::size_t kMaxPasses = 64;
 // kStrongestShake moves.
 constexpr std::size_t kStrongerEvery = 150;
 constexpr std::size_t kStrongestShake = 5;
+// Once stuck, one week in this many that owes one more than the best becomes the walk's
+// standing point.
+constexpr std::size_t kWorseOdds = 8;
 // A shake tries this many random moves before it gives up.
 constexpr std::size_t kShakeTries = 50;
 
@@ -41,7 +44,9 @@ class MinimumRepair : public WeekMoves {
     if (empty()) return;
     descend(cancelled);
     std::uint64_t best = total();
-    std::vector<Placement> kept = placements_;
+    std::uint64_t current = best;
+    std::vector<Placement> kept = placements_;  // the best week
+    std::vector<Placement> here = placements_;  // the week the walk stands on
     std::size_t stuck = 0;  // kicks since the shortfall last fell
     for (std::size_t kick = 0; kick < kicks && best > 0; ++kick) {
       if (cancelled && cancelled()) break;
@@ -56,12 +61,19 @@ class MinimumRepair : public WeekMoves {
       const std::uint64_t reached = total();
       stuck = reached < best ? 0 : stuck + 1;
       if (reached <= best) {
-        best = reached;
-        kept = placements_;
+        best = current = reached;
+        kept = here = placements_;
+      } else if (reached <= current || (stuck >= kStrongerEvery && reached == best + 1 &&
+                                        random_.below(kWorseOdds) == 0)) {
+        // Once stuck, the walk may stand one above the best for a while: the way out of a
+        // neighbourhood sometimes passes through a slightly worse week.
+        current = reached;
+        here = placements_;
       } else {
-        restore(kept);
+        restore(here);
       }
     }
+    if (current != best) restore(kept);
   }
 
  private:
@@ -100,6 +112,7 @@ class MinimumRepair : public WeekMoves {
   bool improve(const DayRule& rule, std::uint64_t day) {
     std::vector<Target> found = targets(rule, day);
     random_.shuffle(found);
+    std::erase_if(found, [&](const Target& target) { return !may_lower(rule, target); });
     for (const bool chains : {false, true}) {
       for (const Target& target : found) {
         const auto move =
@@ -111,6 +124,26 @@ class MinimumRepair : public WeekMoves {
       }
     }
     return false;
+  }
+
+  // Whether the unit's move lowers what the rule itself counts, judged on the person's week
+  // alone; a target where the person is busy (their own lesson would step aside) is kept. A move
+  // that leaves the rule at fault as much as before only helps through the sessions in its way,
+  // which seldom happens and costs most of a descent to find out.
+  bool may_lower(const DayRule& rule, const Target& target) const {
+    Week days = week(rule);
+    const std::uint64_t before = week_cost(rule, days, model_.break_mask());
+    DayMask arriving = 0;
+    for (std::size_t member : target.unit) {
+      const Placement& p = placements_[member];
+      if (!involves(rule, p)) continue;
+      const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
+      days[p.day] &= ~model_.block_mask(p.day, p.period, duration);
+      arriving |= model_.block_mask(target.slot.day, target.slot.period, duration);
+    }
+    if ((days[target.slot.day] & arriving) != 0) return true;
+    days[target.slot.day] |= arriving;
+    return week_cost(rule, days, model_.break_mask()) < before;
   }
 
   // The units of the rule's person, to every start in `day` when they stand elsewhere, or to

@@ -22,7 +22,17 @@ bool lists_position(const std::vector<std::size_t>& positions, std::size_t posit
 
 WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurrence>& occurrences,
                      SchedulingModel& model, std::vector<Placement>& placements)
-    : WeekRules(project, occurrences, model, placements), model_(model), placements_(placements) {}
+    : WeekRules(project, occurrences, model, placements),
+      model_(model),
+      placements_(placements),
+      counted_(rules_.size(), 0) {
+  for (std::size_t rule = 0; rule < rules_.size(); ++rule) {
+    auto& rules_of = rules_[rule].teacher ? teacher_rules_ : set_rules_;
+    const Index person = rules_[rule].person;
+    if (rules_of.size() <= person) rules_of.resize(person + 1);
+    rules_of[person].push_back(rule);
+  }
+}
 
 bool WeekMoves::involves(const DayRule& rule, const Placement& p) const {
   const ActivityRef& activity = activity_of(p);
@@ -46,15 +56,26 @@ std::vector<std::size_t> WeekMoves::unit_of(std::size_t position) const {
 }
 
 // The units on the slot's day, over the periods a member would cover, that share a teacher or a
-// class with it.
+// class with it. Only the sessions covering those cells are looked at, in Placement order.
 std::optional<std::vector<std::vector<std::size_t>>> WeekMoves::in_the_way(
-    const std::vector<std::size_t>& unit, const model::TimeSlot& slot) const {
+    const std::vector<std::size_t>& unit, const model::TimeSlot& slot) {
+  std::vector<std::size_t> near;
+  for (std::size_t member : unit) {
+    const std::uint32_t duration = occurrences_[placements_[member].occurrence_index].duration;
+    const std::uint64_t end = std::min<std::uint64_t>(slot.period + duration, model_.cell_periods());
+    for (std::uint64_t period = slot.period; period < end; ++period) {
+      const std::vector<std::size_t>& here = covering({slot.day, period});
+      near.insert(near.end(), here.begin(), here.end());
+    }
+  }
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
   std::vector<std::vector<std::size_t>> found;
   std::size_t sessions = 0;
   std::vector<std::size_t> counted = unit;
-  for (std::size_t position = 0; position < placements_.size(); ++position) {
+  for (std::size_t position : near) {
     const Placement& q = placements_[position];
-    if (q.day != slot.day || lists_position(counted, position)) continue;
+    if (lists_position(counted, position)) continue;
     const Occurrence& o = occurrences_[q.occurrence_index];
     const DayMask taken = model_.block_mask(q.day, q.period, o.duration);
     const bool blocks = std::any_of(unit.begin(), unit.end(), [&](std::size_t member) {
@@ -250,13 +271,26 @@ void WeekMoves::restore(const std::vector<Placement>& kept) {
   }
 }
 
-// The cost of every rule on a teacher or a set of one of the sessions, as the week now stands.
+// The cost of every rule on a teacher or a set of one of the sessions, as the week now stands,
+// each rule counted once.
 std::uint64_t WeekMoves::cost_touching(const std::vector<Placement>& sessions) const {
+  if (++counted_mark_ == 0) {
+    std::fill(counted_.begin(), counted_.end(), 0);
+    counted_mark_ = 1;
+  }
   std::uint64_t sum = 0;
-  for (const DayRule& rule : rules_) {
-    const bool touched = std::any_of(sessions.begin(), sessions.end(),
-                                     [&](const Placement& p) { return involves(rule, p); });
-    if (touched) sum += week_cost(rule, week(rule), model_.break_mask());
+  const auto add = [&](const std::vector<std::vector<std::size_t>>& rules_of, Index person) {
+    if (person >= rules_of.size()) return;
+    for (std::size_t rule : rules_of[person]) {
+      if (counted_[rule] == counted_mark_) continue;
+      counted_[rule] = counted_mark_;
+      sum += week_cost(rules_[rule], week(rules_[rule]), model_.break_mask());
+    }
+  };
+  for (const Placement& p : sessions) {
+    const ActivityRef& activity = activity_of(p);
+    for (Index teacher : activity.teachers) add(teacher_rules_, teacher);
+    for (Index set : activity.own_sets) add(set_rules_, set);
   }
   return sum;
 }

@@ -58,7 +58,7 @@ class WeekMoves : public WeekRules {
 
  private:
   std::optional<std::vector<std::vector<std::size_t>>> in_the_way(
-      const std::vector<std::size_t>& unit, const model::TimeSlot& slot) const;
+      const std::vector<std::size_t>& unit, const model::TimeSlot& slot);
   std::optional<std::vector<Placement>> place_at(const std::vector<Placement>& members,
                                                  const model::TimeSlot& slot);
   std::optional<std::vector<Placement>> best_start(const std::vector<Placement>& members);
@@ -68,6 +68,11 @@ class WeekMoves : public WeekRules {
   void take(const Placement& p);
   void put(const Placement& p);
 
+  // The rules on each teacher and each student set, as indexes into rules_.
+  std::vector<std::vector<std::size_t>> teacher_rules_, set_rules_;
+  // cost_touching's marks of the rules it has counted.
+  mutable std::vector<std::uint32_t> counted_;
+  mutable std::uint32_t counted_mark_ = 0;
   std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
   bool covering_known_ = false;
 };

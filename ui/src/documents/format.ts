@@ -1,4 +1,4 @@
-import { monthNames as months } from '../lib/civilDate';
+import { monthNames as months } from '../lib/followUp/civilDate';
 
 /** A document's generation date: the local date in French long form, "12 décembre 2026". */
 export function generationDate(now: Date = new Date()): string {

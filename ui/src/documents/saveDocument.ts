@@ -1,7 +1,7 @@
 import { commandClient } from '../lib/commandClient';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
-import { saveFileDialog } from '../lib/window';
+import { saveFileDialog } from '../lib/host/window';
 import { cleanFileName } from './format';
 
 /**

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 
 import type { AttendanceException, Institution } from '../lib/documentTypes';
 import { installFakeHost } from '../lib/fakeHost';
-import { followUpSchool } from '../lib/followUpFixture';
+import { followUpSchool } from '../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { AttendancePage } from './AttendancePage';

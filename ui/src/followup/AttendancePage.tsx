@@ -4,19 +4,19 @@ import { useState } from 'react';
 import { Badge } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { EmptyState } from '../kit/EmptyState';
-import { todayDate } from '../lib/civilDate';
+import { todayDate } from '../lib/followUp/civilDate';
 import type { Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
-import { AbsencesDialog } from './AbsencesDialog';
-import { CalendarDialog } from './CalendarDialog';
-import { CollectiveEventDialog } from './CollectiveEventDialog';
-import { DeclareAbsenceDialog } from './DeclareAbsenceDialog';
-import { MakeUpDialog } from './MakeUpDialog';
+import type { FollowUpSession } from '../lib/followUp/followUp';
+import { AbsencesDialog } from './absences/AbsencesDialog';
+import { CalendarDialog } from './calendar/CalendarDialog';
+import { CollectiveEventDialog } from './absences/CollectiveEventDialog';
+import { DeclareAbsenceDialog } from './absences/DeclareAbsenceDialog';
+import { MakeUpDialog } from './absences/MakeUpDialog';
 import { pageFigures } from './pageFigures';
-import { ProlongedAbsenceDialog } from './ProlongedAbsenceDialog';
-import { RegisterDialog } from './RegisterDialog';
-import { StatisticsDialog } from './StatisticsDialog';
-import { TeachersCard } from './TeachersCard';
+import { ProlongedAbsenceDialog } from './absences/ProlongedAbsenceDialog';
+import { RegisterDialog } from './reports/RegisterDialog';
+import { StatisticsDialog } from './reports/StatisticsDialog';
+import { TeachersCard } from './day/TeachersCard';
 
 export type OpenDialog =
   | { kind: 'calendar' }

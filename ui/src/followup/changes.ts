@@ -5,11 +5,11 @@
 import { commandClient } from '../lib/commandClient';
 import { runCommands } from '../lib/commandRun';
 import type { AttendanceReason, Institution } from '../lib/documentTypes';
-import type { FollowUpSession } from '../lib/followUp';
+import type { FollowUpSession } from '../lib/followUp/followUp';
 import { projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
-import type { Target } from './bulkTargets';
+import type { Target } from './absences/bulkTargets';
 import { failurePrefix } from './texts';
 
 /** Sends one command; true when its answer reached the store. */

@@ -1,10 +1,10 @@
 import { expect, test } from 'vitest';
 
-import { followUpSchool } from '../lib/followUpFixture';
+import { followUpSchool } from '../lib/followUp/followUpFixture';
 import { pageFigures } from './pageFigures';
-import { registerSessions, type RegisterFilter } from './registerFilter';
-import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';
-import { teacherFollowUp } from '../lib/followUp';
+import { registerSessions, type RegisterFilter } from './reports/registerFilter';
+import { classChoices, rangeOf, rangeText, type RangeChoice } from './reports/reportRange';
+import { teacherFollowUp } from '../lib/followUp/followUp';
 
 test('the pending count and the absences to make up, by date then teacher order', () => {
   const project = followUpSchool();

@@ -4,8 +4,8 @@ import {
   teacherFollowUps,
   type FollowUpSession,
   type TeacherFollowUp,
-} from '../lib/followUp';
-import { isFollowUpConfigured } from '../lib/followUpIndex';
+} from '../lib/followUp/followUp';
+import { isFollowUpConfigured } from '../lib/followUp/followUpIndex';
 
 /** An absent session of one teacher: a course of two teachers gives two entries. */
 export interface AbsenceToMakeUp {

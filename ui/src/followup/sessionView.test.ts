@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 
-import { followUpSchool } from '../lib/followUpFixture';
-import { absenceAge } from './AbsencesDialog';
+import { followUpSchool } from '../lib/followUp/followUpFixture';
+import { absenceAge } from './absences/AbsencesDialog';
 import { dayView, periodLabel, projectNames, sessionsByTeacher } from './sessionView';
 
 const school = followUpSchool();

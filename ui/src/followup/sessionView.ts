@@ -3,8 +3,8 @@
  * per project, like the follow-up's own.
  */
 import type { Activity, Institution, NonTeachingPeriod, TimeGrid } from '../lib/documentTypes';
-import { sessionsOfDay, type FollowUpSession, type SessionStatus } from '../lib/followUp';
-import { followUpIndex } from '../lib/followUpIndex';
+import { sessionsOfDay, type FollowUpSession, type SessionStatus } from '../lib/followUp/followUp';
+import { followUpIndex } from '../lib/followUp/followUpIndex';
 
 /** "8h-9h" for one period; "8h-10h" for a block over "8h-9h" and "9h-10h". */
 export function periodLabel(grid: TimeGrid, period: number, duration: number): string {

@@ -1,5 +1,5 @@
 import type { AttendanceReason } from '../lib/documentTypes';
-import type { SessionStatus } from '../lib/followUp';
+import type { SessionStatus } from '../lib/followUp/followUp';
 import type { BadgeVariant } from '../kit/Badge';
 
 export const statusLabels: Record<SessionStatus, string> = {

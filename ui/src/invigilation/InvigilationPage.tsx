@@ -2,10 +2,10 @@ import { useState } from 'react';
 
 import type { Institution } from '../lib/documentTypes';
 import { projectStore } from '../lib/projectStore';
-import { BoardTab } from './BoardTab';
-import { PeriodsTab } from './PeriodsTab';
-import { ResultsTab } from './ResultsTab';
-import { SettingsTab } from './SettingsTab';
+import { BoardTab } from './board/BoardTab';
+import { PeriodsTab } from './periods/PeriodsTab';
+import { ResultsTab } from './results/ResultsTab';
+import { SettingsTab } from './rules/SettingsTab';
 import { StaffTab } from './StaffTab';
 
 export type InvigilationTab = 'sessions' | 'staff' | 'settings' | 'results' | 'board';

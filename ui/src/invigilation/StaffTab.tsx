@@ -1,4 +1,4 @@
-import { BookMarked, Pencil, Trash2, UserPlus } from 'lucide-react';
+import { BookMarked, UserPlus } from 'lucide-react';
 import { useState } from 'react';
 
 import { Button } from '../kit/Button';
@@ -9,6 +9,7 @@ import { confirmBox } from '../lib/confirmBox';
 import type { Institution } from '../lib/documentTypes';
 import { NameDialog } from './NameDialog';
 import { sendChange } from './sendCommand';
+import { RowActions } from './RowActions';
 
 interface NamedRecord {
   id: string;
@@ -114,14 +115,7 @@ function NamedList({ records, emptyTitle, emptyText, onEdit, onDelete }: NamedLi
       {records.map((record) => (
         <li key={record.id} className="flex items-center gap-2 px-5 py-2.5">
           <span className="min-w-0 flex-1 truncate text-primary">{record.name}</span>
-          <Button variant="ghost" size="sm" onClick={() => onEdit(record)}>
-            <Pencil size={14} aria-hidden="true" />
-            Modifier
-          </Button>
-          <Button variant="ghost" size="sm" onClick={() => onDelete(record)}>
-            <Trash2 size={14} aria-hidden="true" />
-            Supprimer
-          </Button>
+          <RowActions onEdit={() => onEdit(record)} onDelete={() => onDelete(record)} />
         </li>
       ))}
     </ul>

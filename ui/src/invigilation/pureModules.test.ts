@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
-import { clickChip } from './swapSelection';
-import { constraintOf, emptyConstraintForm, type ConstraintForm } from './constraintForm';
+import { clickChip } from './results/swapSelection';
+import { constraintOf, emptyConstraintForm, type ConstraintForm } from './rules/constraintForm';
 import { readDuration, readRequired, readCountSetting, readHoursSetting } from './formReaders';
 import { hoursLabel, roomLabel } from './lookups';
-import { diagnosis, loadTiles } from './planFigures';
+import { diagnosis, loadTiles } from './results/planFigures';
 import { examSchool, session, teacher } from './testing/examSchool';
 import type { SurveillanceAssignment } from '../lib/documentTypes';
 

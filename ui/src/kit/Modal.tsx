@@ -16,7 +16,8 @@ interface ModalProps {
   size?: ModalSize;
   /**
    * Blur the page behind the dialog (default: every size but the full one). A dialog that opens
-   * in the frame where the page behind it is redrawn can turn it off: the blur is costly.
+   * in the frame where the page behind it is redrawn, or that is itself redrawn all the time (a
+   * spinner, a live figure), can turn it off: the blur is redrawn with every such frame.
    */
   blurBackdrop?: boolean;
   icon?: LucideIcon;

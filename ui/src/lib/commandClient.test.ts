@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { commandClient } from './commandClient';
 import { commandKeys } from './commandTable';
 import type { Constraint, SurveillanceSession } from './documentTypes';
-import { setTransportForTests } from './host';
+import { setTransportForTests } from './host/host';
 import type { Transport } from './transports/transport';
 
 const invoke = vi.fn<Transport['invoke']>();

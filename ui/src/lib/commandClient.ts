@@ -25,11 +25,11 @@ import type {
   TimeGrid,
   TimeSlot,
 } from './documentTypes';
-import { invokeCommand } from './host';
+import { invokeCommand } from './host/host';
 
 // The backend's events come and go beside the commands: "generation-progress" in, "frontend-ready" out.
-export { emitEvent, listenToEvent } from './host';
-export type { HostEvent, Unlisten } from './host';
+export { emitEvent, listenToEvent } from './host/host';
+export type { HostEvent, Unlisten } from './host/host';
 
 /** A constraint as an editor builds it; the client gives it its id. */
 export type ConstraintDraft = Omit<Constraint, 'id'> & { id?: string | null };

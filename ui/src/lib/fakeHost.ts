@@ -1,4 +1,4 @@
-import { setTransportForTests } from './host';
+import { setTransportForTests } from './host/host';
 import type { Institution } from './documentTypes';
 import type { EventHandler } from './transports/transport';
 

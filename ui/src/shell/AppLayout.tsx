@@ -1,8 +1,8 @@
 import type { ReactNode } from 'react';
 
 import { navigationItem, type PageKey } from './navigation';
-import { Sidebar } from './Sidebar';
-import { TitleBar } from './TitleBar';
+import { Sidebar } from './sidebar/Sidebar';
+import { TitleBar } from './titlebar/TitleBar';
 
 interface AppLayoutProps {
   page: PageKey;

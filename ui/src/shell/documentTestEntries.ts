@@ -19,7 +19,7 @@ import type { TimetablePage } from '../documents/types';
 import { commandClient } from '../lib/commandClient';
 import type { Institution } from '../lib/documentTypes';
 import { projectStore } from '../lib/projectStore';
-import { exposeForBrowserTests } from '../lib/testHook';
+import { exposeForBrowserTests } from '../lib/host/testHook';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
 

@@ -1,4 +1,4 @@
-import { emitEvent } from '../lib/host';
+import { emitEvent } from '../lib/host/host';
 
 /** Tells the backend the interface is up, so it shows the window. A failure is only logged:
  * the backend shows the window after a few seconds anyway. */

@@ -1,10 +1,15 @@
 import { CircleCheck, TriangleAlert } from 'lucide-react';
 
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import type { Institution } from '../../lib/documentTypes';
 import { NoticeList } from '../NoticeList';
-import { WarningBox } from '../ImportParts';
+import {
+  ClassSelect,
+  ImportButtons,
+  PreviewTable,
+  ReplaceQuestion,
+  type ReplaceChoice,
+} from '../PreviewParts';
 import {
   classesOf,
   coursesToImport,
@@ -13,7 +18,6 @@ import {
   existingCourses,
   type BatchPreview,
   type ImportFileEntry,
-  type ReplaceChoice,
 } from './batchPreview';
 
 interface FilesReviewProps {
@@ -68,90 +72,67 @@ export function FilesReview(props: FilesReviewProps) {
           </span>
         </label>
       )}
-      <div className="overflow-x-auto rounded-lg border border-line">
-        <table className="w-full table-fixed text-sm">
-          <thead className="bg-surface-2 text-left text-secondary">
-            <tr>
-              <th className="w-[30%] px-3 py-2 font-medium">Fichier</th>
-              <th className="w-[22%] px-3 py-2 font-medium">Classe lue</th>
-              <th className="w-[10%] px-3 py-2 font-medium">Cours</th>
-              <th className="px-3 py-2 font-medium">Classe VORNE</th>
-            </tr>
-          </thead>
-          <tbody>
-            {entries.map((entry, index) => (
-              <tr key={index} className="border-t border-line">
-                <td className="truncate px-3 py-2 text-primary" title={entry.fileName}>
-                  {entry.fileName}
-                </td>
-                <td className="px-3 py-2 text-primary">{entry.className}</td>
-                <td className="px-3 py-2 tabular-nums text-primary">
-                  {preview.classes[index]?.sessions.length ?? 0}
-                </td>
-                <td className="px-3 py-2">
-                  <select
-                    aria-label={`Classe VORNE pour ${entry.className}`}
-                    value={classChoices[index]}
-                    onChange={(event) => props.onClassChoice(index, event.target.value)}
-                    className="w-full rounded-lg border border-line bg-surface-2 px-2 py-1.5 text-sm text-primary outline-none focus:border-accent"
-                  >
-                    <option value={createClass}>Créer la classe « {entry.className} »</option>
-                    {classes.map((set) => (
-                      <option key={set.id} value={set.id}>
-                        {doubled.has(set.id) ? `⚠ ${set.name}` : set.name}
-                      </option>
-                    ))}
-                  </select>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <PreviewTable
+        fixed
+        head={
+          <>
+            <th className="w-[30%] px-3 py-2 font-medium">Fichier</th>
+            <th className="w-[22%] px-3 py-2 font-medium">Classe lue</th>
+            <th className="w-[10%] px-3 py-2 font-medium">Cours</th>
+            <th className="px-3 py-2 font-medium">Classe VORNE</th>
+          </>
+        }
+      >
+        {entries.map((entry, index) => (
+          <tr key={index} className="border-t border-line">
+            <td className="truncate px-3 py-2 text-primary" title={entry.fileName}>
+              {entry.fileName}
+            </td>
+            <td className="px-3 py-2 text-primary">{entry.className}</td>
+            <td className="px-3 py-2 tabular-nums text-primary">
+              {preview.classes[index]?.sessions.length ?? 0}
+            </td>
+            <td className="px-3 py-2">
+              <ClassSelect
+                label={`Classe VORNE pour ${entry.className}`}
+                value={classChoices[index]}
+                onChange={(choice) => props.onClassChoice(index, choice)}
+                none={{ value: createClass, text: `Créer la classe « ${entry.className} »` }}
+                classes={classes}
+                doubled={doubled}
+              />
+            </td>
+          </tr>
+        ))}
+      </PreviewTable>
       {existing > 0 && (
-        <WarningBox
-          icon={<TriangleAlert size={16} aria-hidden="true" />}
+        <ReplaceQuestion
           title={` ${existing} cours existent déjà dans ces classes`}
-        >
-          <div className="mt-2 space-y-2">
-            <label className="flex cursor-pointer items-start gap-2">
-              <input
-                type="radio"
-                name="import-replace"
-                checked={props.replace === 'replace'}
-                onChange={() => props.onReplace('replace')}
-                className="mt-1"
-              />
-              <span>
-                <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont
-                retirés, ainsi que les enseignants mal nommés par un ancien import. « Annuler cet import »
-                restera possible.
-              </span>
-            </label>
-            <label className="flex cursor-pointer items-start gap-2">
-              <input
-                type="radio"
-                name="import-replace"
-                checked={props.replace === 'keep'}
-                onChange={() => props.onReplace('keep')}
-                className="mt-1"
-              />
-              <span>
-                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris ne sera pas
-                posé sur la grille : il restera à placer.
-              </span>
-            </label>
-          </div>
-        </WarningBox>
+          name="import-replace"
+          replace={props.replace}
+          onReplace={props.onReplace}
+          replaceText={
+            <>
+              <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont retirés,
+              ainsi que les enseignants mal nommés par un ancien import. « Annuler cet import » restera
+              possible.
+            </>
+          }
+          keepText={
+            <>
+              <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris ne sera pas posé
+              sur la grille : il restera à placer.
+            </>
+          }
+        />
       )}
-      <div className="flex justify-end gap-2">
-        <Button variant="secondary" onClick={props.onBack}>
-          Retour
-        </Button>
-        <Button onClick={props.onImport} disabled={!props.importEnabled}>
-          {importing ? 'Import en cours...' : `Importer ${courses} cours (${entries.length} classes)`}
-        </Button>
-      </div>
+      <ImportButtons
+        onBack={props.onBack}
+        onImport={props.onImport}
+        disabled={!props.importEnabled}
+        importing={importing}
+        label={`Importer ${courses} cours (${entries.length} classes)`}
+      />
     </Card>
   );
 }

@@ -8,9 +8,10 @@ import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFilesDialog } from '../../lib/window';
+import { openFilesDialog } from '../../lib/host/window';
 import { AmberInfo, DropZone } from '../ImportParts';
-import { preparePdfReading, readTimetableFile } from '../timetableFile';
+import type { ReplaceChoice } from '../PreviewParts';
+import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import {
   buildBatchPreview,
   canImport,
@@ -18,7 +19,6 @@ import {
   existingCourses,
   initialChoices,
   type ImportFileEntry,
-  type ReplaceChoice,
 } from './batchPreview';
 import { runBatchImport } from './batchRun';
 import { FilesResult } from './FilesResult';

@@ -1,7 +1,8 @@
 import { findClassByName } from '../../lib/classNames';
 import type { Activity, Institution, StudentSet, TimeGrid } from '../../lib/documentTypes';
-import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../gridMapping';
-import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../nameMatching';
+import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
+import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../matching/nameMatching';
+import type { ReplaceChoice } from '../PreviewParts';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 
 /** The class choice that asks for the class to be created. */
@@ -22,8 +23,6 @@ export interface BatchPreview {
   notices: string[];
   outsideProjectGrid: number;
 }
-
-export type ReplaceChoice = 'replace' | 'keep' | null;
 
 export const classesOf = (project: Institution): StudentSet[] =>
   project.student_sets.filter((set) => set.level === 'Class');

@@ -1,16 +1,14 @@
-import { Check, CircleCheck, Info, Pencil, Trash2, TriangleAlert, X } from 'lucide-react';
+import { Check, CircleCheck, Info, Pencil, Trash2, TriangleAlert, X, type LucideIcon } from 'lucide-react';
 
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import type { TimeGrid } from '../../lib/documentTypes';
-import type { MappedSession } from '../gridMapping';
+import type { MappedSession } from '../matching/gridMapping';
 import { WarningBox } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
+import { ImportButtons, PreviewTable, ReplaceQuestion, type ReplaceChoice } from '../PreviewParts';
 import type { ParsedTimetable } from '../timetableText';
 import { durationOf } from './singlePreview';
-
-export type ReplaceChoice = 'replace' | 'keep' | null;
 
 interface PreviewStepProps {
   fileName: string | null;
@@ -45,6 +43,31 @@ function Value({ label, value }: { label: string; value: string | null }) {
   );
 }
 
+/** A small icon button of a preview row; `className` gives its colours. */
+function RowButton({
+  title,
+  icon: Icon,
+  onClick,
+  className,
+}: {
+  title: string;
+  icon: LucideIcon;
+  onClick: () => void;
+  className: string;
+}) {
+  return (
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      onClick={onClick}
+      className={`rounded-md p-1.5 ${className}`}
+    >
+      <Icon size={14} aria-hidden="true" />
+    </button>
+  );
+}
+
 /** Step 3: what will be imported, row by row, with corrections before the import. */
 export function PreviewStep(props: PreviewStepProps) {
   const { timetable, rows, grid, editing } = props;
@@ -68,145 +91,130 @@ export function PreviewStep(props: PreviewStepProps) {
           description="Rien n'a pu être casé sur la grille horaire actuelle — voir les avertissements ci-dessus."
         />
       ) : (
-        <div className="overflow-x-auto rounded-lg border border-line">
-          <table className="w-full text-sm">
-            <thead className="bg-surface-2 text-left text-secondary">
-              <tr>
-                <th className="px-3 py-2 font-medium">Jour</th>
-                <th className="px-3 py-2 font-medium">Début</th>
-                <th className="px-3 py-2 font-medium">Durée (h)</th>
-                <th className="px-3 py-2 font-medium">Matière</th>
-                <th className="px-3 py-2 font-medium">Enseignant</th>
-                <th className="w-20 px-3 py-2" aria-label="Actions" />
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((row, index) =>
-                editing?.index === index && copy ? (
-                  <tr key={index} className="border-t border-line bg-surface-2">
-                    <td className="px-2 py-1">
-                      <select
-                        aria-label="Jour"
-                        className={fieldClass}
-                        value={copy.day}
-                        onChange={(e) => props.onEditCopy({ ...copy, day: Number(e.target.value) })}
-                      >
-                        {grid.days.map((day, at) => (
-                          <option key={at} value={at}>
-                            {day}
-                          </option>
-                        ))}
-                      </select>
-                    </td>
-                    <td className="px-2 py-1">
-                      <select
-                        aria-label="Début"
-                        className={fieldClass}
-                        value={copy.periodIndex}
-                        onChange={(e) => props.onEditCopy({ ...copy, periodIndex: Number(e.target.value) })}
-                      >
-                        {grid.periods.map((period, at) => (
-                          <option key={at} value={at}>
-                            {period.label}
-                          </option>
-                        ))}
-                      </select>
-                    </td>
-                    <td className="px-2 py-1">
-                      <input
-                        aria-label="Durée (h)"
-                        type="number"
-                        min={1}
-                        className={fieldClass}
-                        defaultValue={copy.duration}
-                        onChange={(e) => props.onEditCopy({ ...copy, duration: durationOf(e.target.value) })}
-                      />
-                    </td>
-                    <td className="px-2 py-1">
-                      <input
-                        aria-label="Matière"
-                        className={fieldClass}
-                        value={copy.subjectName}
-                        onChange={(e) => props.onEditCopy({ ...copy, subjectName: e.target.value })}
-                      />
-                    </td>
-                    <td className="px-2 py-1">
-                      <input
-                        aria-label="Enseignant"
-                        className={fieldClass}
-                        value={copy.teacherName}
-                        onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })}
-                      />
-                    </td>
-                    <td className="px-2 py-1">
-                      <div className="flex gap-1">
-                        <button
-                          type="button"
-                          title="Enregistrer"
-                          aria-label="Enregistrer"
-                          onClick={props.onSave}
-                          className="rounded-md bg-accent p-1.5 text-white"
-                        >
-                          <Check size={14} aria-hidden="true" />
-                        </button>
-                        <button
-                          type="button"
-                          title="Annuler"
-                          aria-label="Annuler"
-                          onClick={props.onCancelEdit}
-                          className="rounded-md p-1.5 text-secondary hover:bg-surface-1"
-                        >
-                          <X size={14} aria-hidden="true" />
-                        </button>
-                      </div>
-                    </td>
-                  </tr>
-                ) : (
-                  <tr
-                    key={index}
-                    className={`border-t border-line ${row.teacherName === '' ? 'bg-warning-bg' : ''}`}
+        <PreviewTable
+          head={
+            <>
+              <th className="px-3 py-2 font-medium">Jour</th>
+              <th className="px-3 py-2 font-medium">Début</th>
+              <th className="px-3 py-2 font-medium">Durée (h)</th>
+              <th className="px-3 py-2 font-medium">Matière</th>
+              <th className="px-3 py-2 font-medium">Enseignant</th>
+              <th className="w-20 px-3 py-2" aria-label="Actions" />
+            </>
+          }
+        >
+          {rows.map((row, index) =>
+            editing?.index === index && copy ? (
+              <tr key={index} className="border-t border-line bg-surface-2">
+                <td className="px-2 py-1">
+                  <select
+                    aria-label="Jour"
+                    className={fieldClass}
+                    value={copy.day}
+                    onChange={(e) => props.onEditCopy({ ...copy, day: Number(e.target.value) })}
                   >
-                    <td className="px-3 py-2 text-primary">{grid.days[row.day] ?? `Jour ${row.day + 1}`}</td>
-                    <td className="px-3 py-2 text-primary">{grid.periods[row.periodIndex]?.label ?? '—'}</td>
-                    <td className="px-3 py-2 tabular-nums text-primary">{row.duration}</td>
-                    <td className="px-3 py-2 text-primary">{row.subjectName}</td>
-                    <td className="px-3 py-2 text-primary">
-                      {row.teacherName === '' ? (
-                        <span className="inline-flex items-center text-warning">
-                          <TriangleAlert size={12} aria-hidden="true" /> à préciser
-                        </span>
-                      ) : (
-                        row.teacherName
-                      )}
-                    </td>
-                    <td className="px-2 py-1">
-                      <div className="flex gap-1">
-                        <button
-                          type="button"
-                          title="Modifier"
-                          aria-label="Modifier"
-                          onClick={() => props.onEdit(index)}
-                          className="rounded-md p-1.5 text-secondary hover:bg-surface-2"
-                        >
-                          <Pencil size={14} aria-hidden="true" />
-                        </button>
-                        <button
-                          type="button"
-                          title="Retirer de l'import"
-                          aria-label="Retirer de l'import"
-                          onClick={() => props.onRemove(index)}
-                          className="rounded-md p-1.5 text-critical hover:bg-critical/10"
-                        >
-                          <Trash2 size={14} aria-hidden="true" />
-                        </button>
-                      </div>
-                    </td>
-                  </tr>
-                ),
-              )}
-            </tbody>
-          </table>
-        </div>
+                    {grid.days.map((day, at) => (
+                      <option key={at} value={at}>
+                        {day}
+                      </option>
+                    ))}
+                  </select>
+                </td>
+                <td className="px-2 py-1">
+                  <select
+                    aria-label="Début"
+                    className={fieldClass}
+                    value={copy.periodIndex}
+                    onChange={(e) => props.onEditCopy({ ...copy, periodIndex: Number(e.target.value) })}
+                  >
+                    {grid.periods.map((period, at) => (
+                      <option key={at} value={at}>
+                        {period.label}
+                      </option>
+                    ))}
+                  </select>
+                </td>
+                <td className="px-2 py-1">
+                  <input
+                    aria-label="Durée (h)"
+                    type="number"
+                    min={1}
+                    className={fieldClass}
+                    defaultValue={copy.duration}
+                    onChange={(e) => props.onEditCopy({ ...copy, duration: durationOf(e.target.value) })}
+                  />
+                </td>
+                <td className="px-2 py-1">
+                  <input
+                    aria-label="Matière"
+                    className={fieldClass}
+                    value={copy.subjectName}
+                    onChange={(e) => props.onEditCopy({ ...copy, subjectName: e.target.value })}
+                  />
+                </td>
+                <td className="px-2 py-1">
+                  <input
+                    aria-label="Enseignant"
+                    className={fieldClass}
+                    value={copy.teacherName}
+                    onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })}
+                  />
+                </td>
+                <td className="px-2 py-1">
+                  <div className="flex gap-1">
+                    <RowButton
+                      title="Enregistrer"
+                      icon={Check}
+                      onClick={props.onSave}
+                      className="bg-accent text-white"
+                    />
+                    <RowButton
+                      title="Annuler"
+                      icon={X}
+                      onClick={props.onCancelEdit}
+                      className="text-secondary hover:bg-surface-1"
+                    />
+                  </div>
+                </td>
+              </tr>
+            ) : (
+              <tr
+                key={index}
+                className={`border-t border-line ${row.teacherName === '' ? 'bg-warning-bg' : ''}`}
+              >
+                <td className="px-3 py-2 text-primary">{grid.days[row.day] ?? `Jour ${row.day + 1}`}</td>
+                <td className="px-3 py-2 text-primary">{grid.periods[row.periodIndex]?.label ?? '—'}</td>
+                <td className="px-3 py-2 tabular-nums text-primary">{row.duration}</td>
+                <td className="px-3 py-2 text-primary">{row.subjectName}</td>
+                <td className="px-3 py-2 text-primary">
+                  {row.teacherName === '' ? (
+                    <span className="inline-flex items-center text-warning">
+                      <TriangleAlert size={12} aria-hidden="true" /> à préciser
+                    </span>
+                  ) : (
+                    row.teacherName
+                  )}
+                </td>
+                <td className="px-2 py-1">
+                  <div className="flex gap-1">
+                    <RowButton
+                      title="Modifier"
+                      icon={Pencil}
+                      onClick={() => props.onEdit(index)}
+                      className="text-secondary hover:bg-surface-2"
+                    />
+                    <RowButton
+                      title="Retirer de l'import"
+                      icon={Trash2}
+                      onClick={() => props.onRemove(index)}
+                      className="text-critical hover:bg-critical/10"
+                    />
+                  </div>
+                </td>
+              </tr>
+            ),
+          )}
+        </PreviewTable>
       )}
       {withoutTeacher > 0 && (
         <WarningBox
@@ -215,47 +223,30 @@ export function PreviewStep(props: PreviewStepProps) {
         />
       )}
       {props.existingCourses > 0 && (
-        <WarningBox
-          icon={<TriangleAlert size={16} aria-hidden="true" />}
+        <ReplaceQuestion
           title={` Cette classe a déjà ${props.existingCourses} cours`}
-        >
-          <div className="mt-2 space-y-2">
-            <label className="flex cursor-pointer items-start gap-2">
-              <input
-                type="radio"
-                name="single-replace"
-                checked={props.replace === 'replace'}
-                onChange={() => props.onReplace('replace')}
-                className="mt-1"
-              />
-              <span>
-                <strong>Les remplacer par ce fichier.</strong> « Annuler cet import » restera possible.
-              </span>
-            </label>
-            <label className="flex cursor-pointer items-start gap-2">
-              <input
-                type="radio"
-                name="single-replace"
-                checked={props.replace === 'keep'}
-                onChange={() => props.onReplace('keep')}
-                className="mt-1"
-              />
-              <span>
-                <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris restera à
-                placer.
-              </span>
-            </label>
-          </div>
-        </WarningBox>
+          name="single-replace"
+          replace={props.replace}
+          onReplace={props.onReplace}
+          replaceText={
+            <>
+              <strong>Les remplacer par ce fichier.</strong> « Annuler cet import » restera possible.
+            </>
+          }
+          keepText={
+            <>
+              <strong>Les garder.</strong> Un cours du fichier dont le créneau est déjà pris restera à placer.
+            </>
+          }
+        />
       )}
-      <div className="flex justify-end gap-2">
-        <Button variant="secondary" onClick={props.onBack}>
-          Retour
-        </Button>
-        <Button onClick={props.onImport} disabled={!props.importEnabled}>
-          {props.importing ? 'Import en cours...' : `Importer et verrouiller ${rows.length} cours`}
-        </Button>
-      </div>
+      <ImportButtons
+        onBack={props.onBack}
+        onImport={props.onImport}
+        disabled={!props.importEnabled}
+        importing={props.importing}
+        label={`Importer et verrouiller ${rows.length} cours`}
+      />
     </Card>
   );
 }

@@ -6,14 +6,15 @@ import { base64ToBytes } from '../../lib/excelModule';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog } from '../../lib/window';
+import { openFileDialog } from '../../lib/host/window';
 import { classesOf, levelsOf } from '../files/batchPreview';
-import { toImportedSession, type MappedSession } from '../gridMapping';
-import { pickTableForClass } from '../tableLabels';
-import { preparePdfReading, readTimetableFile } from '../timetableFile';
+import { toImportedSession, type MappedSession } from '../matching/gridMapping';
+import { pickTableForClass } from '../matching/tableLabels';
+import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
-import { readWordTimetables } from '../wordReader';
-import { PreviewStep, type ReplaceChoice } from './PreviewStep';
+import { readWordTimetables } from '../readers/wordReader';
+import type { ReplaceChoice } from '../PreviewParts';
+import { PreviewStep } from './PreviewStep';
 import {
   editAfterRemoval,
   existingCoursesOf,

@@ -1,6 +1,6 @@
 import type { Institution } from '../../lib/documentTypes';
-import { mapSessionsToGrid, type MappedSession } from '../gridMapping';
-import { matchSubjectsAndTeachers } from '../nameMatching';
+import { mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
+import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { ParsedTimetable } from '../timetableText';
 
 /** A file that holds several class timetables: the user picks one, its warnings added when picked. */

@@ -9,12 +9,13 @@ import { base64ToBytes } from '../../lib/excelModule';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog } from '../../lib/window';
+import { openFileDialog } from '../../lib/host/window';
 import { classesOf } from '../files/batchPreview';
 import { AmberInfo, DropZone } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
-import { classForTableLabel } from '../tableLabels';
-import { readWordTimetables, type WordTable } from '../wordReader';
+import { ClassSelect, ImportButtons, PreviewTable } from '../PreviewParts';
+import { classForTableLabel } from '../matching/tableLabels';
+import { readWordTimetables, type WordTable } from '../readers/wordReader';
 import {
   associatedTables,
   doubledAssociations,
@@ -175,55 +176,41 @@ export function WordBatchImport() {
             double avant d'importer.
           </p>
         )}
-        <div className="overflow-x-auto rounded-lg border border-line">
-          <table className="w-full text-sm">
-            <thead className="bg-surface-2 text-left text-secondary">
-              <tr>
-                <th className="px-3 py-2 font-medium">Détecté dans le fichier</th>
-                <th className="px-3 py-2 font-medium">Cours reconnus</th>
-                <th className="px-3 py-2 font-medium">Classe VORNE</th>
-              </tr>
-            </thead>
-            <tbody>
-              {tables.map((table, index) => (
-                <tr key={index} className="border-t border-line">
-                  <td className="px-3 py-2 text-primary">{table.label}</td>
-                  <td className="px-3 py-2 tabular-nums text-primary">{table.parsed.sessions.length}</td>
-                  <td className="px-3 py-2">
-                    <select
-                      aria-label={`Classe VORNE pour ${table.label}`}
-                      value={associations[index]}
-                      onChange={(event) =>
-                        setAssociations((all) =>
-                          all.map((id, at) => (at === index ? event.target.value : id)),
-                        )
-                      }
-                      className="w-full rounded-lg border border-line bg-surface-2 px-2 py-1.5 text-sm text-primary outline-none focus:border-accent"
-                    >
-                      <option value="">Ignorer cette classe</option>
-                      {classes.map((set) => (
-                        <option key={set.id} value={set.id}>
-                          {doubled.has(set.id) ? `⚠ ${set.name}` : set.name}
-                        </option>
-                      ))}
-                    </select>
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-        <div className="flex justify-end gap-2">
-          <Button variant="secondary" onClick={restart}>
-            Retour
-          </Button>
-          <Button
-            onClick={() => void startImport()}
-            disabled={importing || work.length === 0 || doubled.size > 0}
-          >
-            {importing ? 'Import en cours...' : `Importer ${work.length} classe(s)`}
-          </Button>
-        </div>
+        <PreviewTable
+          head={
+            <>
+              <th className="px-3 py-2 font-medium">Détecté dans le fichier</th>
+              <th className="px-3 py-2 font-medium">Cours reconnus</th>
+              <th className="px-3 py-2 font-medium">Classe VORNE</th>
+            </>
+          }
+        >
+          {tables.map((table, index) => (
+            <tr key={index} className="border-t border-line">
+              <td className="px-3 py-2 text-primary">{table.label}</td>
+              <td className="px-3 py-2 tabular-nums text-primary">{table.parsed.sessions.length}</td>
+              <td className="px-3 py-2">
+                <ClassSelect
+                  label={`Classe VORNE pour ${table.label}`}
+                  value={associations[index]}
+                  onChange={(choice) =>
+                    setAssociations((all) => all.map((id, at) => (at === index ? choice : id)))
+                  }
+                  none={{ value: '', text: 'Ignorer cette classe' }}
+                  classes={classes}
+                  doubled={doubled}
+                />
+              </td>
+            </tr>
+          ))}
+        </PreviewTable>
+        <ImportButtons
+          onBack={restart}
+          onImport={() => void startImport()}
+          disabled={importing || work.length === 0 || doubled.size > 0}
+          importing={importing}
+          label={`Importer ${work.length} classe(s)`}
+        />
       </Card>
     );
   }

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import type { Institution } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
 import { editAfterRemoval, durationOf } from '../single/singlePreview';
-import type { WordTable } from '../wordReader';
+import type { WordTable } from '../readers/wordReader';
 import {
   associatedTables,
   doubledAssociations,

@@ -1,8 +1,8 @@
 import type { commandClient } from '../../lib/commandClient';
 import type { Institution } from '../../lib/documentTypes';
-import { mapSessionsToGrid, toImportedSession } from '../gridMapping';
-import { matchSubjectsAndTeachers } from '../nameMatching';
-import type { WordTable } from '../wordReader';
+import { mapSessionsToGrid, toImportedSession } from '../matching/gridMapping';
+import { matchSubjectsAndTeachers } from '../matching/nameMatching';
+import type { WordTable } from '../readers/wordReader';
 
 /** What the batch keeps of one imported class, enough to show it and to undo it. */
 export interface WordBatchClassResult {

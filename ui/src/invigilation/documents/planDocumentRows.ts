@@ -1,5 +1,5 @@
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
-import { localDate } from '../boardModel';
+import { localDate } from '../board/boardModel';
 import { className, disciplineName, frenchCollator, levelsOf, minutesOf, personName } from '../lookups';
 
 const longDate = new Intl.DateTimeFormat('fr-FR', {

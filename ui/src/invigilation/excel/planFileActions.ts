@@ -1,7 +1,7 @@
 import { commandClient } from '../../lib/commandClient';
 import type { Institution } from '../../lib/documentTypes';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog, saveFileDialog } from '../../lib/window';
+import { openFileDialog, saveFileDialog } from '../../lib/host/window';
 import { toastError, toastSuccess } from '../sendCommand';
 import { base64ToBytes } from '../../lib/excelModule';
 import { mapPlanRows, type MappedPlan } from './planMapping';

@@ -8,7 +8,7 @@ import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { Institution, JsonValue, SurveillanceSession } from '../../lib/documentTypes';
-import { calendarStart } from '../calendarModel';
+import { calendarStart } from '../periods/calendarModel';
 import { mapPlanRows, type MappedPlan } from '../excel/planMapping';
 import { readDuration } from '../formReaders';
 import { sendChange, toastError, toastSuccess } from '../sendCommand';

@@ -1,5 +1,5 @@
 import type { Institution, JsonValue } from '../../lib/documentTypes';
-import { isoDate, localDate } from '../boardModel';
+import { isoDate, localDate } from '../board/boardModel';
 import type { ImportRow } from '../excel/planSheet';
 import { normalised } from '../excel/planSheet';
 import { minutesOf, overlaps } from '../lookups';

@@ -1,4 +1,4 @@
-import { ListTodo, Plus } from 'lucide-react';
+import { ListTodo } from 'lucide-react';
 import { useCallback, useMemo, useState } from 'react';
 
 import { Button } from '../../kit/Button';
@@ -6,7 +6,6 @@ import { Card } from '../../kit/Card';
 import { CheckboxField } from '../../kit/CheckboxField';
 import { EmptyState } from '../../kit/EmptyState';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
-import { Pagination } from '../../kit/Pagination';
 import { SelectField } from '../../kit/SelectField';
 import { useListControls } from '../../kit/useListControls';
 import { commandClient } from '../../lib/commandClient';
@@ -14,6 +13,7 @@ import type { Activity } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { activityCsv } from '../csv/activityCsv';
 import { CsvButtons } from '../csv/CsvButtons';
+import { ListActions, NoMatch, PagedRows } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
 import { useProject } from '../shared/useProject';
@@ -118,13 +118,9 @@ export function ActivitiesPage() {
         accent="#008300"
         meta={countLabel(found.length, project.activities.length, 'activité', active)}
         action={
-          <div className="flex flex-wrap items-center justify-end gap-2">
+          <ListActions addLabel="Ajouter une activité" onAdd={() => setEditing('new')} addDisabled={missing}>
             <CsvButtons format={() => activityCsv(projectNow())} importDisabled={missing} />
-            <Button size="sm" disabled={missing} onClick={() => setEditing('new')}>
-              <Plus size={16} aria-hidden="true" />
-              Ajouter une activité
-            </Button>
-          </div>
+          </ListActions>
         }
       >
         {project.activities.length === 0 ? (
@@ -183,7 +179,7 @@ export function ActivitiesPage() {
               )}
             </div>
             {found.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Aucune activité ne correspond à ces filtres." />
+              <NoMatch text="Aucune activité ne correspond à ces filtres." />
             ) : (
               <>
                 <div className="flex flex-wrap items-center gap-3 border-b border-line bg-surface-2/40 px-5 py-2 text-sm">
@@ -218,7 +214,7 @@ export function ActivitiesPage() {
                     </>
                   )}
                 </div>
-                <ul className="divide-y divide-line">
+                <PagedRows shown={shown} onPageChange={controls.setPage}>
                   {shown.rows.map((activity) => (
                     <ActivityRow
                       key={activity.id}
@@ -230,12 +226,7 @@ export function ActivitiesPage() {
                       onDelete={remove}
                     />
                   ))}
-                </ul>
-                <Pagination
-                  currentPage={shown.page}
-                  totalPages={shown.totalPages}
-                  onPageChange={controls.setPage}
-                />
+                </PagedRows>
               </>
             )}
           </>

@@ -1,18 +1,17 @@
-import { ChevronDown, ChevronRight, GitBranch, LayoutGrid, Plus, School, Users } from 'lucide-react';
+import { ChevronDown, ChevronRight, GitBranch, LayoutGrid, School, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { paletteColor } from '../../documents/timetable/palette';
 import { TimetableExportMenu } from '../../documents/timetable/TimetableExportMenu';
 import { Badge } from '../../kit/Badge';
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
-import { IconButton } from '../../kit/IconButton';
 import { SearchField } from '../../kit/SearchField';
 import { commandClient } from '../../lib/commandClient';
 import type { StudentSet } from '../../lib/documentTypes';
 import { classCsv } from '../csv/classCsv';
 import { CsvButtons } from '../csv/CsvButtons';
+import { ListActions, NoMatch, ViewChoice } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr } from '../shared/lookups';
 import { RowButtons } from '../shared/RowButtons';
@@ -21,6 +20,12 @@ import { useProject } from '../shared/useProject';
 import { deletionOrder, searchedGroups, searchedIds, treeRows } from './classTree';
 import { StandardLevelsCard } from './StandardLevelsCard';
 import { StudentSetDialog } from './StudentSetDialog';
+
+/** The tree of levels, classes and groups, or one card each. */
+const views = [
+  { view: 'tree', icon: GitBranch, title: 'Vue arborescence' },
+  { view: 'cards', icon: LayoutGrid, title: 'Vue cartes' },
+] as const;
 
 /** Levels, classes and option groups: standard levels, the tree or cards, and the groups. */
 export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) => void }) {
@@ -75,27 +80,10 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
         icon={School}
         accent="#d6336c"
         action={
-          <div className="flex flex-wrap items-center justify-end gap-2">
-            <IconButton
-              icon={GitBranch}
-              size="sm"
-              title="Vue arborescence"
-              variant={view === 'tree' ? 'solid' : 'ghost'}
-              onClick={() => setView('tree')}
-            />
-            <IconButton
-              icon={LayoutGrid}
-              size="sm"
-              title="Vue cartes"
-              variant={view === 'cards' ? 'solid' : 'ghost'}
-              onClick={() => setView('cards')}
-            />
+          <ListActions addLabel="Ajouter" onAdd={() => setEditing('new')}>
+            <ViewChoice views={views} value={view} onChange={setView} />
             <CsvButtons format={() => classCsv} />
-            <Button size="sm" onClick={() => setEditing('new')}>
-              <Plus size={16} aria-hidden="true" />
-              Ajouter
-            </Button>
-          </div>
+          </ListActions>
         }
       >
         {sets.length === 0 ? (
@@ -118,7 +106,7 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
               </div>
             )}
             {rows.length === 0 && groups.length === 0 ? (
-              <EmptyState title="Aucun résultat" description="Rien ne correspond à cette recherche." />
+              <NoMatch text="Rien ne correspond à cette recherche." />
             ) : view === 'tree' ? (
               <ul className="divide-y divide-line">
                 {rows.map(({ set, depth, classCount, hasChildren }) => {

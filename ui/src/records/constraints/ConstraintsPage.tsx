@@ -6,11 +6,11 @@ import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
-import { Pagination } from '../../kit/Pagination';
 import { SelectField } from '../../kit/SelectField';
 import { useListControls } from '../../kit/useListControls';
 import { commandClient } from '../../lib/commandClient';
 import type { Constraint, ConstraintKindName } from '../../lib/documentTypes';
+import { NoMatch, PagedRows } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
 import { RowButtons } from '../shared/RowButtons';
@@ -145,42 +145,32 @@ export function ConstraintsPage() {
               </div>
             )}
             {found.length === 0 ? (
-              <EmptyState
-                title="Aucun résultat"
-                description="Aucune contrainte ne correspond à ces filtres."
-              />
+              <NoMatch text="Aucune contrainte ne correspond à ces filtres." />
             ) : (
-              <>
-                <ul className="divide-y divide-line">
-                  {shown.rows.map((view) => {
-                    const domain = domains.find((entry) => entry.key === view.domain)!;
-                    const Icon = domain.icon;
-                    return (
-                      <li key={view.constraint.id} className="flex items-center gap-3 px-5 py-2.5">
-                        <Badge variant={view.constraint.is_hard ? 'critical' : 'warning'}>
-                          {view.constraint.is_hard ? 'Dure' : 'Souple'}
-                        </Badge>
-                        <span title={domain.label} className="text-muted">
-                          <Icon size={16} aria-label={domain.label} />
-                        </span>
-                        <div className="min-w-0 flex-1">
-                          <p className="truncate text-sm font-medium text-primary">{view.label}</p>
-                          <p className="truncate text-sm text-secondary">{view.summary}</p>
-                        </div>
-                        <RowButtons
-                          onEdit={kindRow(view.name) ? () => setEditing(view.constraint) : undefined}
-                          onDelete={() => remove(view.constraint, view.summary)}
-                        />
-                      </li>
-                    );
-                  })}
-                </ul>
-                <Pagination
-                  currentPage={shown.page}
-                  totalPages={shown.totalPages}
-                  onPageChange={controls.setPage}
-                />
-              </>
+              <PagedRows shown={shown} onPageChange={controls.setPage}>
+                {shown.rows.map((view) => {
+                  const domain = domains.find((entry) => entry.key === view.domain)!;
+                  const Icon = domain.icon;
+                  return (
+                    <li key={view.constraint.id} className="flex items-center gap-3 px-5 py-2.5">
+                      <Badge variant={view.constraint.is_hard ? 'critical' : 'warning'}>
+                        {view.constraint.is_hard ? 'Dure' : 'Souple'}
+                      </Badge>
+                      <span title={domain.label} className="text-muted">
+                        <Icon size={16} aria-label={domain.label} />
+                      </span>
+                      <div className="min-w-0 flex-1">
+                        <p className="truncate text-sm font-medium text-primary">{view.label}</p>
+                        <p className="truncate text-sm text-secondary">{view.summary}</p>
+                      </div>
+                      <RowButtons
+                        onEdit={kindRow(view.name) ? () => setEditing(view.constraint) : undefined}
+                        onDelete={() => remove(view.constraint, view.summary)}
+                      />
+                    </li>
+                  );
+                })}
+              </PagedRows>
             )}
           </>
         )}

@@ -5,7 +5,7 @@ import { Button } from '../../kit/Button';
 import { commandClient } from '../../lib/commandClient';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog, saveFileDialog } from '../../lib/window';
+import { openFileDialog, saveFileDialog } from '../../lib/host/window';
 import { otherFailed } from '../shared/actions';
 import { CsvPreviewDialog } from './CsvPreviewDialog';
 import { parseRows, type CsvFormat, type ParsedRow } from './csvFormat';

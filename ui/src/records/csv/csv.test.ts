@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from 'vitest';
 
-import { setTransportForTests } from '../../lib/host';
+import { setTransportForTests } from '../../lib/host/host';
 import { installFakeHost, makeProject } from '../../lib/fakeHost';
 import type { Institution, StudentSet } from '../../lib/documentTypes';
 import { activityCsv } from './activityCsv';

@@ -1,28 +1,24 @@
-import { BookOpen, Clock, ListTodo, Pencil, ShieldCheck, Users } from 'lucide-react';
+import { BookOpen, Clock, ListTodo, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
-import { Button } from '../../kit/Button';
-import { EmptyState } from '../../kit/EmptyState';
-import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint, StudentSetLevel } from '../../lib/documentTypes';
 import { ActivityEditor } from '../activities/ActivityEditor';
-import { kindParts } from '../constraints/constraintFields';
-import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr, weeklyHours } from '../shared/lookups';
 import { unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import {
-  BackLink,
   CoursesCard,
   DetailHeader,
   Figures,
-  RulesCard,
+  MissingRecord,
+  OwnRulesCard,
   TimetableCard,
   type TimetableView,
 } from './DetailParts';
+import { deleteCourse, deleteRecordRule } from './detailActions';
 import { RecordRuleDialog } from './RecordRuleDialog';
-import { recordRule, recordRuleSummary, rulesOfSet, setRules } from './recordRules';
+import { rulesOfSet, setRules } from './recordRules';
 import { SetInfoDialog } from './SetInfoDialog';
 
 const levelNames: Record<StudentSetLevel, string> = {
@@ -54,45 +50,22 @@ export function ClassDetailPage({
   const rules = useMemo(() => rulesOfSet(project.constraints, classId), [project, classId]);
 
   if (!set) {
-    return (
-      <div className="space-y-4">
-        <BackLink label="Retour aux classes" onBack={onBack} />
-        <EmptyState title="Classe introuvable" />
-      </div>
-    );
+    return <MissingRecord backLabel="Retour aux classes" title="Classe introuvable" onBack={onBack} />;
   }
 
   const hours = courses.reduce((sum, activity) => sum + weeklyHours(activity), 0);
   const subjects = new Set(courses.map((activity) => activity.subject_id)).size;
   const teachers = new Set(courses.flatMap((activity) => activity.teacher_ids)).size;
 
-  const removeRule = (constraint: Constraint) => {
-    if (!confirmDelete(`Supprimer la contrainte ${quotedName(recordRuleSummary(constraint.kind, lookups))}`))
-      return;
-    void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
-  };
-  const removeCourse = (activity: Activity) => {
-    if (
-      !confirmDelete(
-        `Supprimer l'activité ${quotedName(lookups.subjectById.get(activity.subject_id)?.name ?? 'activité')}`,
-      )
-    )
-      return;
-    void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
-  };
-
   return (
     <div className="space-y-6">
-      <BackLink label="Retour aux classes" onBack={onBack} />
       <DetailHeader
+        backLabel="Retour aux classes"
+        onBack={onBack}
         title={set.name}
         badges={<Badge variant="neutral">{levelNames[set.level]}</Badge>}
         line={set.student_count > 0 ? `${set.student_count} élèves` : ''}
-        action={
-          <Button variant="secondary" onClick={() => setEditingInfo(true)}>
-            <Pencil size={16} aria-hidden="true" /> Modifier les informations
-          </Button>
-        }
+        onEditInfo={() => setEditingInfo(true)}
       />
       <Figures
         figures={[
@@ -102,25 +75,16 @@ export function ClassDetailPage({
           { label: 'Activités', value: String(courses.length), icon: ListTodo },
         ]}
       />
-      <RulesCard
-        title="Contraintes applicables"
-        icon={ShieldCheck}
-        accent="#e34948"
-        addLabel="Ajouter une contrainte"
-        onAdd={() => setRule('new')}
-        emptyTitle="Aucune contrainte"
-        emptyText="Ex: indisponibilité le vendredi après-midi, ou max 6 heures par jour."
+      <OwnRulesCard
+        example="Ex: indisponibilité le vendredi après-midi, ou max 6 heures par jour."
+        lookups={lookups}
         rows={rules}
-        label={(constraint) => recordRule(kindParts(constraint.kind).name)?.label}
-        summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
+        onAdd={() => setRule('new')}
         onEdit={setRule}
-        onDelete={removeRule}
+        onDelete={(constraint) => deleteRecordRule(constraint, lookups)}
       />
       <CoursesCard
-        title="Activités"
         onAdd={() => setCourse('new')}
-        emptyTitle="Aucune activité"
-        emptyText="Ajoutez une activité directement depuis cette page, sans passer par la page Activités."
         rows={courses}
         describe={(activity) => {
           const subject = lookups.subjectById.get(activity.subject_id);
@@ -132,7 +96,7 @@ export function ClassDetailPage({
           };
         }}
         onEdit={setCourse}
-        onDelete={removeCourse}
+        onDelete={(activity) => deleteCourse(activity, lookups.subjectById.get(activity.subject_id)?.name)}
       />
       <TimetableCard view={timetable} entity={{ entityId: set.id, kind: 'class', entityName: set.name }} />
       {editingInfo && <SetInfoDialog set={set} onClose={() => setEditingInfo(false)} />}

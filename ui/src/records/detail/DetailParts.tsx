@@ -1,4 +1,4 @@
-import { ArrowLeft, CalendarDays, ListTodo, Plus, type LucideIcon } from 'lucide-react';
+import { ArrowLeft, CalendarDays, ListTodo, Pencil, Plus, ShieldCheck, type LucideIcon } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { Badge } from '../../kit/Badge';
@@ -8,9 +8,12 @@ import { EmptyState } from '../../kit/EmptyState';
 import { StatTile } from '../../kit/StatTile';
 import type { EntityKind } from '../../documents/timetable/timetableCells';
 import type { Activity, Constraint } from '../../lib/documentTypes';
+import { kindParts } from '../constraints/constraintFields';
+import type { Lookups } from '../shared/lookups';
 import { RowButtons } from '../shared/RowButtons';
+import { recordRule, recordRuleSummary } from './recordRules';
 
-export function BackLink({ label, onBack }: { label: string; onBack: () => void }) {
+function BackLink({ label, onBack }: { label: string; onBack: () => void }) {
   return (
     <button
       type="button"
@@ -20,6 +23,24 @@ export function BackLink({ label, onBack }: { label: string; onBack: () => void 
       <ArrowLeft size={16} aria-hidden="true" />
       {` ${label}`}
     </button>
+  );
+}
+
+/** The page of a record the project no longer holds (deleted elsewhere, or undone). */
+export function MissingRecord({
+  backLabel,
+  title,
+  onBack,
+}: {
+  backLabel: string;
+  title: string;
+  onBack: () => void;
+}) {
+  return (
+    <div className="space-y-4">
+      <BackLink label={backLabel} onBack={onBack} />
+      <EmptyState title={title} />
+    </div>
   );
 }
 
@@ -47,28 +68,41 @@ export function Figures({ figures }: { figures: Figure[] }) {
   );
 }
 
+/**
+ * The way back to the list, then the record's name, badges and one line, with the button that
+ * opens its own dialog.
+ */
 export function DetailHeader({
+  backLabel,
+  onBack,
   title,
   badges,
   line,
-  action,
+  onEditInfo,
 }: {
+  backLabel: string;
+  onBack: () => void;
   title: string;
   badges: ReactNode;
   line: string;
-  action: ReactNode;
+  onEditInfo: () => void;
 }) {
   return (
-    <div className="flex flex-wrap items-start justify-between gap-4">
-      <div className="min-w-0">
-        <div className="flex flex-wrap items-center gap-2">
-          <h1 className="text-2xl font-semibold text-primary">{title}</h1>
-          {badges}
+    <>
+      <BackLink label={backLabel} onBack={onBack} />
+      <div className="flex flex-wrap items-start justify-between gap-4">
+        <div className="min-w-0">
+          <div className="flex flex-wrap items-center gap-2">
+            <h1 className="text-2xl font-semibold text-primary">{title}</h1>
+            {badges}
+          </div>
+          <p className="mt-1 text-sm text-secondary">{line}</p>
         </div>
-        <p className="mt-1 text-sm text-secondary">{line}</p>
+        <Button variant="secondary" onClick={onEditInfo}>
+          <Pencil size={16} aria-hidden="true" /> Modifier les informations
+        </Button>
       </div>
-      {action}
-    </div>
+    </>
   );
 }
 
@@ -113,16 +147,58 @@ export function RulesCard({
   );
 }
 
-/** A detail page's courses: an optional colour dot, a title and a line for each. */
+/**
+ * "Contraintes applicables": the rules a class or a teacher holds, each with its kind's label;
+ * `example` is the empty card's hint.
+ */
+export function OwnRulesCard({
+  example,
+  lookups,
+  ...card
+}: Pick<ListCardProps<Constraint>, 'rows' | 'onAdd' | 'onEdit' | 'onDelete'> & {
+  example: string;
+  lookups: Lookups;
+}) {
+  return (
+    <RulesCard
+      {...card}
+      title="Contraintes applicables"
+      icon={ShieldCheck}
+      accent="#e34948"
+      addLabel="Ajouter une contrainte"
+      emptyTitle="Aucune contrainte"
+      emptyText={example}
+      label={(constraint) => recordRule(kindParts(constraint.kind).name)?.label}
+      summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
+    />
+  );
+}
+
+type CoursesCardProps = Omit<
+  ListCardProps<Activity>,
+  'icon' | 'accent' | 'addLabel' | 'title' | 'emptyTitle' | 'emptyText'
+> &
+  Partial<Pick<ListCardProps<Activity>, 'title' | 'emptyTitle' | 'emptyText'>> & {
+    describe: (course: Activity) => { dot?: string; title: string; line: string };
+  };
+
+/**
+ * A detail page's courses: an optional colour dot, a title and a line for each. The texts default
+ * to those of a class or a teacher, whose courses are all theirs.
+ */
 export function CoursesCard({
   describe,
+  title = 'Activités',
+  emptyTitle = 'Aucune activité',
+  emptyText = 'Ajoutez une activité directement depuis cette page, sans passer par la page Activités.',
   ...card
-}: Omit<ListCardProps<Activity>, 'icon' | 'accent' | 'addLabel'> & {
-  describe: (course: Activity) => { dot?: string; title: string; line: string };
-}) {
+}: CoursesCardProps) {
   return (
     <ListCard
       {...card}
+      title={title}
+      emptyTitle={emptyTitle}
+      emptyText={emptyText}
       icon={ListTodo}
       accent="#008300"
       addLabel="Ajouter une activité"

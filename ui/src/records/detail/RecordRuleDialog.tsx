@@ -5,10 +5,8 @@ import { CheckboxField } from '../../kit/CheckboxField';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
-import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint, ConstraintKindName } from '../../lib/documentTypes';
 import { SlotTable } from '../shared/SlotTable';
-import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
 import {
   courseName,
@@ -19,6 +17,7 @@ import {
   type OwnerField,
   type RecordRule,
 } from './recordRules';
+import { saveRecordRule } from './detailActions';
 
 interface RecordRuleDialogProps {
   /** The kinds the page offers, the first one for a new rule. */
@@ -57,10 +56,7 @@ export function RecordRuleDialog({
   const save = async () => {
     if (kind === null) return;
     const draft = { kind, is_hard: form.hard };
-    const done = constraint
-      ? await send(() => commandClient.updateConstraint(constraint.id, draft), changeFailed)
-      : await send(() => commandClient.addConstraint(draft), addFailed);
-    if (done) onClose();
+    if (await saveRecordRule(constraint, draft)) onClose();
   };
 
   return (

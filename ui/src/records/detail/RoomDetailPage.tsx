@@ -1,26 +1,23 @@
-import { CalendarClock, Clock, Gauge, Pencil, School, ShieldOff } from 'lucide-react';
+import { CalendarClock, Clock, Gauge, School, ShieldOff } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
-import { Button } from '../../kit/Button';
-import { EmptyState } from '../../kit/EmptyState';
-import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint } from '../../lib/documentTypes';
 import { ActivityEditor } from '../activities/ActivityEditor';
 import { kindParts } from '../constraints/constraintFields';
 import { RoomDialog } from '../rooms/RoomDialog';
-import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { nameOr, weeklyHours } from '../shared/lookups';
 import { useProject } from '../shared/useProject';
 import {
-  BackLink,
   CoursesCard,
   DetailHeader,
   Figures,
+  MissingRecord,
   RulesCard,
   TimetableCard,
   type TimetableView,
 } from './DetailParts';
+import { deleteCourse, deleteRecordRule } from './detailActions';
 import { recordRuleSummary } from './recordRules';
 import { roomFigures } from './roomFigures';
 import { RoomRuleDialog } from './RoomRuleDialog';
@@ -55,36 +52,19 @@ export function RoomDetailPage({
   );
 
   if (!room) {
-    return (
-      <div className="space-y-4">
-        <BackLink label="Retour aux salles" onBack={onBack} />
-        <EmptyState title="Salle introuvable" />
-      </div>
-    );
+    return <MissingRecord backLabel="Retour aux salles" title="Salle introuvable" onBack={onBack} />;
   }
 
   const courseText = (activity: Activity) => {
     const sets = activity.student_set_ids.map((id) => nameOr(lookups.setById, id)).join(', ');
     return `${nameOr(lookups.subjectById, activity.subject_id)}${sets ? ` — ${sets}` : ''}`;
   };
-  const removeRule = (constraint: Constraint) => {
-    if (
-      !confirmDelete(`Supprimer l'indisponibilité ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)
-    )
-      return;
-    void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
-  };
-  const removeCourse = (activity: Activity) => {
-    const subject = lookups.subjectById.get(activity.subject_id);
-    if (!confirmDelete(`Supprimer l'activité ${quotedName(subject ? courseText(activity) : 'activité')}`))
-      return;
-    void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
-  };
 
   return (
     <div className="space-y-6">
-      <BackLink label="Retour aux salles" onBack={onBack} />
       <DetailHeader
+        backLabel="Retour aux salles"
+        onBack={onBack}
         title={room.name}
         badges={
           <>
@@ -93,11 +73,7 @@ export function RoomDetailPage({
           </>
         }
         line={`Capacité ${room.capacity}`}
-        action={
-          <Button variant="secondary" onClick={() => setEditingInfo(true)}>
-            <Pencil size={16} aria-hidden="true" /> Modifier les informations
-          </Button>
-        }
+        onEditInfo={() => setEditingInfo(true)}
       />
       <Figures
         figures={[
@@ -124,7 +100,7 @@ export function RoomDetailPage({
         label={() => undefined}
         summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
         onEdit={setRule}
-        onDelete={removeRule}
+        onDelete={(constraint) => deleteRecordRule(constraint, lookups, "l'indisponibilité")}
       />
       <CoursesCard
         title="Activités fixées à cette salle"
@@ -140,7 +116,12 @@ export function RoomDetailPage({
           };
         }}
         onEdit={setCourse}
-        onDelete={removeCourse}
+        onDelete={(activity) =>
+          deleteCourse(
+            activity,
+            lookups.subjectById.has(activity.subject_id) ? courseText(activity) : undefined,
+          )
+        }
       />
       <TimetableCard view={timetable} entity={{ entityId: room.id, kind: 'room', entityName: room.name }} />
       {editingInfo && <RoomDialog room={room} keepMainClass onClose={() => setEditingInfo(false)} />}

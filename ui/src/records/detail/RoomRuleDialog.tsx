@@ -3,12 +3,11 @@ import { useState } from 'react';
 import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
 import { Modal } from '../../kit/Modal';
-import { commandClient } from '../../lib/commandClient';
 import type { Constraint, TimeSlot } from '../../lib/documentTypes';
 import { SlotTable } from '../shared/SlotTable';
 import { kindParts } from '../constraints/constraintFields';
-import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
+import { saveRecordRule } from './detailActions';
 
 /** "Nouvelle indisponibilité" / "Modifier l'indisponibilité" of a room. */
 export function RoomRuleDialog({
@@ -26,10 +25,7 @@ export function RoomRuleDialog({
   const [hard, setHard] = useState(constraint?.is_hard ?? true);
   const save = async () => {
     const draft = { kind: { RoomNotAvailable: { room_id: roomId, slots } }, is_hard: hard };
-    const done = constraint
-      ? await send(() => commandClient.updateConstraint(constraint.id, draft), changeFailed)
-      : await send(() => commandClient.addConstraint(draft), addFailed);
-    if (done) onClose();
+    if (await saveRecordRule(constraint, draft)) onClose();
   };
   return (
     <Modal

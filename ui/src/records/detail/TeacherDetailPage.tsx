@@ -1,32 +1,28 @@
-import { ArrowLeftRight, Clock, Gauge, ListTodo, Pencil, ShieldCheck, Target } from 'lucide-react';
+import { ArrowLeftRight, Clock, Gauge, ListTodo, Target } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
-import { Button } from '../../kit/Button';
-import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
-import { commandClient } from '../../lib/commandClient';
 import type { Activity, Constraint } from '../../lib/documentTypes';
 import { ActivityEditor } from '../activities/ActivityEditor';
-import { kindParts } from '../constraints/constraintFields';
-import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { weeklyHours } from '../shared/lookups';
 import { noSubjectAssigned, unknownColour } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { TeacherDialog } from '../teachers/TeacherDialog';
 import {
-  BackLink,
   CoursesCard,
   DetailHeader,
   Figures,
-  RulesCard,
+  MissingRecord,
+  OwnRulesCard,
   TimetableCard,
   type TimetableView,
 } from './DetailParts';
+import { deleteCourse, deleteRecordRule } from './detailActions';
 import { ExchangeDialog } from './ExchangeDialog';
 import { RecordRuleDialog } from './RecordRuleDialog';
+import { rulesOfTeacher, teacherRules, usageRate } from './recordRules';
 import { classNames } from './teacherExchange';
-import { rulesOfTeacher, recordRule, teacherRules, recordRuleSummary, usageRate } from './recordRules';
 
 /** One teacher: identity, figures, own rules and courses. */
 export function TeacherDetailPage({
@@ -52,10 +48,7 @@ export function TeacherDetailPage({
 
   if (!teacher) {
     return (
-      <div className="space-y-4">
-        <BackLink label="Retour aux enseignants" onBack={onBack} />
-        <EmptyState title="Enseignant introuvable" />
-      </div>
+      <MissingRecord backLabel="Retour aux enseignants" title="Enseignant introuvable" onBack={onBack} />
     );
   }
 
@@ -63,33 +56,15 @@ export function TeacherDetailPage({
   const rate = usageRate(assigned, teacher.official_hours);
   const subjects = teacher.subject_ids.flatMap((id) => lookups.subjectById.get(id)?.name ?? []);
 
-  const removeRule = (constraint: Constraint) => {
-    const summary = recordRuleSummary(constraint.kind, lookups);
-    if (!confirmDelete(`Supprimer la contrainte ${quotedName(summary)}`)) return;
-    void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
-  };
-  const removeCourse = (activity: Activity) => {
-    if (
-      !confirmDelete(
-        `Supprimer l'activité ${quotedName(lookups.subjectById.get(activity.subject_id)?.name ?? 'activité')}`,
-      )
-    )
-      return;
-    void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
-  };
-
   return (
     <div className="space-y-6">
-      <BackLink label="Retour aux enseignants" onBack={onBack} />
       <DetailHeader
+        backLabel="Retour aux enseignants"
+        onBack={onBack}
         title={teacher.name}
         badges={teacher.matricule ? <Badge variant="neutral">{teacher.matricule}</Badge> : null}
         line={subjects.length > 0 ? subjects.join(', ') : noSubjectAssigned}
-        action={
-          <Button variant="secondary" onClick={() => setEditingInfo(true)}>
-            <Pencil size={16} aria-hidden="true" /> Modifier les informations
-          </Button>
-        }
+        onEditInfo={() => setEditingInfo(true)}
       />
       <Figures
         figures={[
@@ -108,25 +83,16 @@ export function TeacherDetailPage({
           { label: 'Activités', value: String(courses.length), icon: ListTodo },
         ]}
       />
-      <RulesCard
-        title="Contraintes applicables"
-        icon={ShieldCheck}
-        accent="#e34948"
-        addLabel="Ajouter une contrainte"
-        onAdd={() => setRule('new')}
-        emptyTitle="Aucune contrainte"
-        emptyText="Ex: indisponibilité le mercredi après-midi, ou max 1 trou par jour."
+      <OwnRulesCard
+        example="Ex: indisponibilité le mercredi après-midi, ou max 1 trou par jour."
+        lookups={lookups}
         rows={rules}
-        label={(constraint) => recordRule(kindParts(constraint.kind).name)?.label}
-        summary={(constraint) => recordRuleSummary(constraint.kind, lookups)}
+        onAdd={() => setRule('new')}
         onEdit={setRule}
-        onDelete={removeRule}
+        onDelete={(constraint) => deleteRecordRule(constraint, lookups)}
       />
       <CoursesCard
-        title="Activités"
         onAdd={() => setCourse('new')}
-        emptyTitle="Aucune activité"
-        emptyText="Ajoutez une activité directement depuis cette page, sans passer par la page Activités."
         rows={courses}
         describe={(activity) => {
           const subject = lookups.subjectById.get(activity.subject_id);
@@ -145,7 +111,7 @@ export function TeacherDetailPage({
           />
         )}
         onEdit={setCourse}
-        onDelete={removeCourse}
+        onDelete={(activity) => deleteCourse(activity, lookups.subjectById.get(activity.subject_id)?.name)}
       />
       <TimetableCard
         view={timetable}

@@ -1,16 +1,15 @@
-import { DoorOpen, Plus } from 'lucide-react';
+import { DoorOpen } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
-import { Pagination } from '../../kit/Pagination';
 import { useListControls } from '../../kit/useListControls';
 import { commandClient } from '../../lib/commandClient';
 import type { Room } from '../../lib/documentTypes';
 import { CsvButtons } from '../csv/CsvButtons';
 import { roomCsv } from '../csv/roomCsv';
+import { ListActions, NoMatch, PagedRows } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
 import { RowButtons } from '../shared/RowButtons';
@@ -57,13 +56,9 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
         accent="#20a39e"
         meta={countLabel(found.length, project.rooms.length, 'salle', query !== '')}
         action={
-          <div className="flex flex-wrap items-center justify-end gap-2">
+          <ListActions addLabel="Ajouter une salle" onAdd={() => setEditing('new')}>
             <CsvButtons format={() => roomCsv} />
-            <Button size="sm" onClick={() => setEditing('new')}>
-              <Plus size={16} aria-hidden="true" />
-              Ajouter une salle
-            </Button>
-          </div>
+          </ListActions>
         }
       >
         {project.rooms.length === 0 ? (
@@ -76,37 +71,27 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
           <>
             <ListToolbar controls={controls} placeholder="Rechercher une salle..." />
             {found.length === 0 ? (
-              <EmptyState
-                title="Aucun résultat"
-                description="Aucune salle ne correspond à cette recherche."
-              />
+              <NoMatch text="Aucune salle ne correspond à cette recherche." />
             ) : (
-              <>
-                <ul className="divide-y divide-line">
-                  {shown.rows.map((room) => (
-                    <li
-                      key={room.id}
-                      onClick={() => onOpenDetail(room.id)}
-                      className="flex cursor-pointer items-center gap-3 px-5 py-3 hover:bg-surface-2/60"
-                    >
-                      <div className="min-w-0 flex-1">
-                        <div className="truncate font-medium text-primary">{room.name}</div>
-                        <div className="truncate text-sm text-secondary">{details(room)}</div>
-                      </div>
-                      <RowButtons
-                        onOpen={() => onOpenDetail(room.id)}
-                        onEdit={() => setEditing(room)}
-                        onDelete={() => remove(room)}
-                      />
-                    </li>
-                  ))}
-                </ul>
-                <Pagination
-                  currentPage={shown.page}
-                  totalPages={shown.totalPages}
-                  onPageChange={controls.setPage}
-                />
-              </>
+              <PagedRows shown={shown} onPageChange={controls.setPage}>
+                {shown.rows.map((room) => (
+                  <li
+                    key={room.id}
+                    onClick={() => onOpenDetail(room.id)}
+                    className="flex cursor-pointer items-center gap-3 px-5 py-3 hover:bg-surface-2/60"
+                  >
+                    <div className="min-w-0 flex-1">
+                      <div className="truncate font-medium text-primary">{room.name}</div>
+                      <div className="truncate text-sm text-secondary">{details(room)}</div>
+                    </div>
+                    <RowButtons
+                      onOpen={() => onOpenDetail(room.id)}
+                      onEdit={() => setEditing(room)}
+                      onDelete={() => remove(room)}
+                    />
+                  </li>
+                ))}
+              </PagedRows>
             )}
           </>
         )}

@@ -10,7 +10,7 @@ import type { BackupEntry, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
-import { openFileDialog, saveFileDialog } from '../../lib/window';
+import { openFileDialog, saveFileDialog } from '../../lib/host/window';
 import { useProject } from '../shared/useProject';
 import { FlashLine, useFlash } from './useFlash';
 

@@ -1,16 +1,15 @@
-import { BookOpen, Plus } from 'lucide-react';
+import { BookOpen } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
-import { Pagination } from '../../kit/Pagination';
 import { useListControls } from '../../kit/useListControls';
 import { commandClient } from '../../lib/commandClient';
 import type { Subject, SubjectCatalogEntry } from '../../lib/documentTypes';
 import { CsvButtons } from '../csv/CsvButtons';
 import { subjectCsv } from '../csv/subjectCsv';
+import { ListActions, NoMatch, PagedRows } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
 import { RowButtons } from '../shared/RowButtons';
@@ -59,13 +58,9 @@ export function SubjectsPage() {
         accent="#eb6834"
         meta={countLabel(found.length, project.subjects.length, 'matière', query !== '')}
         action={
-          <div className="flex flex-wrap items-center justify-end gap-2">
+          <ListActions addLabel="Ajouter des matières" onAdd={() => setAdding(true)}>
             <CsvButtons format={() => subjectCsv} />
-            <Button size="sm" onClick={() => setAdding(true)}>
-              <Plus size={16} aria-hidden="true" />
-              Ajouter des matières
-            </Button>
-          </div>
+          </ListActions>
         }
       >
         {project.subjects.length === 0 ? (
@@ -78,33 +73,23 @@ export function SubjectsPage() {
           <>
             <ListToolbar controls={controls} placeholder="Rechercher une matière..." />
             {found.length === 0 ? (
-              <EmptyState
-                title="Aucun résultat"
-                description="Aucune matière ne correspond à cette recherche."
-              />
+              <NoMatch text="Aucune matière ne correspond à cette recherche." />
             ) : (
-              <>
-                <ul className="divide-y divide-line">
-                  {shown.rows.map((subject) => (
-                    <li key={subject.id} className="flex items-center gap-3 px-5 py-3">
-                      <span
-                        className="h-3 w-3 shrink-0 rounded-full"
-                        style={{ backgroundColor: subject.color }}
-                      />
-                      <span className="min-w-0 flex-1 truncate font-medium text-primary">{subject.name}</span>
-                      <span className="shrink-0 rounded-md bg-surface-2 px-2 py-0.5 text-xs font-semibold text-secondary">
-                        {subject.short_name}
-                      </span>
-                      <RowButtons onEdit={() => setEditing(subject)} onDelete={() => remove(subject)} />
-                    </li>
-                  ))}
-                </ul>
-                <Pagination
-                  currentPage={shown.page}
-                  totalPages={shown.totalPages}
-                  onPageChange={controls.setPage}
-                />
-              </>
+              <PagedRows shown={shown} onPageChange={controls.setPage}>
+                {shown.rows.map((subject) => (
+                  <li key={subject.id} className="flex items-center gap-3 px-5 py-3">
+                    <span
+                      className="h-3 w-3 shrink-0 rounded-full"
+                      style={{ backgroundColor: subject.color }}
+                    />
+                    <span className="min-w-0 flex-1 truncate font-medium text-primary">{subject.name}</span>
+                    <span className="shrink-0 rounded-md bg-surface-2 px-2 py-0.5 text-xs font-semibold text-secondary">
+                      {subject.short_name}
+                    </span>
+                    <RowButtons onEdit={() => setEditing(subject)} onDelete={() => remove(subject)} />
+                  </li>
+                ))}
+              </PagedRows>
             )}
           </>
         )}

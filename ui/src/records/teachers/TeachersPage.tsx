@@ -1,18 +1,16 @@
-import { LayoutGrid, List, Plus, Users } from 'lucide-react';
+import { LayoutGrid, List, Users } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { TimetableExportMenu } from '../../documents/timetable/TimetableExportMenu';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
-import { IconButton } from '../../kit/IconButton';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
-import { Pagination } from '../../kit/Pagination';
 import { useListControls } from '../../kit/useListControls';
 import { commandClient } from '../../lib/commandClient';
 import type { Teacher } from '../../lib/documentTypes';
 import { CsvButtons } from '../csv/CsvButtons';
 import { teacherCsv } from '../csv/teacherCsv';
+import { ListActions, NoMatch, PagedRows, ViewChoice } from '../shared/ListParts';
 import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions';
 import { ListToolbar } from '../shared/ListToolbar';
 import { nameOr } from '../shared/lookups';
@@ -20,6 +18,12 @@ import { useProject } from '../shared/useProject';
 import { TeacherCard } from './TeacherCard';
 import { TeacherDialog } from './TeacherDialog';
 import { TeacherRow } from './TeacherRow';
+
+/** A paged list, or one card each. */
+const views = [
+  { view: 'list', icon: List, title: 'Vue liste' },
+  { view: 'cards', icon: LayoutGrid, title: 'Vue cartes' },
+] as const;
 
 /** The teachers list: search, order, pages, cards, CSV, and the teacher dialog. */
 export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: string) => void }) {
@@ -80,27 +84,10 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
         accent="#4a3aa7"
         meta={countLabel(found.length, project.teachers.length, 'enseignant', query !== '')}
         action={
-          <div className="flex flex-wrap items-center justify-end gap-2">
-            <IconButton
-              icon={List}
-              size="sm"
-              title="Vue liste"
-              variant={view === 'list' ? 'solid' : 'ghost'}
-              onClick={() => setView('list')}
-            />
-            <IconButton
-              icon={LayoutGrid}
-              size="sm"
-              title="Vue cartes"
-              variant={view === 'cards' ? 'solid' : 'ghost'}
-              onClick={() => setView('cards')}
-            />
+          <ListActions addLabel="Ajouter un enseignant" onAdd={() => setEditing('new')}>
+            <ViewChoice views={views} value={view} onChange={setView} />
             <CsvButtons format={() => teacherCsv} />
-            <Button size="sm" onClick={() => setEditing('new')}>
-              <Plus size={16} aria-hidden="true" />
-              Ajouter un enseignant
-            </Button>
-          </div>
+          </ListActions>
         }
       >
         {project.teachers.length === 0 ? (
@@ -117,27 +104,17 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
               paged={view === 'list'}
             />
             {found.length === 0 ? (
-              <EmptyState
-                title="Aucun résultat"
-                description="Aucun enseignant ne correspond à cette recherche."
-              />
+              <NoMatch text="Aucun enseignant ne correspond à cette recherche." />
             ) : view === 'list' ? (
-              <>
-                <ul className="divide-y divide-line">
-                  {shown.rows.map((teacher) => (
-                    <TeacherRow
-                      key={teacher.id}
-                      {...props(teacher)}
-                      subjectNames={subjectNames.get(teacher.id) ?? ''}
-                    />
-                  ))}
-                </ul>
-                <Pagination
-                  currentPage={shown.page}
-                  totalPages={shown.totalPages}
-                  onPageChange={controls.setPage}
-                />
-              </>
+              <PagedRows shown={shown} onPageChange={controls.setPage}>
+                {shown.rows.map((teacher) => (
+                  <TeacherRow
+                    key={teacher.id}
+                    {...props(teacher)}
+                    subjectNames={subjectNames.get(teacher.id) ?? ''}
+                  />
+                ))}
+              </PagedRows>
             ) : (
               <div className="grid grid-cols-1 gap-4 p-5 sm:grid-cols-2 lg:grid-cols-3">
                 {found.map((teacher) => (

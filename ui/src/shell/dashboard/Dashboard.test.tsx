@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 
 import type { Institution } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
-import { followUpSchool } from '../../lib/followUpFixture';
+import { followUpSchool } from '../../lib/followUp/followUpFixture';
 import { projectStore } from '../../lib/projectStore';
 import { Dashboard } from './Dashboard';
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { Institution, Teacher } from '../../lib/documentTypes';
-import { followUpSchool } from '../../lib/followUpFixture';
+import { followUpSchool } from '../../lib/followUp/followUpFixture';
 import { makeProject } from '../../lib/fakeHost';
 import {
   dashboardAlerts,

@@ -2,14 +2,14 @@
  * Every figure of the start page, computed from the project alone so that the page draws them and
  * nothing else. Nothing here is stored: the page recomputes the whole set when the project changes.
  */
-import { longDateLabel } from '../../lib/civilDate';
+import { longDateLabel } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import {
   followUpSummary,
   overduePendingDays,
   sessionsOfDay,
   type FollowUpSummary,
-} from '../../lib/followUp';
+} from '../../lib/followUp/followUp';
 import { placedPercent } from '../../lib/placedPercent';
 
 /** A declaration still waiting for validation this many days after its date is flagged. */

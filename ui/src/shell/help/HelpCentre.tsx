@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 
 import { appLogo } from '../../documents/appLogo';
 import { Modal } from '../../kit/Modal';
-import { appVersion } from '../../lib/window';
+import { appVersion } from '../../lib/host/window';
 import {
   allCategories,
   filterHelpArticles,

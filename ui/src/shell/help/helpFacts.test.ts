@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { overduePendingDays } from '../../lib/followUp';
+import { overduePendingDays } from '../../lib/followUp/followUp';
 import { relationLabels } from '../../records/activities/activityBlocks';
 import { schoolTypeLabels } from '../../records/settings/IdentityCard';
 import { unlockButtonTitle } from '../../timetable/grid/texts';

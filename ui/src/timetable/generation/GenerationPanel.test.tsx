@@ -155,6 +155,8 @@ describe('a run', () => {
     );
     expect(projectStore.getState().generating).toBe(true);
     const dialog = screen.getByRole('dialog', { name: 'Génération en cours' });
+    // Redrawn all run long, and replaced by the result panel: a blur behind it would be redrawn too.
+    expect(dialog.parentElement!.classList.contains('backdrop-blur-sm')).toBe(false);
     expect(figure()).toBe('0 / …');
     expect(within(dialog).getByText('Préparation des règles').closest('li')?.dataset.state).toBe('active');
 

@@ -39,6 +39,10 @@ export function ProgressDialog({ run, onCancel }: ProgressDialogProps) {
       title={modeTexts[mode].progressTitle}
       icon={Sparkles}
       size="lg"
+      // It is redrawn for the whole run (spinner, bar, clock), and a blur behind it is redrawn
+      // with it: 250–300 ms a frame in a window drawn without a GPU, so the result panel that
+      // replaces it waited for the last of those frames. The result panel has no blur either.
+      blurBackdrop={false}
     >
       <div className="flex flex-col gap-5" data-testid="generation-progress">
         <ol className="flex flex-col gap-2">

@@ -1,0 +1,45 @@
+#include "commands/project/file_commands.hpp"
+
+#include "platform/encoding.hpp"
+#include "platform/files.hpp"
+
+namespace vorne::commands {
+
+Status save_project(state::AppState* state, std::string path) {
+  // Written through a temporary file, so a full disk never destroys the previous project file.
+  return state->read([&](const model::Institution& project) {
+    return platform::write_file_atomically(path, model::to_pretty_json(project));
+  });
+}
+
+Result<model::Institution> load_project(state::AppState* state, std::string path) {
+  Result<std::string> bytes = platform::read_utf8_file(path);
+  if (!bytes.ok()) return bytes.error();
+  Result<model::Institution> parsed = model::read_institution_json(bytes.value());
+  if (!parsed.ok()) return parsed.error();
+  return state->replace(std::move(parsed).value());
+}
+
+Result<std::string> read_text_file(std::string path) {
+  Result<std::string> bytes = platform::read_file(path);
+  if (!bytes.ok()) return bytes.error();
+  return platform::decode_user_text(bytes.value());
+}
+
+Result<std::string> read_binary_file(std::string path) {
+  Result<std::string> bytes = platform::read_file(path);
+  if (!bytes.ok()) return bytes.error();
+  return platform::encode_base64(bytes.value());
+}
+
+Status export_text_file(std::string path, std::string content) {
+  return platform::write_file(path, content);
+}
+
+Status export_binary_file(std::string path, std::string content_base64) {
+  Result<std::string> bytes = platform::decode_base64(content_base64);
+  if (!bytes.ok()) return bytes.error();
+  return platform::write_file(path, bytes.value());
+}
+
+}  // namespace vorne::commands

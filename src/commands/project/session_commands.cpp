@@ -1,0 +1,50 @@
+#include "commands/project/session_commands.hpp"
+
+#include "platform/files.hpp"
+#include "state/session_store.hpp"
+
+namespace vorne::commands {
+
+namespace {
+
+state::SessionStore store_of(const AppHandle& app) { return {app.places, app.clock}; }
+
+}  // namespace
+
+Status persist_current_session(AppHandle* app, state::AppState* state) {
+  // The lock is held through the writes, so the files hold the project as answered.
+  return state->save([&](const model::Institution& project) {
+    return store_of(*app).persist(model::to_pretty_json(project));
+  });
+}
+
+Result<std::optional<model::Institution>> load_current_session(AppHandle* app,
+                                                               state::AppState* state) {
+  std::optional<model::Institution> loaded;
+  // Read and parsed outside the lock; only putting the project in place takes it.
+  store_of(*app).load([&](std::string_view text) {
+    Result<model::Institution> parsed = model::read_institution_json(text);
+    if (parsed.ok()) loaded = std::move(parsed).value();
+    return parsed.ok();
+  });
+  if (!loaded) return std::optional<model::Institution>{};
+  return std::optional<model::Institution>(state->replace(std::move(*loaded)));
+}
+
+Result<std::vector<state::BackupEntry>> list_backups(AppHandle* app) {
+  return store_of(*app).backups();
+}
+
+Result<model::Institution> restore_backup(AppHandle* app, state::AppState* state,
+                                          std::string filename) {
+  const state::SessionStore store = store_of(*app);
+  Result<std::string> text = store.read_backup(filename);
+  if (!text.ok()) return text.error();
+  Result<model::Institution> parsed = model::read_institution_json(text.value());
+  if (!parsed.ok()) return parsed.error();
+  model::Institution restored = state->replace(std::move(parsed).value());
+  static_cast<void>(platform::write_file(app->places.session_file(), model::to_pretty_json(restored)));
+  return restored;
+}
+
+}  // namespace vorne::commands

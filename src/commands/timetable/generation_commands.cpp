@@ -1,0 +1,111 @@
+#include "commands/timetable/generation_commands.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "exact/exact.hpp"
+#include "platform/uuid.hpp"
+
+namespace vorne::commands {
+namespace {
+
+using ProgressPayload = std::function<scheduler::GenerationProgress(std::uint32_t, std::uint32_t)>;
+
+scheduler::GenerationRandom random_for_run(const AppHandle& app) {
+  return app.generation_random ? app.generation_random()
+                               : scheduler::GenerationRandom::from_operating_system();
+}
+
+// Where a run starts: from new attempts, or from the current timetable's placements.
+enum class Start { Attempts, CurrentTimetable };
+
+// Clears a cancel left from before, then runs under the lock and keeps what the run made.
+Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& state,
+                                             GenerationCancelFlag& flag, Start start,
+                                             scheduler::GenerationRequest request,
+                                             const ProgressPayload& payload) {
+  flag.store(false);
+  return state.change([&](model::Institution& project) -> Result<model::GenerationResult> {
+    if (start == Start::CurrentTimetable) {
+      request.existing = project.last_generation ? project.last_generation->placements
+                                                 : std::vector<model::PlacedActivity>{};
+    }
+    request.budget_seconds = scheduler::kSearchBudgetSeconds;
+    request.threads = app.generation_threads;
+    request.cancel = &flag;
+    request.progress = [&](std::uint32_t current, std::uint32_t total) {
+      app.emit("generation-progress",
+               scheduler::write_generation_progress(payload(current, total)));
+    };
+    scheduler::GenerationRandom random = random_for_run(app);
+    scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
+                                                 scheduler::product_generation_scoring()};
+    std::optional<model::GenerationResult> made =
+        scheduler::run_heuristic_generation(project, request, environment);
+    return scheduler::keep_generation_result(project, std::move(made), platform::new_uuid_v4(),
+                                             app.clock());
+  });
+}
+
+}  // namespace
+
+Result<model::GenerationResult> generate_timetable(AppHandle* app, state::AppState* state,
+                                                   GenerationCancelFlag* flag,
+                                                   std::uint32_t max_iterations) {
+  return run_and_keep(*app, *state, *flag, Start::Attempts, {.attempts = max_iterations},
+                      [max_iterations](std::uint32_t current, std::uint32_t total) {
+                        return scheduler::full_generation_progress(current, total, max_iterations);
+                      });
+}
+
+Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppState* state,
+                                                   GenerationCancelFlag* flag) {
+  return run_and_keep(*app, *state, *flag, Start::CurrentTimetable, {.attempts = 1},
+                      scheduler::completion_progress);
+}
+
+Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* state,
+                                               GenerationCancelFlag* flag, std::uint32_t seconds,
+                                               bool minimal_change) {
+  flag->store(false);
+  return state->change([&](model::Institution& project) -> Result<model::GenerationResult> {
+    exact::ExactRequest request;
+    request.limit_seconds = std::clamp(seconds, exact::kShortestLimit, exact::kLongestLimit);
+    request.minimal_change = minimal_change;
+    request.solver = exact::solver_search_of_this_program(app->program_folder);
+    request.progress = [app](const scheduler::GenerationProgress& progress) {
+      app->emit("generation-progress", scheduler::write_generation_progress(progress));
+    };
+    request.cancel = flag;
+    scheduler::GenerationRandom random = random_for_run(*app);
+    scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
+                                                 scheduler::product_generation_scoring()};
+    Result<model::GenerationResult> made = exact::run_exact_solver(project, request, environment);
+    if (!made.ok()) return made.error();
+    std::optional<model::GenerationResult> kept = std::move(made).value();
+    const std::size_t current =
+        project.last_generation ? project.last_generation->placements.size() : 0;
+    // A cancelled run keeps the current timetable unless it placed at least as much.
+    if (kept->cancelled && kept->placements.size() < current) kept.reset();
+    return scheduler::keep_generation_result(project, std::move(kept), platform::new_uuid_v4(),
+                                             app->clock());
+  });
+}
+
+Status cancel_generation(GenerationCancelFlag* flag) {
+  flag->store(true);
+  return {};
+}
+
+Result<model::Institution> restore_generation(state::AppState* state, std::string history_id) {
+  return state->change([&](model::Institution& project) -> Result<model::Institution> {
+    scheduler::restore_from_history(project, history_id);
+    return project;
+  });
+}
+
+}  // namespace vorne::commands

@@ -1,0 +1,52 @@
+import { useState } from 'react';
+
+import { Button } from '../../kit/Button';
+import { Modal } from '../../kit/Modal';
+import { TextField } from '../../kit/TextField';
+import { commandClient } from '../../lib/commandClient';
+import type { NonTeachingPeriod } from '../../lib/documentTypes';
+import { change } from '../changes';
+
+interface PeriodDialogProps {
+  /** The period to change, or null to add one. */
+  period: NonTeachingPeriod | null;
+  onClose: () => void;
+}
+
+/** A holiday, feast or public holiday: its label and its first and last days. */
+export function PeriodDialog({ period, onClose }: PeriodDialogProps) {
+  const [label, setLabel] = useState(period?.label ?? '');
+  const [start, setStart] = useState(period?.start_date ?? '');
+  const [end, setEnd] = useState(period?.end_date ?? '');
+  const save = async () => {
+    if (label.trim() === '' || start === '' || end === '') return;
+    const sent = await change(() =>
+      period === null
+        ? commandClient.addNonTeachingPeriod(label.trim(), start, end)
+        : commandClient.updateNonTeachingPeriod(period.id, label.trim(), start, end),
+    );
+    if (sent) onClose();
+  };
+  return (
+    <Modal
+      open
+      onClose={onClose}
+      title={period === null ? 'Nouvelle période non comptée' : 'Modifier la période'}
+      size="sm"
+    >
+      <div className="flex flex-col gap-4">
+        <TextField label="Libellé" value={label} onChange={setLabel} placeholder="Ex: Vacances de Noël" />
+        <div className="grid grid-cols-2 gap-3">
+          <TextField label="Du" type="date" value={start} onChange={setStart} />
+          <TextField label="Au" type="date" value={end} onChange={setEnd} />
+        </div>
+        <div className="flex justify-end gap-2">
+          <Button variant="secondary" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button onClick={() => void save()}>{period === null ? 'Ajouter' : 'Enregistrer'}</Button>
+        </div>
+      </div>
+    </Modal>
+  );
+}

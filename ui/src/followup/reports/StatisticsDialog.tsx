@@ -1,0 +1,160 @@
+import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
+import { useState } from 'react';
+
+import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { Modal } from '../../kit/Modal';
+import { SelectField } from '../../kit/SelectField';
+import { StatTile } from '../../kit/StatTile';
+import { todayDate } from '../../lib/followUp/civilDate';
+import type { Institution } from '../../lib/documentTypes';
+import { followUpSummary } from '../../lib/followUp/followUp';
+import {
+  overallRow,
+  rowsByMonth,
+  rowsBySubject,
+  rowsByTeacher,
+  type ReportFilter,
+} from '../../lib/followUp/followUpReport';
+import { exportTable, statisticsTable } from './exports';
+import { HoursTable } from './HoursTable';
+import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';
+import { RangeChooser } from './RangeChooser';
+import { Segmented } from '../Segmented';
+import { reasonLabels } from '../texts';
+
+interface StatisticsDialogProps {
+  project: Institution;
+  bounds: { start: string; end: string };
+  onClose: () => void;
+}
+
+type Grouping = 'teacher' | 'subject' | 'month';
+const headings: Record<Grouping, string> = { teacher: 'Enseignant', subject: 'Matière', month: 'Mois' };
+const allClasses = '';
+
+export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogProps) {
+  const today = todayDate();
+  const [range, setRange] = useState<RangeChoice>({
+    kind: 'year',
+    today,
+    month: today.slice(0, 7),
+    from: bounds.start,
+    to: bounds.end,
+  });
+  const [grouping, setGrouping] = useState<Grouping>('teacher');
+  const [classValue, setClassValue] = useState(allClasses);
+  const choices = classChoices(project);
+  const chosenClass = choices.find((choice) => choice.value === classValue);
+  const filter: ReportFilter = { range: rangeOf(range), studentSetIds: chosenClass?.setIds };
+  const rows =
+    grouping === 'teacher'
+      ? rowsByTeacher(project, filter)
+      : grouping === 'subject'
+        ? rowsBySubject(project, filter)
+        : rowsByMonth(project, filter);
+  const total = overallRow(project, filter);
+  const breakdown = followUpSummary(project).reasonBreakdown;
+
+  return (
+    <Modal open onClose={onClose} title="Statistiques" icon={BarChart3} size="full">
+      <div className="flex flex-col gap-5">
+        <div className="flex justify-end">
+          <ExportPdfButton
+            onExport={() =>
+              void exportTable(
+                project,
+                statisticsTable(
+                  grouping,
+                  headings[grouping],
+                  rangeText(range),
+                  chosenClass?.label ?? null,
+                  rows,
+                  total,
+                ),
+              )
+            }
+          />
+        </div>
+        <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-5">
+          <StatTile label="Heures dues" value={`${total.dueHours}h`} icon={Clock} />
+          <StatTile
+            label="Heures réalisées"
+            value={`${total.realizedHours}h`}
+            icon={CheckCircle2}
+            accent="#1baf7a"
+          />
+          <StatTile
+            label="Taux de réalisation"
+            value={total.realizationRate === null ? '—' : `${total.realizationRate}%`}
+            icon={Percent}
+          />
+          <StatTile
+            label="En attente de validation"
+            value={`${total.pendingValidationHours}h`}
+            icon={Clock}
+            accent="#eda100"
+          />
+          <StatTile label="Absences confirmées" value={`${total.lostHours}h`} icon={UserX} accent="#e34948" />
+        </div>
+        <div className="flex flex-wrap items-end gap-3">
+          <RangeChooser
+            range={range}
+            onChange={setRange}
+            kinds={[
+              { value: 'today', label: "Aujourd'hui" },
+              { value: 'month', label: 'Ce mois' },
+              { value: 'custom', label: 'Personnalisée' },
+              { value: 'year', label: 'Année complète' },
+            ]}
+          />
+          <Segmented
+            label="Regroupement"
+            value={grouping}
+            onChange={setGrouping}
+            options={[
+              { value: 'teacher', label: 'Par enseignant' },
+              { value: 'subject', label: 'Par matière' },
+              { value: 'month', label: 'Par mois' },
+            ]}
+          />
+          <div className="w-56">
+            <SelectField
+              label="Classe / Niveau"
+              value={classValue}
+              onChange={(value) => setClassValue(String(value))}
+              options={[{ value: allClasses, label: 'Toutes les classes' }, ...choices]}
+            />
+          </div>
+        </div>
+        <p className="text-sm font-medium text-secondary">
+          {rangeText(range)}
+          {chosenClass && ` — ${chosenClass.label}`}
+        </p>
+        <HoursTable heading={headings[grouping]} rows={rows} total={total} />
+        {breakdown.length > 0 && (
+          <section className="flex flex-col gap-2">
+            <h3 className="font-semibold text-primary">Répartition par motif — année complète</h3>
+            <table className="w-full max-w-xl text-sm text-primary">
+              <thead className="text-xs text-secondary">
+                <tr>
+                  <th className="px-3 py-2 text-left">Motif</th>
+                  <th className="px-3 py-2 text-right">Déclarations</th>
+                  <th className="px-3 py-2 text-right">Heures</th>
+                </tr>
+              </thead>
+              <tbody className="divide-y divide-line">
+                {breakdown.map((share) => (
+                  <tr key={share.reason}>
+                    <td className="px-3 py-2">{reasonLabels[share.reason]}</td>
+                    <td className="px-3 py-2 text-right">{share.count}</td>
+                    <td className="px-3 py-2 text-right">{`${share.hours}h`}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </section>
+        )}
+      </div>
+    </Modal>
+  );
+}

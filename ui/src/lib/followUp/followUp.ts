@@ -1,0 +1,324 @@
+/**
+ * The follow-up of teaching over the school year: the weekly timetable (the last generation) turned
+ * into the real sessions of each calendar date, and the hours due, given, lost, made up or waiting
+ * for validation, per teacher and for the whole school. Pure reads of the project; the daily
+ * follow-up page, the dashboard and the timetable page show the results. The hours reports are in
+ * `followUpReport`, the calendar rules and lookups in `followUpIndex`.
+ *
+ * One period counts as one hour. A session without an attendance exception counts as held.
+ */
+import { weekdayOf } from './civilDate';
+import type {
+  AttendanceException,
+  AttendanceReason,
+  AttendanceStatus,
+  Institution,
+  PlacedActivity,
+} from '../documentTypes';
+import {
+  blockDuration,
+  datesOf,
+  exceptionsOfBlock,
+  followUpIndex,
+  placementsOf,
+  weekdayOfGridDay,
+  type ExceptionsByDate,
+  type FollowUpIndex,
+} from './followUpIndex';
+
+/** A session's state on its date: its exception's status, or held when it has none. */
+export type SessionStatus = AttendanceStatus | 'Held';
+
+/** One session of the timetable on one date, as the teacher and day views show it. */
+export interface FollowUpSession {
+  activityId: string;
+  blockIndex: number;
+  date: string;
+  /** The placement's start period. */
+  period: number;
+  duration: number;
+  roomId: string | null;
+  status: SessionStatus;
+  makeupDate: string | null;
+  note: string | null;
+  reason: AttendanceReason | null;
+  exceptionId: string | null;
+  /** False while the declaration waits for confirmation; true without an exception. */
+  validated: boolean;
+}
+
+export interface TeacherFollowUp {
+  /** The school year has both bounds. */
+  configured: boolean;
+  dueHours: number;
+  realizedHours: number;
+  pendingAbsenceHours: number;
+  pendingValidationHours: number;
+  madeUpCount: number;
+  /** By date; sessions of one date in placement order. */
+  sessions: FollowUpSession[];
+}
+
+export interface ReasonShare {
+  reason: AttendanceReason;
+  count: number;
+  hours: number;
+}
+
+export interface FollowUpSummary {
+  configured: boolean;
+  teacherCount: number;
+  dueHours: number;
+  realizedHours: number;
+  pendingAbsenceHours: number;
+  pendingValidationHours: number;
+  madeUpCount: number;
+  /** Most hours first. */
+  reasonBreakdown: ReasonShare[];
+}
+
+/** The dashboard counts the declarations still pending this many days after their date. */
+export const overduePendingDays = 7;
+
+function sessionOn(
+  placement: PlacedActivity,
+  date: string,
+  duration: number,
+  exception: AttendanceException | undefined,
+): FollowUpSession {
+  return {
+    activityId: placement.activity_id,
+    blockIndex: placement.block_index,
+    date,
+    period: placement.start.period,
+    duration,
+    roomId: placement.room_id,
+    status: exception?.status ?? 'Held',
+    makeupDate: exception?.makeup_date ?? null,
+    note: exception?.note ?? null,
+    reason: exception?.reason ?? null,
+    exceptionId: exception?.id ?? null,
+    validated: exception?.validated ?? true,
+  };
+}
+
+/** A placed block of the last generation that a teacher gives, with its dates over the year. */
+interface TaughtBlock {
+  placement: PlacedActivity;
+  duration: number;
+  dates: readonly string[];
+  dateSet: ReadonlySet<string>;
+  exceptions: ExceptionsByDate | undefined;
+}
+
+type FollowUpCounts = Omit<TeacherFollowUp, 'configured' | 'sessions'>;
+
+/**
+ * A teacher's counts without a record per session: each block's dates count as held, then each
+ * exception met on one of them moves its hours where its status says.
+ */
+function countBlocks(blocks: readonly TaughtBlock[]): FollowUpCounts {
+  const counts = {
+    dueHours: 0,
+    realizedHours: 0,
+    pendingAbsenceHours: 0,
+    pendingValidationHours: 0,
+    madeUpCount: 0,
+  };
+  for (const block of blocks) {
+    const hours = block.duration;
+    counts.dueHours += hours * block.dates.length;
+    counts.realizedHours += hours * block.dates.length;
+    block.exceptions?.forEach((exception, date) => {
+      if (!block.dateSet.has(date)) return;
+      if (!exception.validated) {
+        counts.realizedHours -= hours;
+        counts.pendingValidationHours += hours;
+      } else if (exception.status === 'Cancelled') {
+        counts.dueHours -= hours;
+        counts.realizedHours -= hours;
+      } else if (exception.status === 'Absent') {
+        counts.realizedHours -= hours;
+        counts.pendingAbsenceHours += hours;
+      } else {
+        counts.madeUpCount += 1;
+      }
+    });
+  }
+  return counts;
+}
+
+/** Sessions made with their block's position, sorted by date, then block (placement) order. */
+function sessionsInOrder(
+  blocks: readonly TaughtBlock[],
+  datesOfBlock: (block: TaughtBlock) => Iterable<string>,
+) {
+  const made: { position: number; session: FollowUpSession }[] = [];
+  blocks.forEach((block, position) => {
+    for (const date of datesOfBlock(block)) {
+      made.push({
+        position,
+        session: sessionOn(block.placement, date, block.duration, block.exceptions?.get(date)),
+      });
+    }
+  });
+  made.sort((a, b) =>
+    a.session.date < b.session.date ? -1 : a.session.date > b.session.date ? 1 : a.position - b.position,
+  );
+  return made.map((entry) => entry.session);
+}
+
+interface TeacherYear {
+  followUp: TeacherFollowUp;
+  /** The sessions that carry a declaration, in the order of `followUp.sessions`. */
+  declared: () => FollowUpSession[];
+}
+
+/** A teacher's year: counted at once, its sessions made only when first asked for. */
+function teacherYear(configured: boolean, blocks: readonly TaughtBlock[]): TeacherYear {
+  let sessions: FollowUpSession[] | null = null;
+  let declared: FollowUpSession[] | null = null;
+  return {
+    followUp: {
+      configured,
+      ...countBlocks(blocks),
+      get sessions() {
+        return (sessions ??= sessionsInOrder(blocks, (block) => block.dates));
+      },
+    },
+    declared: () =>
+      (declared ??= sessionsInOrder(blocks, (block) =>
+        [...(block.exceptions?.keys() ?? [])].filter((date) => block.dateSet.has(date)),
+      )),
+  };
+}
+
+function buildTeacherYears(project: Institution, index: FollowUpIndex): Map<string, TeacherYear> {
+  const blocksByTeacher = new Map<string, TaughtBlock[]>(project.teachers.map((teacher) => [teacher.id, []]));
+  const dateSets = new Map<number, ReadonlySet<string>>();
+  for (const placement of index.configured ? placementsOf(project) : []) {
+    const activity = index.activities.get(placement.activity_id);
+    if (!activity) continue;
+    const owners = [...new Set(activity.teacher_ids)].flatMap((id) => {
+      const blocks = blocksByTeacher.get(id);
+      return blocks ? [blocks] : [];
+    });
+    if (owners.length === 0) continue;
+    const day = placement.start.day;
+    const dates = datesOf(index, index.yearStart, index.yearEnd, day);
+    let dateSet = dateSets.get(day);
+    if (!dateSet) dateSets.set(day, (dateSet = new Set(dates)));
+    const block: TaughtBlock = {
+      placement,
+      duration: blockDuration(activity, placement.block_index),
+      dates,
+      dateSet,
+      exceptions: exceptionsOfBlock(index, placement),
+    };
+    for (const owner of owners) owner.push(block);
+  }
+  const years = new Map<string, TeacherYear>();
+  for (const [id, blocks] of blocksByTeacher) years.set(id, teacherYear(index.configured, blocks));
+  return years;
+}
+
+let latest: { project: Institution; years: Map<string, TeacherYear> } | null = null;
+
+/** Every teacher's year, computed once for the latest project (the page, its dialogs and the dashboard share it). */
+function teacherYears(project: Institution): Map<string, TeacherYear> {
+  if (latest?.project !== project)
+    latest = { project, years: buildTeacherYears(project, followUpIndex(project)) };
+  return latest.years;
+}
+
+/** The follow-up of every teacher of the project over the whole school year, by teacher id. */
+export function teacherFollowUps(project: Institution): ReadonlyMap<string, TeacherFollowUp> {
+  return new Map([...teacherYears(project)].map(([id, year]) => [id, year.followUp]));
+}
+
+function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
+  return {
+    configured,
+    dueHours: 0,
+    realizedHours: 0,
+    pendingAbsenceHours: 0,
+    pendingValidationHours: 0,
+    madeUpCount: 0,
+    sessions: [],
+  };
+}
+
+/** One teacher's follow-up over the whole school year (no session for an unknown teacher). */
+export function teacherFollowUp(project: Institution, teacherId: string): TeacherFollowUp {
+  return (
+    teacherYears(project).get(teacherId)?.followUp ?? emptyTeacherFollowUp(followUpIndex(project).configured)
+  );
+}
+
+/**
+ * A teacher's sessions that carry a declaration (absent, made up, cancelled, pending), as they stand
+ * in the teacher's follow-up, without making the others.
+ */
+export function declaredSessions(project: Institution, teacherId: string): FollowUpSession[] {
+  return teacherYears(project).get(teacherId)?.declared() ?? [];
+}
+
+/**
+ * The sessions of the timetable on one date, by start period (ties in placement order). The year's
+ * bounds and the non-teaching periods are not consulted; a text that is not a date has none.
+ */
+export function sessionsOfDay(project: Institution, date: string): FollowUpSession[] {
+  const weekday = weekdayOf(date);
+  if (weekday === null) return [];
+  const index = followUpIndex(project);
+  const sessions: FollowUpSession[] = [];
+  for (const placement of placementsOf(project)) {
+    if (weekdayOfGridDay(placement.start.day) !== weekday) continue;
+    const activity = index.activities.get(placement.activity_id);
+    if (!activity) continue;
+    const exception = exceptionsOfBlock(index, placement)?.get(date);
+    sessions.push(sessionOn(placement, date, blockDuration(activity, placement.block_index), exception));
+  }
+  return sessions.sort((a, b) => a.period - b.period);
+}
+
+/** Declarations by reason over every exception that has one, whatever its state; most hours first. */
+function reasonBreakdown(project: Institution, index: FollowUpIndex): ReasonShare[] {
+  const shares = new Map<AttendanceReason, ReasonShare>();
+  for (const exception of project.attendance_exceptions) {
+    if (exception.reason === null) continue;
+    let share = shares.get(exception.reason);
+    if (!share) shares.set(exception.reason, (share = { reason: exception.reason, count: 0, hours: 0 }));
+    share.count += 1;
+    share.hours += blockDuration(index.activities.get(exception.activity_id), exception.block_index);
+  }
+  return [...shares.values()].sort((a, b) => b.hours - a.hours);
+}
+
+/** The whole school: the teachers' follow-ups added up (a course of two teachers counts twice). */
+export function followUpSummary(project: Institution): FollowUpSummary {
+  const index = followUpIndex(project);
+  const summary: FollowUpSummary = {
+    configured: index.configured,
+    teacherCount: project.teachers.length,
+    dueHours: 0,
+    realizedHours: 0,
+    pendingAbsenceHours: 0,
+    pendingValidationHours: 0,
+    madeUpCount: 0,
+    reasonBreakdown: [],
+  };
+  if (!index.configured) return summary;
+  const years = teacherYears(project);
+  for (const teacher of project.teachers) {
+    const followUp = years.get(teacher.id)?.followUp;
+    if (!followUp) continue;
+    summary.dueHours += followUp.dueHours;
+    summary.realizedHours += followUp.realizedHours;
+    summary.pendingAbsenceHours += followUp.pendingAbsenceHours;
+    summary.pendingValidationHours += followUp.pendingValidationHours;
+    summary.madeUpCount += followUp.madeUpCount;
+  }
+  summary.reasonBreakdown = reasonBreakdown(project, index);
+  return summary;
+}

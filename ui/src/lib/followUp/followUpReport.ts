@@ -1,0 +1,227 @@
+/**
+ * The hours reports of the follow-up: the sessions of the school year (or part of it) for some
+ * teachers or classes, and their hours due, given, lost, made up, cancelled or pending, per
+ * teacher, subject or month.
+ */
+import { isReadableDate, monthLabel } from './civilDate';
+import type { AttendanceException, Institution } from '../documentTypes';
+import type { SessionStatus } from './followUp';
+import { blockDuration, datesOf, exceptionsOfBlock, followUpIndex, placementsOf } from './followUpIndex';
+
+/** One session as the reports count it. */
+export interface ReportSession {
+  activityId: string;
+  blockIndex: number;
+  date: string;
+  duration: number;
+  subjectId: string;
+  teacherIds: readonly string[];
+  studentSetIds: readonly string[];
+  status: SessionStatus;
+  validated: boolean;
+  exceptionId: string | null;
+}
+
+export interface HoursTally {
+  dueHours: number;
+  realizedHours: number;
+  lostHours: number;
+  madeUpHours: number;
+  cancelledHours: number;
+  pendingValidationHours: number;
+  /** Percent with one decimal; null when nothing is due. */
+  realizationRate: number | null;
+  lossRate: number | null;
+}
+
+export interface HoursReportRow extends HoursTally {
+  key: string;
+  label: string;
+}
+
+/** Which sessions a report counts; what is left out does not narrow. */
+export interface ReportFilter {
+  /** Narrows the school year; both bounds included. */
+  range?: { start: string; end: string };
+  /** Only the courses this teacher gives. */
+  teacherId?: string;
+  /** Only the courses given to at least one of these student sets. */
+  studentSetIds?: ReadonlySet<string>;
+}
+
+/** One placed block's course, as a report meets it. */
+interface ReportedBlock {
+  activityId: string;
+  blockIndex: number;
+  subjectId: string;
+  teacherIds: readonly string[];
+  studentSetIds: readonly string[];
+  duration: number;
+}
+
+/**
+ * Calls `visit` for each session a report counts, with its block and its exception, without making
+ * a record per session: the rows add hours up straight from here.
+ */
+function forEachReportSession(
+  project: Institution,
+  filter: ReportFilter,
+  visit: (block: ReportedBlock, date: string, exception: AttendanceException | undefined) => void,
+): void {
+  const index = followUpIndex(project);
+  if (!index.configured) return;
+  const { range, teacherId, studentSetIds: sets } = filter;
+  const start = range && range.start > index.yearStart ? range.start : index.yearStart;
+  const end = range && range.end < index.yearEnd ? range.end : index.yearEnd;
+  if (start > end || !isReadableDate(start) || !isReadableDate(end)) return;
+  for (const placement of placementsOf(project)) {
+    const activity = index.activities.get(placement.activity_id);
+    if (!activity) continue;
+    if (teacherId !== undefined && !activity.teacher_ids.includes(teacherId)) continue;
+    if (sets !== undefined && !activity.student_set_ids.some((id) => sets.has(id))) continue;
+    const block: ReportedBlock = {
+      activityId: placement.activity_id,
+      blockIndex: placement.block_index,
+      subjectId: activity.subject_id,
+      teacherIds: activity.teacher_ids,
+      studentSetIds: activity.student_set_ids,
+      duration: blockDuration(activity, placement.block_index),
+    };
+    const exceptions = exceptionsOfBlock(index, placement);
+    for (const date of datesOf(index, start, end, placement.start.day))
+      visit(block, date, exceptions?.get(date));
+  }
+}
+
+/** The sessions a report counts: the school year, narrowed by the filter. */
+export function reportSessions(project: Institution, filter: ReportFilter = {}): ReportSession[] {
+  const sessions: ReportSession[] = [];
+  forEachReportSession(project, filter, (block, date, exception) => {
+    sessions.push({
+      activityId: block.activityId,
+      blockIndex: block.blockIndex,
+      date,
+      duration: block.duration,
+      subjectId: block.subjectId,
+      teacherIds: block.teacherIds,
+      studentSetIds: block.studentSetIds,
+      status: exception?.status ?? 'Held',
+      validated: exception?.validated ?? true,
+      exceptionId: exception?.id ?? null,
+    });
+  });
+  return sessions;
+}
+
+type TallyCounts = Omit<HoursTally, 'realizationRate' | 'lossRate'>;
+
+function emptyCounts(): TallyCounts {
+  return {
+    dueHours: 0,
+    realizedHours: 0,
+    lostHours: 0,
+    madeUpHours: 0,
+    cancelledHours: 0,
+    pendingValidationHours: 0,
+  };
+}
+
+/** Adds a session of `hours` whose declaration (if any) has `status` and waits or not. */
+function addToCounts(counts: TallyCounts, hours: number, status: SessionStatus, pending: boolean): void {
+  if (pending) {
+    counts.dueHours += hours;
+    counts.pendingValidationHours += hours;
+  } else if (status === 'Cancelled') {
+    counts.cancelledHours += hours;
+  } else {
+    counts.dueHours += hours;
+    if (status === 'Absent') {
+      counts.lostHours += hours;
+    } else {
+      counts.realizedHours += hours;
+      if (status === 'MadeUp') counts.madeUpHours += hours;
+    }
+  }
+}
+
+/** A share of the due hours in percent with one decimal, halves rounded up; null when nothing is due. */
+function rate(part: number, due: number): number | null {
+  return due === 0 ? null : Math.round((part / due) * 1000) / 10;
+}
+
+function withRates(counts: TallyCounts): HoursTally {
+  return {
+    ...counts,
+    realizationRate: rate(counts.realizedHours, counts.dueHours),
+    lossRate: rate(counts.lostHours, counts.dueHours),
+  };
+}
+
+/** The hours of a list of report sessions. */
+export function hoursTally(sessions: readonly ReportSession[]): HoursTally {
+  const counts = emptyCounts();
+  for (const session of sessions) {
+    addToCounts(counts, session.duration, session.status, session.exceptionId !== null && !session.validated);
+  }
+  return withRates(counts);
+}
+
+/** The counts of the report's sessions under each key `visitKeys` hands to `count`, in first-met order. */
+function countsByKey(
+  project: Institution,
+  filter: ReportFilter,
+  visitKeys: (block: ReportedBlock, date: string, count: (key: string) => void) => void,
+): Map<string, TallyCounts> {
+  const groups = new Map<string, TallyCounts>();
+  forEachReportSession(project, filter, (block, date, exception) => {
+    const status = exception?.status ?? 'Held';
+    const pending = exception !== undefined && !exception.validated;
+    visitKeys(block, date, (key) => {
+      let counts = groups.get(key);
+      if (!counts) groups.set(key, (counts = emptyCounts()));
+      addToCounts(counts, block.duration, status, pending);
+    });
+  });
+  return groups;
+}
+
+const frenchCollator = new Intl.Collator('fr');
+
+/** A row per teacher of the project that has sessions, in the project's order. */
+export function rowsByTeacher(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
+  const groups = countsByKey(project, filter, (block, _date, count) => {
+    for (const id of block.teacherIds) count(id);
+  });
+  return project.teachers.flatMap((teacher) => {
+    const counts = groups.get(teacher.id);
+    return counts ? [{ key: teacher.id, label: teacher.name, ...withRates(counts) }] : [];
+  });
+}
+
+/** A row per subject met, by name in French order ("?" for a subject that no longer exists). */
+export function rowsBySubject(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
+  const names = new Map(project.subjects.map((subject) => [subject.id, subject.name]));
+  const groups = countsByKey(project, filter, (block, _date, count) => count(block.subjectId));
+  return [...groups]
+    .map(([key, counts]) => ({ key, label: names.get(key) ?? '?', ...withRates(counts) }))
+    .sort((a, b) => frenchCollator.compare(a.label, b.label));
+}
+
+/** A row per month of the session dates, in calendar order. */
+export function rowsByMonth(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
+  const months = new Map<string, string>();
+  const groups = countsByKey(project, filter, (_block, date, count) => {
+    let month = months.get(date);
+    if (month === undefined) months.set(date, (month = date.slice(0, 7)));
+    count(month);
+  });
+  return [...groups]
+    .sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))
+    .map(([key, counts]) => ({ key, label: monthLabel(key), ...withRates(counts) }));
+}
+
+/** Every session of the report together: `key` "overall", `label` "Total". */
+export function overallRow(project: Institution, filter: ReportFilter = {}): HoursReportRow {
+  const groups = countsByKey(project, filter, (_block, _date, count) => count('overall'));
+  return { key: 'overall', label: 'Total', ...withRates(groups.get('overall') ?? emptyCounts()) };
+}
