@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/generation/generation_progress.hpp"
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/search/generation_minimums.hpp"
+#include "week_under_test.hpp"
 #include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {
@@ -187,6 +192,80 @@ TEST(GenerationRun, BuildsTheReportWithTheProductScoringOnTheSharedFixture) {
   ASSERT_EQ(result->unplaced_explanations.size(), result->unplaced_activity_ids.size());
   for (const auto& text : result->unplaced_explanations) EXPECT_FALSE(text.empty());
   EXPECT_TRUE(result->quality_breakdown);
+}
+
+TEST(GenerationRun, AWeekOwesADayTooManyThatNoLessonAloneIsRefusedFor) {
+  // T teaches two lessons on each of three days but may work two. Every lesson passes the
+  // feasibility test where it stands (its day holds the other one), and the week rules of
+  // daily_minimum_shortfall see nothing; a run that judged its weeks by them stopped on this
+  // week as if it were clean, and the report listed the third day.
+  for (const std::uint32_t max_days : {2u, 3u}) {
+    SCOPED_TRACE(max_days);
+    SchoolBuilder school;
+    school.grid(3, 2).rule(model::TeacherMaxDaysPerWeek{"T", max_days});
+    for (int lesson_index = 0; lesson_index < 6; ++lesson_index) {
+      const std::string id = "L" + std::to_string(lesson_index);
+      school.activity(lesson(id, {"T"}, {"c" + std::to_string(lesson_index)}));
+    }
+    WeekUnderTest week(school.build());
+    for (std::size_t index = 0; index < 6; ++index) week.place(index, index / 2, index % 2);
+    for (const Placement& p : week.placements) {
+      const Occurrence& o = week.occurrences[p.occurrence_index];
+      const ActivityRef& activity = week.model.activity(o.activity_index);
+      unplace_occurrence(week.model, activity, o.duration, p.day, p.period, p.room);
+      EXPECT_TRUE(can_place(week.model, activity, o.duration, p.day, p.period, p.room, kNone));
+      place_occurrence(week.model, activity, o.duration, p.day, p.period, p.room, kNone);
+    }
+    EXPECT_EQ(daily_minimum_shortfall(week.project, week.occurrences, week.model, week.placements),
+              0u);
+    const SchedulingModel empty = build_scheduling_model(week.project);
+    const SearchFacts facts(week.project, week.occurrences, empty);
+    const std::uint64_t debt = week_rule_debt(facts, week.model, week.placements, week.unplaced);
+    if (max_days == 2) {
+      EXPECT_GT(debt, 0u);
+    } else {
+      EXPECT_EQ(debt, 0u);
+    }
+  }
+}
+
+TEST(AttemptBuilder, AStoppedAttemptListsEverySessionItLeftUndecided) {
+  // 20 lessons and a locked one: an attempt stopped at its first look (after kStopCheckUnits
+  // units) places the lock and the units before it and lists every other session unplaced; a
+  // stop test that never fires changes nothing.
+  SchoolBuilder school;
+  school.grid(5, 6).activity(lesson("locked", {"TL"}, {"cl"},
+                                    {block(1, BlockRelation::Free, model::TimeSlot{0, 0})}));
+  for (int index = 0; index < 20; ++index) {
+    school.activity(lesson("L" + std::to_string(index), {"T" + std::to_string(index % 7)},
+                           {"c" + std::to_string(index % 5)}));
+  }
+  const model::Institution project = school.build();
+  const std::vector<Occurrence> occurrences = expand_occurrences(project.activities);
+  const SchedulingModel empty = build_scheduling_model(project);
+  const SearchFacts facts(project, occurrences, empty);
+  const AttemptBuilder builder(facts, empty, {});
+  const auto build = [&](const std::function<bool()>& stop) {
+    GenerationRandom random(7);
+    return builder.build(random, stop);
+  };
+  const BuiltWeek stopped = build([] { return true; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.placements.size(), kStopCheckUnits);  // the lock, then 15 units
+  std::vector<std::size_t> seen;
+  for (const Placement& p : stopped.placements) seen.push_back(p.occurrence_index);
+  seen.insert(seen.end(), stopped.unplaced.begin(), stopped.unplaced.end());
+  std::sort(seen.begin(), seen.end());
+  std::vector<std::size_t> every(occurrences.size());
+  for (std::size_t index = 0; index < every.size(); ++index) every[index] = index;
+  EXPECT_EQ(seen, every);
+
+  const BuiltWeek plain = build({});
+  const BuiltWeek watched = build([] { return false; });
+  EXPECT_FALSE(watched.stopped);
+  EXPECT_EQ(watched.placements, plain.placements);
+  EXPECT_EQ(watched.unplaced, plain.unplaced);
+  EXPECT_EQ(plain.placements.size(), occurrences.size());
 }
 
 TEST(GenerationProgress, FullGenerationMarksOnlyTheSearchDeep) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -98,22 +99,18 @@ TEST(DisplacementSearch, DisplacesAMovableSessionAndKeepsAnEqualFinalState) {
   EXPECT_EQ(teacher_busy(state.model, "T", 0), periods_mask({0}));
 }
 
-TEST(DisplacementSearch, NeverDisplacesLockedOrGroupedSessions) {
-  auto grouped = lesson("g", {"T"}, {});
-  grouped.option_group_id = "opt";
-  for (const model::Activity& holder : {locked_lesson("l", "T", {0, 0}), grouped}) {
-    RunState state(SchoolBuilder()
-                       .grid(1, 2)
-                       .activity(holder)
-                       .activity(lesson("U", {"T"}, {}))
-                       .rule(model::TeacherNotAvailable{"T", {{0, 1}}})
-                       .build());
-    state.place(0, 0, 0);
-    state.unplaced = {1};
-    state.search(50);
-    EXPECT_EQ(state.placements, (std::vector<Placement>{{0, 0, 0, kNone}})) << holder.id;
-    EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{1})) << holder.id;
-  }
+TEST(DisplacementSearch, NeverDisplacesALockedSession) {
+  RunState state(SchoolBuilder()
+                     .grid(1, 2)
+                     .activity(locked_lesson("l", "T", {0, 0}))
+                     .activity(lesson("U", {"T"}, {}))
+                     .rule(model::TeacherNotAvailable{"T", {{0, 1}}})
+                     .build());
+  state.place(0, 0, 0);
+  state.unplaced = {1};
+  state.search(50);
+  EXPECT_EQ(state.placements, (std::vector<Placement>{{0, 0, 0, kNone}}));
+  EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{1}));
 }
 
 TEST(DisplacementSearch, OptionGroupPartnersShareSetsButNotTeachers) {
@@ -291,6 +288,39 @@ TEST(DisplacementSearch, MovesAnOptionGroupThatCannotMeetWhereItsPartnerIs) {
     ASSERT_EQ(state.placements.size(), 2u) << c.name;
     EXPECT_EQ(state.placements[0].period, state.placements[1].period) << c.name;
     EXPECT_NE(state.placements[0].period, 0u) << c.name;
+  }
+}
+
+TEST(DisplacementSearch, ALessonTakesTheStartOfAWholeOptionGroupWhichMeetsAgainElsewhere) {
+  // U, a lesson of class ga whose teacher is away at period 1, can only start at 0, where the
+  // option group (esp for ge, ar for ga) meets. The whole group leaves, both partners together,
+  // and meets again at 1; with a locked partner the group stays and U stays out.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    auto esp = option("esp", "TE", "ge");
+    if (locked) esp.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 0})};
+    RunState state(SchoolBuilder()
+                       .grid(1, 2)
+                       .activity(esp)
+                       .activity(option("ar", "TA", "ga"))
+                       .activity(lesson("U", {"TU"}, {"ga"}))
+                       .rule(model::TeacherNotAvailable{"TU", {{0, 1}}})
+                       .build());
+    state.place(0, 0, 0);
+    state.place(1, 0, 0);
+    state.unplaced = {2};
+    state.search(50);
+    if (locked) {
+      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{2}));
+      continue;
+    }
+    EXPECT_TRUE(state.unplaced.empty());
+    std::sort(state.placements.begin(), state.placements.end(),
+              [](const Placement& a, const Placement& b) {
+                return a.occurrence_index < b.occurrence_index;
+              });
+    EXPECT_EQ(state.placements,
+              (std::vector<Placement>{{0, 1, 0, kNone}, {0, 1, 1, kNone}, {0, 0, 2, kNone}}));
   }
 }
 

@@ -41,8 +41,10 @@ std::uint32_t idle_beside(DayMask busy, std::uint64_t start, std::uint32_t durat
 // The working state of one attempt.
 class Construction {
  public:
-  Construction(const AttemptBuilder& builder, GenerationRandom& random)
-      : facts_(builder.facts_),
+  Construction(const AttemptBuilder& builder, GenerationRandom& random,
+               const std::function<bool()>& stop)
+      : stop_(stop),
+        facts_(builder.facts_),
         builder_(builder),
         random_(random),
         week_{builder.empty_model_, {}, {}},
@@ -68,7 +70,19 @@ class Construction {
     for (std::uint32_t unit = 0; unit < facts_.units.size(); ++unit) {
       if (waiting_[unit] == 0 && has_pending(unit)) enqueue(unit);
     }
-    while (auto unit = pop()) place_unit(*unit);
+    std::size_t placed = 0;
+    while (auto unit = pop()) {
+      if (stop_ && ++placed % kStopCheckUnits == 0 && stop_()) {
+        week_.stopped = true;
+        break;
+      }
+      place_unit(*unit);
+    }
+    if (week_.stopped) {
+      for (std::size_t index = 0; index < decided_.size(); ++index) {
+        if (!decided_[index]) week_.unplaced.push_back(index);
+      }
+    }
     return std::move(week_);
   }
 
@@ -347,6 +361,7 @@ class Construction {
     if (--waiting_[unit] == 0 && has_pending(unit)) enqueue(unit);
   }
 
+  const std::function<bool()>& stop_;
   const SearchFacts& facts_;
   const AttemptBuilder& builder_;
   GenerationRandom& random_;
@@ -378,8 +393,9 @@ AttemptBuilder::AttemptBuilder(const SearchFacts& facts, const SchedulingModel& 
   }
 }
 
-BuiltWeek AttemptBuilder::build(GenerationRandom& random) const {
-  return Construction(*this, random).run();
+BuiltWeek AttemptBuilder::build(GenerationRandom& random,
+                                const std::function<bool()>& stop) const {
+  return Construction(*this, random, stop).run();
 }
 
 }  // namespace vorne::scheduler

@@ -14,6 +14,7 @@
 // A unit that fits nowhere whole places what it can where most of its members fit.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "scheduler/generation/generation_random.hpp"
@@ -28,7 +29,12 @@ struct BuiltWeek {
   SchedulingModel model;
   std::vector<Placement> placements;  // in the order placed
   std::vector<std::size_t> unplaced;
+  bool stopped = false;  // ended early by its stop test
 };
+
+// Units placed between two looks at an attempt's stop test: a few hundred microseconds of work
+// on the largest schools.
+inline constexpr std::size_t kStopCheckUnits = 16;
 
 class AttemptBuilder {
  public:
@@ -36,8 +42,10 @@ class AttemptBuilder {
   AttemptBuilder(const SearchFacts& facts, const SchedulingModel& empty_model,
                  PreviousRooms previous_rooms);
 
-  // Reads only what the builder holds: several threads may build at once.
-  BuiltWeek build(GenerationRandom& random) const;
+  // Reads only what the builder holds: several threads may build at once. `stop` (may be empty)
+  // is asked every kStopCheckUnits units; once it answers true the attempt ends at once, every
+  // session not yet decided listed unplaced, and `stopped` is set.
+  BuiltWeek build(GenerationRandom& random, const std::function<bool()>& stop = {}) const;
 
  private:
   friend class Construction;

@@ -29,6 +29,7 @@ struct Timetable {
   std::vector<Placement> placements;
   std::vector<std::size_t> unplaced;
   std::uint32_t penalty = 0;
+  bool stopped = false;  // an attempt given up at a cancel: never kept
 };
 
 // Iterations of every search thread between two looks at who leads.
@@ -132,9 +133,14 @@ class Run {
     const std::uint32_t threads = generation_thread_count(request_.threads, count);
     statistics_.threads = std::max(statistics_.threads, threads);
     std::optional<Timetable> best;
+    const std::function<bool()> cancelled = [cancel = request_.cancel] {
+      return is_cancelled(cancel);
+    };
     const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
       GenerationRandom random = GenerationRandom::stream(seed, attempt);
-      BuiltWeek week = builder.build(random);
+      // Every attempt but the first gives up at a cancel: the run answers what it had before.
+      BuiltWeek week = attempt == 0 ? builder.build(random) : builder.build(random, cancelled);
+      if (week.stopped) return Timetable{{}, {}, 0, true};
       const std::uint32_t penalty =
           model::soft_violation_total(penalty_of(week.model, week.placements));
       return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
@@ -146,6 +152,10 @@ class Run {
     };
     const std::function<bool(std::uint32_t, Timetable&&)> take = [&](std::uint32_t attempt,
                                                                      Timetable&& made) {
+      if (made.stopped) {
+        cancelled_ = true;
+        return false;
+      }
       ++statistics_.attempts;
       const bool better =
           !best || made.unplaced.size() < best->unplaced.size() ||
@@ -285,11 +295,16 @@ class Run {
                     static_cast<std::uint32_t>(request_.budget_seconds));
   }
 
+  std::uint64_t owed(SchedulingModel& model, const std::vector<Placement>& placements,
+                     const std::vector<std::size_t>& unplaced) {
+    return week_rule_debt(facts(), model, placements, unplaced);
+  }
+
   struct FinishedWeek {
     SchedulingModel model;
     std::vector<Placement> placements;
     std::vector<std::size_t> unplaced;
-    std::uint64_t shortfall = 0;
+    std::uint64_t shortfall = 0;  // what it owes to the hard day and week rules (week_rule_debt)
   };
 
   // The start week completed by the displacement search, then its daily minimums, days in a row
@@ -308,8 +323,7 @@ class Run {
     std::swap(model, model_);
     std::swap(placements, placements_);
     std::swap(unplaced, unplaced_);
-    const std::uint64_t shortfall =
-        daily_minimum_shortfall(project_, occurrences_, model, placements);
+    const std::uint64_t shortfall = owed(model, placements, unplaced);
     return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
   }
 
@@ -341,7 +355,7 @@ class Run {
       std::swap(week.unplaced, unplaced_);
     }
     repair_week_rules(week.model, week.placements, week.unplaced.empty(), deadline, cancelled);
-    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+    week.shortfall = owed(week.model, week.placements, week.unplaced);
   }
 
   // The week-rule moves for one slice at most (a few hundred shakes while sessions are still
@@ -408,7 +422,7 @@ class Run {
   }
 
   FinishedWeek displaced_from(const std::vector<Placement>& placements,
-                              const std::vector<std::size_t>& unplaced) const {
+                              const std::vector<std::size_t>& unplaced) {
     FinishedWeek week{empty_model_, placements, unplaced, 0};
     for (const Placement& p : placements) {
       const Occurrence& occurrence = occurrences_[p.occurrence_index];
@@ -416,7 +430,7 @@ class Run {
                        occurrence.duration, p.day, p.period, p.room,
                        week.model.group_index(occurrence.group));
     }
-    week.shortfall = daily_minimum_shortfall(project_, occurrences_, week.model, week.placements);
+    week.shortfall = owed(week.model, week.placements, week.unplaced);
     return week;
   }
 
@@ -431,12 +445,11 @@ class Run {
 
   // Whether the displaced week beats the week search's (held in the run's fields): fewer
   // sessions left out, then less owed to the week rules.
-  bool fallback_wins(const FinishedWeek& fallback) const {
+  bool fallback_wins(const FinishedWeek& fallback) {
     if (fallback.unplaced.size() != unplaced_.size()) {
       return fallback.unplaced.size() < unplaced_.size();
     }
-    return fallback.shortfall <
-           daily_minimum_shortfall(project_, occurrences_, model_, placements_);
+    return fallback.shortfall < owed(model_, placements_, unplaced_);
   }
 
   // Runs one epoch on every lane and answers the leading one.
@@ -517,6 +530,13 @@ class Run {
 };
 
 }  // namespace
+
+std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
+                             const std::vector<Placement>& placements,
+                             const std::vector<std::size_t>& unplaced) {
+  const SearchWeek week(facts.occurrences, facts.units, model, placements, unplaced);
+  return DebtLedger(facts.debt, week).total();
+}
 
 std::optional<model::GenerationResult> run_heuristic_generation(
     const model::Institution& project, const GenerationRequest& request,

@@ -150,13 +150,31 @@ class Search {
                                                             std::uint64_t start) const {
     const std::uint64_t end = start + occurrences_[target].duration;
     std::vector<std::size_t> conflicts;
+    bool grouped = false;
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
       const bool overlaps = p.day == day && p.period < end && start < p.period + other.duration;
       if (!overlaps || !conflicts_with(target, p)) continue;
-      if (other.lock || other.group) return std::nullopt;
+      if (other.lock) return std::nullopt;
+      if (other.group) {
+        // An option group in the way leaves whole, every partner of that block with it; it
+        // meets again later, where its members find a common start.
+        if (occurrences_[target].group) return std::nullopt;
+        grouped = true;
+        for (std::size_t q = 0; q < placements_.size(); ++q) {
+          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
+          if (mate.group != other.group || mate.block_index != other.block_index) continue;
+          if (mate.lock) return std::nullopt;
+          conflicts.push_back(q);
+        }
+        continue;
+      }
       conflicts.push_back(position);
+    }
+    if (grouped) {
+      std::sort(conflicts.begin(), conflicts.end());
+      conflicts.erase(std::unique(conflicts.begin(), conflicts.end()), conflicts.end());
     }
     return conflicts;
   }
@@ -227,6 +245,8 @@ class Search {
     cost += random_.below(10);
     cost += 100ULL * conflicts.size();
     for (std::size_t position : conflicts) {
+      // A session of an option group weighs twice: its whole group leaves with it.
+      if (occurrences_[placements_[position].occurrence_index].group) cost += 100;
       const auto count = move_counts_.find(placements_[position].occurrence_index);
       if (count != move_counts_.end()) cost += 10ULL * count->second;
     }

@@ -6,7 +6,10 @@
 // a random term, a price per displaced session that grows with how often it was displaced, and
 // short-lived tabu marks against putting a session straight back. The search may get worse on
 // its way; it remembers its best state (fewest unplaced) and returns to it at the end. A session
-// of an option group that cannot join its placed partners moves the whole group elsewhere.
+// of an option group that cannot join its placed partners moves the whole group elsewhere, and a
+// lesson may displace a whole option group (every partner of that block, none locked, each
+// counted as a displaced session), which then meets again later at a start where all its
+// members fit.
 
 #include <chrono>
 #include <cstddef>
