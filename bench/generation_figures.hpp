@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "json/result.hpp"
+#include "model/institution.hpp"
 #include "model/timetable/generation.hpp"
 #include "model/timetable/generation_score.hpp"
-#include "model/institution.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::bench {

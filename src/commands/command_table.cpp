@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "commands/records/calendar_commands.hpp"
 #include "commands/project/file_commands.hpp"
+#include "commands/project/project_commands.hpp"
+#include "commands/project/session_commands.hpp"
+#include "commands/records/calendar_commands.hpp"
+#include "commands/records/record_commands.hpp"
+#include "commands/records/year_commands.hpp"
+#include "commands/surveillance/surveillance_commands.hpp"
+#include "commands/surveillance/surveillance_record_commands.hpp"
 #include "commands/timetable/generation_commands.hpp"
 #include "commands/timetable/import_commands.hpp"
 #include "commands/timetable/issue_commands.hpp"
-#include "commands/project/project_commands.hpp"
-#include "commands/records/record_commands.hpp"
-#include "commands/project/session_commands.hpp"
-#include "commands/surveillance/surveillance_commands.hpp"
-#include "commands/surveillance/surveillance_record_commands.hpp"
 #include "commands/timetable/timetable_edit_commands.hpp"
-#include "commands/records/year_commands.hpp"
 
 namespace vorne::commands {
 

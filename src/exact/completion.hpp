@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "exact/solver_exchange.hpp"
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::exact {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exact/exact_problem.hpp"
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 
 namespace vorne::exact {
 

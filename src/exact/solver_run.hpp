@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "exact/solver_location.hpp"
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::exact {

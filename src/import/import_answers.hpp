@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/institution.hpp"
 #include "model/codec/record.hpp"
+#include "model/institution.hpp"
 
 namespace vorne::import {
 

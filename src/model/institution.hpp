@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "model/school/activity.hpp"
-#include "model/timetable/attendance.hpp"
-#include "model/school/calendar.hpp"
-#include "model/rules/constraint.hpp"
-#include "model/timetable/generation.hpp"
-#include "model/school/institution_info.hpp"
 #include "model/codec/record.hpp"
+#include "model/rules/constraint.hpp"
+#include "model/school/activity.hpp"
+#include "model/school/calendar.hpp"
+#include "model/school/institution_info.hpp"
 #include "model/school/room.hpp"
 #include "model/school/student_set.hpp"
 #include "model/school/subject.hpp"
+#include "model/school/teacher.hpp"
+#include "model/school/time_grid.hpp"
+#include "model/school/vacation.hpp"
 #include "model/surveillance/surveillance_constraint.hpp"
 #include "model/surveillance/surveillance_exams.hpp"
 #include "model/surveillance/surveillance_plan.hpp"
 #include "model/surveillance/surveillance_settings.hpp"
-#include "model/school/teacher.hpp"
-#include "model/school/time_grid.hpp"
-#include "model/school/vacation.hpp"
+#include "model/timetable/attendance.hpp"
+#include "model/timetable/generation.hpp"
 
 namespace vorne::model {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/school/activity.hpp"
 #include "model/institution.hpp"
+#include "model/school/activity.hpp"
 #include "model/school/time_grid.hpp"
 #include "scheduler/scheduler.hpp"
 

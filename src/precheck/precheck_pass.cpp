@@ -3,8 +3,8 @@
 #include <array>
 #include <variant>
 
-#include "precheck/issue_order.hpp"
 #include "precheck/checks/precheck_checks.hpp"
+#include "precheck/issue_order.hpp"
 
 namespace vorne::precheck {
 namespace {

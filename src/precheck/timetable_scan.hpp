@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 #include "precheck/issue.hpp"
 #include "precheck/project_facts.hpp"
 #include "scheduler/scheduler.hpp"

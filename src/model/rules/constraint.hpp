@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "model/rules/constraint_kinds.hpp"
 #include "model/codec/record.hpp"
+#include "model/rules/constraint_kinds.hpp"
 
 namespace vorne::model {
 

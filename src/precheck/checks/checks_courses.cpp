@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "precheck/issue_builders.hpp"
 #include "precheck/checks/precheck_checks.hpp"
+#include "precheck/issue_builders.hpp"
 
 namespace vorne::precheck {
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "precheck/issue_builders.hpp"
 #include "precheck/checks/precheck_checks.hpp"
+#include "precheck/issue_builders.hpp"
 
 namespace vorne::precheck {
 namespace {

@@ -1,7 +1,7 @@
 // Checks 1 to 4: the time grid and the clock times of its periods.
 
-#include "precheck/clock_time.hpp"
 #include "precheck/checks/precheck_checks.hpp"
+#include "precheck/clock_time.hpp"
 
 namespace vorne::precheck {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <tuple>
 
-#include "precheck/issue_builders.hpp"
 #include "precheck/checks/precheck_checks.hpp"
+#include "precheck/issue_builders.hpp"
 
 namespace vorne::precheck {
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "precheck/checks/precheck_checks.hpp"
 #include "precheck/issue_builders.hpp"
 #include "precheck/overlap_issues.hpp"
-#include "precheck/checks/precheck_checks.hpp"
 
 namespace vorne::precheck {
 namespace {

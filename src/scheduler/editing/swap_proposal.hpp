@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "json/result.hpp"
-#include "model/institution.hpp"
 #include "model/codec/record.hpp"
+#include "model/institution.hpp"
 #include "scheduler/editing/session_groups.hpp"
 #include "scheduler/generation/generation_random.hpp"
 

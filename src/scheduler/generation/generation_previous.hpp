@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/model/locked_placement.hpp"
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"

@@ -7,17 +7,18 @@
 
 #include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
-#include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
-#include "scheduler/search/generation_minimums.hpp"
 #include "scheduler/generation/generation_previous.hpp"
 #include "scheduler/generation/generation_repair.hpp"
-#include "scheduler/search/generation_search.hpp"
 #include "scheduler/generation/generation_threads.hpp"
+#include "scheduler/generation/rematch.hpp"
+#include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/locked_placement.hpp"
 #include "scheduler/model/placement.hpp"
-#include "scheduler/generation/rematch.hpp"
 #include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/generation_minimums.hpp"
+#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/week_search.hpp"
 
 namespace vorne::scheduler {
@@ -530,13 +531,6 @@ class Run {
 };
 
 }  // namespace
-
-std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
-                             const std::vector<Placement>& placements,
-                             const std::vector<std::size_t>& unplaced) {
-  const SearchWeek week(facts.occurrences, facts.units, model, placements, unplaced);
-  return DebtLedger(facts.debt, week).total();
-}
 
 std::optional<model::GenerationResult> run_heuristic_generation(
     const model::Institution& project, const GenerationRequest& request,

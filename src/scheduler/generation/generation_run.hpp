@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/generation/generation_random.hpp"
 #include "scheduler/generation/generation_scoring_hook.hpp"
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"
-#include "scheduler/search/search_facts.hpp"
 
 namespace vorne::scheduler {
 
@@ -91,16 +90,5 @@ std::vector<std::size_t> activity_occurrence_indices(const std::vector<Occurrenc
                                                      std::size_t activity_index);
 
 bool is_cancelled(const std::atomic<bool>* cancel);
-
-// What a week owes to the hard day and week rules, measured as the week search measures it
-// (RuleDebt): the daily minimums, unbroken days and class holes that no single placement can be
-// refused for, and also the rules the feasibility test checks block by block, which a week taken
-// over from the week search may still break (a teacher on one day too many, every one of those
-// days holding two lessons, so that no lesson alone is refused). The run judges its displaced
-// weeks by it and stops early only on a complete week that owes nothing. `model` must hold
-// exactly `placements`.
-std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
-                             const std::vector<Placement>& placements,
-                             const std::vector<std::size_t>& unplaced);
 
 }  // namespace vorne::scheduler

@@ -3,8 +3,8 @@
 #include "scheduler/report/report_hard_violations.hpp"
 #include "scheduler/report/report_lock_conflicts.hpp"
 #include "scheduler/report/report_unplaced.hpp"
-#include "scheduler/rooms/room_repair.hpp"
 #include "scheduler/report/scoring.hpp"
+#include "scheduler/rooms/room_repair.hpp"
 
 namespace vorne::scheduler {
 

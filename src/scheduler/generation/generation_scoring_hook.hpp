@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "model/institution.hpp"
 #include "model/timetable/generation.hpp"
 #include "model/timetable/generation_score.hpp"
-#include "model/institution.hpp"
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 

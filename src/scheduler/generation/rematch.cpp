@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_removal.hpp"
+#include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 
 namespace vorne::scheduler {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "model/rules/constraint.hpp"
 #include "model/institution.hpp"
+#include "model/rules/constraint.hpp"
 
 namespace vorne::scheduler {
 

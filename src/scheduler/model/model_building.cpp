@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "scheduler/model/constraint_compilation.hpp"
-#include "scheduler/rooms/room_choice.hpp"
 #include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/rooms/room_choice.hpp"
 
 namespace vorne::scheduler {
 namespace {

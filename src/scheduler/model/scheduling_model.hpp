@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/school/activity.hpp"
 #include "model/institution.hpp"
+#include "model/school/activity.hpp"
 #include "model/school/time_grid.hpp"
 #include "scheduler/model/day_measures.hpp"
 #include "scheduler/model/id_table.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
 
 namespace vorne::scheduler {
 

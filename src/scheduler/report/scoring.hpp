@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "model/institution.hpp"
 #include "model/timetable/generation.hpp"
 #include "model/timetable/generation_score.hpp"
-#include "model/institution.hpp"
 #include "scheduler/model/occurrence.hpp"
 
 namespace vorne::scheduler {

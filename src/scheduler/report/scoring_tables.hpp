@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/school/activity.hpp"
-#include "model/rules/constraint_kinds.hpp"
-#include "model/timetable/generation.hpp"
 #include "model/institution.hpp"
+#include "model/rules/constraint_kinds.hpp"
+#include "model/school/activity.hpp"
+#include "model/timetable/generation.hpp"
 #include "scheduler/model/day_measures.hpp"
 
 namespace vorne::scheduler {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <tuple>
 
-#include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_removal.hpp"
+#include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 

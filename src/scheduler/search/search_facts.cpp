@@ -89,4 +89,11 @@ SearchFacts::SearchFacts(const model::Institution& project,
   }
 }
 
+std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
+                             const std::vector<Placement>& placements,
+                             const std::vector<std::size_t>& unplaced) {
+  const SearchWeek week(facts.occurrences, facts.units, model, placements, unplaced);
+  return DebtLedger(facts.debt, week).total();
+}
+
 }  // namespace vorne::scheduler

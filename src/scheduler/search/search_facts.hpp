@@ -9,9 +9,9 @@
 
 #include "model/institution.hpp"
 #include "scheduler/model/occurrence.hpp"
-#include "scheduler/search/rule_debt.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/model/session_units.hpp"
+#include "scheduler/search/rule_debt.hpp"
 
 namespace vorne::scheduler {
 
@@ -36,5 +36,16 @@ struct SearchFacts {
 
   static constexpr std::uint32_t kNoSession = ~std::uint32_t{0};
 };
+
+// What a week owes to the hard day and week rules, measured as the week search measures it
+// (RuleDebt): the daily minimums, unbroken days and class holes that no single placement can be
+// refused for, and also the rules the feasibility test checks block by block, which a week taken
+// over from the week search may still break (a teacher on one day too many, every one of those
+// days holding two lessons, so that no lesson alone is refused). The run judges its displaced
+// weeks by it and stops early only on a complete week that owes nothing. `model` must hold
+// exactly `placements`.
+std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
+                             const std::vector<Placement>& placements,
+                             const std::vector<std::size_t>& unplaced);
 
 }  // namespace vorne::scheduler

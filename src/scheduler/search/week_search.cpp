@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "scheduler/model/feasibility.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
+#include "scheduler/model/feasibility.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 
 namespace vorne::scheduler {

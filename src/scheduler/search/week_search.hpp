@@ -27,13 +27,13 @@
 
 #include "model/institution.hpp"
 #include "scheduler/generation/generation_random.hpp"
-#include "scheduler/search/generation_search.hpp"
 #include "scheduler/model/occurrence.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/model/session_units.hpp"
+#include "scheduler/search/generation_search.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/search/search_week.hpp"
-#include "scheduler/model/session_units.hpp"
 
 namespace vorne::scheduler {
 

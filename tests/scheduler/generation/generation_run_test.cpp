@@ -9,8 +9,9 @@
 #include "scheduler/generation/generation_progress.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/generation_minimums.hpp"
-#include "week_under_test.hpp"
+#include "scheduler/search/search_facts.hpp"
 #include "school_builder.hpp"
+#include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
