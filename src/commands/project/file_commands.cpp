@@ -32,14 +32,16 @@ Result<std::string> read_binary_file(std::string path) {
   return platform::encode_base64(bytes.value());
 }
 
+// Exports go through a temporary file too: a failed export never spoils the document already
+// there, and whoever opens the file (a viewer, a printer's queue) never reads half of it.
 Status export_text_file(std::string path, std::string content) {
-  return platform::write_file(path, content);
+  return platform::write_file_atomically(path, content);
 }
 
 Status export_binary_file(std::string path, std::string content_base64) {
   Result<std::string> bytes = platform::decode_base64(content_base64);
   if (!bytes.ok()) return bytes.error();
-  return platform::write_file(path, bytes.value());
+  return platform::write_file_atomically(path, bytes.value());
 }
 
 }  // namespace vorne::commands
