@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
@@ -19,6 +20,7 @@
 #include "scheduler/search/generation_minimums.hpp"
 #include "scheduler/search/generation_search.hpp"
 #include "scheduler/search/search_facts.hpp"
+#include "scheduler/search/week_chains.hpp"
 #include "scheduler/search/week_search.hpp"
 
 namespace vorne::scheduler {
@@ -368,37 +370,47 @@ class Run {
                          const std::function<bool()>& cancelled) {
     const std::size_t kicks = complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
     const TimePoint repair_end = std::min(deadline, env_.clock() + kSearchSlice);
-    // A copy that settles every rule stops the others.
-    std::atomic<bool> settled{false};
-    const auto stop = [&] {
-      return settled.load(std::memory_order_relaxed) || cancelled() || env_.clock() >= repair_end;
+    const std::function<bool()> time_up = [&] {
+      return cancelled() || env_.clock() >= repair_end;
     };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
-      raise_daily_minimums(project_, occurrences_, model, placements, env_.random, stop, kicks);
+      settle_week(model, placements, complete, env_.random, time_up, time_up, kicks, nullptr);
       return;
     }
+    // A copy that settles every rule stops the others' moves; their chain walks stop on a step
+    // count instead, so that which copy wins does not hang on timing.
+    std::atomic<bool> settled{false};
+    const std::function<bool()> stop = [&] {
+      return settled.load(std::memory_order_relaxed) || time_up();
+    };
+    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
     const std::uint64_t seed = env_.random.word();
     std::vector<SchedulingModel> models(threads, model);
     std::vector<std::vector<Placement>> weeks(threads, placements);
+    std::vector<ChainWalkEnd> walks(threads);
     {
       std::vector<std::jthread> workers;
       for (std::uint32_t copy = 0; copy < threads; ++copy) {
         workers.emplace_back([&, copy] {
           GenerationRandom random = GenerationRandom::stream(seed, copy);
-          raise_daily_minimums(project_, occurrences_, models[copy], weeks[copy], random, stop,
-                               kicks);
+          walks[copy] = settle_week(models[copy], weeks[copy], complete, random, time_up, stop,
+                                    kicks, &cutoff);
           if (daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]) == 0) {
             settled = true;
           }
         });
       }
     }
+    // The copy owing least; of equals, the one whose walk settled everything in fewest steps,
+    // then the first.
     std::size_t best = 0;
-    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> least{
+        std::numeric_limits<std::uint64_t>::max(), 0, 0};
     for (std::uint32_t copy = 0; copy < threads; ++copy) {
-      const std::uint64_t owed =
-          daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]);
+      const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> owed{
+          daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]),
+          walks[copy].owed, walks[copy].owed == 0 ? walks[copy].steps : 0};
       if (owed < least) {
         least = owed;
         best = copy;
@@ -406,6 +418,23 @@ class Run {
     }
     model = std::move(models[best]);
     placements = std::move(weeks[best]);
+  }
+
+  // On a complete week, the walk of swap chains first (settle_by_chains, until `walk_stop` or the
+  // cutoff); then the moves that keep every session accepted by the feasibility test, until
+  // `stop`, settle what it leaves. Answers how the walk ended (owing the most when it did not
+  // run).
+  ChainWalkEnd settle_week(SchedulingModel& model, std::vector<Placement>& placements,
+                           bool complete, GenerationRandom& random,
+                           const std::function<bool()>& walk_stop,
+                           const std::function<bool()>& stop, std::size_t kicks,
+                           std::atomic<std::uint64_t>* cutoff) {
+    ChainWalkEnd walk{std::numeric_limits<std::uint64_t>::max(), 0};
+    if (complete) walk = settle_by_chains(facts(), model, placements, random, walk_stop, cutoff);
+    if (walk.owed > 0) {
+      raise_daily_minimums(project_, occurrences_, model, placements, random, stop, kicks);
+    }
+    return walk;
   }
 
   // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as

@@ -1,0 +1,350 @@
+#include "scheduler/search/week_chains.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "scheduler/model/feasibility.hpp"
+#include "scheduler/search/search_week.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+// A chain longer than this touches so many people that it seldom pays.
+constexpr std::size_t kLongestChain = 24;
+// A unit may not come back to a start it left for kTenure steps, plus up to kTenureSpread more
+// drawn at random so that the walk does not fall into a cycle of fixed length.
+constexpr std::uint64_t kTenure = 6;
+constexpr std::uint64_t kTenureSpread = 6;
+// A step judges this many of the debtor's moves drawn at random. Judging them all (about 500 on
+// greece-gymnasio) made a step cost 1 ms and the walk greedy: it needed 2,000-5,000 steps, and
+// some seeds never settled; 50 settled seeds 1-10 in a few hundred to a few thousand steps of
+// 0.1 ms. Ten were too few to descend at all.
+constexpr std::size_t kJudgedMoves = 50;
+// After this many steps without a lower debt, the walk goes back to the week owing least and
+// shakes it with a few random chains.
+constexpr std::uint64_t kRestartAfter = 400;
+constexpr std::size_t kShakeChains = 3;
+// `stop` is asked every this many steps.
+constexpr std::uint64_t kStopCheckSteps = 8;
+
+class ChainWalk {
+ public:
+  ChainWalk(const SearchFacts& facts, SchedulingModel& model,
+            const std::vector<Placement>& placements, GenerationRandom& random)
+      : facts_(facts),
+        model_(model),
+        random_(random),
+        week_(facts.occurrences, facts.units, model, placements, {}),
+        ledger_(facts.debt, week_),
+        touched_(model),
+        periods_(model.cell_periods()),
+        tabu_(facts.units.size() * model.days() * periods_, 0),
+        in_chain_(facts.occurrences.size(), 0) {}
+
+  // The walk stands on weeks that may break a day rule the feasibility test checks (a second
+  // hole, a fifth hour in a row): it restarts from the week owing least, and answers the week
+  // owing least among those every feasibility test accepts.
+  ChainWalkEnd run(std::vector<Placement>& placements, const std::function<bool()>& stop,
+                   std::atomic<std::uint64_t>* cutoff, std::uint64_t steps) {
+    std::uint64_t best = ledger_.total();  // owed by the valid week kept
+    std::vector<Placement> kept = week_.placements();
+    std::uint64_t lowest = best;  // owed by the week the walk restarts from
+    std::vector<Placement> anchor = kept;
+    best_seen_ = static_cast<std::int64_t>(best);
+    std::uint64_t last_gain = 0;
+    for (step_ = 0; step_ < steps && best > 0; ++step_) {
+      if (step_ % kStopCheckSteps == 0 && stop && stop()) break;
+      if (cutoff != nullptr && step_ >= cutoff->load(std::memory_order_relaxed)) break;
+      if (step_ - last_gain > kRestartAfter) {
+        week_.restore(anchor, {});
+        ledger_.recount();
+        for (std::size_t shake = 0; shake < kShakeChains; ++shake) random_chain();
+        last_gain = step_;
+      }
+      walk_step();
+      const std::uint64_t owed = ledger_.total();
+      if (owed < lowest) {
+        lowest = owed;
+        anchor = week_.placements();
+        last_gain = step_;
+      }
+      if (owed < best && week_valid()) {
+        best = owed;
+        kept = week_.placements();
+        if (best == 0) ++step_;  // the step counts: the loop ends before its increment
+      }
+    }
+    week_.restore(kept, {});
+    placements = std::move(kept);
+    if (best > 0) return {best, step_};
+    // Settled after step_ steps: the walks side by side stop there.
+    if (cutoff != nullptr) {
+      std::uint64_t seen = cutoff->load();
+      while (step_ < seen && !cutoff->compare_exchange_weak(seen, step_)) {
+      }
+    }
+    return {0, step_};
+  }
+
+ private:
+  struct Chain {
+    std::vector<std::uint32_t> movers;  // occurrences
+    std::vector<Placement> to;          // where each goes
+    std::int64_t delta = 0;
+  };
+
+  // The cheapest of kJudgedMoves chains drawn at random among those of one debtor's units to
+  // every start; ties drawn at random, a start the unit has just left barred unless the chain
+  // reaches a week owing less than any before.
+  void walk_step() {
+    const std::vector<std::uint32_t> units = owing_units();
+    moves_.clear();
+    for (std::uint32_t unit : units) {
+      const Placement& from = week_.placement(facts_.units.members[unit].front());
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        const DayMask starts = facts_.starts[unit * model_.days() + day];
+        for (std::uint64_t period = 0; period < periods_; ++period) {
+          if ((starts >> period & 1) == 0) continue;
+          if (day == from.day && period == from.period) continue;
+          moves_.push_back({unit, static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period)});
+        }
+      }
+    }
+    std::size_t judged = moves_.size();
+    if (kJudgedMoves > 0 && judged > kJudgedMoves) {
+      judged = kJudgedMoves;
+      for (std::size_t i = 0; i < judged; ++i) {
+        std::swap(moves_[i], moves_[i + random_.below(moves_.size() - i)]);
+      }
+    }
+    std::optional<Chain> chosen;
+    std::uint64_t ties = 0;
+    for (std::size_t i = 0; i < judged; ++i) {
+      const auto [unit, day, period] = moves_[i];
+      std::optional<Chain> chain = build(unit, {day, period});
+      if (!chain || !judge(*chain)) continue;
+      const bool tabu = tabu_[slot_of(unit, day, period)] > step_;
+      const bool aspires = static_cast<std::int64_t>(ledger_.total()) + chain->delta < best_seen_;
+      if (tabu && !aspires) continue;
+      if (!chosen || chain->delta < chosen->delta) {
+        chosen = std::move(chain);
+        ties = 1;
+      } else if (chain->delta == chosen->delta && random_.below(++ties) == 0) {
+        chosen = std::move(chain);
+      }
+    }
+    if (chosen) apply(*chosen);
+  }
+
+  struct Move {
+    std::uint32_t unit, day, period;
+  };
+  std::vector<Move> moves_;
+
+  // A chain for a random unit of a random debtor to a random start, whatever it costs.
+  void random_chain() {
+    const std::vector<std::uint32_t> units = owing_units();
+    if (units.empty()) return;
+    for (int tries = 0; tries < 20; ++tries) {
+      const std::uint32_t unit = units[random_.below(units.size())];
+      const std::uint64_t day = random_.below(model_.days());
+      const std::uint64_t period = random_.below(periods_);
+      if ((facts_.starts[unit * model_.days() + day] >> period & 1) == 0) continue;
+      std::optional<Chain> chain = build(unit, {day, period});
+      if (!chain || !judge(*chain)) continue;
+      apply(*chain);
+      return;
+    }
+  }
+
+  void next_mark() {
+    if (++mark_ == 0) {
+      std::fill(in_chain_.begin(), in_chain_.end(), 0);
+      mark_ = 1;
+    }
+  }
+
+  std::size_t slot_of(std::uint32_t unit, std::uint64_t day, std::uint64_t period) const {
+    return (unit * model_.days() + day) * periods_ + period;
+  }
+
+  // The movable units of a debtor drawn at random.
+  std::vector<std::uint32_t> owing_units() {
+    std::vector<std::uint32_t> units;
+    const auto& debtors = ledger_.debtors();
+    if (debtors.empty()) return units;
+    const DebtLedger::Debtor debtor = debtors[random_.below(debtors.size())];
+    next_mark();
+    const auto add = [&](std::uint32_t occurrence) {
+      const std::uint32_t unit = facts_.units.unit_of[occurrence];
+      if (facts_.units.fixed[unit] || in_chain_[facts_.units.members[unit].front()] == mark_) return;
+      in_chain_[facts_.units.members[unit].front()] = mark_;
+      units.push_back(unit);
+    };
+    for (std::uint64_t day = 0; day < model_.days(); ++day) {
+      if (debtor.kind == DebtLedger::Debtor::Kind::Teacher) {
+        for (std::uint32_t occurrence : week_.teacher_day(debtor.index, day)) add(occurrence);
+      } else if (debtor.kind == DebtLedger::Debtor::Kind::Set) {
+        for (std::uint32_t occurrence : week_.set_day(debtor.index, day)) add(occurrence);
+      }
+    }
+    if (debtor.kind == DebtLedger::Debtor::Kind::Activity) {
+      for (std::size_t occurrence = 0; occurrence < facts_.occurrences.size(); ++occurrence) {
+        if (week_.placed(occurrence) && week_.activity_of(occurrence).id == debtor.index) {
+          add(static_cast<std::uint32_t>(occurrence));
+        }
+      }
+    }
+    return units;
+  }
+
+  bool covers(std::uint32_t occurrence, const model::TimeSlot& cell) const {
+    const Placement& p = week_.placement(occurrence);
+    return p.day == cell.day && p.period <= cell.period &&
+           cell.period < p.period + facts_.occurrences[occurrence].duration;
+  }
+
+  // Adds the unit's members to the chain, bound for `to`; false when it cannot move.
+  bool join(Chain& chain, std::uint32_t unit, const model::TimeSlot& to) {
+    if (facts_.units.fixed[unit]) return false;
+    for (std::uint32_t member : facts_.units.members[unit]) {
+      if (in_chain_[member] == mark_) continue;
+      if (!week_.placed(member) || facts_.occurrences[member].duration != 1) return false;
+      in_chain_[member] = mark_;
+      const Placement& p = week_.placement(member);
+      chain.movers.push_back(member);
+      chain.to.push_back({to.day, to.period, p.occurrence_index, p.room});
+    }
+    return chain.movers.size() <= kLongestChain;
+  }
+
+  // The chain that swaps the unit's start with `target`, or none when it reaches a locked
+  // session, a block of more than one period, or grows too long.
+  std::optional<Chain> build(std::uint32_t unit, const model::TimeSlot& target) {
+    const Placement& at = week_.placement(facts_.units.members[unit].front());
+    const model::TimeSlot start{at.day, at.period};
+    next_mark();
+    Chain chain;
+    if (!join(chain, unit, target)) return std::nullopt;
+    for (std::size_t next = 0; next < chain.movers.size(); ++next) {
+      const std::uint32_t mover = chain.movers[next];
+      const Placement& to = chain.to[next];
+      // The cell it goes to is the one the others leave.
+      const model::TimeSlot facing{to.day, to.period};
+      const model::TimeSlot back = facing.day == target.day && facing.period == target.period
+                                       ? start
+                                       : target;
+      const ActivityRef& activity = week_.activity_of(mover);
+      const auto pull = [&](std::span<const std::uint32_t> sessions) {
+        for (std::uint32_t other : sessions) {
+          if (in_chain_[other] == mark_ || !covers(other, facing)) continue;
+          if (!join(chain, facts_.units.unit_of[other], back)) return false;
+        }
+        return true;
+      };
+      for (Index teacher : activity.teachers) {
+        if (!pull(week_.teacher_day(teacher, facing.day))) return std::nullopt;
+      }
+      for (Index set : activity.occupied_sets) {
+        if (!pull(week_.set_day(set, facing.day))) return std::nullopt;
+      }
+      const Index room = week_.placement(mover).room;
+      if (room != kNone && !pull(week_.room_day(room, facing.day))) return std::nullopt;
+    }
+    return chain;
+  }
+
+  // Tries the chain and measures how the debts it touches change; false when a session it moves
+  // breaks a cell rule where it arrives (an unavailable or avoided slot, a room's hours).
+  bool judge(Chain& chain) {
+    collect_touched(chain);
+    for (std::uint32_t mover : chain.movers) week_.lift_for_trial(mover);
+    std::size_t dropped = 0;
+    bool fits = true;
+    for (; dropped < chain.movers.size(); ++dropped) {
+      const Placement& to = chain.to[dropped];
+      const Occurrence& o = facts_.occurrences[to.occurrence_index];
+      const ActivityRef& activity = week_.activity_of(to.occurrence_index);
+      if (!cells_allow(model_, activity, o.duration, to.day, to.period, to.room, activity.group)) {
+        fits = false;
+        break;
+      }
+      week_.drop_for_trial(to);
+    }
+    if (fits) chain.delta = ledger_.change(touched_);
+    // Back as it stood.
+    for (std::size_t i = 0; i < chain.movers.size(); ++i) {
+      if (i < dropped) week_.lift_for_trial(chain.movers[i]);
+    }
+    for (std::size_t i = 0; i < chain.movers.size(); ++i) {
+      week_.drop_for_trial(saved_from_[i]);
+    }
+    return fits;
+  }
+
+  void collect_touched(const Chain& chain) {
+    touched_.clear();
+    saved_from_.clear();
+    for (std::uint32_t mover : chain.movers) {
+      touched_.add(model_, facts_.debt, week_.activity_of(mover));
+      saved_from_.push_back(week_.placement(mover));
+    }
+  }
+
+  void apply(const Chain& chain) {
+    collect_touched(chain);
+    for (std::uint32_t mover : chain.movers) week_.lift(mover);
+    for (const Placement& to : chain.to) week_.drop(to);
+    ledger_.settle(touched_);
+    best_seen_ = std::min<std::int64_t>(best_seen_, static_cast<std::int64_t>(ledger_.total()));
+    for (const Placement& from : saved_from_) {
+      const std::uint32_t unit = facts_.units.unit_of[from.occurrence_index];
+      tabu_[slot_of(unit, from.day, from.period)] =
+          step_ + kTenure + random_.below(kTenureSpread + 1);
+    }
+  }
+
+  // Whether every unlocked session of a rated activity passes the feasibility test where it
+  // stands: a rule the debt does not measure could still refuse one.
+  bool week_valid() {
+    for (std::size_t occurrence = 0; occurrence < facts_.occurrences.size(); ++occurrence) {
+      const Occurrence& o = facts_.occurrences[occurrence];
+      if (!week_.placed(occurrence) || o.lock || !facts_.rated[o.activity_index]) continue;
+      const Placement p = week_.placement(occurrence);
+      const ActivityRef& activity = week_.activity_of(occurrence);
+      week_.lift_for_trial(occurrence);
+      const bool fits =
+          can_place(model_, activity, o.duration, p.day, p.period, p.room, activity.group);
+      week_.drop_for_trial(p);
+      if (!fits) return false;
+    }
+    return true;
+  }
+
+  const SearchFacts& facts_;
+  SchedulingModel& model_;
+  GenerationRandom& random_;
+  SearchWeek week_;
+  DebtLedger ledger_;
+  Touched touched_;
+  std::uint64_t periods_;
+  std::vector<std::uint64_t> tabu_;     // [unit, day, period]: barred until this step
+  std::vector<std::uint32_t> in_chain_;  // [occurrence]: marked in the chain being built
+  std::uint32_t mark_ = 0;
+  std::uint64_t step_ = 0;
+  std::int64_t best_seen_ = std::numeric_limits<std::int64_t>::max();
+  std::vector<Placement> saved_from_;
+};
+
+}  // namespace
+
+ChainWalkEnd settle_by_chains(const SearchFacts& facts, SchedulingModel& model,
+                              std::vector<Placement>& placements, GenerationRandom& random,
+                              const std::function<bool()>& stop,
+                              std::atomic<std::uint64_t>* cutoff, std::uint64_t steps) {
+  ChainWalk walk(facts, model, placements, random);
+  return walk.run(placements, stop, cutoff, steps);
+}
+
+}  // namespace vorne::scheduler

@@ -1,0 +1,52 @@
+#pragma once
+
+// A tabu walk of swap chains over a complete week, to settle what it owes to the hard day and
+// week rules (RuleDebt: daily minimums and limits, holes, runs, days worked, activities kept
+// apart).
+//
+// A move swaps a unit's start with another start along a chain, as a Kempe chain does in graph
+// colouring: the sessions at the target that share a teacher, a class or a room with a mover go
+// to the unit's start, those there that share one with them go to the target, and so on. No
+// cell is used twice and every session keeps its room, so on a week whose classes are nearly
+// full (34 of 35 periods) a lesson can reach any start without leaving a session out. Unlike the
+// moves of the week repair (WeekMoves), a chain is not refused for the day rules it breaks on
+// the way: what every rule owes, on the people and activities the chain touches, is its cost.
+// Each step takes the cheapest chain of one debtor's units to every start, a unit being barred
+// for a few steps from a start it has just left (the tabu memory that keeps the walk from
+// undoing its last moves at once). A walk of several such steps is a chain of ejections of any
+// depth: each step may pay a rule back by breaking another, the next step settling that one.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "scheduler/generation/generation_random.hpp"
+#include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/search/search_facts.hpp"
+
+namespace vorne::scheduler {
+
+// Steps the walk takes at most when nothing else stops it: a few seconds.
+inline constexpr std::uint64_t kDefaultChainSteps = 50'000;
+
+struct ChainWalkEnd {
+  std::uint64_t owed = 0;   // by the week the walk ends on
+  std::uint64_t steps = 0;  // taken
+};
+
+// Walks from the week the model and `placements` hold (every unlocked session placed, locked ones
+// where they are), and ends on the week owing least that every session's feasibility test
+// accepts. Stops once nothing is owed, after `steps` steps, or when `stop` (may be empty, asked
+// every few steps) says so. The model and the Placement list change together.
+//
+// Walks running side by side may share `cutoff`: each stops once it has taken as many steps as
+// the first of them needed to settle everything, and lowers it when it settles sooner, so which
+// walk settles first never depends on timing.
+ChainWalkEnd settle_by_chains(const SearchFacts& facts, SchedulingModel& model,
+                              std::vector<Placement>& placements, GenerationRandom& random,
+                              const std::function<bool()>& stop,
+                              std::atomic<std::uint64_t>* cutoff = nullptr,
+                              std::uint64_t steps = kDefaultChainSteps);
+
+}  // namespace vorne::scheduler
