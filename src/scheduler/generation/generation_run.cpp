@@ -47,7 +47,9 @@ constexpr std::chrono::seconds kSearchRetrySlice{1};
 // A search turn whose best week has not improved for this many epochs ends early: on
 // greece-gymnasio the search never improves on its first week, and its 5 s turns only delayed
 // the week-rule moves. Counted in epochs, so where a turn ends does not hang on the clock.
-constexpr std::size_t kFlatEpochs = 40;
+// At 40 the first turn took 0.6-0.9 s of a greece-gymnasio run that the chain walk then
+// settles in 0.1-2 s; at 10, 0.15-0.2 s.
+constexpr std::size_t kFlatEpochs = 10;
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 

@@ -27,7 +27,9 @@
 
 namespace vorne::scheduler {
 
-// Steps the walk takes at most when nothing else stops it: a few seconds.
+// Steps the walk takes at most when nothing else stops it: about 5 s on greece-gymnasio (10,000
+// steps a second), 1 s on cem-tight-medium, whose two-period blocks no chain moves; the moves
+// that keep every session accepted get the rest of the slice.
 inline constexpr std::uint64_t kDefaultChainSteps = 50'000;
 
 struct ChainWalkEnd {
