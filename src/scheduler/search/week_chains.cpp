@@ -22,9 +22,11 @@ constexpr std::uint64_t kTenureSpread = 6;
 // 0.1 ms. Ten were too few to descend at all.
 constexpr std::size_t kJudgedMoves = 50;
 // After this many steps without a lower debt, the walk goes back to the week owing least and
-// shakes it with a few random chains.
-constexpr std::uint64_t kRestartAfter = 400;
-constexpr std::size_t kShakeChains = 3;
+// shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first walk
+// of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took
+// 2,700 and left 1, with a shorter tail (the ninth decile 9,000 steps against 26,600).
+constexpr std::uint64_t kRestartAfter = 800;
+constexpr std::size_t kShakeChains = 6;
 // `stop` is asked every this many steps.
 constexpr std::uint64_t kStopCheckSteps = 8;
 
