@@ -21,10 +21,11 @@ constexpr std::uint64_t kTenureSpread = 6;
 // some seeds never settled; 50 settled seeds 1-10 in a few hundred to a few thousand steps of
 // 0.1 ms. Ten were too few to descend at all.
 constexpr std::size_t kJudgedMoves = 50;
-// After this many steps without a lower debt, the walk goes back to the week owing least and
-// shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first walk
+// After this many steps without a lower debt, the walk goes back to the latest week owing least
+// and shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first walk
 // of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took
-// 2,700 and left 1, with a shorter tail (the ninth decile 9,000 steps against 26,600).
+// 2,700 and left 1, with a shorter tail (the ninth decile 9,000 steps against 26,600). With the
+// restart point following the walk at equal debt (below): 2,600, none unsettled, 11,400.
 constexpr std::uint64_t kRestartAfter = 800;
 constexpr std::size_t kShakeChains = 6;
 // `stop` is asked every this many steps.
@@ -52,24 +53,27 @@ class ChainWalk {
     std::uint64_t best = ledger_.total();  // owed by the valid week kept
     std::vector<Placement> kept = week_.placements();
     std::uint64_t lowest = best;  // owed by the week the walk restarts from
-    std::vector<Placement> anchor = kept;
+    SearchWeek::Saved anchor = week_.save();
     best_seen_ = static_cast<std::int64_t>(best);
     std::uint64_t last_gain = 0;
     for (step_ = 0; step_ < steps && best > 0; ++step_) {
       if (step_ % kStopCheckSteps == 0 && stop && stop()) break;
       if (cutoff != nullptr && step_ >= cutoff->load(std::memory_order_relaxed)) break;
       if (step_ - last_gain > kRestartAfter) {
-        week_.restore(anchor, {});
+        week_.load(anchor);
         ledger_.recount();
         for (std::size_t shake = 0; shake < kShakeChains; ++shake) random_chain();
         last_gain = step_;
       }
       walk_step();
       const std::uint64_t owed = ledger_.total();
-      if (owed < lowest) {
+      // A week owing as little as the lowest becomes the restart point too: restarting from one
+      // week only, the walk kept coming back to the neighbourhood it could not leave (greece-
+      // gymnasio seed 28 stayed one period short for 50,000 steps; with this, 18,000 to settle).
+      if (owed <= lowest) {
+        if (owed < lowest) last_gain = step_;
         lowest = owed;
-        anchor = week_.placements();
-        last_gain = step_;
+        anchor = week_.save();
       }
       if (owed < best && week_valid()) {
         best = owed;
