@@ -205,58 +205,81 @@ class ChainWalk {
     return units;
   }
 
-  bool covers(std::uint32_t occurrence, const model::TimeSlot& cell) const {
+  // Whether the session covers a period of [period, period + width) on `day`.
+  bool overlaps(std::uint32_t occurrence, std::uint64_t day, std::uint64_t period,
+                std::uint64_t width) const {
     const Placement& p = week_.placement(occurrence);
-    return p.day == cell.day && p.period <= cell.period &&
-           cell.period < p.period + facts_.occurrences[occurrence].duration;
+    return p.day == day && p.period < period + width &&
+           period < p.period + facts_.occurrences[occurrence].duration;
   }
 
-  // Adds the unit's members to the chain, bound for `to`; false when it cannot move.
-  bool join(Chain& chain, std::uint32_t unit, const model::TimeSlot& to) {
+  // Adds the unit's members to the chain, each keeping its offset within the window of `width`
+  // periods it leaves (from `from`) in the window it goes to (from `to`); false when the unit
+  // is locked or a member reaches out of its window.
+  bool join(Chain& chain, std::uint32_t unit, const model::TimeSlot& from,
+            const model::TimeSlot& to, std::uint64_t width) {
     if (facts_.units.fixed[unit]) return false;
     for (std::uint32_t member : facts_.units.members[unit]) {
       if (in_chain_[member] == mark_) continue;
-      if (!week_.placed(member) || facts_.occurrences[member].duration != 1) return false;
-      in_chain_[member] = mark_;
+      if (!week_.placed(member)) return false;
       const Placement& p = week_.placement(member);
+      const std::uint64_t duration = facts_.occurrences[member].duration;
+      if (p.day != from.day || p.period < from.period ||
+          p.period + duration > from.period + width) {
+        return false;
+      }
+      in_chain_[member] = mark_;
       chain.movers.push_back(member);
-      chain.to.push_back({to.day, to.period, p.occurrence_index, p.room});
+      chain.to.push_back({to.day, to.period + (p.period - from.period), p.occurrence_index, p.room});
     }
     return chain.movers.size() <= kLongestChain;
   }
 
-  // The chain that swaps the unit's start with `target`, or none when it reaches a locked
-  // session, a block of more than one period, or grows too long.
+  // The chain that swaps the window of the unit's periods at its start with the window as long
+  // at `target`: a session that shares a teacher, a class or a room with a mover and stands in
+  // the periods the mover arrives on goes to the other window, keeping its offset. None when the
+  // two windows overlap, the chain reaches a locked session or one that sticks out of its
+  // window, or grows too long. For one-period lessons the windows are the two starts.
   std::optional<Chain> build(std::uint32_t unit, const model::TimeSlot& target) {
     const Placement& at = week_.placement(facts_.units.members[unit].front());
     const model::TimeSlot start{at.day, at.period};
+    std::uint64_t width = 0;
+    for (std::uint32_t member : facts_.units.members[unit]) {
+      width = std::max<std::uint64_t>(width, facts_.occurrences[member].duration);
+    }
+    if (start.day == target.day && start.period < target.period + width &&
+        target.period < start.period + width) {
+      return std::nullopt;
+    }
     next_mark();
     Chain chain;
-    if (!join(chain, unit, target)) return std::nullopt;
+    if (!join(chain, unit, start, target, width)) return std::nullopt;
     for (std::size_t next = 0; next < chain.movers.size(); ++next) {
       const std::uint32_t mover = chain.movers[next];
       const Placement& to = chain.to[next];
-      // The cell it goes to is the one the others leave.
-      const model::TimeSlot facing{to.day, to.period};
-      const model::TimeSlot back = facing.day == target.day && facing.period == target.period
-                                       ? start
-                                       : target;
+      // The window it goes to is the one the others there leave.
+      const bool to_target = to.day == target.day && to.period >= target.period &&
+                             to.period < target.period + width;
+      const model::TimeSlot& facing = to_target ? target : start;
+      const model::TimeSlot& back = to_target ? start : target;
+      const std::uint64_t day = to.day, period = to.period;
+      const std::uint64_t duration = facts_.occurrences[mover].duration;
       const ActivityRef& activity = week_.activity_of(mover);
       const auto pull = [&](std::span<const std::uint32_t> sessions) {
         for (std::uint32_t other : sessions) {
-          if (in_chain_[other] == mark_ || !covers(other, facing)) continue;
-          if (!join(chain, facts_.units.unit_of[other], back)) return false;
+          if (in_chain_[other] == mark_ || !overlaps(other, day, period, duration)) continue;
+          if (!join(chain, facts_.units.unit_of[other], facing, back, width)) return false;
         }
         return true;
       };
       for (Index teacher : activity.teachers) {
-        if (!pull(week_.teacher_day(teacher, facing.day))) return std::nullopt;
+        if (!pull(week_.teacher_day(teacher, day))) return std::nullopt;
       }
       for (Index set : activity.occupied_sets) {
-        if (!pull(week_.set_day(set, facing.day))) return std::nullopt;
+        if (!pull(week_.set_day(set, day))) return std::nullopt;
       }
       const Index room = week_.placement(mover).room;
-      if (room != kNone && !pull(week_.room_day(room, facing.day))) return std::nullopt;
+      if (room != kNone && !pull(week_.room_day(room, day))) return std::nullopt;
     }
     return chain;
   }

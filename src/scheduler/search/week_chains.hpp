@@ -4,11 +4,12 @@
 // week rules (RuleDebt: daily minimums and limits, holes, runs, days worked, activities kept
 // apart).
 //
-// A move swaps a unit's start with another start along a chain, as a Kempe chain does in graph
-// colouring: the sessions at the target that share a teacher, a class or a room with a mover go
-// to the unit's start, those there that share one with them go to the target, and so on. No
-// cell is used twice and every session keeps its room, so on a week whose classes are nearly
-// full (34 of 35 periods) a lesson can reach any start without leaving a session out. Unlike the
+// A move swaps the periods of a unit at its start with as many periods at another start along a
+// chain, as a Kempe chain does in graph colouring: the sessions there that share a teacher, a
+// class or a room with a mover go to the unit's periods, keeping their offset, those there that
+// share one with them go the other way, and so on. No cell is used twice and every session
+// keeps its room, so on a week whose classes are nearly full (34 of 35 periods) a lesson, or a
+// two-period block against two lessons, can reach any start without leaving a session out. Unlike the
 // moves of the week repair (WeekMoves), a chain is not refused for the day rules it breaks on
 // the way: what every rule owes, on the people and activities the chain touches, is its cost.
 // Each step takes the cheapest chain of one debtor's units to every start, a unit being barred
@@ -28,8 +29,7 @@
 namespace vorne::scheduler {
 
 // Steps the walk takes at most when nothing else stops it: about 5 s on greece-gymnasio (10,000
-// steps a second), 1 s on cem-tight-medium, whose two-period blocks no chain moves; the moves
-// that keep every session accepted get the rest of the slice.
+// steps a second); the moves that keep every session accepted get the rest of the slice.
 inline constexpr std::uint64_t kDefaultChainSteps = 50'000;
 
 struct ChainWalkEnd {

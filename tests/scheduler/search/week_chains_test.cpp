@@ -90,6 +90,34 @@ TEST(WeekChains, SwapsALessonAlongAChainOfTwoEjections) {
   week.expect_sound();
 }
 
+// Class c fills both days. T teaches c a two-period block L on day 0 and m (class d, away on day
+// 0) at the end of day 1, three periods a day where present. L reaches day 1 only where two
+// one-period lessons of c stand (p and q, or s if it has changed places with one of them): the
+// chain swaps L's two periods with theirs. A chain of one-period lessons cannot move L at all.
+TEST(WeekChains, SwapsATwoPeriodBlockWithTheLessonsOfItsPeriods) {
+  ChainsWeek week(SchoolBuilder()
+                      .grid(2, 3)
+                      .activity(lesson("L", {"T"}, {"c"}, {block(2)}))
+                      .activity(lesson("r", {"R"}, {"c"}))
+                      .activity(lesson("p", {"P"}, {"c"}))
+                      .activity(lesson("q", {"Q"}, {"c"}))
+                      .activity(lesson("s", {"S"}, {"c"}))
+                      .activity(lesson("m", {"T"}, {"d"}))
+                      .rule(model::MinActivitiesPerDayTeacher{"T", 3})
+                      .rule(model::StudentSetNotAvailable{"d", {{0, 0}, {0, 1}, {0, 2}}})
+                      .build());
+  week.place(0, 0, 0).place(1, 0, 2).place(2, 1, 0).place(3, 1, 1).place(4, 1, 2).place(5, 1, 2);
+  ASSERT_EQ(week.owed(), 2u);
+
+  const ChainWalkEnd end = week.walk(2);
+
+  EXPECT_EQ(end.owed, 0u);
+  EXPECT_EQ(week.at(0).day, 1u);
+  EXPECT_EQ(week.at(0).period, 0u);
+  EXPECT_EQ(week.at(5).period, 2u);
+  week.expect_sound();
+}
+
 // T teaches x and y on day 0 and z (class cz, away on day 0) on day 1, three periods a day where
 // present, no hole in a day. x and y cannot take day 1's middle period, so the only settled week
 // has z in the middle of day 1 and x and y around it. Every single move leaves T owing as much
