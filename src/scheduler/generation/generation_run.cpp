@@ -372,9 +372,7 @@ class Run {
                          const std::function<bool()>& cancelled) {
     const std::size_t kicks = complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
     const TimePoint repair_end = std::min(deadline, env_.clock() + kSearchSlice);
-    const std::function<bool()> time_up = [&] {
-      return cancelled() || env_.clock() >= repair_end;
-    };
+    const std::function<bool()> time_up = [&] { return cancelled() || env_.clock() >= repair_end; };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
       settle_week(model, placements, complete, env_.random, time_up, time_up, kicks, nullptr);

@@ -22,8 +22,8 @@ constexpr std::uint64_t kTenureSpread = 6;
 // 0.1 ms. Ten were too few to descend at all.
 constexpr std::size_t kJudgedMoves = 50;
 // After this many steps without a lower debt, the walk goes back to the latest week owing least
-// and shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first walk
-// of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took
+// and shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first
+// walk of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took
 // 2,700 and left 1, with a shorter tail (the ninth decile 9,000 steps against 26,600). With the
 // restart point following the walk at equal debt (below): 2,600, none unsettled, 11,400.
 constexpr std::uint64_t kRestartAfter = 800;
@@ -78,7 +78,6 @@ class ChainWalk {
       if (owed < best && week_valid()) {
         best = owed;
         kept = week_.placements();
-        if (best == 0) ++step_;  // the step counts: the loop ends before its increment
       }
     }
     week_.restore(kept, {});
@@ -113,12 +112,13 @@ class ChainWalk {
         for (std::uint64_t period = 0; period < periods_; ++period) {
           if ((starts >> period & 1) == 0) continue;
           if (day == from.day && period == from.period) continue;
-          moves_.push_back({unit, static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period)});
+          moves_.push_back(
+              {unit, static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period)});
         }
       }
     }
     std::size_t judged = moves_.size();
-    if (kJudgedMoves > 0 && judged > kJudgedMoves) {
+    if (judged > kJudgedMoves) {
       judged = kJudgedMoves;
       for (std::size_t i = 0; i < judged; ++i) {
         std::swap(moves_[i], moves_[i + random_.below(moves_.size() - i)]);
@@ -184,7 +184,8 @@ class ChainWalk {
     next_mark();
     const auto add = [&](std::uint32_t occurrence) {
       const std::uint32_t unit = facts_.units.unit_of[occurrence];
-      if (facts_.units.fixed[unit] || in_chain_[facts_.units.members[unit].front()] == mark_) return;
+      if (facts_.units.fixed[unit] || in_chain_[facts_.units.members[unit].front()] == mark_)
+        return;
       in_chain_[facts_.units.members[unit].front()] = mark_;
       units.push_back(unit);
     };
@@ -230,7 +231,8 @@ class ChainWalk {
       }
       in_chain_[member] = mark_;
       chain.movers.push_back(member);
-      chain.to.push_back({to.day, to.period + (p.period - from.period), p.occurrence_index, p.room});
+      chain.to.push_back(
+          {to.day, to.period + (p.period - from.period), p.occurrence_index, p.room});
     }
     return chain.movers.size() <= kLongestChain;
   }
@@ -258,8 +260,8 @@ class ChainWalk {
       const std::uint32_t mover = chain.movers[next];
       const Placement& to = chain.to[next];
       // The window it goes to is the one the others there leave.
-      const bool to_target = to.day == target.day && to.period >= target.period &&
-                             to.period < target.period + width;
+      const bool to_target =
+          to.day == target.day && to.period >= target.period && to.period < target.period + width;
       const model::TimeSlot& facing = to_target ? target : start;
       const model::TimeSlot& back = to_target ? start : target;
       const std::uint64_t day = to.day, period = to.period;
@@ -358,7 +360,7 @@ class ChainWalk {
   DebtLedger ledger_;
   Touched touched_;
   std::uint64_t periods_;
-  std::vector<std::uint64_t> tabu_;     // [unit, day, period]: barred until this step
+  std::vector<std::uint64_t> tabu_;      // [unit, day, period]: barred until this step
   std::vector<std::uint32_t> in_chain_;  // [occurrence]: marked in the chain being built
   std::uint32_t mark_ = 0;
   std::uint64_t step_ = 0;
@@ -370,8 +372,8 @@ class ChainWalk {
 
 ChainWalkEnd settle_by_chains(const SearchFacts& facts, SchedulingModel& model,
                               std::vector<Placement>& placements, GenerationRandom& random,
-                              const std::function<bool()>& stop,
-                              std::atomic<std::uint64_t>* cutoff, std::uint64_t steps) {
+                              const std::function<bool()>& stop, std::atomic<std::uint64_t>* cutoff,
+                              std::uint64_t steps) {
   ChainWalk walk(facts, model, placements, random);
   return walk.run(placements, stop, cutoff, steps);
 }

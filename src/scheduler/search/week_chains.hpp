@@ -9,8 +9,8 @@
 // class or a room with a mover go to the unit's periods, keeping their offset, those there that
 // share one with them go the other way, and so on. No cell is used twice and every session
 // keeps its room, so on a week whose classes are nearly full (34 of 35 periods) a lesson, or a
-// two-period block against two lessons, can reach any start without leaving a session out. Unlike the
-// moves of the week repair (WeekMoves), a chain is not refused for the day rules it breaks on
+// two-period block against two lessons, can reach any start without leaving a session out. Unlike
+// the moves of the week repair (WeekMoves), a chain is not refused for the day rules it breaks on
 // the way: what every rule owes, on the people and activities the chain touches, is its cost.
 // Each step takes the cheapest chain of one debtor's units to every start, a unit being barred
 // for a few steps from a start it has just left (the tabu memory that keeps the walk from
