@@ -89,6 +89,37 @@ SearchFacts::SearchFacts(const model::Institution& project,
   }
 }
 
+std::vector<std::uint32_t> debtor_units(const SearchFacts& facts, const SearchWeek& week,
+                                        const DebtLedger::Debtor& debtor,
+                                        std::vector<std::uint32_t>& seen, std::uint32_t& mark) {
+  std::vector<std::uint32_t> units;
+  if (++mark == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    mark = 1;
+  }
+  const auto add = [&](std::uint32_t occurrence) {
+    const std::uint32_t unit = facts.units.unit_of[occurrence];
+    if (seen[unit] == mark || facts.units.fixed[unit]) return;
+    seen[unit] = mark;
+    units.push_back(unit);
+  };
+  for (std::uint64_t day = 0; day < week.model().days(); ++day) {
+    if (debtor.kind == DebtLedger::Debtor::Kind::Teacher) {
+      for (std::uint32_t other : week.teacher_day(debtor.index, day)) add(other);
+    } else if (debtor.kind == DebtLedger::Debtor::Kind::Set) {
+      for (std::uint32_t other : week.set_day(debtor.index, day)) add(other);
+    }
+  }
+  if (debtor.kind == DebtLedger::Debtor::Kind::Activity) {
+    for (std::size_t occurrence = 0; occurrence < facts.occurrences.size(); ++occurrence) {
+      if (week.placed(occurrence) && week.activity_of(occurrence).id == debtor.index) {
+        add(static_cast<std::uint32_t>(occurrence));
+      }
+    }
+  }
+  return units;
+}
+
 std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
                              const std::vector<Placement>& placements,
                              const std::vector<std::size_t>& unplaced) {

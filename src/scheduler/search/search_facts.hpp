@@ -37,6 +37,13 @@ struct SearchFacts {
   static constexpr std::uint32_t kNoSession = ~std::uint32_t{0};
 };
 
+// The unlocked units with a session of the debtor, each once: a teacher's or a set's sessions
+// day by day, or the blocks of an activity id. `seen` ([unit]) and `mark` are kept between calls,
+// so that a unit is listed once without clearing the marks each time.
+std::vector<std::uint32_t> debtor_units(const SearchFacts& facts, const SearchWeek& week,
+                                        const DebtLedger::Debtor& debtor,
+                                        std::vector<std::uint32_t>& seen, std::uint32_t& mark);
+
 // What a week owes to the hard day and week rules, measured as the week search measures it
 // (RuleDebt): the daily minimums, unbroken days and class holes that no single placement can be
 // refused for, and also the rules the feasibility test checks block by block, which a week taken

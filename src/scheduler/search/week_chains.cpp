@@ -43,7 +43,8 @@ class ChainWalk {
         touched_(model),
         periods_(model.cell_periods()),
         tabu_(facts.units.size() * model.days() * periods_, 0),
-        in_chain_(facts.occurrences.size(), 0) {}
+        in_chain_(facts.occurrences.size(), 0),
+        unit_marks_(facts.units.size(), 0) {}
 
   // The walk stands on weeks that may break a day rule the feasibility test checks (a second
   // hole, a fifth hour in a row): it restarts from the week owing least, and answers the week
@@ -177,33 +178,10 @@ class ChainWalk {
 
   // The movable units of a debtor drawn at random.
   std::vector<std::uint32_t> owing_units() {
-    std::vector<std::uint32_t> units;
     const auto& debtors = ledger_.debtors();
-    if (debtors.empty()) return units;
+    if (debtors.empty()) return {};
     const DebtLedger::Debtor debtor = debtors[random_.below(debtors.size())];
-    next_mark();
-    const auto add = [&](std::uint32_t occurrence) {
-      const std::uint32_t unit = facts_.units.unit_of[occurrence];
-      if (facts_.units.fixed[unit] || in_chain_[facts_.units.members[unit].front()] == mark_)
-        return;
-      in_chain_[facts_.units.members[unit].front()] = mark_;
-      units.push_back(unit);
-    };
-    for (std::uint64_t day = 0; day < model_.days(); ++day) {
-      if (debtor.kind == DebtLedger::Debtor::Kind::Teacher) {
-        for (std::uint32_t occurrence : week_.teacher_day(debtor.index, day)) add(occurrence);
-      } else if (debtor.kind == DebtLedger::Debtor::Kind::Set) {
-        for (std::uint32_t occurrence : week_.set_day(debtor.index, day)) add(occurrence);
-      }
-    }
-    if (debtor.kind == DebtLedger::Debtor::Kind::Activity) {
-      for (std::size_t occurrence = 0; occurrence < facts_.occurrences.size(); ++occurrence) {
-        if (week_.placed(occurrence) && week_.activity_of(occurrence).id == debtor.index) {
-          add(static_cast<std::uint32_t>(occurrence));
-        }
-      }
-    }
-    return units;
+    return debtor_units(facts_, week_, debtor, unit_marks_, unit_mark_);
   }
 
   // Whether the session covers a period of [period, period + width) on `day`.
@@ -360,9 +338,11 @@ class ChainWalk {
   DebtLedger ledger_;
   Touched touched_;
   std::uint64_t periods_;
-  std::vector<std::uint64_t> tabu_;      // [unit, day, period]: barred until this step
-  std::vector<std::uint32_t> in_chain_;  // [occurrence]: marked in the chain being built
+  std::vector<std::uint64_t> tabu_;        // [unit, day, period]: barred until this step
+  std::vector<std::uint32_t> in_chain_;    // [occurrence]: marked in the chain being built
+  std::vector<std::uint32_t> unit_marks_;  // [unit]: debtor_units' marks
   std::uint32_t mark_ = 0;
+  std::uint32_t unit_mark_ = 0;
   std::uint64_t step_ = 0;
   std::int64_t best_seen_ = std::numeric_limits<std::int64_t>::max();
   std::vector<Placement> saved_from_;

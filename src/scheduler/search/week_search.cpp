@@ -500,35 +500,9 @@ void WeekSearch::kick() {
 // The movable units of one debtor drawn at random: its sessions, or an activity's blocks.
 std::vector<std::uint32_t> WeekSearch::owing_units() {
   const auto& debtors = ledger_.debtors();
-  std::vector<std::uint32_t> units;
-  if (debtors.empty()) return units;
+  if (debtors.empty()) return {};
   const DebtLedger::Debtor debtor = debtors[random_.below(debtors.size())];
-  if (++seen_generation_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
-    seen_generation_ = 1;
-  }
-  const auto add = [&](std::uint32_t occurrence) {
-    const std::uint32_t unit = facts_.units.unit_of[occurrence];
-    if (seen_[unit] == seen_generation_ || facts_.units.fixed[unit]) return;
-    seen_[unit] = seen_generation_;
-    units.push_back(unit);
-  };
-  for (std::uint64_t day = 0; day < model_.days(); ++day) {
-    if (debtor.kind == DebtLedger::Debtor::Kind::Teacher) {
-      for (std::uint32_t other : week_.teacher_day(debtor.index, day)) add(other);
-    } else if (debtor.kind == DebtLedger::Debtor::Kind::Set) {
-      for (std::uint32_t other : week_.set_day(debtor.index, day)) add(other);
-    }
-  }
-  if (debtor.kind == DebtLedger::Debtor::Kind::Activity) {
-    for (std::size_t occurrence = 0; occurrence < facts_.occurrences.size(); ++occurrence) {
-      if (week_.placed(occurrence) &&
-          week_.activity_of(occurrence).id == debtor.index) {
-        add(static_cast<std::uint32_t>(occurrence));
-      }
-    }
-  }
-  return units;
+  return debtor_units(facts_, week_, debtor, seen_, seen_generation_);
 }
 
 // Moves a unit of someone who owes debt, away from where it stands for a while: the best move

@@ -122,53 +122,41 @@ TEST(WeekChains, SwapsATwoPeriodBlockWithTheLessonsOfItsPeriods) {
 // present, no hole in a day. x and y cannot take day 1's middle period, so the only settled week
 // has z in the middle of day 1 and x and y around it. Every single move leaves T owing as much
 // (or breaks the hole rule): the walk must take sideways steps before the last one pays.
-TEST(WeekChains, TakesStepsThatOweAsMuchBeforeTheOneThatSettles) {
-  ChainsWeek week(SchoolBuilder()
-                      .grid(2, 3)
-                      .activity(lesson("x", {"T"}, {"cx"}))
-                      .activity(lesson("y", {"T"}, {"cy"}))
-                      .activity(lesson("z", {"T"}, {"cz"}))
-                      .rule(model::MinActivitiesPerDayTeacher{"T", 3})
-                      .rule(model::MaxHolesPerDayTeacher{"T", 0})
-                      .rule(model::StudentSetNotAvailable{"cz", {{0, 0}, {0, 1}, {0, 2}}})
-                      .rule(model::StudentSetNotAvailable{"cx", {{1, 1}}})
-                      .rule(model::StudentSetNotAvailable{"cy", {{1, 1}}})
-                      .build());
-  week.place(0, 0, 0).place(1, 0, 1).place(2, 1, 2);
-  ASSERT_EQ(week.owed(), 2u);
+std::unique_ptr<ChainsWeek> short_days_of_three_lessons() {
+  auto week = std::make_unique<ChainsWeek>(
+      SchoolBuilder()
+          .grid(2, 3)
+          .activity(lesson("x", {"T"}, {"cx"}))
+          .activity(lesson("y", {"T"}, {"cy"}))
+          .activity(lesson("z", {"T"}, {"cz"}))
+          .rule(model::MinActivitiesPerDayTeacher{"T", 3})
+          .rule(model::MaxHolesPerDayTeacher{"T", 0})
+          .rule(model::StudentSetNotAvailable{"cz", {{0, 0}, {0, 1}, {0, 2}}})
+          .rule(model::StudentSetNotAvailable{"cx", {{1, 1}}})
+          .rule(model::StudentSetNotAvailable{"cy", {{1, 1}}})
+          .build());
+  week->place(0, 0, 0).place(1, 0, 1).place(2, 1, 2);
+  return week;
+}
 
+TEST(WeekChains, TakesStepsThatOweAsMuchBeforeTheOneThatSettles) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(seed);
-    ChainsWeek copy(week.project);
-    copy.place(0, 0, 0).place(1, 0, 1).place(2, 1, 2);
-    const ChainWalkEnd end = copy.walk(seed);
+    auto week = short_days_of_three_lessons();
+    ASSERT_EQ(week->owed(), 2u);
+    const ChainWalkEnd end = week->walk(seed);
     EXPECT_EQ(end.owed, 0u);
     EXPECT_GE(end.steps, 3u);
-    EXPECT_EQ(copy.at(2).day, 1u);
-    EXPECT_EQ(copy.at(2).period, 1u);
-    copy.expect_sound();
+    EXPECT_EQ(week->at(2).day, 1u);
+    EXPECT_EQ(week->at(2).period, 1u);
+    week->expect_sound();
   }
 }
 
 // Walks side by side share a cutoff: a walk that reaches it stops where it stands, and a walk
 // that settles lowers it to the steps it took.
 TEST(WeekChains, StopsAtTheStepsAnotherWalkNeeded) {
-  const auto fresh = [] {
-    auto week = std::make_unique<ChainsWeek>(
-        SchoolBuilder()
-            .grid(2, 3)
-            .activity(lesson("x", {"T"}, {"cx"}))
-            .activity(lesson("y", {"T"}, {"cy"}))
-            .activity(lesson("z", {"T"}, {"cz"}))
-            .rule(model::MinActivitiesPerDayTeacher{"T", 3})
-            .rule(model::MaxHolesPerDayTeacher{"T", 0})
-            .rule(model::StudentSetNotAvailable{"cz", {{0, 0}, {0, 1}, {0, 2}}})
-            .rule(model::StudentSetNotAvailable{"cx", {{1, 1}}})
-            .rule(model::StudentSetNotAvailable{"cy", {{1, 1}}})
-            .build());
-    week->place(0, 0, 0).place(1, 0, 1).place(2, 1, 2);
-    return week;
-  };
+  const auto fresh = short_days_of_three_lessons;
   std::atomic<std::uint64_t> cutoff{0};
   auto stopped = fresh();
   const std::vector<Placement> before = stopped->placements;
