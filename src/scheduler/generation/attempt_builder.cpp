@@ -7,6 +7,7 @@
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/week_rules.hpp"
 
 namespace vorne::scheduler {
 
@@ -60,6 +61,7 @@ class Construction {
 
   BuiltWeek run() {
     place_locks();
+    note_worked_days();
     for (std::uint32_t unit = 0; unit < facts_.units.size(); ++unit) {
       for (std::uint32_t member : facts_.units.members[unit]) {
         if (decided_[member]) continue;
@@ -112,9 +114,18 @@ class Construction {
     DayMask open = facts_.starts[unit * days_ + day];
     for (std::uint32_t member : facts_.units.members[unit]) {
       if (decided_[member]) continue;
-      const ActivityRef& activity = model.activity(facts_.occurrences[member].activity_index);
+      const Occurrence& occurrence = facts_.occurrences[member];
+      // A block meant for another day than its activity's other blocks has no start on theirs.
+      if (occurrence.relation == model::BlockRelation::DifferentDay &&
+          (activity_days_[occurrence.activity_index] >> day & 1) != 0) {
+        return 0;
+      }
+      const ActivityRef& activity = model.activity(occurrence.activity_index);
       DayMask busy = 0;
-      for (Index teacher : activity.teachers) busy |= o.teacher_busy[model.person_day(teacher, day)];
+      for (Index teacher : activity.teachers) {
+        if (day_closed(teacher, day)) return 0;
+        busy |= o.teacher_busy[model.person_day(teacher, day)];
+      }
       for (Index set : activity.occupied_sets) busy |= o.set_busy[model.person_day(set, day)];
       if (activity.fixed_room != kNone) {
         busy |= o.room_busy[model.person_day(activity.fixed_room, day)];
@@ -122,6 +133,68 @@ class Construction {
       open &= ~starts_hitting(busy, facts_.occurrences[member].duration);
     }
     return open;
+  }
+
+  void note_activity_day(const Placement& p) {
+    if (days_ <= 64 && p.day < days_) {
+      activity_days_[facts_.occurrences[p.occurrence_index].activity_index] |= std::uint64_t{1}
+                                                                                << p.day;
+    }
+  }
+
+  // The days each teacher with a day budget or a daily minimum works, as the locks left them,
+  // and the days of each activity's locked blocks.
+  void note_worked_days() {
+    for (const Placement& p : week_.placements) {
+      note_activity_day(p);
+      note_named(p);
+    }
+    const SchedulingModel& model = week_.model;
+    for (std::size_t teacher = 0; teacher < worked_.size(); ++teacher) {
+      if (!watched(static_cast<Index>(teacher))) continue;
+      for (std::uint64_t day = 0; day < days_; ++day) {
+        if (model.occupancy().teacher_busy[model.person_day(static_cast<Index>(teacher), day)]) {
+          worked_[teacher] |= std::uint64_t{1} << day;
+        }
+      }
+    }
+  }
+
+  bool watched(Index teacher) const {
+    return builder_.day_budget_[teacher] != 0 || builder_.day_minimum_[teacher] != 0;
+  }
+
+  // A teacher whose day budget is spent cannot start another day: the feasibility test refuses
+  // it, so its starts there are not counted as free.
+  bool day_closed(Index teacher, std::uint64_t day) const {
+    const std::uint32_t budget = builder_.day_budget_[teacher];
+    if (budget == 0) return false;
+    const std::uint64_t worked = worked_[teacher];
+    return (worked >> day & 1) == 0 && static_cast<std::uint32_t>(std::popcount(worked)) >= budget;
+  }
+
+  // What taking `day` costs the teachers of the unit's pending members, in steps of the start's
+  // rank: opening a day for a teacher with a day budget, or a day shorter than a teacher's daily
+  // minimum; a day worked below the minimum is wanted (it earns a step back).
+  std::uint32_t day_steps(std::uint32_t unit, std::uint64_t day) const {
+    const SchedulingModel& model = week_.model;
+    std::uint32_t steps = kNeutralSteps;
+    for (std::uint32_t member : facts_.units.members[unit]) {
+      if (decided_[member]) continue;
+      const Occurrence& o = facts_.occurrences[member];
+      for (Index teacher : model.activity(o.activity_index).teachers) {
+        if (!watched(teacher)) continue;
+        const std::uint32_t minimum = builder_.day_minimum_[teacher];
+        if ((worked_[teacher] >> day & 1) == 0) {
+          if (builder_.day_budget_[teacher] != 0) steps += kNewDaySteps;
+          if (o.duration < minimum) steps += kShortDaySteps;
+          continue;
+        }
+        const DayMask busy = model.occupancy().teacher_busy[model.person_day(teacher, day)];
+        if (minimum != 0 && static_cast<std::uint32_t>(count_periods(busy)) < minimum && steps > 0) --steps;
+      }
+    }
+    return steps;
   }
 
   void enqueue(std::uint32_t unit) {
@@ -184,14 +257,66 @@ class Construction {
     const SchedulingModel& model = week_.model;
     for (std::uint32_t member : facts_.units.members[placed_unit]) {
       const ActivityRef& activity = model.activity(facts_.occurrences[member].activity_index);
-      for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
+      for (Index teacher : activity.teachers) {
+        visit(facts_.teacher_units[teacher]);
+        if (!watched(teacher) || (worked_[teacher] >> day & 1) != 0) continue;
+        worked_[teacher] |= std::uint64_t{1} << day;
+        if (builder_.day_budget_[teacher] != 0 &&
+            static_cast<std::uint32_t>(std::popcount(worked_[teacher])) ==
+                builder_.day_budget_[teacher]) {
+          closing_.push_back(teacher);
+        }
+      }
       for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
       if (activity.fixed_room != kNone) visit(facts_.room_units[activity.fixed_room]);
     }
+    for (Index teacher : closing_) recount_week(facts_.teacher_units[teacher]);
+    closing_.clear();
   }
 
+  // The queued units among `units` count the free starts of every day again: a teacher of
+  // theirs just spent the day budget, which closes the days not worked.
+  void recount_week(const std::vector<std::uint32_t>& units) {
+    for (std::uint32_t unit : units) {
+      if (!queued_[unit]) continue;
+      std::uint32_t total = 0;
+      for (std::uint64_t day = 0; day < days_; ++day) {
+        if (day_closed_for(unit, day)) free_[unit * days_ + day] = 0;
+        total += free_[unit * days_ + day];
+      }
+      if (total == total_[unit]) continue;
+      out_of_bucket(unit);
+      total_[unit] = total;
+      into_bucket(unit);
+    }
+  }
+
+  bool day_closed_for(std::uint32_t unit, std::uint64_t day) const {
+    const SchedulingModel& model = week_.model;
+    for (std::uint32_t member : facts_.units.members[unit]) {
+      if (decided_[member]) continue;
+      for (Index teacher : model.activity(facts_.occurrences[member].activity_index).teachers) {
+        if (day_closed(teacher, day)) return true;
+      }
+    }
+    return false;
+  }
+
+  // A start's rank: the tier of its day (beside a day the activity uses), then the day's steps
+  // for the teachers' day budgets and minimums, then the idle periods it leaves.
+  static constexpr std::uint32_t kDayStep = 1u << 8;
+  static constexpr std::uint32_t kNeutralSteps = 16;
+  static constexpr std::uint32_t kNewDaySteps = 2;
+  static constexpr std::uint32_t kShortDaySteps = 1;
+
+  // Starts where the unit fits compared by squeeze; queued units with fewer free starts than
+  // kTightStarts count as squeezed.
+  static constexpr std::size_t kLookahead = 6;
+  static constexpr std::uint32_t kTightStarts = 16;
+  static constexpr std::uint32_t kNoStartWeight = 256;
+
   struct Start {
-    std::uint32_t rank;  // tier, then idle periods
+    std::uint32_t rank;  // tier, then day steps, then idle periods
     std::uint64_t day, period;
   };
   static constexpr std::uint32_t kTried = std::numeric_limits<std::uint32_t>::max();
@@ -224,10 +349,7 @@ class Construction {
     std::uint64_t used = 0, beside = 0;
     for (std::uint32_t member : members) {
       const Occurrence& m = facts_.occurrences[member];
-      if (m.relation != model::BlockRelation::DifferentDay || days_ > 64) continue;
-      for (std::uint32_t other : facts_.activity_sessions[m.activity_index]) {
-        if (other != member && placed_at_[other]) used |= std::uint64_t{1} << placed_at_[other]->day;
-      }
+      if (m.relation == model::BlockRelation::DifferentDay) used |= activity_days_[m.activity_index];
     }
     beside = ((used << 1) | (used >> 1)) & ~used;
     const Occupancy& occupancy = model.occupancy();
@@ -237,9 +359,12 @@ class Construction {
       const std::uint32_t tier = day < 64 && (beside >> day & 1) != 0 ? 1u << 16 : 0;
       DayMask open = free_starts(unit, day);
       if (open == 0) continue;
+      const std::uint32_t steps = days_ <= 64 ? day_steps(unit, day) : kNeutralSteps;
       busy_.clear();
+      named_busy_.clear();
       for (std::uint32_t member : members) {
         const ActivityRef& a = model.activity(facts_.occurrences[member].activity_index);
+        note_named_days(a, day, facts_.occurrences[member].duration);
         for (Index teacher : a.teachers) {
           busy_.push_back({occupancy.teacher_busy[model.person_day(teacher, day)],
                            facts_.occurrences[member].duration});
@@ -253,7 +378,11 @@ class Construction {
         const auto period = static_cast<std::uint64_t>(std::countr_zero(open));
         std::uint32_t idle = 0;
         for (const auto& [mask, duration] : busy_) idle += idle_beside(mask, period, duration);
-        starts_.push_back({tier + idle, day, period});
+        for (const auto& [mask, duration] : named_busy_) {
+          idle += mask.second ? idle_beside(mask.first, period, duration)
+                              : inside_span(mask.first, period, duration);
+        }
+        starts_.push_back({tier + steps * kDayStep + idle, day, period});
       }
     }
   }
@@ -319,15 +448,30 @@ class Construction {
     gather_starts(unit);
     trial_.clear();
     bool placed = false;
-    while (!placed) {
+    // Of the first few starts where the unit fits, the one that takes least from the queued
+    // units sharing its people: a start that leaves one of them nowhere to go comes last.
+    std::optional<Start> chosen;
+    std::uint32_t least = 0;
+    for (std::size_t fitted = 0; fitted < kLookahead;) {
       const auto start = next_start();
       if (!start) break;
-      placed = try_start(unit, start->day, start->period, true);
+      if (!try_start(unit, start->day, start->period, true)) continue;
+      ++fitted;
+      const std::uint32_t taken = squeeze(unit, start->day);
+      undo_trial();
+      if (!chosen || taken < least) {
+        chosen = start;
+        least = taken;
+      }
+      if (taken == 0) break;
     }
+    if (chosen) placed = try_start(unit, chosen->day, chosen->period, true);
     if (!placed && facts_.units.members[unit].size() > 1) placed = place_most(unit);
     for (const Placement& p : trial_) {
       week_.placements.push_back(p);
       placed_at_[p.occurrence_index] = p;
+      note_activity_day(p);
+      note_named(p);
     }
     const std::uint64_t day = trial_.empty() ? 0 : trial_.front().day;
     for (std::uint32_t member : facts_.units.members[unit]) {
@@ -337,6 +481,89 @@ class Construction {
       release_next(member);
     }
     if (placed) recount(unit, day);
+  }
+
+  // How much the unit's trial placement on `day` (in the model) takes from the queued units that
+  // share a teacher, a class or a fixed room with it: a unit left without a free start weighs
+  // most, one left with a few weighs more than one left with many.
+  std::uint32_t squeeze(std::uint32_t unit, std::uint64_t day) {
+    // The days the trial opens, as if kept.
+    opened_.clear();
+    for (const Placement& p : trial_) {
+      for (Index teacher : week_.model.activity(facts_.occurrences[p.occurrence_index].activity_index)
+                               .teachers) {
+        if (!watched(teacher) || (worked_[teacher] >> day & 1) != 0) continue;
+        worked_[teacher] |= std::uint64_t{1} << day;
+        opened_.push_back(teacher);
+      }
+    }
+    if (++seen_generation_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      seen_generation_ = 1;
+    }
+    seen_[unit] = seen_generation_;
+    std::uint32_t taken = 0;
+    const auto visit = [&](const std::vector<std::uint32_t>& units) {
+      for (std::uint32_t other : units) {
+        if (!queued_[other] || seen_[other] == seen_generation_) continue;
+        seen_[other] = seen_generation_;
+        std::uint32_t now = 0;
+        for (std::uint64_t d = 0; d < days_; ++d) {
+          if (d == day) {
+            now += static_cast<std::uint32_t>(count_periods(free_starts(other, d)));
+          } else if (opened_.empty() || !day_closed_for(other, d)) {
+            now += free_[other * days_ + d];
+          }
+        }
+        taken += weight(now) - std::min(weight(now), weight(total_[other]));
+      }
+    };
+    for (const Placement& p : trial_) {
+      const ActivityRef& activity =
+          week_.model.activity(facts_.occurrences[p.occurrence_index].activity_index);
+      for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
+      for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
+      if (activity.fixed_room != kNone) visit(facts_.room_units[activity.fixed_room]);
+    }
+    for (Index teacher : opened_) worked_[teacher] &= ~(std::uint64_t{1} << day);
+    return taken;
+  }
+
+  // What a queued unit with `free` starts left weighs in squeeze.
+  static std::uint32_t weight(std::uint32_t free) {
+    if (free == 0) return kNoStartWeight;
+    return free < kTightStarts ? kTightStarts / free : 0;
+  }
+
+  // Classes whose holes are limited are measured, as the report measures them, by the lessons
+  // that name them. A class lesson should sit beside those (not only beside an option-group
+  // block of the class), and an option-group block at the edge of its classes' own day: inside
+  // it, the block is a hole of the class's own lessons.
+  void note_named_days(const ActivityRef& a, std::uint64_t day, std::uint32_t duration) {
+    if (days_ > 64) return;
+    const auto& sets = week_.model.rules().student_sets;
+    for (Index set : a.occupied_sets) {
+      if (!sets[set].max_holes_per_day) continue;
+      const bool named = lists_index(a.own_sets, set);
+      named_busy_.push_back({{named_[week_.model.person_day(set, day)], named}, duration});
+    }
+  }
+
+  static std::uint32_t inside_span(DayMask named, std::uint64_t start, std::uint32_t duration) {
+    if (named == 0) return 0;
+    const auto first = static_cast<std::uint64_t>(std::countr_zero(named));
+    const auto last = static_cast<std::uint64_t>(63 - std::countl_zero(named));
+    return start > first && start + duration <= last ? duration : 0;
+  }
+
+  void note_named(const Placement& p) {
+    if (days_ > 64) return;
+    const Occurrence& o = facts_.occurrences[p.occurrence_index];
+    const ActivityRef& a = week_.model.activity(o.activity_index);
+    const DayMask covered = week_.model.block_mask(p.day, p.period, o.duration);
+    for (Index set : a.own_sets) {
+      if (set != kNone) named_[week_.model.person_day(set, p.day)] |= covered;
+    }
   }
 
   // A unit that fits nowhere whole: the start where most of its members fit.
@@ -379,6 +606,19 @@ class Construction {
   std::vector<Start> starts_;
   std::vector<std::pair<DayMask, std::uint32_t>> busy_;
   std::vector<Placement> trial_;
+  // [teacher]: the days worked, kept for the teachers with a day budget or a daily minimum.
+  std::vector<std::uint64_t> worked_ =
+      std::vector<std::uint64_t>(builder_.day_budget_.size(), 0);
+  std::vector<Index> closing_;  // teachers whose day budget the last unit spent
+  std::vector<Index> opened_;   // teachers a trial start opens a day for
+  // [set-day]: the periods of the lessons that name the set, as the report counts its holes.
+  std::vector<DayMask> named_ = std::vector<DayMask>(
+      builder_.empty_model_.rules().student_sets.size() * builder_.empty_model_.days(), 0);
+  // Per class with limited holes: its own day and whether the unit names it, with the duration.
+  std::vector<std::pair<std::pair<DayMask, bool>, std::uint32_t>> named_busy_;
+  // [activity index]: the days its placed blocks take (grids of at most 64 days).
+  std::vector<std::uint64_t> activity_days_ =
+      std::vector<std::uint64_t>(facts_.activity_sessions.size(), 0);
 };
 
 AttemptBuilder::AttemptBuilder(const SearchFacts& facts, const SchedulingModel& empty_model,
@@ -390,6 +630,20 @@ AttemptBuilder::AttemptBuilder(const SearchFacts& facts, const SchedulingModel& 
   for (std::size_t index = 0; index < facts.occurrences.size(); ++index) {
     const std::uint32_t previous = facts.previous_block[index];
     if (previous != kNoSession) next_block_[previous] = static_cast<std::uint32_t>(index);
+  }
+  const std::size_t teachers = empty_model.rules().teachers.size();
+  day_budget_.assign(teachers, 0);
+  day_minimum_.assign(teachers, 0);
+  // Day masks hold 64 days: a longer grid keeps the plain order.
+  if (empty_model.days() > 64) return;
+  for (std::size_t teacher = 0; teacher < teachers; ++teacher) {
+    const auto& budget = empty_model.rules().teachers[teacher].max_days_per_week;
+    if (budget) day_budget_[teacher] = std::max<std::uint32_t>(*budget, 1);
+    for (const DayRule& rule : facts.debt.week_rules_of_teacher(static_cast<Index>(teacher))) {
+      if (rule.kind == DayRule::Kind::Minimum) {
+        day_minimum_[teacher] = std::max(day_minimum_[teacher], rule.limit);
+      }
+    }
   }
 }
 

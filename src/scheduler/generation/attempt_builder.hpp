@@ -53,6 +53,9 @@ class AttemptBuilder {
   const SchedulingModel& empty_model_;
   PreviousRooms previous_rooms_;
   std::vector<std::uint32_t> next_block_;  // [occurrence]: the block after it, or kNoSession
+  // [teacher]: the hard limit on days worked, and the hard least periods on a day worked; 0 for
+  // none.
+  std::vector<std::uint32_t> day_budget_, day_minimum_;
 };
 
 }  // namespace vorne::scheduler

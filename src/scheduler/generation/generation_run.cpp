@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
@@ -31,6 +32,7 @@ struct Timetable {
   std::vector<std::size_t> unplaced;
   std::uint32_t penalty = 0;
   bool stopped = false;  // an attempt given up at a cancel: never kept
+  std::uint64_t debt = 0;  // owed to the hard day and week rules (week_rule_debt)
 };
 
 // Iterations of every search thread between two looks at who leads.
@@ -137,6 +139,7 @@ class Run {
     const std::function<bool()> cancelled = [cancel = request_.cancel] {
       return is_cancelled(cancel);
     };
+    const SearchFacts& run_facts = facts();
     const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
       GenerationRandom random = GenerationRandom::stream(seed, attempt);
       // Every attempt but the first gives up at a cancel: the run answers what it had before.
@@ -144,7 +147,9 @@ class Run {
       if (week.stopped) return Timetable{{}, {}, 0, true};
       const std::uint32_t penalty =
           model::soft_violation_total(penalty_of(week.model, week.placements));
-      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
+      const std::uint64_t debt =
+          week_rule_debt(run_facts, week.model, week.placements, week.unplaced);
+      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty, false, debt};
     };
     const std::function<bool(std::uint32_t)> go_on = [&](std::uint32_t) {
       if (!is_cancelled(request_.cancel)) return true;
@@ -158,11 +163,13 @@ class Run {
         return false;
       }
       ++statistics_.attempts;
+      // Fewest sessions out, then least owed to the hard week rules (which the search would
+      // otherwise have to settle), then the lowest penalty.
       const bool better =
-          !best || made.unplaced.size() < best->unplaced.size() ||
-          (made.unplaced.size() == best->unplaced.size() && made.penalty < best->penalty);
+          !best || std::tuple(made.unplaced.size(), made.debt, made.penalty) <
+                       std::tuple(best->unplaced.size(), best->debt, best->penalty);
       if (better) best = std::move(made);
-      if (better && best->unplaced.empty() && best->penalty == 0) {
+      if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
         report_progress(count, count);
         return false;
       }
