@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 
+#include "scheduler/generation/generation_removal.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
@@ -314,6 +315,8 @@ class Construction {
   static constexpr std::size_t kLookahead = 6;
   static constexpr std::uint32_t kTightStarts = 16;
   static constexpr std::uint32_t kNoStartWeight = 256;
+  // Exchanges tried for a session left without a start.
+  static constexpr std::size_t kEjectionTries = 8;
 
   struct Start {
     std::uint32_t rank;  // tier, then day steps, then idle periods
@@ -466,6 +469,7 @@ class Construction {
       if (taken == 0) break;
     }
     if (chosen) placed = try_start(unit, chosen->day, chosen->period, true);
+    if (!placed) placed = place_by_ejection(unit);
     if (!placed && facts_.units.members[unit].size() > 1) placed = place_most(unit);
     for (const Placement& p : trial_) {
       week_.placements.push_back(p);
@@ -481,6 +485,206 @@ class Construction {
       release_next(member);
     }
     if (placed) recount(unit, day);
+  }
+
+  // A session left without a start takes one where a single placed session is in its way, and
+  // that session moves to a start of its own; the exchange stands only when the sessions left
+  // beside the moved one's old start still pass the feasibility test. Up to kEjectionTries such
+  // starts are tried, in random order. On success the session is in trial_.
+  bool place_by_ejection(std::uint32_t unit) {
+    const auto& members = facts_.units.members[unit];
+    if (!movable(unit) || days_ > 64 || decided_[members.front()]) return false;
+    const Occurrence& o = facts_.occurrences[members.front()];
+    const SchedulingModel& model = week_.model;
+    const ActivityRef& activity = model.activity(o.activity_index);
+    ejections_.clear();
+    for (std::uint64_t day = 0; day < days_; ++day) {
+      if (o.relation == model::BlockRelation::DifferentDay &&
+          (activity_days_[o.activity_index] >> day & 1) != 0) {
+        continue;
+      }
+      const auto closed = [&](Index teacher) { return day_closed(teacher, day); };
+      if (std::any_of(activity.teachers.begin(), activity.teachers.end(), closed)) continue;
+      for (DayMask rest = facts_.starts[unit * days_ + day]; rest != 0; rest &= rest - 1) {
+        const auto period = static_cast<std::uint64_t>(std::countr_zero(rest));
+        const DayMask covered = model.block_mask(day, period, o.duration);
+        if (covered == 0) continue;
+        const std::uint32_t blocker = only_one_in_the_way(unit, activity, day, covered);
+        if (blocker != kNoSession) ejections_.push_back({blocker, day, period});
+      }
+    }
+    random_.shuffle(ejections_);
+    const std::size_t tries = std::min(ejections_.size(), kEjectionTries);
+    for (std::size_t index = 0; index < tries; ++index) {
+      if (exchange(unit, ejections_[index])) return true;
+    }
+    trial_.clear();
+    return false;
+  }
+
+  // A unit an exchange may move: one unlocked session, not tied to the block beside it.
+  bool movable(std::uint32_t unit) const {
+    const auto& members = facts_.units.members[unit];
+    if (members.size() != 1 || facts_.units.fixed[unit]) return false;
+    const Occurrence& o = facts_.occurrences[members.front()];
+    if (o.lock || o.relation == model::BlockRelation::AdjacentSameDay) return false;
+    const std::uint32_t next = builder_.next_block_[members.front()];
+    return next == kNoSession ||
+           facts_.occurrences[next].relation != model::BlockRelation::AdjacentSameDay;
+  }
+
+  // The placed unit covering `covered` on `day` for one of the activity's people or its fixed
+  // room, when there is exactly one and it may move; kNoSession otherwise.
+  std::uint32_t only_one_in_the_way(std::uint32_t unit, const ActivityRef& activity,
+                                    std::uint64_t day, DayMask covered) const {
+    std::uint32_t found = kNoSession;
+    bool several = false;
+    const auto visit = [&](const std::vector<std::uint32_t>& units) {
+      for (std::uint32_t other : units) {
+        if (other == unit || other == found) continue;
+        for (std::uint32_t member : facts_.units.members[other]) {
+          const auto& at = placed_at_[member];
+          if (!at || at->day != day) continue;
+          const DayMask cells =
+              week_.model.block_mask(at->day, at->period, facts_.occurrences[member].duration);
+          if ((cells & covered) == 0) continue;
+          if (found != kNoSession) several = true;
+          found = other;
+          break;
+        }
+      }
+    };
+    for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
+    for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
+    if (activity.fixed_room != kNone) visit(facts_.room_units[activity.fixed_room]);
+    return several || found == kNoSession || !movable(found) ? kNoSession : found;
+  }
+
+  struct Ejection {
+    std::uint32_t blocker;
+    std::uint64_t day, period;
+  };
+
+  bool exchange(std::uint32_t unit, const Ejection& e) {
+    SchedulingModel& model = week_.model;
+    const std::uint32_t moved = facts_.units.members[e.blocker].front();
+    const Placement old = *placed_at_[moved];
+    const Occurrence& mo = facts_.occurrences[moved];
+    const ActivityRef& ma = model.activity(mo.activity_index);
+    unplace_occurrence(model, ma, mo.duration, old.day, old.period, old.room);
+    placed_at_[moved].reset();
+    const std::uint64_t activity_days = activity_days_[mo.activity_index];
+    recount_activity_days(mo.activity_index);
+    const auto restore = [&] {
+      place_occurrence(model, ma, mo.duration, old.day, old.period, old.room, ma.group);
+      placed_at_[moved] = old;
+      activity_days_[mo.activity_index] = activity_days;
+    };
+    if (!try_start(unit, e.day, e.period, true)) {
+      restore();
+      return false;
+    }
+    const Placement target = trial_.front();
+    // The moved session's own starts, its old one now taken.
+    decided_[moved] = false;
+    gather_starts(e.blocker);
+    std::optional<Placement> landed;
+    while (auto start = next_start()) {
+      if (try_start(e.blocker, start->day, start->period, true)) {
+        landed = trial_.front();
+        break;
+      }
+    }
+    decided_[moved] = true;
+    const auto position = static_cast<std::size_t>(
+        std::find_if(week_.placements.begin(), week_.placements.end(),
+                     [&](const Placement& p) { return p.occurrence_index == moved; }) -
+        week_.placements.begin());
+    if (!landed || !removal_keeps_rules(model, facts_.occurrences, week_.placements, {old},
+                                        {position})) {
+      if (landed) {
+        unplace_occurrence(model, ma, mo.duration, landed->day, landed->period, landed->room);
+      }
+      const ActivityRef& ta = model.activity(facts_.occurrences[target.occurrence_index].activity_index);
+      unplace_occurrence(model, ta, facts_.occurrences[target.occurrence_index].duration,
+                         target.day, target.period, target.room);
+      restore();
+      trial_.clear();
+      return false;
+    }
+    week_.placements[position] = *landed;
+    placed_at_[moved] = *landed;
+    note_activity_day(*landed);
+    note_named(*landed);
+    renew_named(ma, old.day);
+    renew_worked(ma);
+    recount_people(ma);
+    trial_.assign(1, target);
+    return true;
+  }
+
+  void recount_activity_days(std::uint32_t activity_index) {
+    std::uint64_t days = 0;
+    for (std::uint32_t session : facts_.activity_sessions[activity_index]) {
+      if (placed_at_[session] && placed_at_[session]->day < 64) {
+        days |= std::uint64_t{1} << placed_at_[session]->day;
+      }
+    }
+    activity_days_[activity_index] = days;
+  }
+
+  // A session left `day`: the own days of the sets it names are read again from the placements.
+  void renew_named(const ActivityRef& activity, std::uint64_t day) {
+    const SchedulingModel& model = week_.model;
+    for (Index set : activity.own_sets) {
+      if (set != kNone) named_[model.person_day(set, day)] = 0;
+    }
+    for (const Placement& p : week_.placements) {
+      if (p.day != day) continue;
+      const ActivityRef& other = model.activity(facts_.occurrences[p.occurrence_index].activity_index);
+      for (Index set : activity.own_sets) {
+        if (set != kNone && lists_index(other.own_sets, set)) {
+          named_[model.person_day(set, day)] |=
+              model.block_mask(p.day, p.period, facts_.occurrences[p.occurrence_index].duration);
+        }
+      }
+    }
+  }
+
+  void renew_worked(const ActivityRef& activity) {
+    const SchedulingModel& model = week_.model;
+    for (Index teacher : activity.teachers) {
+      if (!watched(teacher)) continue;
+      std::uint64_t worked = 0;
+      for (std::uint64_t day = 0; day < days_; ++day) {
+        if (model.occupancy().teacher_busy[model.person_day(teacher, day)] != 0) {
+          worked |= std::uint64_t{1} << day;
+        }
+      }
+      worked_[teacher] = worked;
+    }
+  }
+
+  // Every day of the queued units sharing a person or the fixed room with the activity is
+  // counted again: a session of it moved between two days.
+  void recount_people(const ActivityRef& activity) {
+    const auto again = [&](const std::vector<std::uint32_t>& units) {
+      for (std::uint32_t other : units) {
+        if (!queued_[other]) continue;
+        out_of_bucket(other);
+        std::uint32_t total = 0;
+        for (std::uint64_t day = 0; day < days_; ++day) {
+          free_[other * days_ + day] =
+              static_cast<std::uint32_t>(count_periods(free_starts(other, day)));
+          total += free_[other * days_ + day];
+        }
+        total_[other] = total;
+        into_bucket(other);
+      }
+    };
+    for (Index teacher : activity.teachers) again(facts_.teacher_units[teacher]);
+    for (Index set : activity.occupied_sets) again(facts_.set_units[set]);
+    if (activity.fixed_room != kNone) again(facts_.room_units[activity.fixed_room]);
   }
 
   // How much the unit's trial placement on `day` (in the model) takes from the queued units that
@@ -611,6 +815,7 @@ class Construction {
       std::vector<std::uint64_t>(builder_.day_budget_.size(), 0);
   std::vector<Index> closing_;  // teachers whose day budget the last unit spent
   std::vector<Index> opened_;   // teachers a trial start opens a day for
+  std::vector<Ejection> ejections_;
   // [set-day]: the periods of the lessons that name the set, as the report counts its holes.
   std::vector<DayMask> named_ = std::vector<DayMask>(
       builder_.empty_model_.rules().student_sets.size() * builder_.empty_model_.days(), 0);
