@@ -317,6 +317,7 @@ class Construction {
   static constexpr std::uint32_t kNoStartWeight = 256;
   // Exchanges tried for a session left without a start.
   static constexpr std::size_t kEjectionTries = 8;
+  static constexpr std::size_t kChainDepth = 3;
 
   struct Start {
     std::uint32_t rank;  // tier, then day steps, then idle periods
@@ -488,38 +489,28 @@ class Construction {
   }
 
   // A session left without a start takes one where a single placed session is in its way, and
-  // that session moves to a start of its own; the exchange stands only when the sessions left
-  // beside the moved one's old start still pass the feasibility test. Up to kEjectionTries such
-  // starts are tried, in random order. On success the session is in trial_.
+  // that session moves to a free start of its own or, in turn, to a start where one other
+  // session is in its way, which moves to a free start (chains of kChainDepth sessions at most,
+  // none moved twice). A chain stands only when every session on a day it leaves, moved ones
+  // included, still passes the feasibility test. At each step up to kEjectionTries starts are
+  // tried, in random order. On success the session is in trial_.
   bool place_by_ejection(std::uint32_t unit) {
-    const auto& members = facts_.units.members[unit];
-    if (!movable(unit) || days_ > 64 || decided_[members.front()]) return false;
-    const Occurrence& o = facts_.occurrences[members.front()];
-    const SchedulingModel& model = week_.model;
-    const ActivityRef& activity = model.activity(o.activity_index);
-    ejections_.clear();
-    for (std::uint64_t day = 0; day < days_; ++day) {
-      if (o.relation == model::BlockRelation::DifferentDay &&
-          (activity_days_[o.activity_index] >> day & 1) != 0) {
-        continue;
-      }
-      const auto closed = [&](Index teacher) { return day_closed(teacher, day); };
-      if (std::any_of(activity.teachers.begin(), activity.teachers.end(), closed)) continue;
-      for (DayMask rest = facts_.starts[unit * days_ + day]; rest != 0; rest &= rest - 1) {
-        const auto period = static_cast<std::uint64_t>(std::countr_zero(rest));
-        const DayMask covered = model.block_mask(day, period, o.duration);
-        if (covered == 0) continue;
-        const std::uint32_t blocker = only_one_in_the_way(unit, activity, day, covered);
-        if (blocker != kNoSession) ejections_.push_back({blocker, day, period});
-      }
-    }
-    random_.shuffle(ejections_);
-    const std::size_t tries = std::min(ejections_.size(), kEjectionTries);
-    for (std::size_t index = 0; index < tries; ++index) {
-      if (exchange(unit, ejections_[index])) return true;
-    }
     trial_.clear();
-    return false;
+    if (days_ > 64 || !movable(unit)) return false;
+    const std::uint32_t member = facts_.units.members[unit].front();
+    if (decided_[member]) return false;
+    chain_head_ = member;
+    in_chain_.assign(1, unit);
+    lifted_.clear();
+    const bool done = relocate(unit, kChainDepth);
+    in_chain_.clear();
+    trial_.clear();  // the trials of the chain's sessions, all undone or recorded
+    if (!done) return false;
+    commit_chain();
+    const Placement head = *placed_at_[member];
+    placed_at_[member].reset();  // place_unit records it from trial_
+    trial_.assign(1, head);
+    return true;
   }
 
   // A unit an exchange may move: one unlocked session, not tied to the block beside it.
@@ -533,8 +524,38 @@ class Construction {
            facts_.occurrences[next].relation != model::BlockRelation::AdjacentSameDay;
   }
 
+  struct Ejection {
+    std::uint32_t blocker;
+    std::uint64_t day, period;
+  };
+
+  // The starts of the pending unit where exactly one movable placed unit outside the chain is in
+  // its way.
+  std::vector<Ejection> ejections(std::uint32_t unit) const {
+    std::vector<Ejection> found;
+    const Occurrence& o = facts_.occurrences[facts_.units.members[unit].front()];
+    const SchedulingModel& model = week_.model;
+    const ActivityRef& activity = model.activity(o.activity_index);
+    for (std::uint64_t day = 0; day < days_; ++day) {
+      if (o.relation == model::BlockRelation::DifferentDay &&
+          (activity_days_[o.activity_index] >> day & 1) != 0) {
+        continue;
+      }
+      const auto closed = [&](Index teacher) { return day_closed(teacher, day); };
+      if (std::any_of(activity.teachers.begin(), activity.teachers.end(), closed)) continue;
+      for (DayMask rest = facts_.starts[unit * days_ + day]; rest != 0; rest &= rest - 1) {
+        const auto period = static_cast<std::uint64_t>(std::countr_zero(rest));
+        const DayMask covered = model.block_mask(day, period, o.duration);
+        if (covered == 0) continue;
+        const std::uint32_t blocker = only_one_in_the_way(unit, activity, day, covered);
+        if (blocker != kNoSession) found.push_back({blocker, day, period});
+      }
+    }
+    return found;
+  }
+
   // The placed unit covering `covered` on `day` for one of the activity's people or its fixed
-  // room, when there is exactly one and it may move; kNoSession otherwise.
+  // room, when there is exactly one, outside the chain, and it may move; kNoSession otherwise.
   std::uint32_t only_one_in_the_way(std::uint32_t unit, const ActivityRef& activity,
                                     std::uint64_t day, DayMask covered) const {
     std::uint32_t found = kNoSession;
@@ -557,70 +578,111 @@ class Construction {
     for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
     for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
     if (activity.fixed_room != kNone) visit(facts_.room_units[activity.fixed_room]);
-    return several || found == kNoSession || !movable(found) ? kNoSession : found;
+    if (several || found == kNoSession || !movable(found)) return kNoSession;
+    return std::find(in_chain_.begin(), in_chain_.end(), found) == in_chain_.end() ? found
+                                                                                  : kNoSession;
   }
 
-  struct Ejection {
-    std::uint32_t blocker;
-    std::uint64_t day, period;
-  };
+  // Places the pending single-session unit at a start where one session is in its way, moving
+  // that one on; answers whether the chain from the head down to here stands.
+  bool relocate(std::uint32_t unit, std::size_t depth) {
+    const std::uint32_t member = facts_.units.members[unit].front();
+    std::vector<Ejection> options = ejections(unit);
+    random_.shuffle(options);
+    const std::size_t tries = std::min(options.size(), kEjectionTries);
+    for (std::size_t index = 0; index < tries; ++index) {
+      const Ejection& e = options[index];
+      const std::uint32_t moved = facts_.units.members[e.blocker].front();
+      const Placement old = *placed_at_[moved];
+      lift(old);
+      if (try_start(unit, e.day, e.period, true)) {
+        set_placed(trial_.front());
+        in_chain_.push_back(e.blocker);
+        decided_[moved] = false;
+        bool done = land(e.blocker);
+        if (!done && depth > 1) done = relocate(e.blocker, depth - 1);
+        decided_[moved] = true;
+        in_chain_.pop_back();
+        if (done) return true;
+        unset_placed(member);
+      }
+      put_back(old);
+    }
+    return false;
+  }
 
-  bool exchange(std::uint32_t unit, const Ejection& e) {
-    SchedulingModel& model = week_.model;
-    const std::uint32_t moved = facts_.units.members[e.blocker].front();
-    const Placement old = *placed_at_[moved];
-    const Occurrence& mo = facts_.occurrences[moved];
-    const ActivityRef& ma = model.activity(mo.activity_index);
-    unplace_occurrence(model, ma, mo.duration, old.day, old.period, old.room);
-    placed_at_[moved].reset();
-    const std::uint64_t activity_days = activity_days_[mo.activity_index];
-    recount_activity_days(mo.activity_index);
-    const auto restore = [&] {
-      place_occurrence(model, ma, mo.duration, old.day, old.period, old.room, ma.group);
-      placed_at_[moved] = old;
-      activity_days_[mo.activity_index] = activity_days;
-    };
-    if (!try_start(unit, e.day, e.period, true)) {
-      restore();
-      return false;
-    }
-    const Placement target = trial_.front();
-    // The moved session's own starts, its old one now taken.
-    decided_[moved] = false;
-    gather_starts(e.blocker);
-    std::optional<Placement> landed;
+  // The lifted unit at a free start of its own where the chain stands.
+  bool land(std::uint32_t unit) {
+    const std::uint32_t member = facts_.units.members[unit].front();
+    gather_starts(unit);
     while (auto start = next_start()) {
-      if (try_start(e.blocker, start->day, start->period, true)) {
-        landed = trial_.front();
-        break;
-      }
+      if (!try_start(unit, start->day, start->period, true)) continue;
+      set_placed(trial_.front());
+      if (chain_stands()) return true;
+      unset_placed(member);
     }
-    decided_[moved] = true;
-    const auto position = static_cast<std::size_t>(
-        std::find_if(week_.placements.begin(), week_.placements.end(),
-                     [&](const Placement& p) { return p.occurrence_index == moved; }) -
-        week_.placements.begin());
-    if (!landed || !removal_keeps_rules(model, facts_.occurrences, week_.placements, {old},
-                                        {position})) {
-      if (landed) {
-        unplace_occurrence(model, ma, mo.duration, landed->day, landed->period, landed->room);
-      }
-      const ActivityRef& ta = model.activity(facts_.occurrences[target.occurrence_index].activity_index);
-      unplace_occurrence(model, ta, facts_.occurrences[target.occurrence_index].duration,
-                         target.day, target.period, target.room);
-      restore();
-      trial_.clear();
-      return false;
+    return false;
+  }
+
+  void lift(const Placement& p) {
+    const Occurrence& o = facts_.occurrences[p.occurrence_index];
+    unplace_occurrence(week_.model, week_.model.activity(o.activity_index), o.duration, p.day,
+                       p.period, p.room);
+    placed_at_[p.occurrence_index].reset();
+    recount_activity_days(o.activity_index);
+    lifted_.push_back(p);
+  }
+
+  void put_back(const Placement& p) {
+    const Occurrence& o = facts_.occurrences[p.occurrence_index];
+    const ActivityRef& activity = week_.model.activity(o.activity_index);
+    place_occurrence(week_.model, activity, o.duration, p.day, p.period, p.room, activity.group);
+    placed_at_[p.occurrence_index] = p;
+    note_activity_day(p);
+    lifted_.pop_back();
+  }
+
+  // A placement made in the model (by try_start) recorded as the chain's.
+  void set_placed(const Placement& p) {
+    placed_at_[p.occurrence_index] = p;
+    note_activity_day(p);
+  }
+
+  void unset_placed(std::uint32_t member) {
+    const Placement p = *placed_at_[member];
+    const Occurrence& o = facts_.occurrences[member];
+    unplace_occurrence(week_.model, week_.model.activity(o.activity_index), o.duration, p.day,
+                       p.period, p.room);
+    placed_at_[member].reset();
+    recount_activity_days(o.activity_index);
+  }
+
+  // Every session on a day the chain leaves, moved ones included, still passes the feasibility
+  // test.
+  bool chain_stands() {
+    chain_week_.clear();
+    for (const Placement& p : week_.placements) {
+      if (placed_at_[p.occurrence_index]) chain_week_.push_back(*placed_at_[p.occurrence_index]);
     }
-    week_.placements[position] = *landed;
-    placed_at_[moved] = *landed;
-    note_activity_day(*landed);
-    note_named(*landed);
-    renew_named(ma, old.day);
-    renew_worked(ma);
-    recount_people(ma);
-    trial_.assign(1, target);
-    return true;
+    chain_week_.push_back(*placed_at_[chain_head_]);
+    return removal_keeps_rules(week_.model, facts_.occurrences, chain_week_, lifted_);
+  }
+
+  // The moved sessions take their new starts in the attempt's records.
+  void commit_chain() {
+    for (const Placement& old : lifted_) {
+      const Placement now = *placed_at_[old.occurrence_index];
+      for (Placement& p : week_.placements) {
+        if (p.occurrence_index == old.occurrence_index) p = now;
+      }
+      const ActivityRef& activity =
+          week_.model.activity(facts_.occurrences[old.occurrence_index].activity_index);
+      note_named(now);
+      renew_named(activity, old.day);
+      renew_worked(activity);
+      recount_people(activity);
+    }
+    lifted_.clear();
   }
 
   void recount_activity_days(std::uint32_t activity_index) {
@@ -815,7 +877,10 @@ class Construction {
       std::vector<std::uint64_t>(builder_.day_budget_.size(), 0);
   std::vector<Index> closing_;  // teachers whose day budget the last unit spent
   std::vector<Index> opened_;   // teachers a trial start opens a day for
-  std::vector<Ejection> ejections_;
+  // The chain being tried: its head session, its units, and the starts its moved sessions left.
+  std::uint32_t chain_head_ = kNoSession;
+  std::vector<std::uint32_t> in_chain_;
+  std::vector<Placement> lifted_, chain_week_;
   // [set-day]: the periods of the lessons that name the set, as the report counts its holes.
   std::vector<DayMask> named_ = std::vector<DayMask>(
       builder_.empty_model_.rules().student_sets.size() * builder_.empty_model_.days(), 0);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
+#include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/scheduler.hpp"
+#include "scheduler/search/search_facts.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -66,6 +69,54 @@ TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
       EXPECT_GE(result->placements.size() * 100, total * 95);
       EXPECT_GT(total, 100u);
       expect_every_block_accepted(school.project, *result);
+    }
+  }
+}
+
+// The attempts on the tight schools move sessions already placed (a session without a start takes
+// one where a single other session is in the way, which moves on, in chains of up to three):
+// whatever they moved, every session is listed once, placed or unplaced, the model holds exactly
+// the placements, and every unlocked placement passes the feasibility test where it stands.
+TEST(SyntheticGeneration, TightAttemptsListEverySessionOnceAndKeepTheRules) {
+  for (const char* name : {"cem-tight-small", "cem-tight-medium", "lycee-tight-small"}) {
+    const auto school = bench::make_school(name, 2);
+    const std::vector<Occurrence> occurrences = expand_occurrences(school.project.activities);
+    const SchedulingModel empty = build_scheduling_model(school.project);
+    const SearchFacts facts(school.project, occurrences, empty);
+    const AttemptBuilder builder(facts, empty, {});
+    for (std::uint64_t attempt = 0; attempt < 6; ++attempt) {
+      SCOPED_TRACE(std::string(name) + " attempt " + std::to_string(attempt));
+      GenerationRandom random = GenerationRandom::stream(11, attempt);
+      BuiltWeek week = builder.build(random);
+      std::vector<std::size_t> seen;
+      for (const Placement& p : week.placements) seen.push_back(p.occurrence_index);
+      seen.insert(seen.end(), week.unplaced.begin(), week.unplaced.end());
+      std::sort(seen.begin(), seen.end());
+      std::vector<std::size_t> every(occurrences.size());
+      for (std::size_t index = 0; index < every.size(); ++index) every[index] = index;
+      ASSERT_EQ(seen, every);
+
+      SchedulingModel rebuilt = empty;
+      for (const Placement& p : week.placements) {
+        const Occurrence& o = occurrences[p.occurrence_index];
+        place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
+                         p.room, rebuilt.group_index(o.group));
+      }
+      EXPECT_EQ(week.model.occupancy().teacher_count, rebuilt.occupancy().teacher_count);
+      EXPECT_EQ(week.model.occupancy().set_count, rebuilt.occupancy().set_count);
+      EXPECT_EQ(week.model.occupancy().room_count, rebuilt.occupancy().room_count);
+
+      std::size_t refused = 0;
+      for (const Placement& p : week.placements) {
+        const Occurrence& o = occurrences[p.occurrence_index];
+        if (o.lock) continue;
+        const ActivityRef& activity = rebuilt.activity(o.activity_index);
+        const Index group = rebuilt.group_index(o.group);
+        unplace_occurrence(rebuilt, activity, o.duration, p.day, p.period, p.room);
+        refused += !can_place(rebuilt, activity, o.duration, p.day, p.period, p.room, group);
+        place_occurrence(rebuilt, activity, o.duration, p.day, p.period, p.room, group);
+      }
+      EXPECT_EQ(refused, 0u);
     }
   }
 }
