@@ -194,6 +194,16 @@ class Construction {
         const DayMask busy = model.occupancy().teacher_busy[model.person_day(teacher, day)];
         if (minimum != 0 && static_cast<std::uint32_t>(count_periods(busy)) < minimum && steps > 0) --steps;
       }
+      // The classes the lesson names, measured by their own lessons as the report does.
+      for (Index set : model.activity(o.activity_index).own_sets) {
+        if (set == kNone || builder_.set_minimum_[set] == 0) continue;
+        const auto own = static_cast<std::uint32_t>(count_periods(named_[model.person_day(set, day)]));
+        if (own == 0) {
+          if (o.duration < builder_.set_minimum_[set]) steps += kShortDaySteps;
+        } else if (own < builder_.set_minimum_[set] && steps > 0) {
+          --steps;
+        }
+      }
     }
     return steps;
   }
@@ -906,6 +916,14 @@ AttemptBuilder::AttemptBuilder(const SearchFacts& facts, const SchedulingModel& 
   day_minimum_.assign(teachers, 0);
   // Day masks hold 64 days: a longer grid keeps the plain order.
   if (empty_model.days() > 64) return;
+  set_minimum_.assign(empty_model.rules().student_sets.size(), 0);
+  for (std::size_t set = 0; set < set_minimum_.size(); ++set) {
+    for (const DayRule& rule : facts.debt.week_rules_of_set(static_cast<Index>(set))) {
+      if (rule.kind == DayRule::Kind::Minimum) {
+        set_minimum_[set] = std::max(set_minimum_[set], rule.limit);
+      }
+    }
+  }
   for (std::size_t teacher = 0; teacher < teachers; ++teacher) {
     const auto& budget = empty_model.rules().teachers[teacher].max_days_per_week;
     if (budget) day_budget_[teacher] = std::max<std::uint32_t>(*budget, 1);

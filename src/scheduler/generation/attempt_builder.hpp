@@ -56,6 +56,7 @@ class AttemptBuilder {
   // [teacher]: the hard limit on days worked, and the hard least periods on a day worked; 0 for
   // none.
   std::vector<std::uint32_t> day_budget_, day_minimum_;
+  std::vector<std::uint32_t> set_minimum_;  // [student set]: the hard least periods on a day
 };
 
 }  // namespace vorne::scheduler
