@@ -11,7 +11,6 @@
 #include "scheduler/search/week_rules.hpp"
 
 namespace vorne::scheduler {
-
 namespace {
 
 constexpr std::uint32_t kNoSession = SearchFacts::kNoSession;
@@ -44,8 +43,9 @@ std::uint32_t idle_beside(DayMask busy, std::uint64_t start, std::uint32_t durat
 class Construction {
  public:
   Construction(const AttemptBuilder& builder, GenerationRandom& random,
-               const std::function<bool()>& stop)
-      : stop_(stop),
+               const std::function<bool()>& stop, bool thorough)
+      : thorough_(thorough),
+        stop_(stop),
         facts_(builder.facts_),
         builder_(builder),
         random_(random),
@@ -466,7 +466,8 @@ class Construction {
     // units sharing its people: a start that leaves one of them nowhere to go comes last.
     std::optional<Start> chosen;
     std::uint32_t least = 0;
-    for (std::size_t fitted = 0; fitted < kLookahead;) {
+    const std::size_t compared = thorough_ ? kLookahead : 1;
+    for (std::size_t fitted = 0; fitted < compared;) {
       const auto start = next_start();
       if (!start) break;
       if (!try_start(unit, start->day, start->period, true)) continue;
@@ -480,7 +481,7 @@ class Construction {
       if (taken == 0) break;
     }
     if (chosen) placed = try_start(unit, chosen->day, chosen->period, true);
-    if (!placed) placed = place_by_ejection(unit);
+    if (!placed && thorough_) placed = place_by_ejection(unit);
     if (!placed && facts_.units.members[unit].size() > 1) placed = place_most(unit);
     for (const Placement& p : trial_) {
       week_.placements.push_back(p);
@@ -502,8 +503,8 @@ class Construction {
   // that session moves to a free start of its own or, in turn, to a start where one other
   // session is in its way, which moves to a free start (chains of kChainDepth sessions at most,
   // none moved twice). A chain stands only when every session on a day it leaves, moved ones
-  // included, still passes the feasibility test. At each step up to kEjectionTries starts are
-  // tried, in random order. On success the session is in trial_.
+  // included, still passes the feasibility test. The first step tries up to kEjectionTries
+  // starts, in random order, each later step half as many. On success the session is in trial_.
   bool place_by_ejection(std::uint32_t unit) {
     trial_.clear();
     if (days_ > 64 || !movable(unit)) return false;
@@ -541,11 +542,12 @@ class Construction {
 
   // The starts of the pending unit where exactly one movable placed unit outside the chain is in
   // its way.
-  std::vector<Ejection> ejections(std::uint32_t unit) const {
+  std::vector<Ejection> ejections(std::uint32_t unit) {
     std::vector<Ejection> found;
     const Occurrence& o = facts_.occurrences[facts_.units.members[unit].front()];
     const SchedulingModel& model = week_.model;
     const ActivityRef& activity = model.activity(o.activity_index);
+    gather_present(unit, activity);
     for (std::uint64_t day = 0; day < days_; ++day) {
       if (o.relation == model::BlockRelation::DifferentDay &&
           (activity_days_[o.activity_index] >> day & 1) != 0) {
@@ -553,44 +555,62 @@ class Construction {
       }
       const auto closed = [&](Index teacher) { return day_closed(teacher, day); };
       if (std::any_of(activity.teachers.begin(), activity.teachers.end(), closed)) continue;
-      for (DayMask rest = facts_.starts[unit * days_ + day]; rest != 0; rest &= rest - 1) {
+      const DayMask starts = facts_.starts[unit * days_ + day];
+      if (starts == 0) continue;
+      day_present_.clear();
+      for (std::size_t index = 0; index < present_.size(); ++index) {
+        if (present_cells_[index * days_ + day] != 0) day_present_.push_back(index);
+      }
+      for (DayMask rest = starts; rest != 0; rest &= rest - 1) {
         const auto period = static_cast<std::uint64_t>(std::countr_zero(rest));
         const DayMask covered = model.block_mask(day, period, o.duration);
         if (covered == 0) continue;
-        const std::uint32_t blocker = only_one_in_the_way(unit, activity, day, covered);
-        if (blocker != kNoSession) found.push_back({blocker, day, period});
+        std::uint32_t blocker = kNoSession;
+        bool single = true;
+        for (std::size_t index : day_present_) {
+          if ((present_cells_[index * days_ + day] & covered) == 0) continue;
+          if (blocker != kNoSession) single = false;
+          blocker = present_[index];
+        }
+        if (single && blocker != kNoSession && movable(blocker) &&
+            std::find(in_chain_.begin(), in_chain_.end(), blocker) == in_chain_.end()) {
+          found.push_back({blocker, day, period});
+        }
       }
     }
     return found;
   }
 
-  // The placed unit covering `covered` on `day` for one of the activity's people or its fixed
-  // room, when there is exactly one, outside the chain, and it may move; kNoSession otherwise.
-  std::uint32_t only_one_in_the_way(std::uint32_t unit, const ActivityRef& activity,
-                                    std::uint64_t day, DayMask covered) const {
-    std::uint32_t found = kNoSession;
-    bool several = false;
+  // The placed units sharing a teacher, a class or the fixed room with the activity, each once
+  // with the periods it covers on each day.
+  void gather_present(std::uint32_t unit, const ActivityRef& activity) {
+    present_.clear();
+    present_cells_.clear();
+    if (++present_stamp_ == 0) {
+      std::fill(present_seen_.begin(), present_seen_.end(), 0);
+      present_stamp_ = 1;
+    }
     const auto visit = [&](const std::vector<std::uint32_t>& units) {
       for (std::uint32_t other : units) {
-        if (other == unit || other == found) continue;
+        if (other == unit || present_seen_[other] == present_stamp_) continue;
+        present_seen_[other] = present_stamp_;
+        bool placed = false;
+        for (std::uint32_t member : facts_.units.members[other]) placed = placed || placed_at_[member];
+        if (!placed) continue;
+        present_.push_back(other);
+        present_cells_.resize(present_cells_.size() + days_, 0);
+        DayMask* cells = &present_cells_[present_cells_.size() - days_];
         for (std::uint32_t member : facts_.units.members[other]) {
           const auto& at = placed_at_[member];
-          if (!at || at->day != day) continue;
-          const DayMask cells =
+          if (!at) continue;
+          cells[at->day] |=
               week_.model.block_mask(at->day, at->period, facts_.occurrences[member].duration);
-          if ((cells & covered) == 0) continue;
-          if (found != kNoSession) several = true;
-          found = other;
-          break;
         }
       }
     };
     for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
     for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
     if (activity.fixed_room != kNone) visit(facts_.room_units[activity.fixed_room]);
-    if (several || found == kNoSession || !movable(found)) return kNoSession;
-    return std::find(in_chain_.begin(), in_chain_.end(), found) == in_chain_.end() ? found
-                                                                                  : kNoSession;
   }
 
   // Places the pending single-session unit at a start where one session is in its way, moving
@@ -599,7 +619,8 @@ class Construction {
     const std::uint32_t member = facts_.units.members[unit].front();
     std::vector<Ejection> options = ejections(unit);
     random_.shuffle(options);
-    const std::size_t tries = std::min(options.size(), kEjectionTries);
+    // Fewer tries deeper down: a chain costs at most 8 + 8 * 4 + 8 * 4 * 2 landings.
+    const std::size_t tries = std::min(options.size(), kEjectionTries >> (kChainDepth - depth));
     for (std::size_t index = 0; index < tries; ++index) {
       const Ejection& e = options[index];
       const std::uint32_t moved = facts_.units.members[e.blocker].front();
@@ -625,7 +646,12 @@ class Construction {
   bool land(std::uint32_t unit) {
     const std::uint32_t member = facts_.units.members[unit].front();
     gather_starts(unit);
-    while (auto start = next_start()) {
+    // Lowest rank first, equals in random order: sorted once, since most starts get tried.
+    random_.shuffle(starts_);
+    std::stable_sort(starts_.begin(), starts_.end(),
+                     [](const Start& a, const Start& b) { return a.rank < b.rank; });
+    for (const Start& s : starts_) {
+      const Start* start = &s;
       if (!try_start(unit, start->day, start->period, true)) continue;
       set_placed(trial_.front());
       if (chain_stands()) return true;
@@ -671,10 +697,27 @@ class Construction {
   // test.
   bool chain_stands() {
     chain_week_.clear();
-    for (const Placement& p : week_.placements) {
-      if (placed_at_[p.occurrence_index]) chain_week_.push_back(*placed_at_[p.occurrence_index]);
+    if (++present_stamp_ == 0) {
+      std::fill(present_seen_.begin(), present_seen_.end(), 0);
+      present_stamp_ = 1;
     }
-    chain_week_.push_back(*placed_at_[chain_head_]);
+    // Only the sessions sharing a teacher or a class with a lifted one on its day are judged.
+    for (const Placement& old : lifted_) {
+      const ActivityRef& activity =
+          week_.model.activity(facts_.occurrences[old.occurrence_index].activity_index);
+      const auto visit = [&](const std::vector<std::uint32_t>& units) {
+        for (std::uint32_t other : units) {
+          if (present_seen_[other] == present_stamp_) continue;
+          present_seen_[other] = present_stamp_;
+          for (std::uint32_t member : facts_.units.members[other]) {
+            const auto& at = placed_at_[member];
+            if (at && at->day == old.day) chain_week_.push_back(*at);
+          }
+        }
+      };
+      for (Index teacher : activity.teachers) visit(facts_.teacher_units[teacher]);
+      for (Index set : activity.occupied_sets) visit(facts_.set_units[set]);
+    }
     return removal_keeps_rules(week_.model, facts_.occurrences, chain_week_, lifted_);
   }
 
@@ -864,6 +907,7 @@ class Construction {
     if (--waiting_[unit] == 0 && has_pending(unit)) enqueue(unit);
   }
 
+  bool thorough_;
   const std::function<bool()>& stop_;
   const SearchFacts& facts_;
   const AttemptBuilder& builder_;
@@ -891,6 +935,12 @@ class Construction {
   std::uint32_t chain_head_ = kNoSession;
   std::vector<std::uint32_t> in_chain_;
   std::vector<Placement> lifted_, chain_week_;
+  // The placed units beside a day's starts, for ejections.
+  std::vector<std::uint32_t> present_;
+  std::vector<DayMask> present_cells_;  // [present index * days + day]
+  std::vector<std::size_t> day_present_;
+  std::vector<std::uint32_t> present_seen_ = std::vector<std::uint32_t>(facts_.units.size(), 0);
+  std::uint32_t present_stamp_ = 0;
   // [set-day]: the periods of the lessons that name the set, as the report counts its holes.
   std::vector<DayMask> named_ = std::vector<DayMask>(
       builder_.empty_model_.rules().student_sets.size() * builder_.empty_model_.days(), 0);
@@ -935,9 +985,9 @@ AttemptBuilder::AttemptBuilder(const SearchFacts& facts, const SchedulingModel& 
   }
 }
 
-BuiltWeek AttemptBuilder::build(GenerationRandom& random,
-                                const std::function<bool()>& stop) const {
-  return Construction(*this, random, stop).run();
+BuiltWeek AttemptBuilder::build(GenerationRandom& random, const std::function<bool()>& stop,
+                                bool thorough) const {
+  return Construction(*this, random, stop, thorough).run();
 }
 
 }  // namespace vorne::scheduler

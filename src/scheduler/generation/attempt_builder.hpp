@@ -44,8 +44,12 @@ class AttemptBuilder {
 
   // Reads only what the builder holds: several threads may build at once. `stop` (may be empty)
   // is asked every kStopCheckUnits units; once it answers true the attempt ends at once, every
-  // session not yet decided listed unplaced, and `stopped` is set.
-  BuiltWeek build(GenerationRandom& random, const std::function<bool()>& stop = {}) const;
+  // session not yet decided listed unplaced, and `stopped` is set. A `thorough` attempt compares
+  // the first starts that fit by what they take from the units still queued, and moves placed
+  // sessions aside (chains of up to three) for a session left without a start; it costs two to
+  // four times a plain one.
+  BuiltWeek build(GenerationRandom& random, const std::function<bool()>& stop = {},
+                  bool thorough = true) const;
 
  private:
   friend class Construction;

@@ -35,6 +35,10 @@ struct Timetable {
   std::uint64_t debt = 0;  // owed to the hard day and week rules (week_rule_debt)
 };
 
+// One attempt in this many is thorough (AttemptBuilder::build): on the tight schools the best
+// of the thorough ones leaves half the sessions out that the best plain one does, and the real
+// schools, whose plain attempts need little help, keep most of their speed.
+constexpr std::uint32_t kThoroughEvery = 4;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
 // On a complete week, the week-rule moves within a run are bounded by a slice of time rather
@@ -143,7 +147,9 @@ class Run {
     const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
       GenerationRandom random = GenerationRandom::stream(seed, attempt);
       // Every attempt but the first gives up at a cancel: the run answers what it had before.
-      BuiltWeek week = attempt == 0 ? builder.build(random) : builder.build(random, cancelled);
+      const bool thorough = attempt % kThoroughEvery == 0;
+      BuiltWeek week = attempt == 0 ? builder.build(random, {}, thorough)
+                                    : builder.build(random, cancelled, thorough);
       if (week.stopped) return Timetable{{}, {}, 0, true};
       const std::uint32_t penalty =
           model::soft_violation_total(penalty_of(week.model, week.placements));
