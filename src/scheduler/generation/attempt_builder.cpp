@@ -139,7 +139,7 @@ class Construction {
   void note_activity_day(const Placement& p) {
     if (days_ <= 64 && p.day < days_) {
       activity_days_[facts_.occurrences[p.occurrence_index].activity_index] |= std::uint64_t{1}
-                                                                                << p.day;
+                                                                               << p.day;
     }
   }
 
@@ -174,9 +174,10 @@ class Construction {
     return (worked >> day & 1) == 0 && static_cast<std::uint32_t>(std::popcount(worked)) >= budget;
   }
 
-  // What taking `day` costs the teachers of the unit's pending members, in steps of the start's
-  // rank: opening a day for a teacher with a day budget, or a day shorter than a teacher's daily
-  // minimum; a day worked below the minimum is wanted (it earns a step back).
+  // What taking `day` costs the teachers and the named classes of the unit's pending members, in
+  // steps of the start's rank: opening a day for a teacher with a day budget, or a day that the
+  // block alone leaves below a daily minimum; a day begun and still below the minimum is wanted
+  // (it earns a step back).
   std::uint32_t day_steps(std::uint32_t unit, std::uint64_t day) const {
     const SchedulingModel& model = week_.model;
     std::uint32_t steps = kNeutralSteps;
@@ -192,12 +193,14 @@ class Construction {
           continue;
         }
         const DayMask busy = model.occupancy().teacher_busy[model.person_day(teacher, day)];
-        if (minimum != 0 && static_cast<std::uint32_t>(count_periods(busy)) < minimum && steps > 0) --steps;
+        if (minimum != 0 && static_cast<std::uint32_t>(count_periods(busy)) < minimum && steps > 0)
+          --steps;
       }
       // The classes the lesson names, measured by their own lessons as the report does.
       for (Index set : model.activity(o.activity_index).own_sets) {
         if (set == kNone || builder_.set_minimum_[set] == 0) continue;
-        const auto own = static_cast<std::uint32_t>(count_periods(named_[model.person_day(set, day)]));
+        const auto own =
+            static_cast<std::uint32_t>(count_periods(named_[model.person_day(set, day)]));
         if (own == 0) {
           if (o.duration < builder_.set_minimum_[set]) steps += kShortDaySteps;
         } else if (own < builder_.set_minimum_[set] && steps > 0) {
@@ -314,7 +317,7 @@ class Construction {
   }
 
   // A start's rank: the tier of its day (beside a day the activity uses), then the day's steps
-  // for the teachers' day budgets and minimums, then the idle periods it leaves.
+  // for the day budgets and daily minimums (day_steps), then the idle periods it leaves.
   static constexpr std::uint32_t kDayStep = 1u << 8;
   static constexpr std::uint32_t kNeutralSteps = 16;
   static constexpr std::uint32_t kNewDaySteps = 2;
@@ -363,7 +366,8 @@ class Construction {
     std::uint64_t used = 0, beside = 0;
     for (std::uint32_t member : members) {
       const Occurrence& m = facts_.occurrences[member];
-      if (m.relation == model::BlockRelation::DifferentDay) used |= activity_days_[m.activity_index];
+      if (m.relation == model::BlockRelation::DifferentDay)
+        used |= activity_days_[m.activity_index];
     }
     beside = ((used << 1) | (used >> 1)) & ~used;
     const Occupancy& occupancy = model.occupancy();
@@ -595,7 +599,8 @@ class Construction {
         if (other == unit || present_seen_[other] == present_stamp_) continue;
         present_seen_[other] = present_stamp_;
         bool placed = false;
-        for (std::uint32_t member : facts_.units.members[other]) placed = placed || placed_at_[member];
+        for (std::uint32_t member : facts_.units.members[other])
+          placed = placed || placed_at_[member];
         if (!placed) continue;
         present_.push_back(other);
         present_cells_.resize(present_cells_.size() + days_, 0);
@@ -756,7 +761,8 @@ class Construction {
     }
     for (const Placement& p : week_.placements) {
       if (p.day != day) continue;
-      const ActivityRef& other = model.activity(facts_.occurrences[p.occurrence_index].activity_index);
+      const ActivityRef& other =
+          model.activity(facts_.occurrences[p.occurrence_index].activity_index);
       for (Index set : activity.own_sets) {
         if (set != kNone && lists_index(other.own_sets, set)) {
           named_[model.person_day(set, day)] |=
@@ -809,8 +815,8 @@ class Construction {
     // The days the trial opens, as if kept.
     opened_.clear();
     for (const Placement& p : trial_) {
-      for (Index teacher : week_.model.activity(facts_.occurrences[p.occurrence_index].activity_index)
-                               .teachers) {
+      for (Index teacher :
+           week_.model.activity(facts_.occurrences[p.occurrence_index].activity_index).teachers) {
         if (!watched(teacher) || (worked_[teacher] >> day & 1) != 0) continue;
         worked_[teacher] |= std::uint64_t{1} << day;
         opened_.push_back(teacher);
@@ -927,8 +933,7 @@ class Construction {
   std::vector<std::pair<DayMask, std::uint32_t>> busy_;
   std::vector<Placement> trial_;
   // [teacher]: the days worked, kept for the teachers with a day budget or a daily minimum.
-  std::vector<std::uint64_t> worked_ =
-      std::vector<std::uint64_t>(builder_.day_budget_.size(), 0);
+  std::vector<std::uint64_t> worked_ = std::vector<std::uint64_t>(builder_.day_budget_.size(), 0);
   std::vector<Index> closing_;  // teachers whose day budget the last unit spent
   std::vector<Index> opened_;   // teachers a trial start opens a day for
   // The chain being tried: its head session, its units, and the starts its moved sessions left.

@@ -4,14 +4,18 @@
 // session, or the sessions of an option group that meet together) are placed one by one, the
 // hardest first: among the units whose activity's earlier blocks are already decided, the one
 // with the fewest free starts at that moment, ties drawn at random. Free starts are counted from
-// the days of its teachers, classes and fixed room as they stand, so a unit that many others
-// crowd out rises to the top of the queue as the week fills.
+// the days of its teachers, classes and fixed room as they stand, leaving out the days its
+// activity already uses (for a block meant for another day) and the days a teacher whose day
+// budget is spent can no longer open, so a unit that many others crowd out rises to the top of
+// the queue as the week fills.
 //
 // A unit takes the first start where every member finds a room and passes the feasibility test,
 // trying the candidate slots in their order: blocks meant for other days keep off the days their
 // activity already uses (its neighbours last), a block tied to the one before it sits beside it,
-// and otherwise the starts that leave the fewest idle periods come first, ties in random order.
-// A unit that fits nowhere whole places what it can where most of its members fit.
+// and otherwise the days already begun by a teacher with a day budget or a daily minimum (or by
+// a class with a daily minimum) come first, then the starts that leave the fewest idle periods,
+// ties in random order. A unit that fits nowhere whole places what it can where most of its
+// members fit.
 
 #include <cstddef>
 #include <functional>

@@ -171,9 +171,8 @@ class Run {
       ++statistics_.attempts;
       // Fewest sessions out, then least owed to the hard week rules (which the search would
       // otherwise have to settle), then the lowest penalty.
-      const bool better =
-          !best || std::tuple(made.unplaced.size(), made.debt, made.penalty) <
-                       std::tuple(best->unplaced.size(), best->debt, best->penalty);
+      const bool better = !best || std::tuple(made.unplaced.size(), made.debt, made.penalty) <
+                                       std::tuple(best->unplaced.size(), best->debt, best->penalty);
       if (better) best = std::move(made);
       if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
         report_progress(count, count);

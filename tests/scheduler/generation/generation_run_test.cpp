@@ -304,9 +304,9 @@ TEST(AttemptBuilder, KeepsATeacherOnTheDaysWorkedWhileTheyHaveRoom) {
 TEST(AttemptBuilder, CountsNoStartOnTheDaysItsActivityAlreadyUses) {
   SchoolBuilder school;
   school.grid(3, 2)
-      .activity(lesson("spread", {"T1"}, {"c"},
-                       {block(1), block(1, BlockRelation::DifferentDay),
-                        block(1, BlockRelation::DifferentDay)}))
+      .activity(lesson(
+          "spread", {"T1"}, {"c"},
+          {block(1), block(1, BlockRelation::DifferentDay), block(1, BlockRelation::DifferentDay)}))
       .activity(lesson("a", {"T2"}, {"c"}))
       .activity(lesson("b", {"T3"}, {"c"}))
       .activity(lesson("d", {"T4"}, {"c"}));
