@@ -832,12 +832,12 @@ class Construction {
       for (std::uint32_t other : units) {
         if (!queued_[other] || seen_[other] == seen_generation_) continue;
         seen_[other] = seen_generation_;
-        std::uint32_t now = 0;
-        for (std::uint64_t d = 0; d < days_; ++d) {
-          if (d == day) {
-            now += static_cast<std::uint32_t>(count_periods(free_starts(other, d)));
-          } else if (opened_.empty() || !day_closed_for(other, d)) {
-            now += free_[other * days_ + d];
+        // Only the trial's day changes, unless the trial spends a teacher's day budget.
+        std::uint32_t now = total_[other] - free_[other * days_ + day] +
+                            static_cast<std::uint32_t>(count_periods(free_starts(other, day)));
+        if (!opened_.empty()) {
+          for (std::uint64_t d = 0; d < days_; ++d) {
+            if (d != day && day_closed_for(other, d)) now -= free_[other * days_ + d];
           }
         }
         taken += weight(now) - std::min(weight(now), weight(total_[other]));

@@ -36,9 +36,11 @@ struct Timetable {
 };
 
 // One attempt in this many is thorough (AttemptBuilder::build): on the tight schools the best
-// of the thorough ones leaves half the sessions out that the best plain one does, and the real
-// schools, whose plain attempts need little help, keep most of their speed.
-constexpr std::uint32_t kThoroughEvery = 4;
+// of the thorough ones leaves half the sessions out that the best plain one does. A thorough
+// attempt costs about five plain ones on the real schools, whose repair rounds place what their
+// plain attempts leave out: one in four made namibia-wths' attempts take 0.44 s, one in eight
+// 0.36 s, against 0.24 s for plain ones alone.
+constexpr std::uint32_t kThoroughEvery = 8;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
 // On a complete week, the week-rule moves within a run are bounded by a slice of time rather
