@@ -17,14 +17,24 @@
 namespace vorne::scheduler::testing {
 namespace {
 
-struct PlacedBlock {
-  std::size_t occurrence;
-  std::uint64_t day;
-  std::uint64_t period;
-  Index room;
-};
+// Takes each unlocked placement out in turn and asks whether it may go back at its own start;
+// answers how many may not. `model` holds exactly the placements.
+std::size_t refused_placements(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
+                               const std::vector<Placement>& placements) {
+  std::size_t refused = 0;
+  for (const Placement& p : placements) {
+    const Occurrence& o = occurrences[p.occurrence_index];
+    if (o.lock) continue;  // placed without the test
+    const ActivityRef& activity = model.activity(o.activity_index);
+    const Index group = model.group_index(o.group);
+    unplace_occurrence(model, activity, o.duration, p.day, p.period, p.room);
+    refused += !can_place(model, activity, o.duration, p.day, p.period, p.room, group);
+    place_occurrence(model, activity, o.duration, p.day, p.period, p.room, group);
+  }
+  return refused;
+}
 
-// Takes each unlocked block out in turn and asks whether it may go back at its own start.
+// Every unlocked block of the result is accepted where it stands.
 void expect_every_block_accepted(const model::Institution& project,
                                  const model::GenerationResult& result) {
   const auto occurrences = expand_occurrences(project.activities);
@@ -34,26 +44,16 @@ void expect_every_block_accepted(const model::Institution& project,
     by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
   }
   SchedulingModel model = build_scheduling_model(project);
-  std::vector<PlacedBlock> blocks;
+  std::vector<Placement> placements;
   for (const model::PlacedActivity& placed : result.placements) {
     const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
     const Occurrence& o = occurrences[index];
     const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
     place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
                      placed.start.period, room, model.group_index(o.group));
-    blocks.push_back({index, placed.start.day, placed.start.period, room});
+    placements.push_back({placed.start.day, placed.start.period, index, room});
   }
-  std::size_t refused = 0;
-  for (const PlacedBlock& b : blocks) {
-    const Occurrence& o = occurrences[b.occurrence];
-    if (o.lock) continue;  // placed without the test
-    const ActivityRef& activity = model.activity(o.activity_index);
-    const Index group = model.group_index(o.group);
-    unplace_occurrence(model, activity, o.duration, b.day, b.period, b.room);
-    refused += !can_place(model, activity, o.duration, b.day, b.period, b.room, group);
-    place_occurrence(model, activity, o.duration, b.day, b.period, b.room, group);
-  }
-  EXPECT_EQ(refused, 0u);
+  EXPECT_EQ(refused_placements(model, occurrences, placements), 0u);
 }
 
 TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
@@ -105,18 +105,7 @@ TEST(SyntheticGeneration, TightAttemptsListEverySessionOnceAndKeepTheRules) {
       EXPECT_EQ(week.model.occupancy().teacher_count, rebuilt.occupancy().teacher_count);
       EXPECT_EQ(week.model.occupancy().set_count, rebuilt.occupancy().set_count);
       EXPECT_EQ(week.model.occupancy().room_count, rebuilt.occupancy().room_count);
-
-      std::size_t refused = 0;
-      for (const Placement& p : week.placements) {
-        const Occurrence& o = occurrences[p.occurrence_index];
-        if (o.lock) continue;
-        const ActivityRef& activity = rebuilt.activity(o.activity_index);
-        const Index group = rebuilt.group_index(o.group);
-        unplace_occurrence(rebuilt, activity, o.duration, p.day, p.period, p.room);
-        refused += !can_place(rebuilt, activity, o.duration, p.day, p.period, p.room, group);
-        place_occurrence(rebuilt, activity, o.duration, p.day, p.period, p.room, group);
-      }
-      EXPECT_EQ(refused, 0u);
+      EXPECT_EQ(refused_placements(rebuilt, occurrences, week.placements), 0u);
     }
   }
 }
