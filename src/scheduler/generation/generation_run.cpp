@@ -33,8 +33,15 @@ struct Timetable {
   std::vector<std::size_t> unplaced;
   std::uint32_t penalty = 0;
   bool stopped = false;  // an attempt given up at a cancel: never kept
+  std::uint64_t debt = 0;  // owed to the hard day and week rules (week_rule_debt)
 };
 
+// One attempt in this many is thorough (AttemptBuilder::build): on the tight schools the best
+// of the thorough ones leaves half the sessions out that the best plain one does. A thorough
+// attempt costs about five plain ones on the real schools, whose repair rounds place what their
+// plain attempts leave out: one in four made namibia-wths' attempts take 0.44 s, one in eight
+// 0.36 s, against 0.24 s for plain ones alone.
+constexpr std::uint32_t kThoroughEvery = 8;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
 // On a complete week, the week-rule moves within a run are bounded by a slice of time rather
@@ -141,14 +148,19 @@ class Run {
     const std::function<bool()> cancelled = [cancel = request_.cancel] {
       return is_cancelled(cancel);
     };
+    const SearchFacts& run_facts = facts();
     const std::function<Timetable(std::uint32_t)> make = [&](std::uint32_t attempt) {
       GenerationRandom random = GenerationRandom::stream(seed, attempt);
       // Every attempt but the first gives up at a cancel: the run answers what it had before.
-      BuiltWeek week = attempt == 0 ? builder.build(random) : builder.build(random, cancelled);
+      const bool thorough = attempt % kThoroughEvery == 0;
+      BuiltWeek week = attempt == 0 ? builder.build(random, {}, thorough)
+                                    : builder.build(random, cancelled, thorough);
       if (week.stopped) return Timetable{{}, {}, 0, true};
       const std::uint32_t penalty =
           model::soft_violation_total(penalty_of(week.model, week.placements));
-      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty};
+      const std::uint64_t debt =
+          week_rule_debt(run_facts, week.model, week.placements, week.unplaced);
+      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty, false, debt};
     };
     const std::function<bool(std::uint32_t)> go_on = [&](std::uint32_t) {
       if (!is_cancelled(request_.cancel)) return true;
@@ -162,11 +174,12 @@ class Run {
         return false;
       }
       ++statistics_.attempts;
-      const bool better =
-          !best || made.unplaced.size() < best->unplaced.size() ||
-          (made.unplaced.size() == best->unplaced.size() && made.penalty < best->penalty);
+      // Fewest sessions out, then least owed to the hard week rules (which the search would
+      // otherwise have to settle), then the lowest penalty.
+      const bool better = !best || std::tuple(made.unplaced.size(), made.debt, made.penalty) <
+                                       std::tuple(best->unplaced.size(), best->debt, best->penalty);
       if (better) best = std::move(made);
-      if (better && best->unplaced.empty() && best->penalty == 0) {
+      if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
         report_progress(count, count);
         return false;
       }

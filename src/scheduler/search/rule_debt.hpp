@@ -36,6 +36,7 @@ class RuleDebt {
   bool rates_activity(Index activity_id) const { return activities_[activity_id].rated; }
   const PersonRules& limits_of_teacher(Index t) const { return teachers_[t].limits; }
   const std::vector<DayRule>& week_rules_of_teacher(Index t) const { return teachers_[t].week_rules; }
+  const std::vector<DayRule>& week_rules_of_set(Index s) const { return sets_[s].week_rules; }
 
  private:
   struct Rating {

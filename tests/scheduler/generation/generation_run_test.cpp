@@ -269,6 +269,60 @@ TEST(AttemptBuilder, AStoppedAttemptListsEverySessionItLeftUndecided) {
   EXPECT_EQ(plain.placements.size(), occurrences.size());
 }
 
+// The attempts keep a teacher with a day budget, or with a daily minimum, on the days already
+// worked while those have room: opening a day spends the budget, and a day opened for one hour
+// would stay below the minimum. Neither rule refuses any of these starts by itself (a budget of
+// 4 days and a minimum of 2 hours leave every start open), so only the order of the starts
+// keeps the teacher's four lessons on one day, in every attempt.
+TEST(AttemptBuilder, KeepsATeacherOnTheDaysWorkedWhileTheyHaveRoom) {
+  const model::ConstraintKind rules[] = {model::TeacherMaxDaysPerWeek{"T", 4},
+                                         model::MinActivitiesPerDayTeacher{"T", 2}};
+  for (const model::ConstraintKind& rule : rules) {
+    SchoolBuilder school;
+    school.grid(4, 6).rule(rule);
+    for (int index = 0; index < 4; ++index) {
+      school.activity(lesson("L" + std::to_string(index), {"T"}, {"c" + std::to_string(index)}));
+    }
+    const model::Institution project = school.build();
+    const std::vector<Occurrence> occurrences = expand_occurrences(project.activities);
+    const SchedulingModel empty = build_scheduling_model(project);
+    const SearchFacts facts(project, occurrences, empty);
+    const AttemptBuilder builder(facts, empty, {});
+    for (std::uint64_t attempt = 0; attempt < 20; ++attempt) {
+      SCOPED_TRACE("rule " + std::to_string(rule.index()) + " attempt " + std::to_string(attempt));
+      GenerationRandom random = GenerationRandom::stream(3, attempt);
+      const BuiltWeek week = builder.build(random);
+      ASSERT_EQ(week.placements.size(), 4u);
+      for (const Placement& p : week.placements) EXPECT_EQ(p.day, week.placements.front().day);
+    }
+  }
+}
+
+// A block meant for another day than its activity's other blocks counts no start on their days:
+// with three such blocks on a three-day grid, the activity's last block has one day left, so it
+// goes before a lesson of the same class that could go anywhere, and both always find a start.
+TEST(AttemptBuilder, CountsNoStartOnTheDaysItsActivityAlreadyUses) {
+  SchoolBuilder school;
+  school.grid(3, 2)
+      .activity(lesson(
+          "spread", {"T1"}, {"c"},
+          {block(1), block(1, BlockRelation::DifferentDay), block(1, BlockRelation::DifferentDay)}))
+      .activity(lesson("a", {"T2"}, {"c"}))
+      .activity(lesson("b", {"T3"}, {"c"}))
+      .activity(lesson("d", {"T4"}, {"c"}));
+  const model::Institution project = school.build();
+  const std::vector<Occurrence> occurrences = expand_occurrences(project.activities);
+  const SchedulingModel empty = build_scheduling_model(project);
+  const SearchFacts facts(project, occurrences, empty);
+  const AttemptBuilder builder(facts, empty, {});
+  for (std::uint64_t attempt = 0; attempt < 40; ++attempt) {
+    SCOPED_TRACE(attempt);
+    GenerationRandom random = GenerationRandom::stream(5, attempt);
+    const BuiltWeek week = builder.build(random);
+    EXPECT_TRUE(week.unplaced.empty());
+  }
+}
+
 TEST(GenerationProgress, FullGenerationMarksOnlyTheSearchDeep) {
   struct Case {
     std::uint32_t total, max_iterations;

@@ -4,24 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
+#include "scheduler/generation/attempt_builder.hpp"
 #include "scheduler/scheduler.hpp"
+#include "scheduler/search/search_facts.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
 
-struct PlacedBlock {
-  std::size_t occurrence;
-  std::uint64_t day;
-  std::uint64_t period;
-  Index room;
-};
+// Takes each unlocked placement out in turn and asks whether it may go back at its own start;
+// answers how many may not. `model` holds exactly the placements.
+std::size_t refused_placements(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
+                               const std::vector<Placement>& placements) {
+  std::size_t refused = 0;
+  for (const Placement& p : placements) {
+    const Occurrence& o = occurrences[p.occurrence_index];
+    if (o.lock) continue;  // placed without the test
+    const ActivityRef& activity = model.activity(o.activity_index);
+    const Index group = model.group_index(o.group);
+    unplace_occurrence(model, activity, o.duration, p.day, p.period, p.room);
+    refused += !can_place(model, activity, o.duration, p.day, p.period, p.room, group);
+    place_occurrence(model, activity, o.duration, p.day, p.period, p.room, group);
+  }
+  return refused;
+}
 
-// Takes each unlocked block out in turn and asks whether it may go back at its own start.
+// Every unlocked block of the result is accepted where it stands.
 void expect_every_block_accepted(const model::Institution& project,
                                  const model::GenerationResult& result) {
   const auto occurrences = expand_occurrences(project.activities);
@@ -31,26 +44,16 @@ void expect_every_block_accepted(const model::Institution& project,
     by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
   }
   SchedulingModel model = build_scheduling_model(project);
-  std::vector<PlacedBlock> blocks;
+  std::vector<Placement> placements;
   for (const model::PlacedActivity& placed : result.placements) {
     const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
     const Occurrence& o = occurrences[index];
     const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
     place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
                      placed.start.period, room, model.group_index(o.group));
-    blocks.push_back({index, placed.start.day, placed.start.period, room});
+    placements.push_back({placed.start.day, placed.start.period, index, room});
   }
-  std::size_t refused = 0;
-  for (const PlacedBlock& b : blocks) {
-    const Occurrence& o = occurrences[b.occurrence];
-    if (o.lock) continue;  // placed without the test
-    const ActivityRef& activity = model.activity(o.activity_index);
-    const Index group = model.group_index(o.group);
-    unplace_occurrence(model, activity, o.duration, b.day, b.period, b.room);
-    refused += !can_place(model, activity, o.duration, b.day, b.period, b.room, group);
-    place_occurrence(model, activity, o.duration, b.day, b.period, b.room, group);
-  }
-  EXPECT_EQ(refused, 0u);
+  EXPECT_EQ(refused_placements(model, occurrences, placements), 0u);
 }
 
 TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
@@ -66,6 +69,43 @@ TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
       EXPECT_GE(result->placements.size() * 100, total * 95);
       EXPECT_GT(total, 100u);
       expect_every_block_accepted(school.project, *result);
+    }
+  }
+}
+
+// The attempts on the tight schools move sessions already placed (a session without a start takes
+// one where a single other session is in the way, which moves on, in chains of up to three):
+// whatever they moved, every session is listed once, placed or unplaced, the model holds exactly
+// the placements, and every unlocked placement passes the feasibility test where it stands.
+TEST(SyntheticGeneration, TightAttemptsListEverySessionOnceAndKeepTheRules) {
+  for (const char* name : {"cem-tight-small", "cem-tight-medium", "lycee-tight-small"}) {
+    const auto school = bench::make_school(name, 2);
+    const std::vector<Occurrence> occurrences = expand_occurrences(school.project.activities);
+    const SchedulingModel empty = build_scheduling_model(school.project);
+    const SearchFacts facts(school.project, occurrences, empty);
+    const AttemptBuilder builder(facts, empty, {});
+    for (std::uint64_t attempt = 0; attempt < 6; ++attempt) {
+      SCOPED_TRACE(std::string(name) + " attempt " + std::to_string(attempt));
+      GenerationRandom random = GenerationRandom::stream(11, attempt);
+      BuiltWeek week = builder.build(random);
+      std::vector<std::size_t> seen;
+      for (const Placement& p : week.placements) seen.push_back(p.occurrence_index);
+      seen.insert(seen.end(), week.unplaced.begin(), week.unplaced.end());
+      std::sort(seen.begin(), seen.end());
+      std::vector<std::size_t> every(occurrences.size());
+      for (std::size_t index = 0; index < every.size(); ++index) every[index] = index;
+      ASSERT_EQ(seen, every);
+
+      SchedulingModel rebuilt = empty;
+      for (const Placement& p : week.placements) {
+        const Occurrence& o = occurrences[p.occurrence_index];
+        place_occurrence(rebuilt, rebuilt.activity(o.activity_index), o.duration, p.day, p.period,
+                         p.room, rebuilt.group_index(o.group));
+      }
+      EXPECT_EQ(week.model.occupancy().teacher_count, rebuilt.occupancy().teacher_count);
+      EXPECT_EQ(week.model.occupancy().set_count, rebuilt.occupancy().set_count);
+      EXPECT_EQ(week.model.occupancy().room_count, rebuilt.occupancy().room_count);
+      EXPECT_EQ(refused_placements(rebuilt, occurrences, week.placements), 0u);
     }
   }
 }
