@@ -52,7 +52,9 @@ class Search {
         unplaced_(unplaced),
         random_(random),
         best_placements_(placements),
-        best_unplaced_(unplaced) {}
+        best_unplaced_(unplaced) {
+    build_indexes();
+  }
 
   void iterate() {
     const std::size_t target = unplaced_[random_.below(unplaced_.size())];
@@ -82,6 +84,146 @@ class Search {
   std::uint64_t iteration() const { return iteration_; }
 
  private:
+  static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
+
+  // The indexes over the Placement list, so that no move scans every placement: where each
+  // session stands in the list, and the sessions each teacher, occupied set and room holds on
+  // each day. Every change of the list goes through push, erase_at and replace_at.
+  void build_indexes() {
+    const std::uint64_t days = std::max<std::uint64_t>(model_.days(), 1);
+    std::size_t people = 0;
+    for (const ActivityRef& a : model_.rules().activities) {
+      for (Index t : a.teachers) {
+        if (t != kNone) people = std::max<std::size_t>(people, std::size_t{t} + 1);
+      }
+      for (Index set : a.occupied_sets) {
+        if (set != kNone) people = std::max<std::size_t>(people, std::size_t{set} + 1);
+      }
+    }
+    people = std::max({people, model_.rules().teacher_ids.size(),
+                       model_.rules().student_set_ids.size()});
+    teacher_day_.assign(people * days, {});
+    set_day_.assign(people * days, {});
+    room_day_.assign((model_.rules().room_ids.size() + 1) * days, {});
+    position_of_.assign(occurrences_.size(), kOut);
+    move_counts_.assign(occurrences_.size(), 0);
+    tabu_.assign(occurrences_.size() * days * std::max<std::uint64_t>(model_.periods(), 1), 0);
+    mates_.assign(occurrences_.size(), {});
+    siblings_.assign(occurrences_.size(), {});
+    std::map<std::pair<std::string, std::uint32_t>, std::vector<std::size_t>> blocks;
+    std::map<std::size_t, std::vector<std::size_t>> activities;
+    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
+      const Occurrence& o = occurrences_[index];
+      if (o.group) blocks[{*o.group, o.block_index}].push_back(index);
+      activities[o.activity_index].push_back(index);
+    }
+    for (const auto& [key, members] : blocks) {
+      for (std::size_t member : members) mates_[member] = members;
+    }
+    for (const auto& [key, members] : activities) {
+      for (std::size_t member : members) siblings_[member] = members;
+    }
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      index_add(position);
+    }
+  }
+
+  template <typename Fn>
+  void for_each_list(const Placement& p, Fn&& fn) {
+    if (p.day >= model_.days()) return;
+    const ActivityRef& activity = activity_of(p.occurrence_index);
+    for (Index t : activity.teachers) {
+      if (t != kNone) fn(teacher_day_[t * model_.days() + p.day]);
+    }
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) fn(set_day_[set * model_.days() + p.day]);
+    }
+    if (p.room != kNone) fn(room_day_[p.room * model_.days() + p.day]);
+  }
+  void index_add(std::size_t position) {
+    const Placement& p = placements_[position];
+    position_of_[p.occurrence_index] = position;
+    for_each_list(p, [&](std::vector<std::size_t>& list) {
+      if (std::find(list.begin(), list.end(), p.occurrence_index) == list.end()) {
+        list.push_back(p.occurrence_index);
+      }
+    });
+  }
+  void index_remove(const Placement& p) {
+    position_of_[p.occurrence_index] = kOut;
+    for_each_list(p, [&](std::vector<std::size_t>& list) { std::erase(list, p.occurrence_index); });
+  }
+  void push(const Placement& p) {
+    placements_.push_back(p);
+    index_add(placements_.size() - 1);
+  }
+  void erase_at(std::size_t position) {
+    index_remove(placements_[position]);
+    placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t later = position; later < placements_.size(); ++later) {
+      position_of_[placements_[later].occurrence_index] = later;
+    }
+  }
+  void replace_at(std::size_t position, const Placement& p) {
+    index_remove(placements_[position]);
+    placements_[position] = p;
+    index_add(position);
+  }
+
+  // The positions, ascending, of the placements on `day` that share a teacher or an occupied set
+  // with the activity, or stand in one of `rooms`.
+  std::vector<std::size_t> near_on_day(const ActivityRef& activity, std::uint64_t day,
+                                       const std::vector<Index>& rooms = {}) const {
+    std::vector<std::size_t> positions;
+    if (day >= model_.days()) return positions;
+    const auto gather = [&](const std::vector<std::size_t>& list) {
+      for (std::size_t occurrence : list) positions.push_back(position_of_[occurrence]);
+    };
+    for (Index t : activity.teachers) {
+      if (t != kNone) gather(teacher_day_[t * model_.days() + day]);
+    }
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) gather(set_day_[set * model_.days() + day]);
+    }
+    for (Index room : rooms) {
+      if (room != kNone) gather(room_day_[room * model_.days() + day]);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+  }
+
+  // The placed partners of the session's option-group block, ascending; a locked one makes it
+  // none with `locked` set.
+  std::vector<std::size_t> placed_mates(std::size_t occurrence, bool& locked) const {
+    std::vector<std::size_t> positions;
+    locked = false;
+    for (std::size_t mate : mates_[occurrence]) {
+      if (position_of_[mate] == kOut) continue;
+      if (occurrences_[mate].lock) locked = true;
+      positions.push_back(position_of_[mate]);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+  }
+
+  // removal_keeps_rules over the placements the removed sessions leave beside them only.
+  bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
+    std::vector<std::size_t> positions;
+    for (const Placement& r : removed) {
+      const auto near = near_on_day(activity_of(r.occurrence_index), r.day);
+      positions.insert(positions.end(), near.begin(), near.end());
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<Placement> kept;
+    for (std::size_t position : positions) {
+      if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
+      kept.push_back(placements_[position]);
+    }
+    return removal_keeps_rules(model_, occurrences_, kept, removed);
+  }
+
   const ActivityRef& activity_of(std::size_t occurrence) const {
     return model_.activity(occurrences_[occurrence].activity_index);
   }
@@ -94,16 +236,28 @@ class Search {
     unplace_occurrence(model_, activity_of(p.occurrence_index),
                        occurrences_[p.occurrence_index].duration, p.day, p.period, p.room);
   }
+  std::size_t tabu_cell(std::size_t occurrence, std::uint64_t day, std::uint64_t period) const {
+    return (occurrence * model_.days() + day) * model_.periods() + period;
+  }
+  bool tabu(std::size_t occurrence, std::uint64_t day, std::uint64_t period) const {
+    if (day >= model_.days() || period >= model_.periods()) return false;
+    return tabu_[tabu_cell(occurrence, day, period)] > iteration_ + 1;
+  }
   void mark_tabu(const Placement& p) {
-    tabu_[{p.occurrence_index, p.day, p.period}] = iteration_ + 9 + random_.below(8);
+    const std::uint64_t until = iteration_ + 9 + random_.below(8);
+    if (p.day < model_.days() && p.period < model_.periods()) {
+      tabu_[tabu_cell(p.occurrence_index, p.day, p.period)] = until;
+    }
   }
 
   std::vector<model::TimeSlot> candidates_for(std::size_t target) {
     const Occurrence& occurrence = occurrences_[target];
     const model::Activity& activity = project_.activities[occurrence.activity_index];
     std::vector<model::TimeSlot> slots;
-    if (auto partner = group_partner_start(occurrences_, placements_, target)) {
-      slots = {*partner};
+    bool locked = false;
+    if (const auto partners = placed_mates(target, locked); !partners.empty()) {
+      const Placement& partner = placements_[partners.front()];
+      slots = {model::TimeSlot{partner.day, partner.period}};
     } else if (any_relation(activity, [](model::BlockRelation r) {
                  return r == model::BlockRelation::AdjacentSameDay;
                })) {
@@ -125,10 +279,11 @@ class Search {
                       [](model::BlockRelation r) { return r != model::BlockRelation::Free; })) {
       return days;
     }
-    for (const Placement& placement : placements_) {
-      const Occurrence& other = occurrences_[placement.occurrence_index];
-      if (other.activity_index == occurrence.activity_index &&
-          other.block_index != occurrence.block_index && placement.day < days.size()) {
+    for (std::size_t sibling : siblings_[target]) {
+      if (position_of_[sibling] == kOut) continue;
+      const Placement& placement = placements_[position_of_[sibling]];
+      if (occurrences_[sibling].block_index != occurrence.block_index &&
+          placement.day < days.size()) {
         days[placement.day] = true;
       }
     }
@@ -151,7 +306,8 @@ class Search {
     const std::uint64_t end = start + occurrences_[target].duration;
     std::vector<std::size_t> conflicts;
     bool grouped = false;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    const ActivityRef& activity = activity_of(target);
+    for (std::size_t position : near_on_day(activity, day, {activity.fixed_room})) {
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
       const bool overlaps = p.day == day && p.period < end && start < p.period + other.duration;
@@ -162,12 +318,10 @@ class Search {
         // meets again later, where its members find a common start.
         if (occurrences_[target].group) return std::nullopt;
         grouped = true;
-        for (std::size_t q = 0; q < placements_.size(); ++q) {
-          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
-          if (mate.group != other.group || mate.block_index != other.block_index) continue;
-          if (mate.lock) return std::nullopt;
-          conflicts.push_back(q);
-        }
+        bool locked = false;
+        const auto mates = placed_mates(p.occurrence_index, locked);
+        if (locked) return std::nullopt;
+        conflicts.insert(conflicts.end(), mates.begin(), mates.end());
         continue;
       }
       conflicts.push_back(position);
@@ -198,7 +352,8 @@ class Search {
     if (!feasible) {
       // Refused by the shape of a day (a daily limit, a run too long, a hole): one more session
       // of that day, sharing a teacher or a class, may be displaced too.
-      for (std::size_t position = 0; position < placements_.size() && !feasible; ++position) {
+      for (std::size_t position : near_on_day(activity, day, activity.preferred_rooms)) {
+        if (feasible) break;
         const Placement& p = placements_[position];
         const Occurrence& other = occurrences_[p.occurrence_index];
         if (p.day != day || other.lock || other.group) continue;
@@ -231,7 +386,7 @@ class Search {
       // the very periods they leave, so their absence alone would refuse most exchanges.
       const Placement placed{day, start, target, room};
       put(placed);
-      feasible = removal_keeps_rules(model_, occurrences_, placements_, lifted, conflicts);
+      feasible = removal_ok(lifted, conflicts);
       take(placed);
     }
     for (std::size_t position : conflicts) put(placements_[position]);
@@ -247,11 +402,9 @@ class Search {
     for (std::size_t position : conflicts) {
       // A session of an option group weighs twice: its whole group leaves with it.
       if (occurrences_[placements_[position].occurrence_index].group) cost += 100;
-      const auto count = move_counts_.find(placements_[position].occurrence_index);
-      if (count != move_counts_.end()) cost += 10ULL * count->second;
+      cost += 10ULL * move_counts_[placements_[position].occurrence_index];
     }
-    const auto mark = tabu_.find({target, day, start});
-    if (mark != tabu_.end() && mark->second > iteration_ + 1) cost += 1000;
+    if (tabu(target, day, start)) cost += 1000;
     return cost;
   }
 
@@ -279,7 +432,7 @@ class Search {
     for (auto position = candidate.conflicts.rbegin(); position != candidate.conflicts.rend();
          ++position) {
       const Placement displaced = placements_[*position];
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+      erase_at(*position);
       take(displaced);
       mark_tabu(displaced);
       ++move_counts_[displaced.occurrence_index];
@@ -287,7 +440,7 @@ class Search {
     }
     const Placement placed{candidate.day, candidate.period, target, candidate.room};
     put(placed);
-    placements_.push_back(placed);
+    push(placed);
     std::erase(unplaced_, target);
     note_progress();
   }
@@ -302,14 +455,9 @@ class Search {
   bool regroup(std::size_t target) {
     const Occurrence& occurrence = occurrences_[target];
     if (!occurrence.group) return false;
-    std::vector<std::size_t> partners;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
-      const Occurrence& other = occurrences_[placements_[position].occurrence_index];
-      if (other.group == occurrence.group && other.block_index == occurrence.block_index) {
-        if (other.lock) return false;
-        partners.push_back(position);
-      }
-    }
+    bool locked = false;
+    const std::vector<std::size_t> partners = placed_mates(target, locked);
+    if (locked) return false;
     if (partners.empty()) return false;
     std::vector<Placement> left;
     for (std::size_t position : partners) {
@@ -320,12 +468,12 @@ class Search {
       apply_group_move(target, partners, *move);
       return true;
     }
-    if (!removal_keeps_rules(model_, occurrences_, placements_, left, partners)) {
+    if (!removal_ok(left, partners)) {
       for (const Placement& p : left) put(p);
       return false;
     }
     for (auto position = partners.rbegin(); position != partners.rend(); ++position) {
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+      erase_at(*position);
     }
     for (const Placement& p : left) {
       mark_tabu(p);
@@ -367,7 +515,15 @@ class Search {
     for (const Placement& p : left) members.push_back(p.occurrence_index);
     members.push_back(target);
     GroupMove move;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    std::vector<std::size_t> near;
+    for (std::size_t member : members) {
+      const ActivityRef& activity = activity_of(member);
+      const auto positions = near_on_day(activity, slot.day, {activity.fixed_room});
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (std::size_t position : near) {
       if (std::find(partners.begin(), partners.end(), position) != partners.end()) continue;
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
@@ -380,12 +536,10 @@ class Search {
       if (other.lock) return std::nullopt;
       if (other.group) {
         // Another option group in the way leaves with all its partners; it meets again later.
-        for (std::size_t q = 0; q < placements_.size(); ++q) {
-          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
-          if (mate.group != other.group || mate.block_index != other.block_index) continue;
-          if (mate.lock) return std::nullopt;
-          move.conflicts.push_back(q);
-        }
+        bool locked = false;
+        const auto mates = placed_mates(p.occurrence_index, locked);
+        if (locked) return std::nullopt;
+        move.conflicts.insert(move.conflicts.end(), mates.begin(), mates.end());
         continue;
       }
       move.conflicts.push_back(position);
@@ -425,7 +579,7 @@ class Search {
       }
       std::vector<std::size_t> skipped = partners;
       skipped.insert(skipped.end(), move.conflicts.begin(), move.conflicts.end());
-      feasible = removal_keeps_rules(model_, occurrences_, placements_, removed, skipped);
+      feasible = removal_ok(removed, skipped);
       if (!feasible) {
         move.filler = fill_left_start(left, removed, skipped);
         feasible = move.filler.has_value();
@@ -444,8 +598,7 @@ class Search {
     if (move.filler && !move.filler->second) ++unplaced;
     move.cost = 100 * unplaced + random_.below(10);
     for (const Placement& p : move.members) {
-      const auto mark = tabu_.find({p.occurrence_index, p.day, p.period});
-      if (mark != tabu_.end() && mark->second > iteration_ + 1) move.cost += 1000;
+      if (tabu(p.occurrence_index, p.day, p.period)) move.cost += 1000;
     }
     return move;
   }
@@ -478,7 +631,14 @@ class Search {
       std::vector<std::size_t> skipped) {
     const Placement& vacated = left.front();
     std::vector<std::size_t> related;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    std::vector<std::size_t> near;
+    for (const Placement& partner : left) {
+      const auto positions = near_on_day(activity_of(partner.occurrence_index), vacated.day);
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (std::size_t position : near) {
       const Placement& p = placements_[position];
       if (p.day != vacated.day) continue;
       if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
@@ -497,7 +657,7 @@ class Search {
         put(*moved);
         removed.push_back(p);
         skipped.push_back(position);
-        if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+        if (removal_ok(removed, skipped)) {
           return std::pair{position, moved};
         }
         removed.pop_back();
@@ -511,7 +671,7 @@ class Search {
       take(p);
       removed.push_back(p);
       skipped.push_back(position);
-      if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+      if (removal_ok(removed, skipped)) {
         return std::pair{position, std::optional<Placement>{}};
       }
       removed.pop_back();
@@ -525,7 +685,7 @@ class Search {
                         const GroupMove& move) {
     for (std::size_t index = 0; index < partners.size(); ++index) {
       mark_tabu(placements_[partners[index]]);
-      placements_[partners[index]] = move.members[index];
+      replace_at(partners[index], move.members[index]);
       put(move.members[index]);
     }
     std::vector<std::size_t> leaving;
@@ -534,7 +694,7 @@ class Search {
       if (moved) {
         take(placements_[position]);
         mark_tabu(placements_[position]);
-        placements_[position] = *moved;
+        replace_at(position, *moved);
         put(*moved);
       } else {
         leaving.push_back(position);
@@ -549,20 +709,20 @@ class Search {
       take(placements_[position]);
       mark_tabu(placements_[position]);
       ++move_counts_[placements_[position].occurrence_index];
-      placements_[position] = *move.refilled[index];
+      replace_at(position, *move.refilled[index]);
       put(placements_[position]);
     }
     std::sort(leaving.begin(), leaving.end(), std::greater<>());
     for (std::size_t position : leaving) {
       const Placement displaced = placements_[position];
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(position));
+      erase_at(position);
       take(displaced);
       mark_tabu(displaced);
       ++move_counts_[displaced.occurrence_index];
       unplaced_.push_back(displaced.occurrence_index);
     }
     put(move.members.back());
-    placements_.push_back(move.members.back());
+    push(move.members.back());
     std::erase(unplaced_, target);
     note_progress();
   }
@@ -583,8 +743,14 @@ class Search {
   // With no feasible start, a movable session sharing a teacher or a set makes room for later.
   void eject_related(std::size_t target) {
     const ActivityRef& activity = activity_of(target);
+    std::vector<std::size_t> near;
+    for (std::uint64_t day = 0; day < model_.days(); ++day) {
+      const auto positions = near_on_day(activity, day);
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
     std::vector<std::size_t> related;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    for (std::size_t position : near) {
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
       if (other.lock || other.group) continue;
@@ -599,11 +765,11 @@ class Search {
     const Placement ejected = placements_[related[pick]];
     take(ejected);
     // Unless its absence would break a rule for the sessions beside it.
-    if (!removal_keeps_rules(model_, occurrences_, placements_, {ejected}, {related[pick]})) {
+    if (!removal_ok({ejected}, {related[pick]})) {
       put(ejected);
       return;
     }
-    placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(related[pick]));
+    erase_at(related[pick]);
     mark_tabu(ejected);
     unplaced_.push_back(ejected.occurrence_index);
   }
@@ -617,8 +783,12 @@ class Search {
   std::uint64_t iteration_ = 0;
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
-  std::map<std::tuple<std::size_t, std::uint64_t, std::uint64_t>, std::uint64_t> tabu_;
-  std::map<std::size_t, std::uint32_t> move_counts_;
+  std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
+  std::vector<std::uint32_t> move_counts_;  // [occurrence]
+  std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
+  std::vector<std::vector<std::size_t>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
+  std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions
   std::vector<Placement> best_placements_;
   std::vector<std::size_t> best_unplaced_;
 };
