@@ -21,6 +21,10 @@ constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no t
 // the one it tries to place, and goes on from there.
 constexpr std::uint64_t kStagnation = 3000;
 constexpr std::size_t kKickSize = 3;
+// An ejection chain moves at most this many sessions (the target and the lessons it displaces
+// one after the other) and looks at this many starts in all before it gives up.
+constexpr std::size_t kChainDepth = 3;
+constexpr std::size_t kChainBudget = 400;
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -63,6 +67,10 @@ class Search {
       for (std::size_t kick = 0; kick < kKickSize; ++kick) eject_related(target);
       last_progress_ = iteration_;
       fewest_since_kick_ = unplaced_.size();
+    }
+    if (place_by_chain(target)) {
+      ++iteration_;
+      return;
     }
     const auto best = cheapest_candidate(target);
     if (best) {
@@ -725,6 +733,125 @@ class Search {
     push(move.members.back());
     std::erase(unplaced_, target);
     note_progress();
+  }
+
+  // An ejection chain: the target goes to a start where one movable lesson is in its way, that
+  // lesson to a start where one more is, and so on, until a lesson finds a start that is free.
+  // Nobody is left out, and the chain is judged once made: a lesson whose absence alone breaks a
+  // rule (a hole in its class's day) may still leave when a later lesson of the chain fills its
+  // place, where the single ejection is refused. No session of the chain goes back to a start it
+  // left lately (the tabu marks), none moves twice in one chain, option groups stay out of it.
+  struct ChainStep {
+    std::size_t occurrence = 0;
+    std::optional<Placement> from;  // none for the target
+    Placement to;
+  };
+
+  bool place_by_chain(std::size_t target) {
+    if (occurrences_[target].group) return false;
+    std::size_t budget = kChainBudget;
+    std::vector<ChainStep> steps;
+    if (!extend_chain(target, kChainDepth, budget, steps)) return false;
+    // The Placement list ends as the single ejections would leave it: the moved lessons leave
+    // their positions and come back after the target, in the chain's order.
+    std::vector<std::size_t> positions;
+    for (const ChainStep& step : steps) positions.push_back(position_of_[step.occurrence]);
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    for (std::size_t position : positions) erase_at(position);
+    for (const ChainStep& step : steps) {
+      push(step.to);
+      if (!step.from) continue;
+      mark_tabu(*step.from);
+      ++move_counts_[step.occurrence];
+    }
+    std::erase(unplaced_, target);
+    note_progress();
+    return true;
+  }
+
+  // With `session` out of the model, places it by a chain of at most `depth` sessions; on
+  // success the model and the list hold the chain, else they are as they were.
+  bool extend_chain(std::size_t session, std::size_t depth, std::size_t& budget,
+                    std::vector<ChainStep>& steps) {
+    const std::uint32_t duration = occurrences_[session].duration;
+    const std::size_t own = position_of_[session];
+    std::optional<Placement> from;
+    if (own != kOut) from = placements_[own];
+    std::vector<std::pair<model::TimeSlot, std::size_t>> one_in_the_way;
+    for (const model::TimeSlot& slot : candidates_for(session)) {
+      if (budget == 0) return false;
+      --budget;
+      if (from && slot.day == from->day && slot.period == from->period) continue;
+      if (tabu(session, slot.day, slot.period)) continue;
+      if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
+      auto conflicts = movable_conflicts(session, slot.day, slot.period);
+      if (!conflicts) continue;
+      if (own != kOut) std::erase(*conflicts, own);
+      if (conflicts->empty()) {
+        if (!chain_step(session, from, slot, steps)) continue;
+        if (chain_holds(steps)) return true;
+        undo_chain_step(steps);
+        continue;
+      }
+      if (depth < 2 || conflicts->size() != 1) continue;
+      const std::size_t other = placements_[conflicts->front()].occurrence_index;
+      const bool moved = std::any_of(steps.begin(), steps.end(),
+                                     [&](const ChainStep& step) { return step.occurrence == other; });
+      if (!moved && !occurrences_[other].group) one_in_the_way.emplace_back(slot, other);
+    }
+    for (const auto& [slot, other] : one_in_the_way) {
+      if (budget == 0) return false;
+      const Placement held = placements_[position_of_[other]];
+      take(held);
+      if (chain_step(session, from, slot, steps)) {
+        if (extend_chain(other, depth - 1, budget, steps)) return true;
+        undo_chain_step(steps);
+      }
+      put(held);
+    }
+    return false;
+  }
+
+  // Puts the session (out of the model) at the slot when the feasibility test accepts it there.
+  bool chain_step(std::size_t session, const std::optional<Placement>& from,
+                  model::TimeSlot slot, std::vector<ChainStep>& steps) {
+    const ActivityRef& activity = activity_of(session);
+    const std::uint32_t duration = occurrences_[session].duration;
+    const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
+    const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
+    if (room == kNone && names_rooms) return false;
+    if (!can_place(model_, activity, duration, slot.day, slot.period, room, kNone)) return false;
+    const Placement to{slot.day, slot.period, session, room};
+    put(to);
+    if (from) {
+      replace_at(position_of_[session], to);
+    } else {
+      push(to);
+    }
+    steps.push_back({session, from, to});
+    return true;
+  }
+
+  // Takes the last step back; its session is out of the model again.
+  void undo_chain_step(std::vector<ChainStep>& steps) {
+    const ChainStep step = steps.back();
+    steps.pop_back();
+    take(step.to);
+    if (step.from) {
+      replace_at(position_of_[step.occurrence], *step.from);
+    } else {
+      index_remove(placements_.back());
+      placements_.pop_back();
+    }
+  }
+
+  // The sessions beside the places the chain's lessons left still pass the feasibility test.
+  bool chain_holds(const std::vector<ChainStep>& steps) {
+    std::vector<Placement> removed;
+    for (const ChainStep& step : steps) {
+      if (step.from) removed.push_back(*step.from);
+    }
+    return removed.empty() || removal_ok(removed, {});
   }
 
   // Keeps the timetable with the fewest sessions unplaced, and when the count was last lowered
