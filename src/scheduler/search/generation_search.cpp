@@ -778,6 +778,7 @@ class Search {
     std::optional<Placement> from;
     if (own != kOut) from = placements_[own];
     std::vector<std::pair<model::TimeSlot, std::size_t>> one_in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> group_in_the_way;
     for (const model::TimeSlot& slot : candidates_for(session)) {
       if (budget == 0) return false;
       --budget;
@@ -793,7 +794,12 @@ class Search {
         undo_chain_step(steps);
         continue;
       }
-      if (depth < 2 || conflicts->size() != 1) continue;
+      if (depth < 2) continue;
+      if (is_one_group_block(*conflicts)) {
+        group_in_the_way.emplace_back(slot, *conflicts);
+        continue;
+      }
+      if (conflicts->size() != 1) continue;
       const std::size_t other = placements_[conflicts->front()].occurrence_index;
       const bool moved = std::any_of(steps.begin(), steps.end(),
                                      [&](const ChainStep& step) { return step.occurrence == other; });
@@ -809,6 +815,63 @@ class Search {
       }
       put(held);
     }
+    for (const auto& [slot, positions] : group_in_the_way) {
+      if (budget == 0) return false;
+      std::vector<Placement> held;
+      for (std::size_t position : positions) held.push_back(placements_[position]);
+      for (const Placement& p : held) take(p);
+      if (chain_step(session, from, slot, steps)) {
+        if (move_group_in_chain(held, budget, steps)) return true;
+        undo_chain_step(steps);
+      }
+      for (const Placement& p : held) put(p);
+    }
+    return false;
+  }
+
+  // Whether the positions are every placed partner of one option-group block.
+  bool is_one_group_block(const std::vector<std::size_t>& positions) const {
+    const std::size_t first = placements_[positions.front()].occurrence_index;
+    if (!occurrences_[first].group) return false;
+    bool locked = false;
+    return placed_mates(first, locked) == positions && !locked;
+  }
+
+  // The option group `held` (out of the model) meets whole at a start where every member fits
+  // with nobody in its way; on success the chain holds the group's steps.
+  bool move_group_in_chain(const std::vector<Placement>& held, std::size_t& budget,
+                           std::vector<ChainStep>& steps) {
+    std::vector<model::TimeSlot> slots = non_break_slots(model_);
+    random_.shuffle(slots);
+    const std::size_t before = steps.size();
+    for (const model::TimeSlot& slot : slots) {
+      if (budget == 0) return false;
+      --budget;
+      if (slot.day == held.front().day && slot.period == held.front().period) continue;
+      bool placed = true;
+      for (const Placement& member : held) {
+        const std::size_t session = member.occurrence_index;
+        if (tabu(session, slot.day, slot.period) ||
+            model_.block_mask(slot.day, slot.period, occurrences_[session].duration) == 0) {
+          placed = false;
+          break;
+        }
+        auto conflicts = movable_conflicts(session, slot.day, slot.period);
+        if (conflicts) {
+          std::erase_if(*conflicts, [&](std::size_t position) {
+            return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
+              return p.occurrence_index == placements_[position].occurrence_index;
+            });
+          });
+        }
+        if (!conflicts || !conflicts->empty() || !chain_step(session, member, slot, steps)) {
+          placed = false;
+          break;
+        }
+      }
+      if (placed && chain_holds(steps)) return true;
+      while (steps.size() > before) undo_chain_step(steps);
+    }
     return false;
   }
 
@@ -820,7 +883,8 @@ class Search {
     const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
     const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
     if (room == kNone && names_rooms) return false;
-    if (!can_place(model_, activity, duration, slot.day, slot.period, room, kNone)) return false;
+    const Index group = model_.group_index(occurrences_[session].group);
+    if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) return false;
     const Placement to{slot.day, slot.period, session, room};
     put(to);
     if (from) {
