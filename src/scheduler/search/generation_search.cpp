@@ -1,4 +1,6 @@
 #include "scheduler/search/generation_search.hpp"
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <limits>
@@ -12,7 +14,10 @@
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 namespace vorne::scheduler {
+static unsigned long long g_chains = 0;
 namespace {
 
 constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no tabu: stop looking
@@ -23,8 +28,10 @@ constexpr std::uint64_t kStagnation = 3000;
 constexpr std::size_t kKickSize = 3;
 // An ejection chain moves at most this many sessions (the target and the lessons it displaces
 // one after the other) and looks at this many starts in all before it gives up.
-constexpr std::size_t kChainDepth = 3;
-constexpr std::size_t kChainBudget = 400;
+static std::size_t env_or(const char* name, std::size_t value) { const char* v = std::getenv(name); return v ? std::strtoul(v, nullptr, 10) : value; }
+static const std::size_t kChainDepth = env_or("VORNE_DEPTH", 3);
+static const std::size_t kChainBudget = env_or("VORNE_BUDGET", 400);
+static const std::size_t kChainWidth = env_or("VORNE_WIDTH", 2);
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -752,6 +759,7 @@ class Search {
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
     if (!extend_chain(target, kChainDepth, budget, steps)) return false;
+    ++g_chains;
     // The Placement list ends as the single ejections would leave it: the moved lessons leave
     // their positions and come back after the target, in the chain's order.
     std::vector<std::size_t> positions;
@@ -777,7 +785,8 @@ class Search {
     const std::size_t own = position_of_[session];
     std::optional<Placement> from;
     if (own != kOut) from = placements_[own];
-    std::vector<std::pair<model::TimeSlot, std::size_t>> one_in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> two_in_the_way;
     std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> group_in_the_way;
     for (const model::TimeSlot& slot : candidates_for(session)) {
       if (budget == 0) return false;
@@ -787,7 +796,16 @@ class Search {
       if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
       auto conflicts = movable_conflicts(session, slot.day, slot.period);
       if (!conflicts) continue;
-      if (own != kOut) std::erase(*conflicts, own);
+      // Sessions the chain holds out of the model (this one, those still to be placed) are in
+      // nobody's way.
+      std::erase_if(*conflicts, [&](std::size_t position) {
+        const std::size_t other = placements_[position].occurrence_index;
+        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+          return step.occurrence == other;
+        });
+        return other == session ||
+               (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+      });
       if (conflicts->empty()) {
         if (!chain_step(session, from, slot, steps)) continue;
         if (chain_holds(steps)) return true;
@@ -799,21 +817,44 @@ class Search {
         group_in_the_way.emplace_back(slot, *conflicts);
         continue;
       }
-      if (conflicts->size() != 1) continue;
-      const std::size_t other = placements_[conflicts->front()].occurrence_index;
-      const bool moved = std::any_of(steps.begin(), steps.end(),
-                                     [&](const ChainStep& step) { return step.occurrence == other; });
-      if (!moved && !occurrences_[other].group) one_in_the_way.emplace_back(slot, other);
-    }
-    for (const auto& [slot, other] : one_in_the_way) {
-      if (budget == 0) return false;
-      const Placement held = placements_[position_of_[other]];
-      take(held);
-      if (chain_step(session, from, slot, steps)) {
-        if (extend_chain(other, depth - 1, budget, steps)) return true;
-        undo_chain_step(steps);
+      if (conflicts->size() > kChainWidth) continue;
+      std::vector<std::size_t> others;
+      for (std::size_t position : *conflicts) {
+        const std::size_t other = placements_[position].occurrence_index;
+        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+          return step.occurrence == other;
+        });
+        if (moved || occurrences_[other].group) break;
+        others.push_back(other);
       }
-      put(held);
+      if (others.size() != conflicts->size()) continue;
+      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, std::move(others));
+    }
+    in_the_way.insert(in_the_way.end(), two_in_the_way.begin(), two_in_the_way.end());
+    for (const auto& [slot, others] : in_the_way) {
+      if (budget == 0) return false;
+      std::vector<Placement> held;
+      for (std::size_t other : others) held.push_back(placements_[position_of_[other]]);
+      for (const Placement& p : held) take(p);
+      const std::size_t before = steps.size();
+      const std::size_t held_before = held_.size();
+      held_.insert(held_.end(), others.begin(), others.end());
+      bool placed = false;
+      if (chain_step(session, from, slot, steps)) {
+        placed = true;
+        for (std::size_t other : others) {
+          if (!extend_chain(other, depth - 1, budget, steps)) {
+            placed = false;
+            break;
+          }
+        }
+        if (!placed) {
+          while (steps.size() > before) undo_chain_step(steps);
+        }
+      }
+      held_.resize(held_before);
+      if (placed) return true;
+      for (const Placement& p : held) put(p);
     }
     for (const auto& [slot, positions] : group_in_the_way) {
       if (budget == 0) return false;
@@ -915,7 +956,16 @@ class Search {
     for (const ChainStep& step : steps) {
       if (step.from) removed.push_back(*step.from);
     }
-    return removed.empty() || removal_ok(removed, {});
+    if (removed.empty()) return true;
+    // The sessions still held out of the model are judged once they are placed again.
+    std::vector<std::size_t> waiting;
+    for (std::size_t session : held_) {
+      const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return step.occurrence == session;
+      });
+      if (!moved) waiting.push_back(position_of_[session]);
+    }
+    return removal_ok(removed, waiting);
   }
 
   // Keeps the timetable with the fewest sessions unplaced, and when the count was last lowered
@@ -974,6 +1024,7 @@ class Search {
   std::uint64_t iteration_ = 0;
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
   std::vector<std::uint32_t> move_counts_;  // [occurrence]
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
@@ -1002,6 +1053,7 @@ std::uint64_t displacement_search(const model::Institution& project,
     search.iterate();
   }
   search.finish();
+  if (std::getenv("VORNE_TRACE")) std::fprintf(stderr, "disp: iters=%llu unplaced=%zu chains=%llu\n", (unsigned long long)search.iteration(), unplaced.size(), (unsigned long long)g_chains);
   return search.iteration();
 }
 
