@@ -1,12 +1,11 @@
 #include "scheduler/search/generation_search.hpp"
-#include <cstdio>
-#include <cstdlib>
 
 #include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <utility>
 
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_removal.hpp"
@@ -14,10 +13,7 @@
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 namespace vorne::scheduler {
-static unsigned long long g_chains = 0;
 namespace {
 
 constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no tabu: stop looking
@@ -28,10 +24,10 @@ constexpr std::uint64_t kStagnation = 3000;
 constexpr std::size_t kKickSize = 3;
 // An ejection chain moves at most this many sessions (the target and the lessons it displaces
 // one after the other) and looks at this many starts in all before it gives up.
-static std::size_t env_or(const char* name, std::size_t value) { const char* v = std::getenv(name); return v ? std::strtoul(v, nullptr, 10) : value; }
-static const std::size_t kChainDepth = env_or("VORNE_DEPTH", 3);
-static const std::size_t kChainBudget = env_or("VORNE_BUDGET", 400);
-static const std::size_t kChainWidth = env_or("VORNE_WIDTH", 2);
+constexpr std::size_t kChainDepth = 3;
+constexpr std::size_t kChainBudget = 400;
+// A step of a chain may displace this many lessons, each then placed by a chain of its own.
+constexpr std::size_t kChainWidth = 2;
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -318,30 +314,50 @@ class Search {
 
   std::optional<std::vector<std::size_t>> movable_conflicts(std::size_t target, std::uint64_t day,
                                                             std::uint64_t start) const {
-    const std::uint64_t end = start + occurrences_[target].duration;
     std::vector<std::size_t> conflicts;
-    bool grouped = false;
+    if (day >= model_.days()) return conflicts;
+    const std::uint64_t end = start + occurrences_[target].duration;
     const ActivityRef& activity = activity_of(target);
-    for (std::size_t position : near_on_day(activity, day, {activity.fixed_room})) {
-      const Placement& p = placements_[position];
-      const Occurrence& other = occurrences_[p.occurrence_index];
-      const bool overlaps = p.day == day && p.period < end && start < p.period + other.duration;
-      if (!overlaps || !conflicts_with(target, p)) continue;
-      if (other.lock) return std::nullopt;
-      if (other.group) {
-        // An option group in the way leaves whole, every partner of that block with it; it
-        // meets again later, where its members find a common start.
-        if (occurrences_[target].group) return std::nullopt;
-        grouped = true;
-        bool locked = false;
-        const auto mates = placed_mates(p.occurrence_index, locked);
-        if (locked) return std::nullopt;
-        conflicts.insert(conflicts.end(), mates.begin(), mates.end());
-        continue;
+    bool refused = false;
+    // The sessions each of the target's people and its room hold that day, each list read as it
+    // stands (a session met twice is listed once at the end).
+    const auto visit = [&](const std::vector<std::size_t>& list) {
+      for (std::size_t occurrence : list) {
+        if (refused) return;
+        const std::size_t position = position_of_[occurrence];
+        const Placement& p = placements_[position];
+        const Occurrence& other = occurrences_[occurrence];
+        const bool overlaps = p.period < end && start < p.period + other.duration;
+        if (!overlaps || !conflicts_with(target, p)) continue;
+        if (other.lock) {
+          refused = true;
+          return;
+        }
+        if (other.group) {
+          // An option group in the way leaves whole, every partner of that block with it; it
+          // meets again later, where its members find a common start.
+          bool locked = false;
+          const auto mates = placed_mates(occurrence, locked);
+          if (occurrences_[target].group || locked) {
+            refused = true;
+            return;
+          }
+          conflicts.insert(conflicts.end(), mates.begin(), mates.end());
+          continue;
+        }
+        conflicts.push_back(position);
       }
-      conflicts.push_back(position);
+    };
+    const std::uint64_t days = model_.days();
+    for (Index t : activity.teachers) {
+      if (t != kNone) visit(teacher_day_[t * days + day]);
     }
-    if (grouped) {
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) visit(set_day_[set * days + day]);
+    }
+    if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
+    if (refused) return std::nullopt;
+    if (conflicts.size() > 1) {
       std::sort(conflicts.begin(), conflicts.end());
       conflicts.erase(std::unique(conflicts.begin(), conflicts.end()), conflicts.end());
     }
@@ -742,12 +758,14 @@ class Search {
     note_progress();
   }
 
-  // An ejection chain: the target goes to a start where one movable lesson is in its way, that
-  // lesson to a start where one more is, and so on, until a lesson finds a start that is free.
-  // Nobody is left out, and the chain is judged once made: a lesson whose absence alone breaks a
-  // rule (a hole in its class's day) may still leave when a later lesson of the chain fills its
-  // place, where the single ejection is refused. No session of the chain goes back to a start it
-  // left lately (the tabu marks), none moves twice in one chain, option groups stay out of it.
+  // An ejection chain, tried before the single ejection: the target goes to a start where one
+  // or two movable lessons are in its way, each of them to a start where one or two more are,
+  // and so on, until every lesson displaced finds a start that is free; or the whole option group
+  // in the way meets again at a start free for all its members. Nobody is left out, and the
+  // chain is judged once made: a lesson whose absence alone breaks a rule (a hole in its class's
+  // day) may still leave when a later lesson of the chain fills its place, where the single
+  // ejection is refused. No session of a chain goes back to a start it left lately (the tabu
+  // marks) and none moves twice in one chain; a target of an option group is left to regroup.
   struct ChainStep {
     std::size_t occurrence = 0;
     std::optional<Placement> from;  // none for the target
@@ -759,7 +777,6 @@ class Search {
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
     if (!extend_chain(target, kChainDepth, budget, steps)) return false;
-    ++g_chains;
     // The Placement list ends as the single ejections would leave it: the moved lessons leave
     // their positions and come back after the target, in the chain's order.
     std::vector<std::size_t> positions;
@@ -1053,7 +1070,6 @@ std::uint64_t displacement_search(const model::Institution& project,
     search.iterate();
   }
   search.finish();
-  if (std::getenv("VORNE_TRACE")) std::fprintf(stderr, "disp: iters=%llu unplaced=%zu chains=%llu\n", (unsigned long long)search.iteration(), unplaced.size(), (unsigned long long)g_chains);
   return search.iteration();
 }
 
