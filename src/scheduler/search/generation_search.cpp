@@ -830,6 +830,12 @@ class Search {
         continue;
       }
       if (depth < 2) continue;
+      const bool group_moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return std::any_of(conflicts->begin(), conflicts->end(), [&](std::size_t position) {
+          return placements_[position].occurrence_index == step.occurrence;
+        });
+      });
+      if (group_moved) continue;
       if (is_one_group_block(*conflicts)) {
         group_in_the_way.emplace_back(slot, *conflicts);
         continue;
@@ -865,8 +871,14 @@ class Search {
             break;
           }
         }
-        if (!placed) {
-          while (steps.size() > before) undo_chain_step(steps);
+        // The lessons the chains of the first ones displaced (their frames have returned) go
+        // back to their starts here; the session and the lessons it displaced are this frame's.
+        while (!placed && steps.size() > before) {
+          const ChainStep step = steps.back();
+          undo_chain_step(steps);
+          const bool own = step.occurrence == session ||
+                           std::find(others.begin(), others.end(), step.occurrence) != others.end();
+          if (!own && step.from) put(*step.from);
         }
       }
       held_.resize(held_before);
