@@ -312,10 +312,12 @@ class Search {
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
   }
 
-  std::optional<std::vector<std::size_t>> movable_conflicts(std::size_t target, std::uint64_t day,
-                                                            std::uint64_t start) const {
-    std::vector<std::size_t> conflicts;
-    if (day >= model_.days()) return conflicts;
+  // Fills `conflicts` (cleared first: callers keep one list for all the starts they look at) and
+  // answers false when a locked session, or an option group for a target of one, is in the way.
+  bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
+                         std::vector<std::size_t>& conflicts) const {
+    conflicts.clear();
+    if (day >= model_.days()) return true;
     const std::uint64_t end = start + occurrences_[target].duration;
     const ActivityRef& activity = activity_of(target);
     bool refused = false;
@@ -356,12 +358,12 @@ class Search {
       if (set != kNone) visit(set_day_[set * days + day]);
     }
     if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
-    if (refused) return std::nullopt;
+    if (refused) return false;
     if (conflicts.size() > 1) {
       std::sort(conflicts.begin(), conflicts.end());
       conflicts.erase(std::unique(conflicts.begin(), conflicts.end()), conflicts.end());
     }
-    return conflicts;
+    return true;
   }
 
   // The room of a feasible start once the conflicts are lifted, or none when it is infeasible.
@@ -444,15 +446,15 @@ class Search {
     const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
     const std::uint32_t duration = occurrences_[target].duration;
     std::optional<Candidate> best;
+    std::vector<std::size_t> conflicts;
     for (const model::TimeSlot& slot : slots) {
       if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
-      auto conflicts = movable_conflicts(target, slot.day, slot.period);
-      if (!conflicts) continue;
-      const auto room = feasible_room(target, slot.day, slot.period, *conflicts);
+      if (!movable_conflicts(target, slot.day, slot.period, conflicts)) continue;
+      const auto room = feasible_room(target, slot.day, slot.period, conflicts);
       if (!room) continue;
-      const std::uint64_t cost = cost_of(target, spans, slot.day, slot.period, *conflicts);
+      const std::uint64_t cost = cost_of(target, spans, slot.day, slot.period, conflicts);
       if (!best || cost < best->cost) {
-        best = Candidate{cost, slot.day, slot.period, *room, std::move(*conflicts)};
+        best = Candidate{cost, slot.day, slot.period, *room, conflicts};
         if (cost < kCheapEnough) break;
       }
     }
@@ -804,18 +806,19 @@ class Search {
     if (own != kOut) from = placements_[own];
     std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> in_the_way;
     std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> two_in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> refused_by_day;
     std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> group_in_the_way;
+    std::vector<std::size_t> conflicts;
     for (const model::TimeSlot& slot : candidates_for(session)) {
       if (budget == 0) return false;
       --budget;
       if (from && slot.day == from->day && slot.period == from->period) continue;
       if (tabu(session, slot.day, slot.period)) continue;
       if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
-      auto conflicts = movable_conflicts(session, slot.day, slot.period);
-      if (!conflicts) continue;
+      if (!movable_conflicts(session, slot.day, slot.period, conflicts)) continue;
       // Sessions the chain holds out of the model (this one, those still to be placed) are in
       // nobody's way.
-      std::erase_if(*conflicts, [&](std::size_t position) {
+      std::erase_if(conflicts, [&](std::size_t position) {
         const std::size_t other = placements_[position].occurrence_index;
         const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
           return step.occurrence == other;
@@ -823,26 +826,30 @@ class Search {
         return other == session ||
                (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
       });
-      if (conflicts->empty()) {
-        if (!chain_step(session, from, slot, steps)) continue;
+      if (conflicts.empty()) {
+        if (!chain_step(session, from, slot, steps)) {
+          // Refused by the shape of a day: a lesson of that day may make room (below).
+          if (depth >= 2) refused_by_day.emplace_back(slot, std::vector<std::size_t>{});
+          continue;
+        }
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
         continue;
       }
       if (depth < 2) continue;
       const bool group_moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
-        return std::any_of(conflicts->begin(), conflicts->end(), [&](std::size_t position) {
+        return std::any_of(conflicts.begin(), conflicts.end(), [&](std::size_t position) {
           return placements_[position].occurrence_index == step.occurrence;
         });
       });
       if (group_moved) continue;
-      if (is_one_group_block(*conflicts)) {
-        group_in_the_way.emplace_back(slot, *conflicts);
+      if (is_one_group_block(conflicts)) {
+        group_in_the_way.emplace_back(slot, conflicts);
         continue;
       }
-      if (conflicts->size() > kChainWidth) continue;
+      if (conflicts.size() > kChainWidth) continue;
       std::vector<std::size_t> others;
-      for (std::size_t position : *conflicts) {
+      for (std::size_t position : conflicts) {
         const std::size_t other = placements_[position].occurrence_index;
         const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
           return step.occurrence == other;
@@ -850,11 +857,12 @@ class Search {
         if (moved || occurrences_[other].group) break;
         others.push_back(other);
       }
-      if (others.size() != conflicts->size()) continue;
+      if (others.size() != conflicts.size()) continue;
       (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, std::move(others));
     }
     in_the_way.insert(in_the_way.end(), two_in_the_way.begin(), two_in_the_way.end());
-    for (const auto& [slot, others] : in_the_way) {
+    in_the_way.insert(in_the_way.end(), refused_by_day.begin(), refused_by_day.end());
+    for (auto& [slot, others] : in_the_way) {
       if (budget == 0) return false;
       std::vector<Placement> held;
       for (std::size_t other : others) held.push_back(placements_[position_of_[other]]);
@@ -862,9 +870,18 @@ class Search {
       const std::size_t before = steps.size();
       const std::size_t held_before = held_.size();
       held_.insert(held_.end(), others.begin(), others.end());
-      bool placed = false;
-      if (chain_step(session, from, slot, steps)) {
-        placed = true;
+      bool placed = chain_step(session, from, slot, steps);
+      if (!placed && others.size() < kChainWidth) {
+        // Refused by the shape of a day (a daily limit, a hole, a run too long): one more
+        // lesson of that day, sharing a teacher or a class, may be displaced too.
+        if (auto extra = make_room(session, from, slot, steps, budget)) {
+          held.push_back(*extra);
+          others.push_back(extra->occurrence_index);
+          held_.push_back(extra->occurrence_index);
+          placed = true;
+        }
+      }
+      if (placed) {
         for (std::size_t other : others) {
           if (!extend_chain(other, depth - 1, budget, steps)) {
             placed = false;
@@ -899,6 +916,29 @@ class Search {
     return false;
   }
 
+  // A lesson of the slot's day, sharing a teacher or a class with the session, whose absence
+  // lets the session in: on success it is out of the model and the session placed.
+  std::optional<Placement> make_room(std::size_t session, const std::optional<Placement>& from,
+                                     model::TimeSlot slot, std::vector<ChainStep>& steps,
+                                     std::size_t& budget) {
+    for (std::size_t position : near_on_day(activity_of(session), slot.day)) {
+      if (budget == 0) return std::nullopt;
+      const Placement p = placements_[position];
+      const std::size_t other = p.occurrence_index;
+      if (other == session || occurrences_[other].lock || occurrences_[other].group) continue;
+      if (std::find(held_.begin(), held_.end(), other) != held_.end()) continue;
+      if (std::any_of(steps.begin(), steps.end(),
+                      [&](const ChainStep& step) { return step.occurrence == other; })) {
+        continue;
+      }
+      --budget;
+      take(p);
+      if (chain_step(session, from, slot, steps)) return p;
+      put(p);
+    }
+    return std::nullopt;
+  }
+
   // Whether the positions are every placed partner of one option-group block.
   bool is_one_group_block(const std::vector<std::size_t>& positions) const {
     const std::size_t first = placements_[positions.front()].occurrence_index;
@@ -914,6 +954,7 @@ class Search {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
     const std::size_t before = steps.size();
+    std::vector<std::size_t> conflicts;
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
@@ -926,15 +967,13 @@ class Search {
           placed = false;
           break;
         }
-        auto conflicts = movable_conflicts(session, slot.day, slot.period);
-        if (conflicts) {
-          std::erase_if(*conflicts, [&](std::size_t position) {
-            return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
-              return p.occurrence_index == placements_[position].occurrence_index;
-            });
+        const bool movable = movable_conflicts(session, slot.day, slot.period, conflicts);
+        std::erase_if(conflicts, [&](std::size_t position) {
+          return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
+            return p.occurrence_index == placements_[position].occurrence_index;
           });
-        }
-        if (!conflicts || !conflicts->empty() || !chain_step(session, member, slot, steps)) {
+        });
+        if (!movable || !conflicts.empty() || !chain_step(session, member, slot, steps)) {
           placed = false;
           break;
         }
