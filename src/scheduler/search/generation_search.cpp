@@ -4,7 +4,8 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <utility>
 
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_removal.hpp"
@@ -21,6 +22,12 @@ constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no t
 // the one it tries to place, and goes on from there.
 constexpr std::uint64_t kStagnation = 3000;
 constexpr std::size_t kKickSize = 3;
+// An ejection chain moves at most this many sessions (the target and the lessons it displaces
+// one after the other) and looks at this many starts in all before it gives up.
+constexpr std::size_t kChainDepth = 3;
+constexpr std::size_t kChainBudget = 400;
+// A step of a chain may displace this many lessons, each then placed by a chain of its own.
+constexpr std::size_t kChainWidth = 2;
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -52,7 +59,9 @@ class Search {
         unplaced_(unplaced),
         random_(random),
         best_placements_(placements),
-        best_unplaced_(unplaced) {}
+        best_unplaced_(unplaced) {
+    build_indexes();
+  }
 
   void iterate() {
     const std::size_t target = unplaced_[random_.below(unplaced_.size())];
@@ -61,6 +70,10 @@ class Search {
       for (std::size_t kick = 0; kick < kKickSize; ++kick) eject_related(target);
       last_progress_ = iteration_;
       fewest_since_kick_ = unplaced_.size();
+    }
+    if (place_by_chain(target)) {
+      ++iteration_;
+      return;
     }
     const auto best = cheapest_candidate(target);
     if (best) {
@@ -82,6 +95,146 @@ class Search {
   std::uint64_t iteration() const { return iteration_; }
 
  private:
+  static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
+
+  // The indexes over the Placement list, so that no move scans every placement: where each
+  // session stands in the list, and the sessions each teacher, occupied set and room holds on
+  // each day. Every change of the list goes through push, erase_at and replace_at.
+  void build_indexes() {
+    const std::uint64_t days = std::max<std::uint64_t>(model_.days(), 1);
+    std::size_t people = 0;
+    for (const ActivityRef& a : model_.rules().activities) {
+      for (Index t : a.teachers) {
+        if (t != kNone) people = std::max<std::size_t>(people, std::size_t{t} + 1);
+      }
+      for (Index set : a.occupied_sets) {
+        if (set != kNone) people = std::max<std::size_t>(people, std::size_t{set} + 1);
+      }
+    }
+    people = std::max({people, model_.rules().teacher_ids.size(),
+                       model_.rules().student_set_ids.size()});
+    teacher_day_.assign(people * days, {});
+    set_day_.assign(people * days, {});
+    room_day_.assign((model_.rules().room_ids.size() + 1) * days, {});
+    position_of_.assign(occurrences_.size(), kOut);
+    move_counts_.assign(occurrences_.size(), 0);
+    tabu_.assign(occurrences_.size() * days * std::max<std::uint64_t>(model_.periods(), 1), 0);
+    mates_.assign(occurrences_.size(), {});
+    siblings_.assign(occurrences_.size(), {});
+    std::map<std::pair<std::string, std::uint32_t>, std::vector<std::size_t>> blocks;
+    std::map<std::size_t, std::vector<std::size_t>> activities;
+    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
+      const Occurrence& o = occurrences_[index];
+      if (o.group) blocks[{*o.group, o.block_index}].push_back(index);
+      activities[o.activity_index].push_back(index);
+    }
+    for (const auto& [key, members] : blocks) {
+      for (std::size_t member : members) mates_[member] = members;
+    }
+    for (const auto& [key, members] : activities) {
+      for (std::size_t member : members) siblings_[member] = members;
+    }
+    for (std::size_t position = 0; position < placements_.size(); ++position) {
+      index_add(position);
+    }
+  }
+
+  template <typename Fn>
+  void for_each_list(const Placement& p, Fn&& fn) {
+    if (p.day >= model_.days()) return;
+    const ActivityRef& activity = activity_of(p.occurrence_index);
+    for (Index t : activity.teachers) {
+      if (t != kNone) fn(teacher_day_[t * model_.days() + p.day]);
+    }
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) fn(set_day_[set * model_.days() + p.day]);
+    }
+    if (p.room != kNone) fn(room_day_[p.room * model_.days() + p.day]);
+  }
+  void index_add(std::size_t position) {
+    const Placement& p = placements_[position];
+    position_of_[p.occurrence_index] = position;
+    for_each_list(p, [&](std::vector<std::size_t>& list) {
+      if (std::find(list.begin(), list.end(), p.occurrence_index) == list.end()) {
+        list.push_back(p.occurrence_index);
+      }
+    });
+  }
+  void index_remove(const Placement& p) {
+    position_of_[p.occurrence_index] = kOut;
+    for_each_list(p, [&](std::vector<std::size_t>& list) { std::erase(list, p.occurrence_index); });
+  }
+  void push(const Placement& p) {
+    placements_.push_back(p);
+    index_add(placements_.size() - 1);
+  }
+  void erase_at(std::size_t position) {
+    index_remove(placements_[position]);
+    placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t later = position; later < placements_.size(); ++later) {
+      position_of_[placements_[later].occurrence_index] = later;
+    }
+  }
+  void replace_at(std::size_t position, const Placement& p) {
+    index_remove(placements_[position]);
+    placements_[position] = p;
+    index_add(position);
+  }
+
+  // The positions, ascending, of the placements on `day` that share a teacher or an occupied set
+  // with the activity, or stand in one of `rooms`.
+  std::vector<std::size_t> near_on_day(const ActivityRef& activity, std::uint64_t day,
+                                       const std::vector<Index>& rooms = {}) const {
+    std::vector<std::size_t> positions;
+    if (day >= model_.days()) return positions;
+    const auto gather = [&](const std::vector<std::size_t>& list) {
+      for (std::size_t occurrence : list) positions.push_back(position_of_[occurrence]);
+    };
+    for (Index t : activity.teachers) {
+      if (t != kNone) gather(teacher_day_[t * model_.days() + day]);
+    }
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) gather(set_day_[set * model_.days() + day]);
+    }
+    for (Index room : rooms) {
+      if (room != kNone) gather(room_day_[room * model_.days() + day]);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+  }
+
+  // The placed partners of the session's option-group block, ascending; a locked one makes it
+  // none with `locked` set.
+  std::vector<std::size_t> placed_mates(std::size_t occurrence, bool& locked) const {
+    std::vector<std::size_t> positions;
+    locked = false;
+    for (std::size_t mate : mates_[occurrence]) {
+      if (position_of_[mate] == kOut) continue;
+      if (occurrences_[mate].lock) locked = true;
+      positions.push_back(position_of_[mate]);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+  }
+
+  // removal_keeps_rules over the placements the removed sessions leave beside them only.
+  bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
+    std::vector<std::size_t> positions;
+    for (const Placement& r : removed) {
+      const auto near = near_on_day(activity_of(r.occurrence_index), r.day);
+      positions.insert(positions.end(), near.begin(), near.end());
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<Placement> kept;
+    for (std::size_t position : positions) {
+      if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
+      kept.push_back(placements_[position]);
+    }
+    return removal_keeps_rules(model_, occurrences_, kept, removed);
+  }
+
   const ActivityRef& activity_of(std::size_t occurrence) const {
     return model_.activity(occurrences_[occurrence].activity_index);
   }
@@ -94,16 +247,28 @@ class Search {
     unplace_occurrence(model_, activity_of(p.occurrence_index),
                        occurrences_[p.occurrence_index].duration, p.day, p.period, p.room);
   }
+  std::size_t tabu_cell(std::size_t occurrence, std::uint64_t day, std::uint64_t period) const {
+    return (occurrence * model_.days() + day) * model_.periods() + period;
+  }
+  bool tabu(std::size_t occurrence, std::uint64_t day, std::uint64_t period) const {
+    if (day >= model_.days() || period >= model_.periods()) return false;
+    return tabu_[tabu_cell(occurrence, day, period)] > iteration_ + 1;
+  }
   void mark_tabu(const Placement& p) {
-    tabu_[{p.occurrence_index, p.day, p.period}] = iteration_ + 9 + random_.below(8);
+    const std::uint64_t until = iteration_ + 9 + random_.below(8);
+    if (p.day < model_.days() && p.period < model_.periods()) {
+      tabu_[tabu_cell(p.occurrence_index, p.day, p.period)] = until;
+    }
   }
 
   std::vector<model::TimeSlot> candidates_for(std::size_t target) {
     const Occurrence& occurrence = occurrences_[target];
     const model::Activity& activity = project_.activities[occurrence.activity_index];
     std::vector<model::TimeSlot> slots;
-    if (auto partner = group_partner_start(occurrences_, placements_, target)) {
-      slots = {*partner};
+    bool locked = false;
+    if (const auto partners = placed_mates(target, locked); !partners.empty()) {
+      const Placement& partner = placements_[partners.front()];
+      slots = {model::TimeSlot{partner.day, partner.period}};
     } else if (any_relation(activity, [](model::BlockRelation r) {
                  return r == model::BlockRelation::AdjacentSameDay;
                })) {
@@ -125,10 +290,11 @@ class Search {
                       [](model::BlockRelation r) { return r != model::BlockRelation::Free; })) {
       return days;
     }
-    for (const Placement& placement : placements_) {
-      const Occurrence& other = occurrences_[placement.occurrence_index];
-      if (other.activity_index == occurrence.activity_index &&
-          other.block_index != occurrence.block_index && placement.day < days.size()) {
+    for (std::size_t sibling : siblings_[target]) {
+      if (position_of_[sibling] == kOut) continue;
+      const Placement& placement = placements_[position_of_[sibling]];
+      if (occurrences_[sibling].block_index != occurrence.block_index &&
+          placement.day < days.size()) {
         days[placement.day] = true;
       }
     }
@@ -146,37 +312,58 @@ class Search {
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
   }
 
-  std::optional<std::vector<std::size_t>> movable_conflicts(std::size_t target, std::uint64_t day,
-                                                            std::uint64_t start) const {
+  // Fills `conflicts` (cleared first: callers keep one list for all the starts they look at) and
+  // answers false when a locked session, or an option group for a target of one, is in the way.
+  bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
+                         std::vector<std::size_t>& conflicts) const {
+    conflicts.clear();
+    if (day >= model_.days()) return true;
     const std::uint64_t end = start + occurrences_[target].duration;
-    std::vector<std::size_t> conflicts;
-    bool grouped = false;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
-      const Placement& p = placements_[position];
-      const Occurrence& other = occurrences_[p.occurrence_index];
-      const bool overlaps = p.day == day && p.period < end && start < p.period + other.duration;
-      if (!overlaps || !conflicts_with(target, p)) continue;
-      if (other.lock) return std::nullopt;
-      if (other.group) {
-        // An option group in the way leaves whole, every partner of that block with it; it
-        // meets again later, where its members find a common start.
-        if (occurrences_[target].group) return std::nullopt;
-        grouped = true;
-        for (std::size_t q = 0; q < placements_.size(); ++q) {
-          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
-          if (mate.group != other.group || mate.block_index != other.block_index) continue;
-          if (mate.lock) return std::nullopt;
-          conflicts.push_back(q);
+    const ActivityRef& activity = activity_of(target);
+    bool refused = false;
+    // The sessions each of the target's people and its room hold that day, each list read as it
+    // stands (a session met twice is listed once at the end).
+    const auto visit = [&](const std::vector<std::size_t>& list) {
+      for (std::size_t occurrence : list) {
+        if (refused) return;
+        const std::size_t position = position_of_[occurrence];
+        const Placement& p = placements_[position];
+        const Occurrence& other = occurrences_[occurrence];
+        const bool overlaps = p.period < end && start < p.period + other.duration;
+        if (!overlaps || !conflicts_with(target, p)) continue;
+        if (other.lock) {
+          refused = true;
+          return;
         }
-        continue;
+        if (other.group) {
+          // An option group in the way leaves whole, every partner of that block with it; it
+          // meets again later, where its members find a common start.
+          bool locked = false;
+          const auto mates = placed_mates(occurrence, locked);
+          if (occurrences_[target].group || locked) {
+            refused = true;
+            return;
+          }
+          conflicts.insert(conflicts.end(), mates.begin(), mates.end());
+          continue;
+        }
+        conflicts.push_back(position);
       }
-      conflicts.push_back(position);
+    };
+    const std::uint64_t days = model_.days();
+    for (Index t : activity.teachers) {
+      if (t != kNone) visit(teacher_day_[t * days + day]);
     }
-    if (grouped) {
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) visit(set_day_[set * days + day]);
+    }
+    if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
+    if (refused) return false;
+    if (conflicts.size() > 1) {
       std::sort(conflicts.begin(), conflicts.end());
       conflicts.erase(std::unique(conflicts.begin(), conflicts.end()), conflicts.end());
     }
-    return conflicts;
+    return true;
   }
 
   // The room of a feasible start once the conflicts are lifted, or none when it is infeasible.
@@ -198,7 +385,8 @@ class Search {
     if (!feasible) {
       // Refused by the shape of a day (a daily limit, a run too long, a hole): one more session
       // of that day, sharing a teacher or a class, may be displaced too.
-      for (std::size_t position = 0; position < placements_.size() && !feasible; ++position) {
+      for (std::size_t position : near_on_day(activity, day, activity.preferred_rooms)) {
+        if (feasible) break;
         const Placement& p = placements_[position];
         const Occurrence& other = occurrences_[p.occurrence_index];
         if (p.day != day || other.lock || other.group) continue;
@@ -231,7 +419,7 @@ class Search {
       // the very periods they leave, so their absence alone would refuse most exchanges.
       const Placement placed{day, start, target, room};
       put(placed);
-      feasible = removal_keeps_rules(model_, occurrences_, placements_, lifted, conflicts);
+      feasible = removal_ok(lifted, conflicts);
       take(placed);
     }
     for (std::size_t position : conflicts) put(placements_[position]);
@@ -247,11 +435,9 @@ class Search {
     for (std::size_t position : conflicts) {
       // A session of an option group weighs twice: its whole group leaves with it.
       if (occurrences_[placements_[position].occurrence_index].group) cost += 100;
-      const auto count = move_counts_.find(placements_[position].occurrence_index);
-      if (count != move_counts_.end()) cost += 10ULL * count->second;
+      cost += 10ULL * move_counts_[placements_[position].occurrence_index];
     }
-    const auto mark = tabu_.find({target, day, start});
-    if (mark != tabu_.end() && mark->second > iteration_ + 1) cost += 1000;
+    if (tabu(target, day, start)) cost += 1000;
     return cost;
   }
 
@@ -260,15 +446,15 @@ class Search {
     const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
     const std::uint32_t duration = occurrences_[target].duration;
     std::optional<Candidate> best;
+    std::vector<std::size_t> conflicts;
     for (const model::TimeSlot& slot : slots) {
       if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
-      auto conflicts = movable_conflicts(target, slot.day, slot.period);
-      if (!conflicts) continue;
-      const auto room = feasible_room(target, slot.day, slot.period, *conflicts);
+      if (!movable_conflicts(target, slot.day, slot.period, conflicts)) continue;
+      const auto room = feasible_room(target, slot.day, slot.period, conflicts);
       if (!room) continue;
-      const std::uint64_t cost = cost_of(target, spans, slot.day, slot.period, *conflicts);
+      const std::uint64_t cost = cost_of(target, spans, slot.day, slot.period, conflicts);
       if (!best || cost < best->cost) {
-        best = Candidate{cost, slot.day, slot.period, *room, std::move(*conflicts)};
+        best = Candidate{cost, slot.day, slot.period, *room, conflicts};
         if (cost < kCheapEnough) break;
       }
     }
@@ -279,7 +465,7 @@ class Search {
     for (auto position = candidate.conflicts.rbegin(); position != candidate.conflicts.rend();
          ++position) {
       const Placement displaced = placements_[*position];
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+      erase_at(*position);
       take(displaced);
       mark_tabu(displaced);
       ++move_counts_[displaced.occurrence_index];
@@ -287,7 +473,7 @@ class Search {
     }
     const Placement placed{candidate.day, candidate.period, target, candidate.room};
     put(placed);
-    placements_.push_back(placed);
+    push(placed);
     std::erase(unplaced_, target);
     note_progress();
   }
@@ -302,14 +488,9 @@ class Search {
   bool regroup(std::size_t target) {
     const Occurrence& occurrence = occurrences_[target];
     if (!occurrence.group) return false;
-    std::vector<std::size_t> partners;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
-      const Occurrence& other = occurrences_[placements_[position].occurrence_index];
-      if (other.group == occurrence.group && other.block_index == occurrence.block_index) {
-        if (other.lock) return false;
-        partners.push_back(position);
-      }
-    }
+    bool locked = false;
+    const std::vector<std::size_t> partners = placed_mates(target, locked);
+    if (locked) return false;
     if (partners.empty()) return false;
     std::vector<Placement> left;
     for (std::size_t position : partners) {
@@ -320,12 +501,12 @@ class Search {
       apply_group_move(target, partners, *move);
       return true;
     }
-    if (!removal_keeps_rules(model_, occurrences_, placements_, left, partners)) {
+    if (!removal_ok(left, partners)) {
       for (const Placement& p : left) put(p);
       return false;
     }
     for (auto position = partners.rbegin(); position != partners.rend(); ++position) {
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(*position));
+      erase_at(*position);
     }
     for (const Placement& p : left) {
       mark_tabu(p);
@@ -367,7 +548,15 @@ class Search {
     for (const Placement& p : left) members.push_back(p.occurrence_index);
     members.push_back(target);
     GroupMove move;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    std::vector<std::size_t> near;
+    for (std::size_t member : members) {
+      const ActivityRef& activity = activity_of(member);
+      const auto positions = near_on_day(activity, slot.day, {activity.fixed_room});
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (std::size_t position : near) {
       if (std::find(partners.begin(), partners.end(), position) != partners.end()) continue;
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
@@ -380,12 +569,10 @@ class Search {
       if (other.lock) return std::nullopt;
       if (other.group) {
         // Another option group in the way leaves with all its partners; it meets again later.
-        for (std::size_t q = 0; q < placements_.size(); ++q) {
-          const Occurrence& mate = occurrences_[placements_[q].occurrence_index];
-          if (mate.group != other.group || mate.block_index != other.block_index) continue;
-          if (mate.lock) return std::nullopt;
-          move.conflicts.push_back(q);
-        }
+        bool locked = false;
+        const auto mates = placed_mates(p.occurrence_index, locked);
+        if (locked) return std::nullopt;
+        move.conflicts.insert(move.conflicts.end(), mates.begin(), mates.end());
         continue;
       }
       move.conflicts.push_back(position);
@@ -425,7 +612,7 @@ class Search {
       }
       std::vector<std::size_t> skipped = partners;
       skipped.insert(skipped.end(), move.conflicts.begin(), move.conflicts.end());
-      feasible = removal_keeps_rules(model_, occurrences_, placements_, removed, skipped);
+      feasible = removal_ok(removed, skipped);
       if (!feasible) {
         move.filler = fill_left_start(left, removed, skipped);
         feasible = move.filler.has_value();
@@ -444,8 +631,7 @@ class Search {
     if (move.filler && !move.filler->second) ++unplaced;
     move.cost = 100 * unplaced + random_.below(10);
     for (const Placement& p : move.members) {
-      const auto mark = tabu_.find({p.occurrence_index, p.day, p.period});
-      if (mark != tabu_.end() && mark->second > iteration_ + 1) move.cost += 1000;
+      if (tabu(p.occurrence_index, p.day, p.period)) move.cost += 1000;
     }
     return move;
   }
@@ -478,7 +664,14 @@ class Search {
       std::vector<std::size_t> skipped) {
     const Placement& vacated = left.front();
     std::vector<std::size_t> related;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    std::vector<std::size_t> near;
+    for (const Placement& partner : left) {
+      const auto positions = near_on_day(activity_of(partner.occurrence_index), vacated.day);
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (std::size_t position : near) {
       const Placement& p = placements_[position];
       if (p.day != vacated.day) continue;
       if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
@@ -497,7 +690,7 @@ class Search {
         put(*moved);
         removed.push_back(p);
         skipped.push_back(position);
-        if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+        if (removal_ok(removed, skipped)) {
           return std::pair{position, moved};
         }
         removed.pop_back();
@@ -511,7 +704,7 @@ class Search {
       take(p);
       removed.push_back(p);
       skipped.push_back(position);
-      if (removal_keeps_rules(model_, occurrences_, placements_, removed, skipped)) {
+      if (removal_ok(removed, skipped)) {
         return std::pair{position, std::optional<Placement>{}};
       }
       removed.pop_back();
@@ -525,7 +718,7 @@ class Search {
                         const GroupMove& move) {
     for (std::size_t index = 0; index < partners.size(); ++index) {
       mark_tabu(placements_[partners[index]]);
-      placements_[partners[index]] = move.members[index];
+      replace_at(partners[index], move.members[index]);
       put(move.members[index]);
     }
     std::vector<std::size_t> leaving;
@@ -534,7 +727,7 @@ class Search {
       if (moved) {
         take(placements_[position]);
         mark_tabu(placements_[position]);
-        placements_[position] = *moved;
+        replace_at(position, *moved);
         put(*moved);
       } else {
         leaving.push_back(position);
@@ -549,22 +742,298 @@ class Search {
       take(placements_[position]);
       mark_tabu(placements_[position]);
       ++move_counts_[placements_[position].occurrence_index];
-      placements_[position] = *move.refilled[index];
+      replace_at(position, *move.refilled[index]);
       put(placements_[position]);
     }
     std::sort(leaving.begin(), leaving.end(), std::greater<>());
     for (std::size_t position : leaving) {
       const Placement displaced = placements_[position];
-      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(position));
+      erase_at(position);
       take(displaced);
       mark_tabu(displaced);
       ++move_counts_[displaced.occurrence_index];
       unplaced_.push_back(displaced.occurrence_index);
     }
     put(move.members.back());
-    placements_.push_back(move.members.back());
+    push(move.members.back());
     std::erase(unplaced_, target);
     note_progress();
+  }
+
+  // An ejection chain, tried before the single ejection: the target goes to a start where one
+  // or two movable lessons are in its way, each of them to a start where one or two more are,
+  // and so on, until every lesson displaced finds a start that is free; or the whole option group
+  // in the way meets again at a start free for all its members. Nobody is left out, and the
+  // chain is judged once made: a lesson whose absence alone breaks a rule (a hole in its class's
+  // day) may still leave when a later lesson of the chain fills its place, where the single
+  // ejection is refused. No session of a chain goes back to a start it left lately (the tabu
+  // marks) and none moves twice in one chain; a target of an option group is left to regroup.
+  struct ChainStep {
+    std::size_t occurrence = 0;
+    std::optional<Placement> from;  // none for the target
+    Placement to;
+  };
+
+  bool place_by_chain(std::size_t target) {
+    if (occurrences_[target].group) return false;
+    std::size_t budget = kChainBudget;
+    std::vector<ChainStep> steps;
+    if (!extend_chain(target, kChainDepth, budget, steps)) return false;
+    // The Placement list ends as the single ejections would leave it: the moved lessons leave
+    // their positions and come back after the target, in the chain's order.
+    std::vector<std::size_t> positions;
+    for (const ChainStep& step : steps) positions.push_back(position_of_[step.occurrence]);
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    for (std::size_t position : positions) erase_at(position);
+    for (const ChainStep& step : steps) {
+      push(step.to);
+      if (!step.from) continue;
+      mark_tabu(*step.from);
+      ++move_counts_[step.occurrence];
+    }
+    std::erase(unplaced_, target);
+    note_progress();
+    return true;
+  }
+
+  // With `session` out of the model, places it by a chain of at most `depth` sessions; on
+  // success the model and the list hold the chain, else they are as they were.
+  bool extend_chain(std::size_t session, std::size_t depth, std::size_t& budget,
+                    std::vector<ChainStep>& steps) {
+    const std::uint32_t duration = occurrences_[session].duration;
+    const std::size_t own = position_of_[session];
+    std::optional<Placement> from;
+    if (own != kOut) from = placements_[own];
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> two_in_the_way;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> refused_by_day;
+    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> group_in_the_way;
+    std::vector<std::size_t> conflicts;
+    for (const model::TimeSlot& slot : candidates_for(session)) {
+      if (budget == 0) return false;
+      --budget;
+      if (from && slot.day == from->day && slot.period == from->period) continue;
+      if (tabu(session, slot.day, slot.period)) continue;
+      if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
+      if (!movable_conflicts(session, slot.day, slot.period, conflicts)) continue;
+      // Sessions the chain holds out of the model (this one, those still to be placed) are in
+      // nobody's way.
+      std::erase_if(conflicts, [&](std::size_t position) {
+        const std::size_t other = placements_[position].occurrence_index;
+        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+          return step.occurrence == other;
+        });
+        return other == session ||
+               (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+      });
+      if (conflicts.empty()) {
+        if (!chain_step(session, from, slot, steps)) {
+          // Refused by the shape of a day: a lesson of that day may make room (below).
+          if (depth >= 2) refused_by_day.emplace_back(slot, std::vector<std::size_t>{});
+          continue;
+        }
+        if (chain_holds(steps)) return true;
+        undo_chain_step(steps);
+        continue;
+      }
+      if (depth < 2) continue;
+      const bool group_moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return std::any_of(conflicts.begin(), conflicts.end(), [&](std::size_t position) {
+          return placements_[position].occurrence_index == step.occurrence;
+        });
+      });
+      if (group_moved) continue;
+      if (is_one_group_block(conflicts)) {
+        group_in_the_way.emplace_back(slot, conflicts);
+        continue;
+      }
+      if (conflicts.size() > kChainWidth) continue;
+      std::vector<std::size_t> others;
+      for (std::size_t position : conflicts) {
+        const std::size_t other = placements_[position].occurrence_index;
+        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+          return step.occurrence == other;
+        });
+        if (moved || occurrences_[other].group) break;
+        others.push_back(other);
+      }
+      if (others.size() != conflicts.size()) continue;
+      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, std::move(others));
+    }
+    in_the_way.insert(in_the_way.end(), two_in_the_way.begin(), two_in_the_way.end());
+    in_the_way.insert(in_the_way.end(), refused_by_day.begin(), refused_by_day.end());
+    for (auto& [slot, others] : in_the_way) {
+      if (budget == 0) return false;
+      std::vector<Placement> held;
+      for (std::size_t other : others) held.push_back(placements_[position_of_[other]]);
+      for (const Placement& p : held) take(p);
+      const std::size_t before = steps.size();
+      const std::size_t held_before = held_.size();
+      held_.insert(held_.end(), others.begin(), others.end());
+      bool placed = chain_step(session, from, slot, steps);
+      if (!placed && others.size() < kChainWidth) {
+        // Refused by the shape of a day (a daily limit, a hole, a run too long): one more
+        // lesson of that day, sharing a teacher or a class, may be displaced too.
+        if (auto extra = make_room(session, from, slot, steps, budget)) {
+          held.push_back(*extra);
+          others.push_back(extra->occurrence_index);
+          held_.push_back(extra->occurrence_index);
+          placed = true;
+        }
+      }
+      if (placed) {
+        for (std::size_t other : others) {
+          if (!extend_chain(other, depth - 1, budget, steps)) {
+            placed = false;
+            break;
+          }
+        }
+        // The lessons the chains of the first ones displaced (their frames have returned) go
+        // back to their starts here; the session and the lessons it displaced are this frame's.
+        while (!placed && steps.size() > before) {
+          const ChainStep step = steps.back();
+          undo_chain_step(steps);
+          const bool own = step.occurrence == session ||
+                           std::find(others.begin(), others.end(), step.occurrence) != others.end();
+          if (!own && step.from) put(*step.from);
+        }
+      }
+      held_.resize(held_before);
+      if (placed) return true;
+      for (const Placement& p : held) put(p);
+    }
+    for (const auto& [slot, positions] : group_in_the_way) {
+      if (budget == 0) return false;
+      std::vector<Placement> held;
+      for (std::size_t position : positions) held.push_back(placements_[position]);
+      for (const Placement& p : held) take(p);
+      if (chain_step(session, from, slot, steps)) {
+        if (move_group_in_chain(held, budget, steps)) return true;
+        undo_chain_step(steps);
+      }
+      for (const Placement& p : held) put(p);
+    }
+    return false;
+  }
+
+  // A lesson of the slot's day, sharing a teacher or a class with the session, whose absence
+  // lets the session in: on success it is out of the model and the session placed.
+  std::optional<Placement> make_room(std::size_t session, const std::optional<Placement>& from,
+                                     model::TimeSlot slot, std::vector<ChainStep>& steps,
+                                     std::size_t& budget) {
+    for (std::size_t position : near_on_day(activity_of(session), slot.day)) {
+      if (budget == 0) return std::nullopt;
+      const Placement p = placements_[position];
+      const std::size_t other = p.occurrence_index;
+      if (other == session || occurrences_[other].lock || occurrences_[other].group) continue;
+      if (std::find(held_.begin(), held_.end(), other) != held_.end()) continue;
+      if (std::any_of(steps.begin(), steps.end(),
+                      [&](const ChainStep& step) { return step.occurrence == other; })) {
+        continue;
+      }
+      --budget;
+      take(p);
+      if (chain_step(session, from, slot, steps)) return p;
+      put(p);
+    }
+    return std::nullopt;
+  }
+
+  // Whether the positions are every placed partner of one option-group block.
+  bool is_one_group_block(const std::vector<std::size_t>& positions) const {
+    const std::size_t first = placements_[positions.front()].occurrence_index;
+    if (!occurrences_[first].group) return false;
+    bool locked = false;
+    return placed_mates(first, locked) == positions && !locked;
+  }
+
+  // The option group `held` (out of the model) meets whole at a start where every member fits
+  // with nobody in its way; on success the chain holds the group's steps.
+  bool move_group_in_chain(const std::vector<Placement>& held, std::size_t& budget,
+                           std::vector<ChainStep>& steps) {
+    std::vector<model::TimeSlot> slots = non_break_slots(model_);
+    random_.shuffle(slots);
+    const std::size_t before = steps.size();
+    std::vector<std::size_t> conflicts;
+    for (const model::TimeSlot& slot : slots) {
+      if (budget == 0) return false;
+      --budget;
+      if (slot.day == held.front().day && slot.period == held.front().period) continue;
+      bool placed = true;
+      for (const Placement& member : held) {
+        const std::size_t session = member.occurrence_index;
+        if (tabu(session, slot.day, slot.period) ||
+            model_.block_mask(slot.day, slot.period, occurrences_[session].duration) == 0) {
+          placed = false;
+          break;
+        }
+        const bool movable = movable_conflicts(session, slot.day, slot.period, conflicts);
+        std::erase_if(conflicts, [&](std::size_t position) {
+          return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
+            return p.occurrence_index == placements_[position].occurrence_index;
+          });
+        });
+        if (!movable || !conflicts.empty() || !chain_step(session, member, slot, steps)) {
+          placed = false;
+          break;
+        }
+      }
+      if (placed && chain_holds(steps)) return true;
+      while (steps.size() > before) undo_chain_step(steps);
+    }
+    return false;
+  }
+
+  // Puts the session (out of the model) at the slot when the feasibility test accepts it there.
+  bool chain_step(std::size_t session, const std::optional<Placement>& from,
+                  model::TimeSlot slot, std::vector<ChainStep>& steps) {
+    const ActivityRef& activity = activity_of(session);
+    const std::uint32_t duration = occurrences_[session].duration;
+    const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
+    const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
+    if (room == kNone && names_rooms) return false;
+    const Index group = model_.group_index(occurrences_[session].group);
+    if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) return false;
+    const Placement to{slot.day, slot.period, session, room};
+    put(to);
+    if (from) {
+      replace_at(position_of_[session], to);
+    } else {
+      push(to);
+    }
+    steps.push_back({session, from, to});
+    return true;
+  }
+
+  // Takes the last step back; its session is out of the model again.
+  void undo_chain_step(std::vector<ChainStep>& steps) {
+    const ChainStep step = steps.back();
+    steps.pop_back();
+    take(step.to);
+    if (step.from) {
+      replace_at(position_of_[step.occurrence], *step.from);
+    } else {
+      index_remove(placements_.back());
+      placements_.pop_back();
+    }
+  }
+
+  // The sessions beside the places the chain's lessons left still pass the feasibility test.
+  bool chain_holds(const std::vector<ChainStep>& steps) {
+    std::vector<Placement> removed;
+    for (const ChainStep& step : steps) {
+      if (step.from) removed.push_back(*step.from);
+    }
+    if (removed.empty()) return true;
+    // The sessions still held out of the model are judged once they are placed again.
+    std::vector<std::size_t> waiting;
+    for (std::size_t session : held_) {
+      const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return step.occurrence == session;
+      });
+      if (!moved) waiting.push_back(position_of_[session]);
+    }
+    return removal_ok(removed, waiting);
   }
 
   // Keeps the timetable with the fewest sessions unplaced, and when the count was last lowered
@@ -583,8 +1052,14 @@ class Search {
   // With no feasible start, a movable session sharing a teacher or a set makes room for later.
   void eject_related(std::size_t target) {
     const ActivityRef& activity = activity_of(target);
+    std::vector<std::size_t> near;
+    for (std::uint64_t day = 0; day < model_.days(); ++day) {
+      const auto positions = near_on_day(activity, day);
+      near.insert(near.end(), positions.begin(), positions.end());
+    }
+    std::sort(near.begin(), near.end());
     std::vector<std::size_t> related;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
+    for (std::size_t position : near) {
       const Placement& p = placements_[position];
       const Occurrence& other = occurrences_[p.occurrence_index];
       if (other.lock || other.group) continue;
@@ -599,11 +1074,11 @@ class Search {
     const Placement ejected = placements_[related[pick]];
     take(ejected);
     // Unless its absence would break a rule for the sessions beside it.
-    if (!removal_keeps_rules(model_, occurrences_, placements_, {ejected}, {related[pick]})) {
+    if (!removal_ok({ejected}, {related[pick]})) {
       put(ejected);
       return;
     }
-    placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(related[pick]));
+    erase_at(related[pick]);
     mark_tabu(ejected);
     unplaced_.push_back(ejected.occurrence_index);
   }
@@ -617,8 +1092,13 @@ class Search {
   std::uint64_t iteration_ = 0;
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
-  std::map<std::tuple<std::size_t, std::uint64_t, std::uint64_t>, std::uint64_t> tabu_;
-  std::map<std::size_t, std::uint32_t> move_counts_;
+  std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
+  std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
+  std::vector<std::uint32_t> move_counts_;  // [occurrence]
+  std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
+  std::vector<std::vector<std::size_t>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
+  std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions
   std::vector<Placement> best_placements_;
   std::vector<std::size_t> best_unplaced_;
 };

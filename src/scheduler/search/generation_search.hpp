@@ -9,7 +9,9 @@
 // of an option group that cannot join its placed partners moves the whole group elsewhere, and a
 // lesson may displace a whole option group (every partner of that block, none locked, each
 // counted as a displaced session), which then meets again later at a start where all its
-// members fit.
+// members fit. Before the single ejection, an iteration looks for an ejection chain that places
+// its target and leaves nobody out (lessons displaced one or two at a time, each placed again
+// further down the chain, or an option group in the way meeting again whole).
 
 #include <chrono>
 #include <cstddef>

@@ -377,5 +377,86 @@ TEST(DisplacementSearch, ASessionDisplacedByAMovingGroupTakesTheStartItLeaves) {
                                                       {0, 2, 4, kNone}}));
 }
 
+std::vector<Placement> by_session(std::vector<Placement> placements) {
+  std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+    return a.occurrence_index < b.occurrence_index;
+  });
+  return placements;
+}
+
+TEST(DisplacementSearch, AChainOfTwoEjectionsPlacesWhatNoSingleEjectionMay) {
+  // Class ca (no hole allowed) has W, A, X on day 0 and B on day 1. U, of class cu and A's
+  // teacher T, can only start at (0, 1), where A is; A alone may not leave (ca's day would keep
+  // a hole), and T can only go to (1, 0), where B is. In one iteration the chain moves A to
+  // (1, 0) and B to (0, 1), which closes ca's day again. A locked B stops the chain: nothing
+  // moves.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    const auto b_block = locked ? block(1, model::BlockRelation::Free, model::TimeSlot{1, 0})
+                                : block(1);
+    RunState state(SchoolBuilder()
+                       .grid(2, 3)
+                       .activity(lesson("W", {"TW"}, {"ca"}))
+                       .activity(lesson("A", {"T"}, {"ca"}))
+                       .activity(lesson("X", {"TX"}, {"ca"}))
+                       .activity(lesson("B", {"T2"}, {"ca"}, {b_block}))
+                       .activity(lesson("U", {"T"}, {"cu"}))
+                       .rule(model::MaxHolesPerDayStudentSet{"ca", 0})
+                       .rule(model::StudentSetNotAvailable{"cu", {{0, 0}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}})
+                       .rule(model::TeacherNotAvailable{"T", {{0, 0}, {0, 2}, {1, 1}, {1, 2}}})
+                       .rule(model::TeacherNotAvailable{"T2", {{1, 1}, {1, 2}}})
+                       .build());
+    state.place(0, 0, 0).place(1, 0, 1).place(2, 0, 2).place(3, 1, 0);
+    state.unplaced = {4};
+    const auto before = state.placements;
+    state.search(1);
+    if (locked) {
+      EXPECT_EQ(state.placements, before);
+      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{4}));
+      continue;
+    }
+    EXPECT_TRUE(state.unplaced.empty());
+    EXPECT_EQ(by_session(state.placements), (std::vector<Placement>{{0, 0, 0, kNone},
+                                                                    {1, 0, 1, kNone},
+                                                                    {0, 2, 2, kNone},
+                                                                    {0, 1, 3, kNone},
+                                                                    {0, 1, 4, kNone}}));
+    EXPECT_EQ(set_busy(state.model, "ca", 0), periods_mask({0, 1, 2}));
+    EXPECT_EQ(teacher_busy(state.model, "T", 1), periods_mask({0}));
+  }
+}
+
+TEST(DisplacementSearch, AWholeOptionGroupEjectedByALessonMeetsAgainInTheSameMove) {
+  // U, of class ga, can only start at 0, where the option group (esp for ge, ar for ga) meets.
+  // In one iteration the whole group leaves and meets again at 2, the one start where both
+  // partners fit (esp's teacher is away at 1); with a locked partner the group stays and U stays
+  // out.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    auto esp = option("esp", "TE", "ge");
+    if (locked) esp.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 0})};
+    RunState state(SchoolBuilder()
+                       .grid(1, 3)
+                       .activity(esp)
+                       .activity(option("ar", "TA", "ga"))
+                       .activity(lesson("U", {"TU"}, {"ga"}))
+                       .rule(model::TeacherNotAvailable{"TU", {{0, 1}, {0, 2}}})
+                       .rule(model::TeacherNotAvailable{"TE", {{0, 1}}})
+                       .build());
+    state.place(0, 0, 0).place(1, 0, 0);
+    state.unplaced = {2};
+    state.search(1);
+    if (locked) {
+      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{2}));
+      EXPECT_EQ(state.placements, (std::vector<Placement>{{0, 0, 0, kNone}, {0, 0, 1, kNone}}));
+      continue;
+    }
+    EXPECT_TRUE(state.unplaced.empty());
+    EXPECT_EQ(by_session(state.placements),
+              (std::vector<Placement>{{0, 2, 0, kNone}, {0, 2, 1, kNone}, {0, 0, 2, kNone}}));
+    EXPECT_EQ(set_busy(state.model, "ga", 0), periods_mask({0, 2}));
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing
