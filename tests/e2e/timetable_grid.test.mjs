@@ -53,9 +53,14 @@ async function undo(page) {
   await page.keyboard.press('Control+z');
 }
 
+/**
+ * Each redo here takes back the one undo before it, so the store has it once nothing is left to
+ * redo. The grid redraws then: a press before that lands on a block about to move.
+ */
 async function redo(page) {
   await page.waitForFunction(() => !document.querySelector('button[title="Rétablir (Ctrl+Y)"]')?.disabled);
   await page.keyboard.press('Control+y');
+  await page.waitForFunction(() => document.querySelector('button[title="Rétablir (Ctrl+Y)"]')?.disabled);
 }
 
 async function centre(locator) {
