@@ -36,6 +36,12 @@ const lockOf = (school, key) => {
   return activity.blocks[Number(key.slice(cut + 1))].locked_slot;
 };
 const cellOf = (placement) => `${placement.start.day}-${placement.start.period}`;
+/** The grid cells a placed session covers. */
+const ownCells = (school, placement) => {
+  const activity = school.activities.find((a) => a.id === placement.activity_id);
+  const { duration } = activity.blocks[placement.block_index];
+  return Array.from({ length: duration }, (_, i) => `${placement.start.day}-${placement.start.period + i}`);
+};
 
 /** Polls the backend until `check` holds for its project. */
 async function backendShows(check, what) {
@@ -99,8 +105,12 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   const lockBefore = lockOf(start, key);
   let targetCell;
   await dragWithMouse(page, source, async () => {
-    // The cells under the session itself take a drop on itself: pick another day.
-    const allowed = dialog.locator(`[data-shade="allowed"]:not([data-cell^="${before.start.day}-"])`).first();
+    // The cells under the session itself take a drop on itself: pick one it does not cover. The
+    // generation differs from run to run, so that cell may be on the session's own day.
+    const own = ownCells(start, before)
+      .map((cell) => `:not([data-cell="${cell}"])`)
+      .join('');
+    const allowed = dialog.locator(`[data-shade="allowed"]${own}`).first();
     targetCell = await allowed.getAttribute('data-cell');
     return allowed;
   });
