@@ -69,6 +69,17 @@ async function redo(page) {
   await page.waitForFunction(() => document.querySelector('button[title="Rétablir (Ctrl+Y)"]')?.disabled);
 }
 
+/** The grid shows a session's lock as answered: pressed or not, no longer dimmed as in flight. */
+async function lockShown(page, key, locked) {
+  await page.waitForFunction(
+    ([key, pressed]) => {
+      const block = document.querySelector(`[data-session="${key}"]`);
+      return block?.getAttribute('aria-pressed') === pressed && block.style.opacity === '1';
+    },
+    [key, String(locked)],
+  );
+}
+
 async function centre(locator) {
   const box = await locator.boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
@@ -163,10 +174,13 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   // A click toggles the lock of a session; another click toggles it back.
   const clicked = dialog.locator(`[data-session="${firstKey}"]`);
   const wasLocked = lockOf(await project(), firstKey) !== null;
+  // A click while the last one is unanswered sends nothing: wait for the grid to show each answer.
   await clicked.click();
   await backendShows((s) => (lockOf(s, firstKey) !== null) !== wasLocked, 'a lock toggled by click');
+  await lockShown(page, firstKey, !wasLocked);
   await clicked.click();
   await backendShows((s) => (lockOf(s, firstKey) !== null) === wasLocked, 'the lock toggled back by click');
+  await lockShown(page, firstKey, wasLocked);
   await undo(page);
   await backendShows((s) => (lockOf(s, firstKey) !== null) !== wasLocked, 'the second toggle undone');
   await redo(page);
