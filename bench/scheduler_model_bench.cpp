@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,13 +23,19 @@ const bench::SyntheticSchool& lycee_large() {
 
 const model::Institution& cem_fixture() {
   static const model::Institution project = [] {
-    // The shared fixture, found beside this file in the source tree.
-    const std::string source = __FILE__;
-    const std::string root = source.substr(0, source.rfind("/bench/"));
-    std::ifstream file(root + "/tests/fixtures/cem_keur_massar_project.pretty.json");
+    // The tests' shared fixture. Its folder comes from the build: a compiler cache may make
+    // this file's own path relative, so it cannot be found from here.
+    const std::string path = VORNE_FIXTURES_DIR "/cem_keur_massar_project.pretty.json";
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    return model::read_institution_json(text.str()).value();
+    auto project = model::read_institution_json(text.str());
+    if (!project.ok()) {
+      std::fprintf(stderr, "vorne-bench: cannot read %s: %s\n", path.c_str(),
+                   project.error().text.c_str());
+      std::exit(1);
+    }
+    return std::move(project).value();
   }();
   return project;
 }
