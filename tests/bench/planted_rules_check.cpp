@@ -268,12 +268,14 @@ class RuleChecker {
   }
   void rule(const model::MinActivitiesPerDayStudentSet& r) {
     per_day(days_of(view_.set_days, r.student_set_id), UINT64_MAX, r.min, UINT64_MAX, UINT64_MAX);
+    per_day(days_of(view_.named_days, r.student_set_id), UINT64_MAX, r.min, UINT64_MAX, UINT64_MAX);
   }
   void rule(const model::MaxHolesPerDayTeacher& r) {
     per_day(days_of(view_.teacher_days, r.teacher_id), UINT64_MAX, 0, r.max, UINT64_MAX);
   }
   void rule(const model::MaxHolesPerDayStudentSet& r) {
     per_day(days_of(view_.set_days, r.student_set_id), UINT64_MAX, 0, r.max, UINT64_MAX);
+    per_day(days_of(view_.named_days, r.student_set_id), UINT64_MAX, 0, r.max, UINT64_MAX);
   }
   void rule(const model::MaxConsecutiveHoursTeacher& r) {
     per_day(days_of(view_.teacher_days, r.teacher_id), UINT64_MAX, 0, UINT64_MAX, r.max);

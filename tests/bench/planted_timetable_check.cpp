@@ -185,6 +185,9 @@ TimetableView view_of(const model::Institution& project, const std::vector<Plant
       for (const std::string& set : s.occupied_sets) {
         view.set_days[set][s.day].push_back({s.period, s.period + duration});
       }
+      for (const std::string& set : activity.student_set_ids) {
+        view.named_days[set][s.day].push_back({s.period, s.period + duration});
+      }
       view.sessions.push_back(std::move(s));
     }
   }

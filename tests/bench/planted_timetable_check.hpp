@@ -39,12 +39,14 @@ struct Session {
 
 using DayIntervals = std::map<std::uint64_t, std::vector<std::pair<std::uint64_t, std::uint64_t>>>;
 
-// The sessions that fit the grid, and each teacher's and student set's lessons by day.
+// The sessions that fit the grid, and each teacher's and student set's lessons by day: a set's
+// `set_days` hold every session it attends (its groups' included), its `named_days` only those
+// that name it, which the report measures holes and daily minimums by.
 struct TimetableView {
   const model::Institution* project = nullptr;
   std::set<std::uint64_t> breaks;
   std::vector<Session> sessions;
-  std::map<std::string, DayIntervals> teacher_days, set_days;
+  std::map<std::string, DayIntervals> teacher_days, set_days, named_days;
 };
 
 TimetableView view_of(const model::Institution& project, const std::vector<PlantedBlock>& planted);

@@ -266,6 +266,9 @@ void reference_place(ReferenceModel& m, const model::Activity& activity, std::ui
   for (const auto& set : occupied) {
     m.student_set_day_intervals[set][day].push_back({period, period + duration});
   }
+  for (const auto& set : activity.student_set_ids) {
+    m.named_day_intervals[set][day].push_back({period, period + duration});
+  }
   m.activity_days[activity.id].insert(day);
   ++m.activity_day_blocks[{activity.id, day}];
   for (const auto& teacher : activity.teacher_ids) {
@@ -303,6 +306,9 @@ void reference_unplace(ReferenceModel& m, const model::Activity& activity, std::
   }
   for (const auto& set : occupied) {
     erase_first(m.student_set_day_intervals[set][day], RefInterval{period, period + duration});
+  }
+  for (const auto& set : activity.student_set_ids) {
+    erase_first(m.named_day_intervals[set][day], RefInterval{period, period + duration});
   }
   for (const auto& teacher : activity.teacher_ids) {
     auto& pairs = m.teacher_day_classes[{teacher, day}];
@@ -386,6 +392,21 @@ bool reference_can_place(const ReferenceModel& m, const model::Activity& activit
   }
   for (const auto& set : occupied) {
     if (!ref_day_shape(m, set, day, period, duration, *covered, false)) return false;
+  }
+  // 7h. The holes of each set it names, among the lessons that name that set.
+  for (const auto& set : activity.student_set_ids) {
+    const auto* max = lookup(m.student_set_max_holes_per_day, set);
+    if (max == nullptr) continue;
+    std::vector<std::uint64_t> periods;
+    for (std::uint64_t p = period; p < period + duration; ++p) periods.push_back(p);
+    if (const auto* per_day = lookup(m.named_day_intervals, set)) {
+      if (const auto* list = lookup(*per_day, day)) {
+        for (const auto& [start, end] : *list) {
+          for (std::uint64_t p = start; p < end; ++p) periods.push_back(p);
+        }
+      }
+    }
+    if (ref_count_holes(periods, m.break_periods) > *max) return false;
   }
   // 8. Activities not on the same day.
   for (const auto& [a, b] : m.not_same_day_pairs) {

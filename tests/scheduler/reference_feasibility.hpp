@@ -43,6 +43,8 @@ struct ReferenceModel {
       teacher_day_classes;
   std::map<std::string, std::map<std::uint64_t, std::vector<RefInterval>>> teacher_day_intervals,
       student_set_day_intervals;
+  // The lessons that name each set, by day: the report counts its holes among these alone.
+  std::map<std::string, std::map<std::uint64_t, std::vector<RefInterval>>> named_day_intervals;
   std::map<std::string, std::set<std::uint64_t>> activity_days;
   std::map<std::pair<std::string, std::uint64_t>, std::uint32_t> activity_day_blocks;
   std::uint64_t days = 0;

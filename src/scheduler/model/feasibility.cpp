@@ -175,6 +175,21 @@ bool set_days_allow(const Query& q) {
   return true;
 }
 
+// The finished timetable's report counts a set's holes among the lessons that name it alone: an
+// option-group block between two lessons of a class that it does not name leaves the class a
+// hole there. A set the lesson names keeps that count within its limit too, or the generator
+// would hand over a timetable the report then finds broken.
+bool own_holes_allowed(const Query& q) {
+  const auto& own = q.model.occupancy().set_own_busy;
+  for (Index set : q.activity.own_sets) {
+    const auto& limit = q.model.rules().student_sets[set].max_holes_per_day;
+    if (!limit) continue;
+    const DayMask day = own[q.model.person_day(set, q.day)] | q.covered;
+    if (count_holes_in_mask(day, q.model.break_mask()) > *limit) return false;
+  }
+  return true;
+}
+
 // No lesson of a teacher or of a student set in the slots it must avoid.
 bool avoided_slots_free(const Query& q) {
   const ModelRules& rules = q.model.rules();
@@ -264,7 +279,7 @@ bool day_rules_allow(const SchedulingModel& model, const ActivityRef& activity,
   const Query q{model, activity, duration, day, period, covered};
   return blocks_on_different_days(q) && paired_activities_apart(q) &&
          teachers_under_daily_limit(q) && sets_under_daily_limit(q) && teacher_days_allow(q) &&
-         set_days_allow(q) && teacher_week_allows(q);
+         set_days_allow(q) && own_holes_allowed(q) && teacher_week_allows(q);
 }
 
 bool can_place(const SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,

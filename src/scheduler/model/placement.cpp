@@ -55,6 +55,9 @@ void place_occurrence(SchedulingModel& model, const ActivityRef& activity, std::
     }
     o.set_intervals[model.person_day(set, day)].push_back(interval);
   }
+  for (Index set : activity.own_sets) {
+    add_occupant(model, {o.set_own_busy, o.set_own_count}, set, day, covered);
+  }
   if (room != kNone) add_occupant(model, {o.room_busy, o.room_count}, room, day, covered);
   ++o.activity_blocks[model.person_day(activity.id, day)];
   for (Index teacher : activity.teachers) {
@@ -80,6 +83,9 @@ void unplace_occurrence(SchedulingModel& model, const ActivityRef& activity, std
       if (o.set_count[cell] == 0) o.set_group[cell] = kNone;
     }
     erase_first(o.set_intervals[model.person_day(set, day)], interval);
+  }
+  for (Index set : activity.own_sets) {
+    remove_occupant(model, {o.set_own_busy, o.set_own_count}, set, day, covered);
   }
   if (room != kNone) remove_occupant(model, {o.room_busy, o.room_count}, room, day, covered);
   std::uint32_t& blocks = o.activity_blocks[model.person_day(activity.id, day)];

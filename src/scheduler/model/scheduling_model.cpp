@@ -81,9 +81,11 @@ void SchedulingModel::size_tables() {
   Occupancy& o = occupancy_;
   grow(o.teacher_busy, teachers * days_);
   grow(o.set_busy, sets * days_);
+  grow(o.set_own_busy, sets * days_);
   grow(o.room_busy, rooms * days_);
   grow(o.teacher_count, teachers * days_ * cell_periods_);
   grow(o.set_count, sets * days_ * cell_periods_);
+  grow(o.set_own_count, sets * days_ * cell_periods_);
   grow(o.room_count, rooms * days_ * cell_periods_);
   if (o.set_group.size() < sets * days_ * cell_periods_) {
     o.set_group.resize(sets * days_ * cell_periods_, kNone);
@@ -101,10 +103,11 @@ ModelRules& SchedulingModel::own_rules() {
 
 void SchedulingModel::reset_occupancy() {
   Occupancy& o = occupancy_;
-  for (auto* masks : {&o.teacher_busy, &o.set_busy, &o.room_busy}) {
+  for (auto* masks : {&o.teacher_busy, &o.set_busy, &o.room_busy, &o.set_own_busy}) {
     std::fill(masks->begin(), masks->end(), 0);
   }
-  for (auto* counts : {&o.teacher_count, &o.set_count, &o.room_count, &o.activity_blocks}) {
+  for (auto* counts :
+       {&o.teacher_count, &o.set_count, &o.room_count, &o.set_own_count, &o.activity_blocks}) {
     std::fill(counts->begin(), counts->end(), 0);
   }
   std::fill(o.set_group.begin(), o.set_group.end(), kNone);

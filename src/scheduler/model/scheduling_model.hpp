@@ -84,9 +84,13 @@ struct ClassMeeting {
 
 // Per-person-day tables are indexed [person * days + day]; per-cell tables
 // [(person * days + day) * cell_periods + period].
+//
+// `set_busy` and `set_intervals` hold every lesson that occupies a set, a class's option-group
+// lessons included; `set_own_busy` only the lessons that name the set, which is how the finished
+// timetable's report measures a set's holes.
 struct Occupancy {
-  std::vector<DayMask> teacher_busy, set_busy, room_busy;
-  std::vector<std::uint32_t> teacher_count, set_count, room_count;  // occupants per cell
+  std::vector<DayMask> teacher_busy, set_busy, room_busy, set_own_busy;
+  std::vector<std::uint32_t> teacher_count, set_count, room_count, set_own_count;  // per cell
   std::vector<Index> set_group;  // option group of the latest occupant still present
   std::vector<std::vector<DayInterval>> teacher_intervals, set_intervals;
   std::vector<std::vector<ClassMeeting>> teacher_classes;
