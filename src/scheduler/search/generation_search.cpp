@@ -254,6 +254,34 @@ class Search {
     if (day >= model_.days() || period >= model_.periods()) return false;
     return tabu_[tabu_cell(occurrence, day, period)] > iteration_ + 1;
   }
+  // Whether the session may start at (day, period) as far as the cell rules that hold whatever
+  // is placed go (the grid, unavailable and avoided slots): a start they refuse is refused at
+  // every turn, so it is skipped before its conflicts are gathered. On the tight schools an
+  // option group's teacher is unavailable on most starts, and the group moves spent a sixth of
+  // the displacement's time finding each of them refused.
+  bool open_start(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
+    if (day >= model_.days() || period >= model_.cell_periods()) return false;
+    if (open_starts_.empty()) open_starts_.resize(occurrences_.size());
+    std::vector<DayMask>& starts = open_starts_[occurrence];
+    if (starts.empty()) {
+      if (!empty_model_) {
+        empty_model_.emplace(model_);
+        empty_model_->reset_occupancy();
+      }
+      starts.assign(model_.days(), 0);
+      const ActivityRef& activity = activity_of(occurrence);
+      const std::uint32_t duration = occurrences_[occurrence].duration;
+      for (std::uint64_t d = 0; d < model_.days(); ++d) {
+        for (std::uint64_t p = 0; p < model_.cell_periods(); ++p) {
+          if (cells_allow(*empty_model_, activity, duration, d, p, kNone, kNone)) {
+            starts[d] |= DayMask{1} << p;
+          }
+        }
+      }
+    }
+    return (starts[day] >> period) & 1;
+  }
+
   void mark_tabu(const Placement& p) {
     const std::uint64_t until = iteration_ + 9 + random_.below(8);
     if (p.day < model_.days() && p.period < model_.periods()) {
@@ -444,11 +472,10 @@ class Search {
   std::optional<Candidate> cheapest_candidate(std::size_t target) {
     const std::vector<model::TimeSlot> slots = candidates_for(target);
     const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
-    const std::uint32_t duration = occurrences_[target].duration;
     std::optional<Candidate> best;
     std::vector<std::size_t> conflicts;
     for (const model::TimeSlot& slot : slots) {
-      if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
+      if (!open_start(target, slot.day, slot.period)) continue;
       if (!movable_conflicts(target, slot.day, slot.period, conflicts)) continue;
       const auto room = feasible_room(target, slot.day, slot.period, conflicts);
       if (!room) continue;
@@ -547,6 +574,9 @@ class Search {
     std::vector<std::size_t> members;
     for (const Placement& p : left) members.push_back(p.occurrence_index);
     members.push_back(target);
+    for (std::size_t member : members) {
+      if (!open_start(member, slot.day, slot.period)) return std::nullopt;
+    }
     GroupMove move;
     std::vector<std::size_t> near;
     for (std::size_t member : members) {
@@ -800,7 +830,6 @@ class Search {
   // success the model and the list hold the chain, else they are as they were.
   bool extend_chain(std::size_t session, std::size_t depth, std::size_t& budget,
                     std::vector<ChainStep>& steps) {
-    const std::uint32_t duration = occurrences_[session].duration;
     const std::size_t own = position_of_[session];
     std::optional<Placement> from;
     if (own != kOut) from = placements_[own];
@@ -814,7 +843,7 @@ class Search {
       --budget;
       if (from && slot.day == from->day && slot.period == from->period) continue;
       if (tabu(session, slot.day, slot.period)) continue;
-      if (model_.block_mask(slot.day, slot.period, duration) == 0) continue;
+      if (!open_start(session, slot.day, slot.period)) continue;
       if (!movable_conflicts(session, slot.day, slot.period, conflicts)) continue;
       // Sessions the chain holds out of the model (this one, those still to be placed) are in
       // nobody's way.
@@ -962,8 +991,7 @@ class Search {
       bool placed = true;
       for (const Placement& member : held) {
         const std::size_t session = member.occurrence_index;
-        if (tabu(session, slot.day, slot.period) ||
-            model_.block_mask(slot.day, slot.period, occurrences_[session].duration) == 0) {
+        if (tabu(session, slot.day, slot.period) || !open_start(session, slot.day, slot.period)) {
           placed = false;
           break;
         }
@@ -1093,6 +1121,8 @@ class Search {
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
+  std::optional<SchedulingModel> empty_model_;  // the rules, nothing placed: for open_start
+  std::vector<std::vector<DayMask>> open_starts_;  // [occurrence] per day, built when first asked
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
   std::vector<std::uint32_t> move_counts_;  // [occurrence]
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
