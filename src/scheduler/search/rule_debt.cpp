@@ -295,7 +295,8 @@ std::uint32_t RuleDebt::teacher_owed(const SearchWeek& week, Index teacher,
   return debt;
 }
 
-std::uint32_t RuleDebt::set_owed(const SearchWeek& week, Index set, std::uint64_t* owing_days) const {
+std::uint32_t RuleDebt::set_owed(const SearchWeek& week, Index set,
+                                 std::uint64_t* owing_days) const {
   const Rating& rating = sets_[set];
   if (!rating.rated) return 0;
   const SchedulingModel& model = week.model();

@@ -54,7 +54,8 @@ class RuleDebt {
   };
   void tighten(const model::ConstraintKind& kind, const SchedulingModel& model);
   // What they owe; with `owing_days`, also marks the days where it lies.
-  std::uint32_t teacher_owed(const SearchWeek& week, Index teacher, std::uint64_t* owing_days) const;
+  std::uint32_t teacher_owed(const SearchWeek& week, Index teacher,
+                             std::uint64_t* owing_days) const;
   std::uint32_t set_owed(const SearchWeek& week, Index set, std::uint64_t* owing_days) const;
   std::uint32_t activity_owed(const SearchWeek& week, Index activity_id,
                               std::uint64_t* owing_days) const;

@@ -30,17 +30,27 @@ std::uint64_t days_of(std::initializer_list<std::uint64_t> days) {
 
 TEST(RuleDebt, TellsTheDaysWhereATeachersDebtLies) {
   const std::vector<OwingDaysCase> cases = {
-      {"a short day", model::MinActivitiesPerDayTeacher{"T", 2},
-       {{0, 0}, {1, 0}, {1, 1}, {3, 0}, {3, 1}}, days_of({0})},
+      {"a short day",
+       model::MinActivitiesPerDayTeacher{"T", 2},
+       {{0, 0}, {1, 0}, {1, 1}, {3, 0}, {3, 1}},
+       days_of({0})},
       {"nothing owed", model::MinActivitiesPerDayTeacher{"T", 2}, {{1, 0}, {1, 1}}, 0},
-      {"a day too many: the lightest", model::TeacherMaxDaysPerWeek{"T", 2},
-       {{0, 0}, {1, 0}, {1, 1}, {3, 0}, {3, 1}, {3, 2}}, days_of({0})},
-      {"a day too many: either of two as light", model::TeacherMaxDaysPerWeek{"T", 2},
-       {{0, 0}, {1, 0}, {3, 0}, {3, 1}}, days_of({0, 1})},
-      {"a hole", model::MaxHolesPerDayTeacher{"T", 0}, {{2, 0}, {2, 2}, {4, 0}, {4, 1}},
+      {"a day too many: the lightest",
+       model::TeacherMaxDaysPerWeek{"T", 2},
+       {{0, 0}, {1, 0}, {1, 1}, {3, 0}, {3, 1}, {3, 2}},
+       days_of({0})},
+      {"a day too many: either of two as light",
+       model::TeacherMaxDaysPerWeek{"T", 2},
+       {{0, 0}, {1, 0}, {3, 0}, {3, 1}},
+       days_of({0, 1})},
+      {"a hole",
+       model::MaxHolesPerDayTeacher{"T", 0},
+       {{2, 0}, {2, 2}, {4, 0}, {4, 1}},
        days_of({2})},
       {"a day off inside the days in a row: it and both ends",
-       model::TeacherConsecutiveDays{"T", 5}, {{0, 0}, {2, 0}, {3, 0}}, days_of({0, 1, 3})},
+       model::TeacherConsecutiveDays{"T", 5},
+       {{0, 0}, {2, 0}, {3, 0}},
+       days_of({0, 1, 3})},
   };
   for (const OwingDaysCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -181,7 +181,8 @@ TEST(WeekChains, TheFirstStepDrawsTheChainsThatReachTheShortDay) {
     }
     ChainsWeek week(school.build());
     week.place(0, 0, 0).place(1, 0, 1);
-    for (std::size_t i = 0; i < starts.size(); ++i) week.place(i + 2, starts[i].day, starts[i].period);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      week.place(i + 2, starts[i].day, starts[i].period);
     ASSERT_EQ(week.owed(), 1u);
 
     GenerationRandom random(seed);
