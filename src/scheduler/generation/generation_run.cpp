@@ -57,6 +57,13 @@ constexpr std::chrono::seconds kSearchRetrySlice{1};
 // At 40 the first turn took 0.6-0.9 s of a greece-gymnasio run that the chain walk then
 // settles in 0.1-2 s; at 10, 0.15-0.2 s.
 constexpr std::size_t kFlatEpochs = 10;
+// Iterations of the displacement search on each thread in one slice (about 1 s at the
+// 10,000-14,000 a second it runs on the tight schools), and the time a slice takes at most.
+// Every slice starts all threads again from the copy that placed most, and the week search
+// gets a turn between two slices: 10,000 took cem-tight-medium seeds 1, 2, 3, 5 and 9 from
+// 3.2-45 s to 1.4-18 s; 20,000 and 60,000 were slower on lycee-tight-medium.
+constexpr std::uint64_t kDisplacementSlice = 10'000;
+constexpr std::chrono::seconds kDisplacementSliceTime{10};
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -318,6 +325,15 @@ class Run {
     return week_rule_debt(facts(), model, placements, unplaced);
   }
 
+  // One thread's copy of the week for the displacement search.
+  struct DisplacedCopy {
+    SchedulingModel model;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+    GenerationRandom random;
+    std::uint64_t made = 0;  // iterations
+  };
+
   struct FinishedWeek {
     SchedulingModel model;
     std::vector<Placement> placements;
@@ -345,17 +361,55 @@ class Run {
     return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
   }
 
-  // The displacement search on the run's week for one slice at most, so that the week search
-  // keeps most of the budget when the displaced week cannot be completed.
+  // The displacement search on the run's week for one slice: on as many copies of the week as
+  // the run has threads, each with its own random stream, for kDisplacementSlice iterations each
+  // (the ejection repair between two passes), or until one copy places every session. The copy
+  // with fewest sessions out is kept; of complete ones, the one that needed fewest iterations,
+  // then the first, so the week kept does not hang on timing unless the slice's time runs out.
+  // On the tight schools the last one to three sessions out take most of a run, and how long a
+  // walk needs to place them varies widely from one random stream to another.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
-    const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
-    while (!unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
-      statistics_.search_iterations +=
-          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
-                              {slice_end, env_.clock, cancelled});
-      if (cancelled()) break;
-      repair_round();
+    if (unplaced_.empty()) return;
+    const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);
+    const SearchLimits limits{slice_end, env_.clock, cancelled};
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    const std::uint64_t seed = env_.random.word();
+    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+    std::vector<DisplacedCopy> copies;
+    copies.reserve(threads);
+    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+      copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
     }
+    const auto work = [&](std::size_t index) {
+      DisplacedCopy& copy = copies[index];
+      while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
+             copy.made < cutoff.load() && env_.clock() < slice_end && !cancelled()) {
+        copy.made += displacement_search(project_, occurrences_, copy.model, copy.placements,
+                                         copy.unplaced, copy.random, limits,
+                                         {kDisplacementSlice - copy.made, &cutoff, copy.made});
+        if (copy.unplaced.empty() || cancelled()) break;
+        rematch_teacher(occurrences_, copy.model, copy.placements, copy.unplaced);
+        rematch_room(occurrences_, copy.model, copy.placements, copy.unplaced);
+        eject_and_repair(occurrences_, copy.model, copy.placements, copy.unplaced, copy.random);
+      }
+    };
+    if (threads <= 1) {
+      work(0);
+    } else {
+      std::vector<std::jthread> workers;
+      for (std::size_t copy = 0; copy < copies.size(); ++copy) workers.emplace_back(work, copy);
+    }
+    std::size_t best = 0;
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+      statistics_.search_iterations += copies[index].made;
+      const auto rank = [](const DisplacedCopy& copy) {
+        return std::pair(copy.unplaced.size(), copy.unplaced.empty() ? copy.made : 0);
+      };
+      if (rank(copies[index]) < rank(copies[best])) best = index;
+    }
+    model_ = std::move(copies[best].model);
+    placements_ = std::move(copies[best].placements);
+    unplaced_ = std::move(copies[best].unplaced);
   }
 
   // Another slice of displacement over the displaced week while it has sessions out, then

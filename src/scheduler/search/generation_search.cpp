@@ -1109,16 +1109,26 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
-                                  const SearchLimits& limits) {
+                                  const SearchLimits& limits, const SearchSteps& steps) {
   if (unplaced.empty()) return 0;
   std::erase_if(unplaced, [&](std::size_t index) { return occurrences[index].lock.has_value(); });
   if (unplaced.empty()) return 0;
   Search search(project, occurrences, model, placements, unplaced, random);
-  while (!unplaced.empty()) {
+  const auto cutoff_reached = [&] {
+    return steps.cutoff &&
+           steps.counted + search.iteration() >= steps.cutoff->load(std::memory_order_relaxed);
+  };
+  while (!unplaced.empty() && search.iteration() < steps.iterations && !cutoff_reached()) {
     if (limits.clock() >= limits.deadline) break;
     const bool check_cancel = (search.iteration() + 1) % kCancelCheckInterval == 0;
     if (check_cancel && limits.is_cancelled && limits.is_cancelled()) break;
     search.iterate();
+  }
+  if (unplaced.empty() && steps.cutoff) {
+    const std::uint64_t reached = steps.counted + search.iteration();
+    std::uint64_t current = steps.cutoff->load();
+    while (reached < current && !steps.cutoff->compare_exchange_weak(current, reached)) {
+    }
   }
   search.finish();
   return search.iteration();

@@ -13,8 +13,10 @@
 // its target and leaves nobody out (lessons displaced one or two at a time, each placed again
 // further down the chain, or an option group in the way meeting again whole).
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,17 @@ struct SearchLimits {
   std::function<bool()> is_cancelled;  // may be empty: never cancelled
 };
 
+// How many iterations a search may make, beside its limits of time and cancellation. Searches
+// running side by side may share `cutoff`: each counts its iterations from `counted` (those its
+// lane made before this call), stops once it reaches the cutoff, and lowers the cutoff to its
+// count when it places every session, so the first to complete (by iterations, not by the clock)
+// is known whatever the timing.
+struct SearchSteps {
+  std::uint64_t iterations = std::numeric_limits<std::uint64_t>::max();
+  std::atomic<std::uint64_t>* cutoff = nullptr;
+  std::uint64_t counted = 0;
+};
+
 // Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
 // out of the unplaced list and not put back: the run lists lost locked sessions itself. Answers
 // the number of iterations made.
@@ -41,6 +54,6 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
-                                  const SearchLimits& limits);
+                                  const SearchLimits& limits, const SearchSteps& steps = {});
 
 }  // namespace vorne::scheduler
