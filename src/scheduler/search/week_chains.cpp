@@ -23,7 +23,11 @@ constexpr std::uint64_t kTenureSpread = 6;
 constexpr std::size_t kJudgedMoves = 50;
 // Of those, at most this many are drawn among the moves that leave or reach a day where the
 // debtor's debt lies (RuleDebt::teacher_days and the like); the others are drawn among all.
-constexpr std::size_t kFocusedMoves = 38;
+// The walk alone from greece-gymnasio's first weeks (seeds 1-3, 8 walks each) took median steps
+// of 8,900 / 1,330 / 3,470 with none focused, 3,800 / 730 / 1,430 with 38 and 6,000 / 730 /
+// 1,310 with 25; whole runs of cem-tight-medium seed 3 took 16-17 s on main, 19-35 s with 38
+// and 17-18 s with 25.
+constexpr std::size_t kFocusedMoves = 25;
 // After this many steps without a lower debt, the walk goes back to the latest week owing least
 // and shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first
 // walk of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took

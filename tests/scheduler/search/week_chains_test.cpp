@@ -157,8 +157,8 @@ TEST(WeekChains, TakesStepsThatOweAsMuchBeforeTheOneThatSettles) {
 // 0, whose last free start is period 2, three lessons on each of days 1 to 4 and four on day 5.
 // Only a lesson of day 5 moved to day 0 pays (one of days 1 to 4 would leave its own day short),
 // 4 of the ~350 chains of T's units; a step judges 50. Drawn among all, the first step missed them
-// on 4 of these 6 seeds; drawn mostly among the chains that reach the short day (48), it finds
-// one at once.
+// on 4 of these 6 seeds; with half of them drawn among the 48 chains that reach the short day,
+// it finds one on every seed.
 TEST(WeekChains, TheFirstStepDrawsTheChainsThatReachTheShortDay) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(seed);
