@@ -1,6 +1,7 @@
 #include "scheduler/generation/generation_run.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -347,8 +348,19 @@ class Run {
 
   // The displacement search on the run's week for one slice at most, so that the week search
   // keeps most of the budget when the displaced week cannot be completed.
+  //
+  // With several threads, as many copies of the week search side by side, each on its own random
+  // stream, and the best copy goes on: one that places everything in fewest iterations (the
+  // others stop at that count), else the fewest sessions out, then the least owed, then the
+  // lowest lane. On lycee-tight-large the displacement takes nearly the whole run, and one
+  // thread ran it while the others waited.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
     const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+    const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
+    if (threads > 1 && !unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
+      displace_in_lanes(threads, slice_end, cancelled);
+      return;
+    }
     while (!unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
       statistics_.search_iterations +=
           displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
@@ -356,6 +368,71 @@ class Run {
       if (cancelled()) break;
       repair_round();
     }
+  }
+
+  // Odd lanes look further for ejection chains (four sessions deep, four times the starts):
+  // fewer iterations, but chains the default never reaches.
+  static DisplacementOptions lane_options(std::size_t lane, std::atomic<std::uint64_t>* cutoff) {
+    DisplacementOptions options{.cutoff = cutoff};
+    if (lane % 2 == 1) {
+      options.chain_depth = 4;
+      options.chain_budget = 1600;
+    }
+    return options;
+  }
+
+  struct DisplacementLane {
+    SchedulingModel model;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+    GenerationRandom random;
+    std::uint64_t iterations = 0;
+    std::uint64_t owed = 0;
+  };
+
+  void displace_in_lanes(std::uint32_t threads, TimePoint slice_end,
+                         const std::function<bool()>& cancelled) {
+    const std::uint64_t seed = env_.random.word();
+    std::vector<DisplacementLane> lanes;
+    lanes.reserve(threads);
+    for (std::uint32_t lane = 0; lane < threads; ++lane) {
+      lanes.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, lane)});
+    }
+    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+    const SearchFacts& run_facts = facts();  // built before the threads share it
+    const auto work = [&](std::size_t index) {
+      DisplacementLane& lane = lanes[index];
+      lane.iterations =
+          displacement_search(project_, occurrences_, lane.model, lane.placements, lane.unplaced,
+                              lane.random, {slice_end, env_.clock, cancelled},
+                              lane_options(index, &cutoff));
+      if (cancelled()) return;
+      if (!lane.unplaced.empty()) {
+        rematch_teacher(occurrences_, lane.model, lane.placements, lane.unplaced);
+        rematch_room(occurrences_, lane.model, lane.placements, lane.unplaced);
+        eject_and_repair(occurrences_, lane.model, lane.placements, lane.unplaced, lane.random);
+      }
+      lane.owed = week_rule_debt(run_facts, lane.model, lane.placements, lane.unplaced);
+    };
+    {
+      std::vector<std::jthread> workers;
+      for (std::size_t lane = 0; lane < lanes.size(); ++lane) workers.emplace_back(work, lane);
+    }
+    std::size_t best = 0;
+    for (std::size_t index = 0; index < lanes.size(); ++index) {
+      statistics_.search_iterations += lanes[index].iterations;
+      const DisplacementLane& lane = lanes[index];
+      const DisplacementLane& leading = lanes[best];
+      const bool ahead =
+          lane.unplaced.empty() && leading.unplaced.empty()
+              ? lane.iterations < leading.iterations
+              : std::tuple{lane.unplaced.size(), lane.owed} <
+                    std::tuple{leading.unplaced.size(), leading.owed};
+      if (ahead) best = index;
+    }
+    model_ = std::move(lanes[best].model);
+    placements_ = std::move(lanes[best].placements);
+    unplaced_ = std::move(lanes[best].unplaced);
   }
 
   // Another slice of displacement over the displaced week while it has sessions out, then

@@ -13,8 +13,10 @@
 // its target and leaves nobody out (lessons displaced one or two at a time, each placed again
 // further down the chain, or an option group in the way meeting again whole).
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,19 @@ struct SearchLimits {
   std::function<bool()> is_cancelled;  // may be empty: never cancelled
 };
 
+// How one displacement search runs beside others on copies of one week.
+struct DisplacementOptions {
+  // Shared by copies searched side by side (one per thread, each with its own random stream): a
+  // search that places everything lowers it to the iterations it needed, and the others stop once
+  // they have made that many, so that which copy wins (the fewest iterations, then the lowest
+  // lane) never hangs on timing. None: no cutoff.
+  std::atomic<std::uint64_t>* cutoff = nullptr;
+  // An ejection chain moves at most this many sessions (the target and the lessons it displaces
+  // one after the other) and looks at this many starts in all before it gives up.
+  std::size_t chain_depth = 3;
+  std::size_t chain_budget = 400;
+};
+
 // Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
 // out of the unplaced list and not put back: the run lists lost locked sessions itself. Answers
 // the number of iterations made.
@@ -41,6 +56,7 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
-                                  const SearchLimits& limits);
+                                  const SearchLimits& limits,
+                                  const DisplacementOptions& options = {});
 
 }  // namespace vorne::scheduler

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -31,11 +33,14 @@ struct FakeClock {
 struct RunState : WeekUnderTest {
   using WeekUnderTest::WeekUnderTest;
 
-  void search(std::uint64_t iterations, std::function<bool()> is_cancelled = {}) {
+  std::uint64_t search(std::uint64_t iterations, std::function<bool()> is_cancelled = {},
+                       std::atomic<std::uint64_t>* cutoff = nullptr) {
     GenerationRandom random(3);
-    displacement_search(project, occurrences, model, placements, unplaced, random,
-                        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)});
+    const std::uint64_t made = displacement_search(
+        project, occurrences, model, placements, unplaced, random,
+        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)}, {.cutoff = cutoff});
     draws = random.draws();
+    return made;
   }
 
   FakeClock clock;
@@ -175,6 +180,45 @@ TEST(DisplacementSearch, LeavesACycleByEjectingTheSessionsAroundIt) {
   ASSERT_EQ(state.placements.size(), 3u);
   for (const Placement& p : state.placements) EXPECT_EQ(p.day, 1u);
   EXPECT_EQ(teacher_busy(state.model, "T", 1), periods_mask({0, 1, 2}));
+}
+
+// Copies of one week searched side by side share a cutoff: the copy that places everything
+// lowers it to the iterations it needed, and a copy stops once it has made that many, so the
+// copy kept (fewest iterations) never depends on which thread ran faster.
+TEST(DisplacementSearch, ACopyThatPlacesEverythingSetsTheIterationsTheOthersStopAt) {
+  const auto cycle_week = [] {
+    auto state = std::make_unique<RunState>(SchoolBuilder()
+                                                .grid(2, 3)
+                                                .activity(lesson("A", {"T"}, {"a"}))
+                                                .activity(lesson("B", {"T"}, {"b"}))
+                                                .activity(lesson("R", {"T"}, {"r"}))
+                                                .rule(model::TeacherMaxDaysPerWeek{"T", 1})
+                                                .rule(model::TeacherNotAvailable{"T", {{0, 2}}})
+                                                .build());
+    state->place(1, 0, 0);
+    state->place(2, 0, 1);
+    state->unplaced = {0};
+    return state;
+  };
+  std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+  const auto first = cycle_week();
+  const std::uint64_t needed = first->search(50000, {}, &cutoff);
+  ASSERT_TRUE(first->unplaced.empty());
+  ASSERT_GT(needed, 1u);  // the cycle takes a kick: many iterations
+  EXPECT_EQ(cutoff.load(), needed);
+
+  // The same copy again reaches the same week at the same count, and leaves the cutoff as it is.
+  const auto again = cycle_week();
+  EXPECT_EQ(again->search(50000, {}, &cutoff), needed);
+  EXPECT_EQ(again->placements, first->placements);
+  EXPECT_EQ(cutoff.load(), needed);
+
+  // A copy still short at the cutoff stops there, its best week kept, and does not lower it.
+  std::atomic<std::uint64_t> lower{needed - 1};
+  const auto short_of_it = cycle_week();
+  EXPECT_EQ(short_of_it->search(50000, {}, &lower), needed - 1);
+  EXPECT_EQ(short_of_it->unplaced.size(), 1u);
+  EXPECT_EQ(lower.load(), needed - 1);
 }
 
 TEST(DisplacementSearch, SeesACancellationWithin32Iterations) {
@@ -423,6 +467,47 @@ TEST(DisplacementSearch, AChainOfTwoEjectionsPlacesWhatNoSingleEjectionMay) {
                                                                     {0, 1, 4, kNone}}));
     EXPECT_EQ(set_busy(state.model, "ca", 0), periods_mask({0, 1, 2}));
     EXPECT_EQ(teacher_busy(state.model, "T", 1), periods_mask({0}));
+  }
+}
+
+TEST(DisplacementSearch, AnOptionGroupInAChainSwapsWithALessonInItsWay) {
+  // U, of class ga, can only start at 0, where the option group (esp for ge, ar for ga) meets.
+  // No start is free for both classes (X of ge holds 1, Y of ga holds 2), so the group can only
+  // leave by swapping: it takes 1 and X takes the start it left, beside U. Y cannot swap (U now
+  // holds ga's 0, and Y's teacher is away at 1). In one iteration everything is placed; with X
+  // locked no chain exists and U is still out after that iteration, the week as it was.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    auto x = lesson("X", {"TX"}, {"ge"});
+    if (locked) x.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})};
+    RunState state(SchoolBuilder()
+                       .grid(1, 3)
+                       .activity(option("esp", "TE", "ge"))
+                       .activity(option("ar", "TA", "ga"))
+                       .activity(lesson("U", {"TU"}, {"ga"}))
+                       .activity(x)
+                       .activity(lesson("Y", {"TY"}, {"ga"}))
+                       .rule(model::TeacherNotAvailable{"TU", {{0, 1}, {0, 2}}})
+                       .rule(model::TeacherNotAvailable{"TY", {{0, 1}}})
+                       .build());
+    state.place(0, 0, 0).place(1, 0, 0).place(3, 0, 1).place(4, 0, 2);
+    const std::vector<Placement> before = state.placements;
+    state.unplaced = {2};
+    state.search(1);
+    if (locked) {
+      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{2}));
+      EXPECT_EQ(state.placements, before);
+      continue;
+    }
+    EXPECT_TRUE(state.unplaced.empty());
+    EXPECT_EQ(by_session(state.placements),
+              (std::vector<Placement>{{0, 1, 0, kNone},
+                                      {0, 1, 1, kNone},
+                                      {0, 0, 2, kNone},
+                                      {0, 0, 3, kNone},
+                                      {0, 2, 4, kNone}}));
+    EXPECT_EQ(set_busy(state.model, "ge", 0), periods_mask({0, 1}));
+    EXPECT_EQ(set_busy(state.model, "ga", 0), periods_mask({0, 1, 2}));
   }
 }
 
