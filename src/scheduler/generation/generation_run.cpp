@@ -1,7 +1,6 @@
 #include "scheduler/generation/generation_run.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -58,6 +57,13 @@ constexpr std::chrono::seconds kSearchRetrySlice{1};
 // At 40 the first turn took 0.6-0.9 s of a greece-gymnasio run that the chain walk then
 // settles in 0.1-2 s; at 10, 0.15-0.2 s.
 constexpr std::size_t kFlatEpochs = 10;
+// Iterations of the displacement search on each thread in one slice (about 1 s at the
+// 10,000-14,000 a second it runs on the tight schools), and the time a slice takes at most.
+// Every slice starts all threads again from the copy that placed most, and the week search
+// gets a turn between two slices: 10,000 took cem-tight-medium seeds 1, 2, 3, 5 and 9 from
+// 3.2-45 s to 1.4-18 s; 20,000 and 60,000 were slower on lycee-tight-medium.
+constexpr std::uint64_t kDisplacementSlice = 10'000;
+constexpr std::chrono::seconds kDisplacementSliceTime{10};
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -319,6 +325,15 @@ class Run {
     return week_rule_debt(facts(), model, placements, unplaced);
   }
 
+  // One thread's copy of the week for the displacement search.
+  struct DisplacedCopy {
+    SchedulingModel model;
+    std::vector<Placement> placements;
+    std::vector<std::size_t> unplaced;
+    GenerationRandom random;
+    std::uint64_t made = 0;  // iterations
+  };
+
   struct FinishedWeek {
     SchedulingModel model;
     std::vector<Placement> placements;
@@ -346,93 +361,55 @@ class Run {
     return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
   }
 
-  // The displacement search on the run's week for one slice at most, so that the week search
-  // keeps most of the budget when the displaced week cannot be completed.
-  //
-  // With several threads, as many copies of the week search side by side, each on its own random
-  // stream, and the best copy goes on: one that places everything in fewest iterations (the
-  // others stop at that count), else the fewest sessions out, then the least owed, then the
-  // lowest lane. On lycee-tight-large the displacement takes nearly the whole run, and one
-  // thread ran it while the others waited.
+  // The displacement search on the run's week for one slice: on as many copies of the week as
+  // the run has threads, each with its own random stream, for kDisplacementSlice iterations each
+  // (the ejection repair between two passes), or until one copy places every session. The copy
+  // with fewest sessions out is kept; of complete ones, the one that needed fewest iterations,
+  // then the first, so the week kept does not hang on timing unless the slice's time runs out.
+  // On the tight schools the last one to three sessions out take most of a run, and how long a
+  // walk needs to place them varies widely from one random stream to another.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
-    const TimePoint slice_end = std::min(deadline, env_.clock() + kSearchSlice);
+    if (unplaced_.empty()) return;
+    const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);
+    const SearchLimits limits{slice_end, env_.clock, cancelled};
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
-    if (threads > 1 && !unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
-      displace_in_lanes(threads, slice_end, cancelled);
-      return;
-    }
-    while (!unplaced_.empty() && env_.clock() < slice_end && !cancelled()) {
-      statistics_.search_iterations +=
-          displacement_search(project_, occurrences_, model_, placements_, unplaced_, env_.random,
-                              {slice_end, env_.clock, cancelled});
-      if (cancelled()) break;
-      repair_round();
-    }
-  }
-
-  // Odd lanes look further for ejection chains (four sessions deep, four times the starts):
-  // fewer iterations, but chains the default never reaches.
-  static DisplacementOptions lane_options(std::size_t lane, std::atomic<std::uint64_t>* cutoff) {
-    DisplacementOptions options{.cutoff = cutoff};
-    if (lane % 2 == 1) {
-      options.chain_depth = 4;
-      options.chain_budget = 1600;
-    }
-    return options;
-  }
-
-  struct DisplacementLane {
-    SchedulingModel model;
-    std::vector<Placement> placements;
-    std::vector<std::size_t> unplaced;
-    GenerationRandom random;
-    std::uint64_t iterations = 0;
-    std::uint64_t owed = 0;
-  };
-
-  void displace_in_lanes(std::uint32_t threads, TimePoint slice_end,
-                         const std::function<bool()>& cancelled) {
     const std::uint64_t seed = env_.random.word();
-    std::vector<DisplacementLane> lanes;
-    lanes.reserve(threads);
-    for (std::uint32_t lane = 0; lane < threads; ++lane) {
-      lanes.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, lane)});
-    }
     std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
-    const SearchFacts& run_facts = facts();  // built before the threads share it
+    std::vector<DisplacedCopy> copies;
+    copies.reserve(threads);
+    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+      copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
+    }
     const auto work = [&](std::size_t index) {
-      DisplacementLane& lane = lanes[index];
-      lane.iterations =
-          displacement_search(project_, occurrences_, lane.model, lane.placements, lane.unplaced,
-                              lane.random, {slice_end, env_.clock, cancelled},
-                              lane_options(index, &cutoff));
-      if (cancelled()) return;
-      if (!lane.unplaced.empty()) {
-        rematch_teacher(occurrences_, lane.model, lane.placements, lane.unplaced);
-        rematch_room(occurrences_, lane.model, lane.placements, lane.unplaced);
-        eject_and_repair(occurrences_, lane.model, lane.placements, lane.unplaced, lane.random);
+      DisplacedCopy& copy = copies[index];
+      while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
+             copy.made < cutoff.load() && env_.clock() < slice_end && !cancelled()) {
+        copy.made += displacement_search(project_, occurrences_, copy.model, copy.placements,
+                                         copy.unplaced, copy.random, limits,
+                                         {kDisplacementSlice - copy.made, &cutoff, copy.made});
+        if (copy.unplaced.empty() || cancelled()) break;
+        rematch_teacher(occurrences_, copy.model, copy.placements, copy.unplaced);
+        rematch_room(occurrences_, copy.model, copy.placements, copy.unplaced);
+        eject_and_repair(occurrences_, copy.model, copy.placements, copy.unplaced, copy.random);
       }
-      lane.owed = week_rule_debt(run_facts, lane.model, lane.placements, lane.unplaced);
     };
-    {
+    if (threads <= 1) {
+      work(0);
+    } else {
       std::vector<std::jthread> workers;
-      for (std::size_t lane = 0; lane < lanes.size(); ++lane) workers.emplace_back(work, lane);
+      for (std::size_t copy = 0; copy < copies.size(); ++copy) workers.emplace_back(work, copy);
     }
     std::size_t best = 0;
-    for (std::size_t index = 0; index < lanes.size(); ++index) {
-      statistics_.search_iterations += lanes[index].iterations;
-      const DisplacementLane& lane = lanes[index];
-      const DisplacementLane& leading = lanes[best];
-      const bool ahead =
-          lane.unplaced.empty() && leading.unplaced.empty()
-              ? lane.iterations < leading.iterations
-              : std::tuple{lane.unplaced.size(), lane.owed} <
-                    std::tuple{leading.unplaced.size(), leading.owed};
-      if (ahead) best = index;
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+      statistics_.search_iterations += copies[index].made;
+      const auto rank = [](const DisplacedCopy& copy) {
+        return std::pair(copy.unplaced.size(), copy.unplaced.empty() ? copy.made : 0);
+      };
+      if (rank(copies[index]) < rank(copies[best])) best = index;
     }
-    model_ = std::move(lanes[best].model);
-    placements_ = std::move(lanes[best].placements);
-    unplaced_ = std::move(lanes[best].unplaced);
+    model_ = std::move(copies[best].model);
+    placements_ = std::move(copies[best].placements);
+    unplaced_ = std::move(copies[best].unplaced);
   }
 
   // Another slice of displacement over the displaced week while it has sessions out, then

@@ -22,6 +22,10 @@ constexpr std::uint64_t kCheapEnough = 10;  // no idle period, no conflict, no t
 // the one it tries to place, and goes on from there.
 constexpr std::uint64_t kStagnation = 3000;
 constexpr std::size_t kKickSize = 3;
+// An ejection chain moves at most this many sessions (the target and the lessons it displaces
+// one after the other) and looks at this many starts in all before it gives up.
+constexpr std::size_t kChainDepth = 3;
+constexpr std::size_t kChainBudget = 400;
 // A step of a chain may displace this many lessons, each then placed by a chain of its own.
 constexpr std::size_t kChainWidth = 2;
 // An option group moved by a chain may swap with at most this many lessons in its way.
@@ -49,10 +53,8 @@ class Search {
  public:
   Search(const model::Institution& project, const std::vector<Occurrence>& occurrences,
          SchedulingModel& model, std::vector<Placement>& placements,
-         std::vector<std::size_t>& unplaced, GenerationRandom& random,
-         const DisplacementOptions& options)
-      : options_(options),
-        project_(project),
+         std::vector<std::size_t>& unplaced, GenerationRandom& random)
+      : project_(project),
         occurrences_(occurrences),
         model_(model),
         placements_(placements),
@@ -776,9 +778,9 @@ class Search {
 
   bool place_by_chain(std::size_t target) {
     if (occurrences_[target].group) return false;
-    std::size_t budget = options_.chain_budget;
+    std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
-    if (!extend_chain(target, options_.chain_depth, budget, steps)) return false;
+    if (!extend_chain(target, kChainDepth, budget, steps)) return false;
     // The Placement list ends as the single ejections would leave it: the moved lessons leave
     // their positions and come back after the target, in the chain's order.
     std::vector<std::size_t> positions;
@@ -1181,7 +1183,6 @@ class Search {
     unplaced_.push_back(ejected.occurrence_index);
   }
 
-  const DisplacementOptions options_;
   const model::Institution& project_;
   const std::vector<Occurrence>& occurrences_;
   SchedulingModel& model_;
@@ -1208,23 +1209,25 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
-                                  const SearchLimits& limits,
-                                  const DisplacementOptions& options) {
+                                  const SearchLimits& limits, const SearchSteps& steps) {
   if (unplaced.empty()) return 0;
   std::erase_if(unplaced, [&](std::size_t index) { return occurrences[index].lock.has_value(); });
   if (unplaced.empty()) return 0;
-  Search search(project, occurrences, model, placements, unplaced, random, options);
-  std::atomic<std::uint64_t>* const cutoff = options.cutoff;
-  while (!unplaced.empty()) {
+  Search search(project, occurrences, model, placements, unplaced, random);
+  const auto cutoff_reached = [&] {
+    return steps.cutoff &&
+           steps.counted + search.iteration() >= steps.cutoff->load(std::memory_order_relaxed);
+  };
+  while (!unplaced.empty() && search.iteration() < steps.iterations && !cutoff_reached()) {
     if (limits.clock() >= limits.deadline) break;
-    if (cutoff && search.iteration() >= cutoff->load(std::memory_order_relaxed)) break;
     const bool check_cancel = (search.iteration() + 1) % kCancelCheckInterval == 0;
     if (check_cancel && limits.is_cancelled && limits.is_cancelled()) break;
     search.iterate();
   }
-  if (cutoff && unplaced.empty()) {
-    std::uint64_t seen = cutoff->load(std::memory_order_relaxed);
-    while (search.iteration() < seen && !cutoff->compare_exchange_weak(seen, search.iteration())) {
+  if (unplaced.empty() && steps.cutoff) {
+    const std::uint64_t reached = steps.counted + search.iteration();
+    std::uint64_t current = steps.cutoff->load();
+    while (reached < current && !steps.cutoff->compare_exchange_weak(current, reached)) {
     }
   }
   search.finish();

@@ -16,7 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -36,17 +36,15 @@ struct SearchLimits {
   std::function<bool()> is_cancelled;  // may be empty: never cancelled
 };
 
-// How one displacement search runs beside others on copies of one week.
-struct DisplacementOptions {
-  // Shared by copies searched side by side (one per thread, each with its own random stream): a
-  // search that places everything lowers it to the iterations it needed, and the others stop once
-  // they have made that many, so that which copy wins (the fewest iterations, then the lowest
-  // lane) never hangs on timing. None: no cutoff.
+// How many iterations a search may make, beside its limits of time and cancellation. Searches
+// running side by side may share `cutoff`: each counts its iterations from `counted` (those its
+// lane made before this call), stops once it reaches the cutoff, and lowers the cutoff to its
+// count when it places every session, so the first to complete (by iterations, not by the clock)
+// is known whatever the timing.
+struct SearchSteps {
+  std::uint64_t iterations = std::numeric_limits<std::uint64_t>::max();
   std::atomic<std::uint64_t>* cutoff = nullptr;
-  // An ejection chain moves at most this many sessions (the target and the lessons it displaces
-  // one after the other) and looks at this many starts in all before it gives up.
-  std::size_t chain_depth = 3;
-  std::size_t chain_budget = 400;
+  std::uint64_t counted = 0;
 };
 
 // Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
@@ -56,7 +54,6 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
-                                  const SearchLimits& limits,
-                                  const DisplacementOptions& options = {});
+                                  const SearchLimits& limits, const SearchSteps& steps = {});
 
 }  // namespace vorne::scheduler

@@ -38,7 +38,8 @@ struct RunState : WeekUnderTest {
     GenerationRandom random(3);
     const std::uint64_t made = displacement_search(
         project, occurrences, model, placements, unplaced, random,
-        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)}, {.cutoff = cutoff});
+        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)},
+        {.cutoff = cutoff});
     draws = random.draws();
     return made;
   }
