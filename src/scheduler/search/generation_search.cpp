@@ -953,10 +953,10 @@ class Search {
   // the group's steps in the chain. First a start where every member fits with nobody in its way;
   // else, at `depth` 2 or more, a start where a few movable lessons are in its way (of its
   // classes, teachers or rooms), which it swaps with: each lesson goes to the start the group
-  // left, at the same offset (the group's classes are free there once it has gone), or else is
-  // placed by a chain of its own one step shallower. On a week whose classes are 90-95 % full a
-  // start free for every class of a group hardly ever exists: the group stayed where the attempt
-  // put it, and so did the lessons that could only reach their class's free periods through it.
+  // left, at the same offset (the group's classes are free there once it has gone). On a week
+  // whose classes are 90-95 % full a start free for every class of a group hardly ever exists:
+  // the group stayed where the attempt put it, and so did the lessons that could only reach
+  // their class's free periods through it.
   bool move_group_in_chain(const std::vector<Placement>& held, std::size_t depth,
                            std::size_t& budget, std::vector<ChainStep>& steps) {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
@@ -1025,17 +1025,18 @@ class Search {
     }
     for (const auto& [slot, others] : crowded) {
       if (budget == 0) return false;
-      if (swap_group_in_chain(held, slot, others, depth, budget, steps)) return true;
+      if (swap_group_in_chain(held, slot, others, budget, steps)) return true;
     }
     return false;
   }
 
   // The group `held` (out of the model) goes to `slot`, and the lessons `others` in its way there
-  // go to the start it left (same offset) or by a chain of their own; on failure the model, the
-  // list and the chain are as they were.
+  // go to the start it left, at the same offset; on failure the model, the list and the chain
+  // are as they were. (Placing a lesson that cannot go back by a chain of its own made chain
+  // attempts several times dearer, and the runs no better.)
   bool swap_group_in_chain(const std::vector<Placement>& held, model::TimeSlot slot,
-                           const std::vector<std::size_t>& others, std::size_t depth,
-                           std::size_t& budget, std::vector<ChainStep>& steps) {
+                           const std::vector<std::size_t>& others, std::size_t& budget,
+                           std::vector<ChainStep>& steps) {
     const std::size_t before = steps.size();
     const std::size_t held_before = held_.size();
     std::vector<Placement> taken;
@@ -1062,23 +1063,13 @@ class Search {
           continue;
         }
       }
-      placed = extend_chain(other, depth - 1, budget, steps);
+      placed = false;
     }
     if (placed && chain_holds(steps)) {
       held_.resize(held_before);
       return true;
     }
-    // Lessons that later chains displaced go back to their starts; the group and `others` are
-    // this frame's (the group the caller's).
-    while (steps.size() > before) {
-      const ChainStep step = steps.back();
-      undo_chain_step(steps);
-      const bool own = std::find(others.begin(), others.end(), step.occurrence) != others.end() ||
-                       std::any_of(held.begin(), held.end(), [&](const Placement& p) {
-                         return p.occurrence_index == step.occurrence;
-                       });
-      if (!own && step.from) put(*step.from);
-    }
+    while (steps.size() > before) undo_chain_step(steps);
     held_.resize(held_before);
     for (const Placement& p : taken) put(p);
     return false;
