@@ -28,8 +28,6 @@ constexpr std::size_t kChainDepth = 3;
 constexpr std::size_t kChainBudget = 400;
 // A step of a chain may displace this many lessons, each then placed by a chain of its own.
 constexpr std::size_t kChainWidth = 2;
-// An option group moved by a chain may swap with at most this many lessons in its way.
-constexpr std::size_t kGroupSwapWidth = 4;
 
 struct Candidate {
   std::uint64_t cost = 0;
@@ -910,7 +908,7 @@ class Search {
       for (std::size_t position : positions) held.push_back(placements_[position]);
       for (const Placement& p : held) take(p);
       if (chain_step(session, from, slot, steps)) {
-        if (move_group_in_chain(held, depth - 1, budget, steps)) return true;
+        if (move_group_in_chain(held, budget, steps)) return true;
         undo_chain_step(steps);
       }
       for (const Placement& p : held) put(p);
@@ -949,129 +947,40 @@ class Search {
     return placed_mates(first, locked) == positions && !locked;
   }
 
-  // The option group `held` (out of the model) meets whole at another start, on success with
-  // the group's steps in the chain. First a start where every member fits with nobody in its way;
-  // else, at `depth` 2 or more, a start where a few movable lessons are in its way (of its
-  // classes, teachers or rooms), which it swaps with: each lesson goes to the start the group
-  // left, at the same offset (the group's classes are free there once it has gone). On a week
-  // whose classes are 90-95 % full a start free for every class of a group hardly ever exists:
-  // the group stayed where the attempt put it, and so did the lessons that could only reach
-  // their class's free periods through it.
-  bool move_group_in_chain(const std::vector<Placement>& held, std::size_t depth,
-                           std::size_t& budget, std::vector<ChainStep>& steps) {
+  // The option group `held` (out of the model) meets whole at a start where every member fits
+  // with nobody in its way; on success the chain holds the group's steps.
+  bool move_group_in_chain(const std::vector<Placement>& held, std::size_t& budget,
+                           std::vector<ChainStep>& steps) {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
     const std::size_t before = steps.size();
     std::vector<std::size_t> conflicts;
-    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> crowded;
-    const auto is_member = [&](std::size_t session) {
-      return std::any_of(held.begin(), held.end(),
-                         [&](const Placement& p) { return p.occurrence_index == session; });
-    };
-    const auto in_chain = [&](std::size_t session) {
-      return std::any_of(steps.begin(), steps.end(),
-                         [&](const ChainStep& step) { return step.occurrence == session; });
-    };
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
       if (slot.day == held.front().day && slot.period == held.front().period) continue;
       bool placed = true;
-      std::vector<std::size_t> in_the_way;  // sessions, when the start is worth a swap
-      bool swappable = depth >= 2;
       for (const Placement& member : held) {
         const std::size_t session = member.occurrence_index;
         if (tabu(session, slot.day, slot.period) ||
             model_.block_mask(slot.day, slot.period, occurrences_[session].duration) == 0) {
           placed = false;
-          swappable = false;
           break;
         }
         const bool movable = movable_conflicts(session, slot.day, slot.period, conflicts);
         std::erase_if(conflicts, [&](std::size_t position) {
-          return is_member(placements_[position].occurrence_index);
+          return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
+            return p.occurrence_index == placements_[position].occurrence_index;
+          });
         });
-        if (!movable) {
+        if (!movable || !conflicts.empty() || !chain_step(session, member, slot, steps)) {
           placed = false;
-          swappable = false;
-          break;
-        }
-        if (!conflicts.empty()) {
-          placed = false;
-          for (std::size_t position : conflicts) {
-            const std::size_t other = placements_[position].occurrence_index;
-            if (occurrences_[other].group || in_chain(other) ||
-                std::find(held_.begin(), held_.end(), other) != held_.end()) {
-              swappable = false;
-            }
-            if (std::find(in_the_way.begin(), in_the_way.end(), other) == in_the_way.end()) {
-              in_the_way.push_back(other);
-            }
-          }
-          if (!swappable) break;
-          continue;
-        }
-        if (placed && !chain_step(session, member, slot, steps)) {
-          placed = false;
-          swappable = false;
           break;
         }
       }
       if (placed && chain_holds(steps)) return true;
       while (steps.size() > before) undo_chain_step(steps);
-      if (!placed && swappable && !in_the_way.empty() && in_the_way.size() <= kGroupSwapWidth) {
-        crowded.emplace_back(slot, std::move(in_the_way));
-      }
     }
-    for (const auto& [slot, others] : crowded) {
-      if (budget == 0) return false;
-      if (swap_group_in_chain(held, slot, others, budget, steps)) return true;
-    }
-    return false;
-  }
-
-  // The group `held` (out of the model) goes to `slot`, and the lessons `others` in its way there
-  // go to the start it left, at the same offset; on failure the model, the list and the chain
-  // are as they were. (Placing a lesson that cannot go back by a chain of its own made chain
-  // attempts several times dearer, and the runs no better.)
-  bool swap_group_in_chain(const std::vector<Placement>& held, model::TimeSlot slot,
-                           const std::vector<std::size_t>& others, std::size_t& budget,
-                           std::vector<ChainStep>& steps) {
-    const std::size_t before = steps.size();
-    const std::size_t held_before = held_.size();
-    std::vector<Placement> taken;
-    for (std::size_t other : others) taken.push_back(placements_[position_of_[other]]);
-    for (const Placement& p : taken) take(p);
-    held_.insert(held_.end(), others.begin(), others.end());
-    bool placed = std::all_of(held.begin(), held.end(), [&](const Placement& member) {
-      return chain_step(member.occurrence_index, member, slot, steps);
-    });
-    const Placement& left = held.front();
-    for (std::size_t index = 0; placed && index < others.size(); ++index) {
-      if (budget == 0) {
-        placed = false;
-        break;
-      }
-      --budget;
-      const Placement from = taken[index];
-      const std::size_t other = others[index];
-      if (from.period + left.period >= slot.period) {
-        const model::TimeSlot back{left.day, from.period + left.period - slot.period};
-        if (!tabu(other, back.day, back.period) &&
-            model_.block_mask(back.day, back.period, occurrences_[other].duration) != 0 &&
-            chain_step(other, from, back, steps)) {
-          continue;
-        }
-      }
-      placed = false;
-    }
-    if (placed && chain_holds(steps)) {
-      held_.resize(held_before);
-      return true;
-    }
-    while (steps.size() > before) undo_chain_step(steps);
-    held_.resize(held_before);
-    for (const Placement& p : taken) put(p);
     return false;
   }
 

@@ -471,47 +471,6 @@ TEST(DisplacementSearch, AChainOfTwoEjectionsPlacesWhatNoSingleEjectionMay) {
   }
 }
 
-TEST(DisplacementSearch, AnOptionGroupInAChainSwapsWithALessonInItsWay) {
-  // U, of class ga, can only start at 0, where the option group (esp for ge, ar for ga) meets.
-  // No start is free for both classes (X of ge holds 1, Y of ga holds 2), so the group can only
-  // leave by swapping: it takes 1 and X takes the start it left, beside U. Y cannot swap (U now
-  // holds ga's 0, and Y's teacher is away at 1). In one iteration everything is placed; with X
-  // locked no chain exists and U is still out after that iteration, the week as it was.
-  for (const bool locked : {false, true}) {
-    SCOPED_TRACE(locked);
-    auto x = lesson("X", {"TX"}, {"ge"});
-    if (locked) x.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})};
-    RunState state(SchoolBuilder()
-                       .grid(1, 3)
-                       .activity(option("esp", "TE", "ge"))
-                       .activity(option("ar", "TA", "ga"))
-                       .activity(lesson("U", {"TU"}, {"ga"}))
-                       .activity(x)
-                       .activity(lesson("Y", {"TY"}, {"ga"}))
-                       .rule(model::TeacherNotAvailable{"TU", {{0, 1}, {0, 2}}})
-                       .rule(model::TeacherNotAvailable{"TY", {{0, 1}}})
-                       .build());
-    state.place(0, 0, 0).place(1, 0, 0).place(3, 0, 1).place(4, 0, 2);
-    const std::vector<Placement> before = state.placements;
-    state.unplaced = {2};
-    state.search(1);
-    if (locked) {
-      EXPECT_EQ(state.unplaced, (std::vector<std::size_t>{2}));
-      EXPECT_EQ(state.placements, before);
-      continue;
-    }
-    EXPECT_TRUE(state.unplaced.empty());
-    EXPECT_EQ(by_session(state.placements),
-              (std::vector<Placement>{{0, 1, 0, kNone},
-                                      {0, 1, 1, kNone},
-                                      {0, 0, 2, kNone},
-                                      {0, 0, 3, kNone},
-                                      {0, 2, 4, kNone}}));
-    EXPECT_EQ(set_busy(state.model, "ge", 0), periods_mask({0, 1}));
-    EXPECT_EQ(set_busy(state.model, "ga", 0), periods_mask({0, 1, 2}));
-  }
-}
-
 TEST(DisplacementSearch, AWholeOptionGroupEjectedByALessonMeetsAgainInTheSameMove) {
   // U, of class ga, can only start at 0, where the option group (esp for ge, ar for ga) meets.
   // In one iteration the whole group leaves and meets again at 2, the one start where both
