@@ -162,9 +162,83 @@ std::uint32_t periods_outside_window(const std::array<std::uint32_t, kMostDays>&
   return total - best;
 }
 
+// The present days that must be emptied for at most `most` to remain: the lightest ones, every
+// day as light as the heaviest of them included (any of those may be the one to give up).
+std::uint64_t lightest_days_beyond(const std::array<std::uint32_t, kMostDays>& loads,
+                                   std::size_t days, std::optional<std::uint32_t> most) {
+  if (!most) return 0;
+  std::array<std::uint32_t, kMostDays> present{};
+  std::size_t count = 0;
+  for (std::size_t day = 0; day < days; ++day) {
+    if (loads[day] != 0) present[count++] = loads[day];
+  }
+  if (count <= *most) return 0;
+  const std::size_t extra = count - *most;
+  std::nth_element(present.data(), present.data() + extra - 1, present.data() + count);
+  const std::uint32_t heaviest_given = present[extra - 1];
+  std::uint64_t mask = 0;
+  for (std::size_t day = 0; day < days; ++day) {
+    if (loads[day] != 0 && loads[day] <= heaviest_given) mask |= std::uint64_t{1} << day;
+  }
+  return mask;
+}
+
+// The present days outside the first best window of `width` days in a row.
+std::uint64_t days_outside_window(const std::array<std::uint32_t, kMostDays>& loads,
+                                  std::size_t days, std::optional<std::uint32_t> width) {
+  if (!width || *width >= days || periods_outside_window(loads, days, width) == 0) return 0;
+  std::uint32_t window = 0, best = 0;
+  std::size_t best_end = *width - 1;
+  for (std::size_t day = 0; day < days; ++day) {
+    window += loads[day];
+    if (day >= *width) window -= loads[day - *width];
+    if (day + 1 >= *width && window > best) {
+      best = window;
+      best_end = day;
+    }
+  }
+  std::uint64_t mask = 0;
+  for (std::size_t day = 0; day < days; ++day) {
+    const bool inside = day <= best_end && day + *width > best_end;
+    if (loads[day] != 0 && !inside) mask |= std::uint64_t{1} << day;
+  }
+  return mask;
+}
+
 }  // namespace
 
 std::uint32_t RuleDebt::teacher(const SearchWeek& week, Index teacher) const {
+  return teacher_owed(week, teacher, nullptr);
+}
+
+std::uint32_t RuleDebt::set(const SearchWeek& week, Index set) const {
+  return set_owed(week, set, nullptr);
+}
+
+std::uint32_t RuleDebt::activity(const SearchWeek& week, Index activity_id) const {
+  return activity_owed(week, activity_id, nullptr);
+}
+
+std::uint64_t RuleDebt::teacher_days(const SearchWeek& week, Index teacher) const {
+  std::uint64_t days = 0;
+  teacher_owed(week, teacher, &days);
+  return days;
+}
+
+std::uint64_t RuleDebt::set_days(const SearchWeek& week, Index set) const {
+  std::uint64_t days = 0;
+  set_owed(week, set, &days);
+  return days;
+}
+
+std::uint64_t RuleDebt::activity_days(const SearchWeek& week, Index activity_id) const {
+  std::uint64_t days = 0;
+  activity_owed(week, activity_id, &days);
+  return days;
+}
+
+std::uint32_t RuleDebt::teacher_owed(const SearchWeek& week, Index teacher,
+                                     std::uint64_t* owing_days) const {
   const Rating& rating = teachers_[teacher];
   if (!rating.rated) return 0;
   const SchedulingModel& model = week.model();
@@ -183,6 +257,7 @@ std::uint32_t RuleDebt::teacher(const SearchWeek& week, Index teacher) const {
     first = std::min(first, day);
     last = day;
     loads[day] = static_cast<std::uint32_t>(count_periods(busy));
+    const std::uint32_t before = debt;
     debt += excess(loads[day], rules.max_per_day);
     if (rules.max_consecutive_hours) {
       debt += excess(longest_run_in_mask(busy), rules.max_consecutive_hours);
@@ -197,19 +272,31 @@ std::uint32_t RuleDebt::teacher(const SearchWeek& week, Index teacher) const {
     for (const DayRule& rule : rating.week_rules) {
       if (rule.kind != DayRule::Kind::UnbrokenDays) debt += day_debt(rule, busy, breaks);
     }
+    if (owing_days != nullptr && debt > before) *owing_days |= std::uint64_t{1} << day;
   }
   if (present == 0) return debt;
   debt += periods_beyond_days(loads, days, rules.max_days_per_week);
   debt += periods_outside_window(loads, days, rules.consecutive_days);
+  if (owing_days != nullptr) {
+    *owing_days |= lightest_days_beyond(loads, days, rules.max_days_per_week) |
+                   days_outside_window(loads, days, rules.consecutive_days);
+  }
   for (const DayRule& rule : rating.week_rules) {
-    if (rule.kind == DayRule::Kind::UnbrokenDays) {
-      debt += static_cast<std::uint32_t>(last - first + 1 - present);
+    if (rule.kind != DayRule::Kind::UnbrokenDays) continue;
+    const std::uint64_t off = last - first + 1 - present;
+    debt += static_cast<std::uint32_t>(off);
+    // Days off inside the span are filled, or a day at either end is emptied.
+    if (owing_days != nullptr && off > 0) {
+      for (std::uint64_t day = first; day <= last; ++day) {
+        if (loads[day] == 0 || day == first || day == last) *owing_days |= std::uint64_t{1} << day;
+      }
     }
   }
   return debt;
 }
 
-std::uint32_t RuleDebt::set(const SearchWeek& week, Index set) const {
+std::uint32_t RuleDebt::set_owed(const SearchWeek& week, Index set,
+                                 std::uint64_t* owing_days) const {
   const Rating& rating = sets_[set];
   if (!rating.rated) return 0;
   const SchedulingModel& model = week.model();
@@ -220,6 +307,7 @@ std::uint32_t RuleDebt::set(const SearchWeek& week, Index set) const {
   std::array<std::uint32_t, kMostDays> loads{};
   std::uint32_t debt = 0;
   for (std::uint64_t day = 0; day < days; ++day) {
+    const std::uint32_t before = debt;
     const DayMask busy = o.set_busy[model.person_day(set, day)];
     if (busy != 0) {
       loads[day] = static_cast<std::uint32_t>(count_periods(busy));
@@ -231,14 +319,20 @@ std::uint32_t RuleDebt::set(const SearchWeek& week, Index set) const {
         debt += excess(count_holes_in_mask(busy, breaks), rules.max_holes_per_day);
       }
     }
-    if (rating.week_rules.empty()) continue;
-    const DayMask named = week.named_mask(set, day);
-    for (const DayRule& rule : rating.week_rules) debt += day_debt(rule, named, breaks);
+    if (!rating.week_rules.empty()) {
+      const DayMask named = week.named_mask(set, day);
+      for (const DayRule& rule : rating.week_rules) debt += day_debt(rule, named, breaks);
+    }
+    if (owing_days != nullptr && debt > before) *owing_days |= std::uint64_t{1} << day;
+  }
+  if (owing_days != nullptr) {
+    *owing_days |= lightest_days_beyond(loads, days, rules.max_days_per_week);
   }
   return debt + periods_beyond_days(loads, days, rules.max_days_per_week);
 }
 
-std::uint32_t RuleDebt::activity(const SearchWeek& week, Index activity_id) const {
+std::uint32_t RuleDebt::activity_owed(const SearchWeek& week, Index activity_id,
+                                      std::uint64_t* owing_days) const {
   const ActivityRating& rating = activities_[activity_id];
   if (!rating.rated) return 0;
   const SchedulingModel& model = week.model();
@@ -247,6 +341,7 @@ std::uint32_t RuleDebt::activity(const SearchWeek& week, Index activity_id) cons
   for (std::uint64_t day = 0; day < model.days(); ++day) {
     const std::uint32_t here = blocks[model.person_day(activity_id, day)];
     if (here == 0) continue;
+    const std::uint32_t before = debt;
     if (rating.one_block_a_day) debt += here - 1;
     for (Index other : model.rules().not_same_day[activity_id]) {
       // An activity kept apart from itself may hold one block a day.
@@ -255,6 +350,9 @@ std::uint32_t RuleDebt::activity(const SearchWeek& week, Index activity_id) cons
       } else {
         debt += blocks[model.person_day(other, day)] != 0;
       }
+    }
+    if (owing_days != nullptr && debt > before && day < kMostDays) {
+      *owing_days |= std::uint64_t{1} << day;
     }
   }
   return debt;

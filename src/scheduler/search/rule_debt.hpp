@@ -30,6 +30,14 @@ class RuleDebt {
   std::uint32_t set(const SearchWeek& week, Index set) const;
   std::uint32_t activity(const SearchWeek& week, Index activity_id) const;
 
+  // The days where what they owe lies, as a mask (bit d for day d): a day over a limit or short
+  // of a minimum, the lightest days beyond the week's count of days, the days outside the best
+  // window of days in a row, the days off inside a span that must be unbroken and its two ends.
+  // A move that pays the debt leaves or reaches one of these days.
+  std::uint64_t teacher_days(const SearchWeek& week, Index teacher) const;
+  std::uint64_t set_days(const SearchWeek& week, Index set) const;
+  std::uint64_t activity_days(const SearchWeek& week, Index activity_id) const;
+
   // Whether a rule can make the teacher, set or activity owe anything at all.
   bool rates_teacher(Index teacher) const { return teachers_[teacher].rated; }
   bool rates_set(Index set) const { return sets_[set].rated; }
@@ -45,6 +53,12 @@ class RuleDebt {
     std::vector<DayRule> week_rules;
   };
   void tighten(const model::ConstraintKind& kind, const SchedulingModel& model);
+  // What they owe; with `owing_days`, also marks the days where it lies.
+  std::uint32_t teacher_owed(const SearchWeek& week, Index teacher,
+                             std::uint64_t* owing_days) const;
+  std::uint32_t set_owed(const SearchWeek& week, Index set, std::uint64_t* owing_days) const;
+  std::uint32_t activity_owed(const SearchWeek& week, Index activity_id,
+                              std::uint64_t* owing_days) const;
   struct ActivityRating {
     bool rated = false;
     bool one_block_a_day = false;

@@ -21,6 +21,13 @@ constexpr std::uint64_t kTenureSpread = 6;
 // some seeds never settled; 50 settled seeds 1-10 in a few hundred to a few thousand steps of
 // 0.1 ms. Ten were too few to descend at all.
 constexpr std::size_t kJudgedMoves = 50;
+// Of those, at most this many are drawn among the moves that leave or reach a day where the
+// debtor's debt lies (RuleDebt::teacher_days and the like); the others are drawn among all.
+// The walk alone from greece-gymnasio's first weeks (seeds 1-3, 8 walks each) took median steps
+// of 8,900 / 1,330 / 3,470 with none focused, 3,800 / 730 / 1,430 with 38 and 6,000 / 730 /
+// 1,310 with 25; whole runs of cem-tight-medium seed 3 took 16-17 s on main, 19-35 s with 38
+// and 17-18 s with 25.
+constexpr std::size_t kFocusedMoves = 25;
 // After this many steps without a lower debt, the walk goes back to the latest week owing least
 // and shakes it with a few random chains. On greece-gymnasio seeds 1-30 (the steps of the first
 // walk of a run): 400 and 3 took a median of 2,900 steps and left 2 walks unsettled; 800 and 6 took
@@ -30,6 +37,9 @@ constexpr std::uint64_t kRestartAfter = 800;
 constexpr std::size_t kShakeChains = 6;
 // `stop` is asked every this many steps.
 constexpr std::uint64_t kStopCheckSteps = 8;
+
+// Whether a mask of days (RuleDebt::teacher_days and the like) holds the day.
+bool on_day(std::uint64_t days, std::uint64_t day) { return day < 64 && (days >> day & 1) != 0; }
 
 class ChainWalk {
  public:
@@ -104,26 +114,35 @@ class ChainWalk {
   // every start; ties drawn at random, a start the unit has just left barred unless the chain
   // reaches a week owing less than any before.
   void walk_step() {
-    const std::vector<std::uint32_t> units = owing_units();
+    std::uint64_t owing_days = 0;
+    const std::vector<std::uint32_t> units = owing_units(&owing_days);
     moves_.clear();
+    // The moves that leave or reach a day where the debt lies go first.
+    std::size_t focused = 0;
     for (std::uint32_t unit : units) {
       const Placement& from = week_.placement(facts_.units.members[unit].front());
+      const bool leaves = on_day(owing_days, from.day);
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
         const DayMask starts = facts_.starts[unit * model_.days() + day];
+        const bool on_focus = leaves || on_day(owing_days, day);
         for (std::uint64_t period = 0; period < periods_; ++period) {
           if ((starts >> period & 1) == 0) continue;
           if (day == from.day && period == from.period) continue;
           moves_.push_back(
               {unit, static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period)});
+          if (on_focus) std::swap(moves_[focused++], moves_.back());
         }
       }
     }
-    std::size_t judged = moves_.size();
-    if (judged > kJudgedMoves) {
-      judged = kJudgedMoves;
-      for (std::size_t i = 0; i < judged; ++i) {
-        std::swap(moves_[i], moves_[i + random_.below(moves_.size() - i)]);
-      }
+    const std::size_t judged = std::min(moves_.size(), kJudgedMoves);
+    // Of the moves judged, up to kFocusedMoves are drawn among the focused ones, the others among
+    // all that are left.
+    const std::size_t from_focus = std::min({focused, kFocusedMoves, judged});
+    for (std::size_t i = 0; i < from_focus; ++i) {
+      std::swap(moves_[i], moves_[i + random_.below(focused - i)]);
+    }
+    for (std::size_t i = from_focus; i < judged && judged < moves_.size(); ++i) {
+      std::swap(moves_[i], moves_[i + random_.below(moves_.size() - i)]);
     }
     std::optional<Chain> chosen;
     std::uint64_t ties = 0;
@@ -176,11 +195,25 @@ class ChainWalk {
     return (unit * model_.days() + day) * periods_ + period;
   }
 
-  // The movable units of a debtor drawn at random.
-  std::vector<std::uint32_t> owing_units() {
+  // The movable units of a debtor drawn at random, and the days where its debt lies.
+  std::vector<std::uint32_t> owing_units(std::uint64_t* owing_days = nullptr) {
     const auto& debtors = ledger_.debtors();
     if (debtors.empty()) return {};
     const DebtLedger::Debtor debtor = debtors[random_.below(debtors.size())];
+    if (owing_days != nullptr) {
+      const RuleDebt& debt = facts_.debt;
+      switch (debtor.kind) {
+        case DebtLedger::Debtor::Kind::Teacher:
+          *owing_days = debt.teacher_days(week_, debtor.index);
+          break;
+        case DebtLedger::Debtor::Kind::Set:
+          *owing_days = debt.set_days(week_, debtor.index);
+          break;
+        case DebtLedger::Debtor::Kind::Activity:
+          *owing_days = debt.activity_days(week_, debtor.index);
+          break;
+      }
+    }
     return debtor_units(facts_, week_, debtor, unit_marks_, unit_mark_);
   }
 

@@ -153,6 +153,48 @@ TEST(WeekChains, TakesStepsThatOweAsMuchBeforeTheOneThatSettles) {
   }
 }
 
+// T teaches one class per lesson, three periods a day where present: two locked lessons on day
+// 0, whose last free start is period 2, three lessons on each of days 1 to 4 and four on day 5.
+// Only a lesson of day 5 moved to day 0 pays (one of days 1 to 4 would leave its own day short),
+// 4 of the ~350 chains of T's units; a step judges 50. Drawn among all, the first step missed them
+// on 4 of these 6 seeds; with half of them drawn among the 48 chains that reach the short day,
+// it finds one on every seed.
+TEST(WeekChains, TheFirstStepDrawsTheChainsThatReachTheShortDay) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    SchoolBuilder school;
+    school.grid(6, 4)
+        .rule(model::MinActivitiesPerDayTeacher{"T", 3})
+        .rule(model::TeacherNotAvailable{"T", {{0, 3}}});
+    for (std::uint64_t period = 0; period < 2; ++period) {
+      school.activity(lesson("locked" + std::to_string(period), {"T"},
+                             {"k" + std::to_string(period)},
+                             {block(1, model::BlockRelation::Free, model::TimeSlot{0, period})}));
+    }
+    std::vector<model::TimeSlot> starts;
+    for (std::uint64_t day = 1; day < 6; ++day) {
+      for (std::uint64_t period = 0; period < (day == 5 ? 4u : 3u); ++period) {
+        starts.push_back({day, period});
+        school.activity(lesson("l" + std::to_string(starts.size()), {"T"},
+                               {"c" + std::to_string(starts.size())}));
+      }
+    }
+    ChainsWeek week(school.build());
+    week.place(0, 0, 0).place(1, 0, 1);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      week.place(i + 2, starts[i].day, starts[i].period);
+    ASSERT_EQ(week.owed(), 1u);
+
+    GenerationRandom random(seed);
+    const ChainWalkEnd end =
+        settle_by_chains(week.facts, week.model, week.placements, random, {}, nullptr, 1);
+
+    EXPECT_EQ(end.owed, 0u);
+    EXPECT_EQ(week.owed(), 0u);
+    week.expect_sound();
+  }
+}
+
 // Walks side by side share a cutoff: a walk that reaches it stops where it stands, and a walk
 // that settles lowers it to the steps it took.
 TEST(WeekChains, StopsAtTheStepsAnotherWalkNeeded) {
