@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -31,11 +33,14 @@ struct FakeClock {
 struct RunState : WeekUnderTest {
   using WeekUnderTest::WeekUnderTest;
 
-  void search(std::uint64_t iterations, std::function<bool()> is_cancelled = {}) {
+  std::uint64_t search(std::uint64_t iterations, std::function<bool()> is_cancelled = {},
+                       std::atomic<std::uint64_t>* cutoff = nullptr) {
     GenerationRandom random(3);
-    displacement_search(project, occurrences, model, placements, unplaced, random,
-                        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)});
+    const std::uint64_t made = displacement_search(
+        project, occurrences, model, placements, unplaced, random,
+        {FakeClock::after(iterations), clock.clock(), std::move(is_cancelled)}, {.cutoff = cutoff});
     draws = random.draws();
+    return made;
   }
 
   FakeClock clock;
@@ -153,28 +158,58 @@ TEST(DisplacementSearch, ReturnsToTheBestStateWhenItEndsWorse) {
   EXPECT_EQ(teacher_busy(state.model, "T1", 0), periods_mask({1}));
 }
 
-TEST(DisplacementSearch, LeavesACycleByEjectingTheSessionsAroundIt) {
-  // T works one day a week and has three lessons. Day 0 holds two of them, so the one left out
-  // always takes the place of another there; day 1 takes all three, but only once none is left
-  // on day 0. Only a kick that ejects the others lets the week move.
-  RunState state(SchoolBuilder()
-                     .grid(2, 3)
-                     .activity(lesson("A", {"T"}, {"a"}))
-                     .activity(lesson("B", {"T"}, {"b"}))
-                     .activity(lesson("R", {"T"}, {"r"}))
-                     .rule(model::TeacherMaxDaysPerWeek{"T", 1})
-                     .rule(model::TeacherNotAvailable{"T", {{0, 2}}})
-                     .build());
-  state.place(1, 0, 0);
-  state.place(2, 0, 1);
-  state.unplaced = {0};
+// T works one day a week and has three lessons. Day 0 holds two of them, so the one left out
+// always takes the place of another there; day 1 takes all three, but only once none is left on
+// day 0. Only a kick that ejects the others lets the week move.
+std::unique_ptr<RunState> teacher_cycle_week() {
+  auto state = std::make_unique<RunState>(SchoolBuilder()
+                                              .grid(2, 3)
+                                              .activity(lesson("A", {"T"}, {"a"}))
+                                              .activity(lesson("B", {"T"}, {"b"}))
+                                              .activity(lesson("R", {"T"}, {"r"}))
+                                              .rule(model::TeacherMaxDaysPerWeek{"T", 1})
+                                              .rule(model::TeacherNotAvailable{"T", {{0, 2}}})
+                                              .build());
+  state->place(1, 0, 0);
+  state->place(2, 0, 1);
+  state->unplaced = {0};
+  return state;
+}
 
+TEST(DisplacementSearch, LeavesACycleByEjectingTheSessionsAroundIt) {
+  const auto week = teacher_cycle_week();
+  RunState& state = *week;
   state.search(50000);
 
   EXPECT_TRUE(state.unplaced.empty());
   ASSERT_EQ(state.placements.size(), 3u);
   for (const Placement& p : state.placements) EXPECT_EQ(p.day, 1u);
   EXPECT_EQ(teacher_busy(state.model, "T", 1), periods_mask({0, 1, 2}));
+}
+
+// Copies of one week searched side by side share a cutoff: the copy that places everything
+// lowers it to the iterations it needed, and a copy stops once it has made that many, so the
+// copy kept (fewest iterations) never depends on which thread ran faster.
+TEST(DisplacementSearch, ACopyThatPlacesEverythingSetsTheIterationsTheOthersStopAt) {
+  std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+  const auto first = teacher_cycle_week();
+  const std::uint64_t needed = first->search(50000, {}, &cutoff);
+  ASSERT_TRUE(first->unplaced.empty());
+  ASSERT_GT(needed, 1u);  // the cycle takes a kick: many iterations
+  EXPECT_EQ(cutoff.load(), needed);
+
+  // The same copy again reaches the same week at the same count, and leaves the cutoff as it is.
+  const auto again = teacher_cycle_week();
+  EXPECT_EQ(again->search(50000, {}, &cutoff), needed);
+  EXPECT_EQ(again->placements, first->placements);
+  EXPECT_EQ(cutoff.load(), needed);
+
+  // A copy still short at the cutoff stops there, its best week kept, and does not lower it.
+  std::atomic<std::uint64_t> lower{needed - 1};
+  const auto short_of_it = teacher_cycle_week();
+  EXPECT_EQ(short_of_it->search(50000, {}, &lower), needed - 1);
+  EXPECT_EQ(short_of_it->unplaced.size(), 1u);
+  EXPECT_EQ(lower.load(), needed - 1);
 }
 
 TEST(DisplacementSearch, SeesACancellationWithin32Iterations) {
