@@ -16,8 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "model/institution.hpp"
