@@ -64,6 +64,11 @@ constexpr std::size_t kFlatEpochs = 10;
 // 3.2-45 s to 1.4-18 s; 20,000 and 60,000 were slower on lycee-tight-medium.
 constexpr std::uint64_t kDisplacementSlice = 10'000;
 constexpr std::chrono::seconds kDisplacementSliceTime{10};
+// After this many slices in a row that placed nothing more, every copy starts its slice from a
+// ruined week (ruin_around_unplaced, this many days per lesson out); a slice that ends with more
+// sessions out than the week it started from is dropped.
+constexpr std::size_t kFlatSlicesBeforeRuin = 1;
+constexpr std::size_t kRuinDays = 1;
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
 
@@ -377,8 +382,14 @@ class Run {
     std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
     std::vector<DisplacedCopy> copies;
     copies.reserve(threads);
+    const bool ruin = flat_slices_ >= kFlatSlicesBeforeRuin;
     for (std::uint32_t copy = 0; copy < threads; ++copy) {
       copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
+      if (ruin) {
+        DisplacedCopy& made = copies.back();
+        ruin_around_unplaced(project_, occurrences_, made.model, made.placements, made.unplaced,
+                             made.random, kRuinDays);
+      }
     }
     const auto work = [&](std::size_t index) {
       DisplacedCopy& copy = copies[index];
@@ -407,6 +418,10 @@ class Run {
       };
       if (rank(copies[index]) < rank(copies[best])) best = index;
     }
+    const std::size_t before = unplaced_.size();
+    const std::size_t after = copies[best].unplaced.size();
+    flat_slices_ = after < before ? 0 : flat_slices_ + 1;
+    if (after > before) return;
     model_ = std::move(copies[best].model);
     placements_ = std::move(copies[best].placements);
     unplaced_ = std::move(copies[best].unplaced);
@@ -623,6 +638,8 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
+  // Displacement slices in a row that placed nothing more (see kFlatSlicesBeforeRuin).
+  std::size_t flat_slices_ = 0;
   GenerationStatistics statistics_;
 };
 

@@ -94,6 +94,101 @@ class Search {
 
   std::uint64_t iteration() const { return iteration_; }
 
+  // The days where one of the activity's classes has a free period at which one of its placed
+  // lessons could start as far as the cell rules go: where the lessons in the way of a lesson
+  // left out may go.
+  std::vector<std::uint64_t> class_free_days(const ActivityRef& activity) {
+    std::vector<std::uint64_t> found;
+    const Occupancy& occupancy = model_.occupancy();
+    for (Index set : activity.own_sets) {
+      if (set == kNone) continue;
+      std::vector<std::size_t> lessons;
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        for (std::size_t session : set_day_[set * model_.days() + day]) {
+          if (!occurrences_[session].group && !occurrences_[session].lock) lessons.push_back(session);
+        }
+      }
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        const DayMask busy = occupancy.set_busy[model_.person_day(set, day)] | model_.break_mask();
+        bool usable = false;
+        for (std::uint64_t period = 0; period < model_.cell_periods() && !usable; ++period) {
+          if ((busy >> period) & 1) continue;
+          usable = std::any_of(lessons.begin(), lessons.end(), [&](std::size_t lesson) {
+            return open_start(lesson, day, period);
+          });
+        }
+        if (usable && std::find(found.begin(), found.end(), day) == found.end()) {
+          found.push_back(day);
+        }
+      }
+    }
+    return found;
+  }
+
+  // Takes out, for each lesson left out, the movable lessons of its classes on `days` of the days
+  // where the cell rules let it start (its teachers' unavailable slots, the grid) and on one day
+  // where its class has a usable free period, drawn at random: the class's week, close to an
+  // exact cover, is then laid out again around it by the iterations that follow. A lesson in its
+  // class's way at a start its teacher has free can only leave for the class's free periods,
+  // which usually lie on another day; a ruin of the open days alone left seeds stuck with one
+  // lesson out. A lesson whose absence breaks a rule for those beside it stays.
+  void ruin_around_unplaced(std::size_t days) {
+    const std::vector<std::size_t> out = unplaced_;
+    for (std::size_t target : out) {
+      if (occurrences_[target].group) continue;
+      std::vector<std::uint64_t> open_days;
+      for (std::uint64_t day = 0; day < model_.days(); ++day) {
+        for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+          if (open_start(target, day, period)) {
+            open_days.push_back(day);
+            break;
+          }
+        }
+      }
+      random_.shuffle(open_days);
+      open_days.resize(std::min(open_days.size(), days));
+      const ActivityRef& activity = activity_of(target);
+      // And one day where its class has room for the lessons that must make way for it.
+      const auto free_days = class_free_days(activity);
+      if (!free_days.empty()) {
+        const std::uint64_t day = free_days[random_.below(free_days.size())];
+        if (std::find(open_days.begin(), open_days.end(), day) == open_days.end()) {
+          open_days.push_back(day);
+        }
+      }
+      for (std::uint64_t day : open_days) {
+        std::vector<std::size_t> sessions;
+        const auto gather = [&](const std::vector<std::size_t>& list) {
+          sessions.insert(sessions.end(), list.begin(), list.end());
+        };
+        for (Index set : activity.own_sets) {
+          if (set != kNone) gather(set_day_[set * model_.days() + day]);
+        }
+        std::sort(sessions.begin(), sessions.end());
+        sessions.erase(std::unique(sessions.begin(), sessions.end()), sessions.end());
+        random_.shuffle(sessions);
+        for (std::size_t session : sessions) {
+          const std::size_t position = position_of_[session];
+          if (position == kOut || occurrences_[session].lock || occurrences_[session].group) {
+            continue;
+          }
+          const Placement ejected = placements_[position];
+          take(ejected);
+          if (!removal_ok({ejected}, {position})) {
+            put(ejected);
+            continue;
+          }
+          erase_at(position);
+          mark_tabu(ejected);
+          unplaced_.push_back(session);
+        }
+      }
+    }
+    // The search keeps the ruined week as its best so far: it is the week it goes on from.
+    best_placements_ = placements_;
+    best_unplaced_ = unplaced_;
+  }
+
  private:
   static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
 
@@ -1134,6 +1229,16 @@ class Search {
 };
 
 }  // namespace
+
+void ruin_around_unplaced(const model::Institution& project,
+                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
+                          std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
+                          GenerationRandom& random, std::size_t days) {
+  std::erase_if(unplaced, [&](std::size_t index) { return occurrences[index].lock.has_value(); });
+  if (unplaced.empty()) return;
+  Search search(project, occurrences, model, placements, unplaced, random);
+  search.ruin_around_unplaced(days);
+}
 
 std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,

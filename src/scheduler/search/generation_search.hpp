@@ -56,4 +56,14 @@ std::uint64_t displacement_search(const model::Institution& project,
                                   std::vector<std::size_t>& unplaced, GenerationRandom& random,
                                   const SearchLimits& limits, const SearchSteps& steps = {});
 
+// A large step for a displacement that has stopped placing: for each lesson left out, its
+// classes' movable lessons on `days` of the days it may start on and on one day where its class
+// has a usable free period, drawn at random, join the unplaced list (those whose absence breaks
+// a rule for the sessions beside them stay). The displacement search then lays those days out
+// again.
+void ruin_around_unplaced(const model::Institution& project,
+                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
+                          std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
+                          GenerationRandom& random, std::size_t days);
+
 }  // namespace vorne::scheduler
