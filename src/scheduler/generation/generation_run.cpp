@@ -65,9 +65,12 @@ constexpr std::size_t kFlatEpochs = 10;
 constexpr std::uint64_t kDisplacementSlice = 10'000;
 constexpr std::chrono::seconds kDisplacementSliceTime{10};
 // After this many slices in a row that placed nothing more, every copy starts its slice from a
-// ruined week (ruin_around_unplaced, this many days per lesson out); a slice that ends with more
-// sessions out than the week it started from is dropped.
-constexpr std::size_t kFlatSlicesBeforeRuin = 1;
+// ruined week (ruin_around_unplaced, this many open days per lesson out); a slice that ends
+// with more sessions out than the week it started from is dropped, one ending with as many is
+// kept (the week moves across the plateau). After one flat slice instead of two, the medium
+// tight lycée lost a seed and took longer on four others: the plain slices often place its
+// last sessions.
+constexpr std::size_t kFlatSlicesBeforeRuin = 2;
 constexpr std::size_t kRuinDays = 1;
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;

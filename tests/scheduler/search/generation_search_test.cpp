@@ -461,6 +461,76 @@ TEST(DisplacementSearch, AChainOfTwoEjectionsPlacesWhatNoSingleEjectionMay) {
   }
 }
 
+TEST(DisplacementSearch, TheRuinClearsTheClassOnTheLessonsOpenDayAndOnItsFreeDay) {
+  // L, of class c, can only start on day 0 (its teacher is away on days 1 and 2), where c is
+  // full; c's one free period is on day 1. The ruin takes c's lessons on those two days out (A
+  // and C), whatever the draws, and keeps the locked B, c's full day 2 (D, E) and the other
+  // class's X; the displacement then places all of them.
+  for (const std::uint64_t seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(seed);
+    RunState state(SchoolBuilder()
+                       .grid(3, 2)
+                       .activity(lesson("A", {"TA"}, {"c"}))
+                       .activity(lesson("B", {"TB"}, {"c"},
+                                        {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})}))
+                       .activity(lesson("C", {"TC"}, {"c"}))
+                       .activity(lesson("D", {"TD"}, {"c"}))
+                       .activity(lesson("E", {"TE"}, {"c"}))
+                       .activity(lesson("X", {"TX"}, {"d"}))
+                       .activity(lesson("L", {"TL"}, {"c"}))
+                       .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {2, 0}, {2, 1}}})
+                       .build());
+    state.place(0, 0, 0).place(1, 0, 1).place(2, 1, 0).place(3, 2, 0).place(4, 2, 1).place(5, 0, 0);
+    state.unplaced = {6};
+    GenerationRandom random(seed);
+    ruin_around_unplaced(state.project, state.occurrences, state.model, state.placements,
+                         state.unplaced, random, 1);
+    std::vector<std::size_t> out = state.unplaced;
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<std::size_t>{0, 2, 6}));
+    EXPECT_EQ(by_session(state.placements), (std::vector<Placement>{{0, 1, 1, kNone},
+                                                                    {2, 0, 3, kNone},
+                                                                    {2, 1, 4, kNone},
+                                                                    {0, 0, 5, kNone}}));
+    EXPECT_EQ(set_busy(state.model, "c", 0), periods_mask({1}));
+    EXPECT_EQ(set_busy(state.model, "c", 1), periods_mask({}));
+    state.search(100);
+    EXPECT_TRUE(state.unplaced.empty());
+  }
+}
+
+TEST(DisplacementSearch, TheRuinKeepsALessonWhoseAbsenceBreaksARule) {
+  // L, of class c, can only start on day 0, where c is full (A, B, F); c's free periods are on
+  // day 1 (C), and c may not have lessons on day 2. B's teacher, allowed no hole, teaches class d
+  // on either side of B: B stays, the others of days 0 and 1 leave.
+  RunState state(SchoolBuilder()
+                     .grid(3, 3)
+                     .activity(lesson("A", {"TA"}, {"c"}))
+                     .activity(lesson("B", {"TB"}, {"c"}))
+                     .activity(lesson("F", {"TF"}, {"c"}))
+                     .activity(lesson("C", {"TC"}, {"c"}))
+                     .activity(lesson("Y1", {"TB"}, {"d"}))
+                     .activity(lesson("Y2", {"TB"}, {"d"}))
+                     .activity(lesson("L", {"TL"}, {"c"}))
+                     .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}})
+                     .rule(model::StudentSetNotAvailable{"c", {{2, 0}, {2, 1}, {2, 2}}})
+                     .rule(model::MaxHolesPerDayTeacher{"TB", 0})
+                     .build());
+  state.place(0, 0, 0).place(1, 0, 1).place(2, 0, 2).place(3, 1, 0).place(4, 0, 0).place(5, 0, 2);
+  state.unplaced = {6};
+  for (const std::uint64_t seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(seed);
+    RunState ruined = state;
+    GenerationRandom random(seed);
+    ruin_around_unplaced(ruined.project, ruined.occurrences, ruined.model, ruined.placements,
+                         ruined.unplaced, random, 1);
+    std::vector<std::size_t> out = ruined.unplaced;
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<std::size_t>{0, 2, 3, 6}));
+    EXPECT_EQ(teacher_busy(ruined.model, "TB", 0), periods_mask({0, 1, 2}));
+  }
+}
+
 TEST(DisplacementSearch, AWholeOptionGroupEjectedByALessonMeetsAgainInTheSameMove) {
   // U, of class ga, can only start at 0, where the option group (esp for ge, ar for ga) meets.
   // In one iteration the whole group leaves and meets again at 2, the one start where both
