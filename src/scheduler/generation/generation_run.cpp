@@ -375,7 +375,8 @@ class Run {
   // with fewest sessions out is kept; of complete ones, the one that needed fewest iterations,
   // then the first, so the week kept does not hang on timing unless the slice's time runs out.
   // On the tight schools the last one to three sessions out take most of a run, and how long a
-  // walk needs to place them varies widely from one random stream to another.
+  // walk needs to place them varies widely from one random stream to another; after
+  // kFlatSlicesBeforeRuin flat slices the copies start from ruined weeks.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
     if (unplaced_.empty()) return;
     const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);

@@ -172,15 +172,7 @@ class Search {
           if (position == kOut || occurrences_[session].lock || occurrences_[session].group) {
             continue;
           }
-          const Placement ejected = placements_[position];
-          take(ejected);
-          if (!removal_ok({ejected}, {position})) {
-            put(ejected);
-            continue;
-          }
-          erase_at(position);
-          mark_tabu(ejected);
-          unplaced_.push_back(session);
+          eject(position);
         }
       }
     }
@@ -1194,14 +1186,19 @@ class Search {
     }
     const std::size_t pick = random_.below(std::max<std::size_t>(related.size(), 1));
     if (related.empty()) return;
-    const Placement ejected = placements_[related[pick]];
+    eject(related[pick]);
+  }
+
+  // Moves the placement at `position` to the unplaced list, unless its absence would break a
+  // rule for the sessions beside it.
+  void eject(std::size_t position) {
+    const Placement ejected = placements_[position];
     take(ejected);
-    // Unless its absence would break a rule for the sessions beside it.
-    if (!removal_ok({ejected}, {related[pick]})) {
+    if (!removal_ok({ejected}, {position})) {
       put(ejected);
       return;
     }
-    erase_at(related[pick]);
+    erase_at(position);
     mark_tabu(ejected);
     unplaced_.push_back(ejected.occurrence_index);
   }
