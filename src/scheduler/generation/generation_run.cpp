@@ -377,9 +377,13 @@ class Run {
     std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
     std::vector<DisplacedCopy> copies;
     copies.reserve(threads);
-    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+    // The last copy takes the run's week itself, which gets the best copy back: one thread
+    // copies nothing.
+    for (std::uint32_t copy = 0; copy + 1 < threads; ++copy) {
       copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
     }
+    copies.push_back({std::move(model_), std::move(placements_), std::move(unplaced_),
+                      GenerationRandom::stream(seed, threads - 1)});
     const auto work = [&](std::size_t index) {
       DisplacedCopy& copy = copies[index];
       while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
@@ -461,8 +465,10 @@ class Run {
     cutoffs.steps = kNever;
     cutoffs.kicks = kNever;
     const std::uint64_t seed = env_.random.word();
-    std::vector<SchedulingModel> models(threads, model);
-    std::vector<std::vector<Placement>> weeks(threads, placements);
+    std::vector<SchedulingModel> models(threads - 1, model);
+    std::vector<std::vector<Placement>> weeks(threads - 1, placements);
+    models.push_back(std::move(model));
+    weeks.push_back(std::move(placements));
     std::vector<SettleEnd> ends(threads);
     {
       std::vector<std::jthread> workers;
