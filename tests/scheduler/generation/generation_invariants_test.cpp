@@ -156,6 +156,36 @@ TEST(GenerationInvariants, SearchKeepsItsStateConsistentAndNeverEndsWorse) {
   }
 }
 
+TEST(GenerationInvariants, TheRuinAndTheSearchAfterItKeepTheStateConsistent) {
+  std::size_t ruined_seeds = 0;
+  for (std::uint64_t seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunState state(tight_school(seed));
+    GenerationRandom random(seed);
+    state.construct(random);
+    const std::size_t before = state.unplaced.size();
+    ruin_around_unplaced(state.project, state.occurrences, state.model, state.placements,
+                         state.unplaced, random, 1);
+    EXPECT_GE(state.unplaced.size(), before);
+    ruined_seeds += state.unplaced.size() > before;
+    state.expect_no_hard_rule_broken();
+    state.expect_model_matches_placements();
+    state.expect_every_session_once(true);
+    auto reads = std::make_shared<std::uint64_t>(0);
+    const GenerationClock clock = [reads] {
+      return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds((*reads)++);
+    };
+    const auto deadline = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(300);
+    displacement_search(state.project, state.occurrences, state.model, state.placements,
+                        state.unplaced, random, {deadline, clock, {}});
+    state.expect_no_hard_rule_broken();
+    state.expect_model_matches_placements();
+    state.expect_every_session_once(true);
+  }
+  // The fixture must give the ruin lessons to take out, or the checks above prove little.
+  EXPECT_GT(ruined_seeds, 10);
+}
+
 TEST(GenerationInvariants, ARunPlacesEachSessionOnceWithinTheRules) {
   for (std::uint64_t seed = 0; seed < 25; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
