@@ -17,6 +17,7 @@
 #include "scheduler/model/locked_placement.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/debt_ruin.hpp"
 #include "scheduler/search/generation_minimums.hpp"
 #include "scheduler/search/generation_search.hpp"
 #include "scheduler/search/search_facts.hpp"
@@ -66,6 +67,20 @@ constexpr std::uint64_t kDisplacementSlice = 10'000;
 constexpr std::chrono::seconds kDisplacementSliceTime{10};
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
+// The week-rule moves on a complete week, bounded by counts: the chain walk's steps, then the
+// minimum moves' shakes.
+struct RepairBound {
+  std::uint64_t walk_steps = 0;
+  std::size_t kicks = 0;
+};
+// On a complete week, the moves before the week is rebuilt around its debt (rebuild_around_debt)
+// for the rest of the turn, and the moves on each week rebuilt. The walk settles greece-
+// gymnasio's weeks in a few hundred to a few thousand steps (about 10,000 a second); cem-tight-
+// medium seed 3's week it never settled, its 5 s turns coming back to the same week for 50 s.
+// On the rebuilt weeks of cem-tight-large seed 1, 176 rounds with 250 ms of moves and 50 with
+// 1 s alike settled nothing without steering, and one steered round settled it.
+constexpr RepairBound kCompleteRepair{10'000, kDefaultMinimumKicks};
+constexpr RepairBound kRebuildRepair{2'500, 0};
 
 // One thread's search: its own copy of the week and its own random stream.
 struct SearchLane {
@@ -339,6 +354,7 @@ class Run {
     std::vector<Placement> placements;
     std::vector<std::size_t> unplaced;
     std::uint64_t shortfall = 0;  // what it owes to the hard day and week rules (week_rule_debt)
+    bool repaired = false;        // complete, and the week-rule moves have had their turn on it
   };
 
   // The start week completed by the displacement search, then its daily minimums, days in a row
@@ -346,19 +362,9 @@ class Run {
   // week search keeps a few sessions out to honour a daily minimum it cannot otherwise meet; what
   // it leaves broken the report lists. Works on copies: the run's week is left as it was.
   FinishedWeek finish_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
-    SchedulingModel model = model_;
-    std::vector<Placement> placements = placements_;
-    std::vector<std::size_t> unplaced = unplaced_;
-    std::swap(model, model_);
-    std::swap(placements, placements_);
-    std::swap(unplaced, unplaced_);
-    place_by_displacement(deadline, cancelled);
-    repair_week_rules(model_, placements_, unplaced_.empty(), deadline, cancelled);
-    std::swap(model, model_);
-    std::swap(placements, placements_);
-    std::swap(unplaced, unplaced_);
-    const std::uint64_t shortfall = owed(model, placements, unplaced);
-    return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
+    FinishedWeek week{model_, placements_, unplaced_, 0};
+    settle_week_rules(week, deadline, cancelled);
+    return week;
   }
 
   // The displacement search on the run's week for one slice: on as many copies of the week as
@@ -369,6 +375,12 @@ class Run {
   // On the tight schools the last one to three sessions out take most of a run, and how long a
   // walk needs to place them varies widely from one random stream to another.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    place_by_displacement(project_, deadline, cancelled);
+  }
+
+  // The same under another project's rules (the run's project with a rule added).
+  void place_by_displacement(const model::Institution& project, TimePoint deadline,
+                             const std::function<bool()>& cancelled) {
     if (unplaced_.empty()) return;
     const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);
     const SearchLimits limits{slice_end, env_.clock, cancelled};
@@ -384,7 +396,7 @@ class Run {
       DisplacedCopy& copy = copies[index];
       while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
              copy.made < cutoff.load() && env_.clock() < slice_end && !cancelled()) {
-        copy.made += displacement_search(project_, occurrences_, copy.model, copy.placements,
+        copy.made += displacement_search(project, occurrences_, copy.model, copy.placements,
                                          copy.unplaced, copy.random, limits,
                                          {kDisplacementSlice - copy.made, &cutoff, copy.made});
         if (copy.unplaced.empty() || cancelled()) break;
@@ -417,32 +429,117 @@ class Run {
   // they meet, so the shortfall never grows.
   void settle_week_rules(FinishedWeek& week, TimePoint deadline,
                          const std::function<bool()>& cancelled) {
+    const TimePoint turn_end = std::min(deadline, env_.clock() + kSearchSlice);
     if (!week.unplaced.empty()) {
-      std::swap(week.model, model_);
-      std::swap(week.placements, placements_);
-      std::swap(week.unplaced, unplaced_);
-      place_by_displacement(deadline, cancelled);
-      std::swap(week.model, model_);
-      std::swap(week.placements, placements_);
-      std::swap(week.unplaced, unplaced_);
+      displace(week, deadline, cancelled);
+      week.repaired = false;
     }
-    repair_week_rules(week.model, week.placements, week.unplaced.empty(), deadline, cancelled);
+    const bool complete = week.unplaced.empty();
+    if (!complete) {
+      repair_week_rules(week.model, week.placements, false, deadline, cancelled);
+    } else if (!week.repaired) {
+      repair_week_rules(week.model, week.placements, true, deadline, cancelled, kCompleteRepair);
+      week.repaired = true;
+    }
     week.shortfall = owed(week.model, week.placements, week.unplaced);
+    if (complete && week.shortfall > 0) rebuild_around_debt(week, turn_end, cancelled);
+  }
+
+  // The displacement search for one slice on a week held apart from the run's.
+  void displace(FinishedWeek& week, TimePoint deadline, const std::function<bool()>& cancelled) {
+    std::swap(week.model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    place_by_displacement(deadline, cancelled);
+    std::swap(week.model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+  }
+
+  // On a complete week that the week-rule moves left owing: ruin and recreate, until the turn
+  // ends (the rounds go on from there at the next turn). Each round takes out the sessions
+  // around one debtor's debt (ruin_around_debt) and places them again by the displacement
+  // search: freely, or with the debtor kept off the day where its debt lies, or pushed off some
+  // periods of the other day taken out, in turn. The week-rule moves then get a short bounded
+  // run on the result; a complete week owing no more than the one kept takes its place, so the
+  // next round starts from another week. Every bound is a count, so the rounds hang on the
+  // seed and the thread count, not on the clock.
+  void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
+                           const std::function<bool()>& cancelled) {
+    // The debtors and days that could not be kept off: a class of a tight school has lessons on
+    // every day, and each try cost a slice of displacement that left sessions out.
+    std::vector<std::tuple<DebtLedger::Debtor::Kind, Index, std::uint64_t>> not_kept_off;
+    for (std::size_t round = 0; week.shortfall > 0 && env_.clock() < deadline && !cancelled();
+         ++round) {
+      FinishedWeek trial{week.model, week.placements, week.unplaced, 0};
+      RuinedDebt ruined;
+      if (ruin_around_debt(facts(), trial.model, trial.placements, trial.unplaced, env_.random,
+                           &ruined) == 0) {
+        return;
+      }
+      // Every third round places the sessions freely; the others steer them (debt_ruin.hpp).
+      const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
+      std::optional<model::Institution> steered;
+      if (round % 3 == 1 && std::find(not_kept_off.begin(), not_kept_off.end(), debtor_days) ==
+                                not_kept_off.end()) {
+        steered = kept_off_debt_day(project_, trial.model, ruined);
+        if (steered) {
+          displace_under(*steered, trial, deadline, cancelled);
+          if (!trial.unplaced.empty()) not_kept_off.push_back(debtor_days);
+        }
+      } else if (round % 3 == 2) {
+        steered = pushed_off_other_day(project_, trial.model, ruined);
+        if (steered) displace_under(*steered, trial, deadline, cancelled);
+      }
+      if (!steered) displace(trial, deadline, cancelled);
+      if (!trial.unplaced.empty()) continue;
+      repair_week_rules(trial.model, trial.placements, true, deadline, cancelled, kRebuildRepair);
+      trial.shortfall = owed(trial.model, trial.placements, trial.unplaced);
+      trial.repaired = true;
+      if (trial.shortfall <= week.shortfall) week = std::move(trial);
+    }
+  }
+
+  // The displacement search for one slice under another project's rules; the week comes back
+  // in a model of the run's own.
+  void displace_under(const model::Institution& project, FinishedWeek& week, TimePoint deadline,
+                      const std::function<bool()>& cancelled) {
+    SchedulingModel model = build_scheduling_model(project);
+    for (const Placement& p : week.placements) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(model, model.activity(occurrence.activity_index), occurrence.duration,
+                       p.day, p.period, p.room, model.group_index(occurrence.group));
+    }
+    std::swap(model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    place_by_displacement(project, deadline, cancelled);
+    std::swap(model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    week = displaced_from(week.placements, week.unplaced);
   }
 
   // The week-rule moves for one slice at most (a few hundred shakes while sessions are still
   // out, the week search needing the time more), on as many copies of the week as the run has
   // threads, each with its own random stream; the copy owing least (the first of equals) is
   // kept.
+  //
+  // With `bound`, on a complete week, the walk and the moves stop on counts alone (but for the
+  // run's deadline), so that the week kept hangs on the seed and the thread count only.
   void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
                          bool complete, TimePoint deadline,
-                         const std::function<bool()>& cancelled) {
-    const std::size_t kicks = complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
-    const TimePoint repair_end = std::min(deadline, env_.clock() + kSearchSlice);
+                         const std::function<bool()>& cancelled,
+                         std::optional<RepairBound> bound = std::nullopt) {
+    const std::size_t kicks =
+        bound ? bound->kicks : complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
+    const std::uint64_t walk_steps = bound ? bound->walk_steps : kDefaultChainSteps;
+    const TimePoint repair_end = bound ? deadline : std::min(deadline, env_.clock() + kSearchSlice);
     const std::function<bool()> time_up = [&] { return cancelled() || env_.clock() >= repair_end; };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
-      settle_week(model, placements, complete, env_.random, time_up, time_up, kicks, nullptr);
+      settle_week(model, placements, complete, env_.random, time_up, time_up, kicks, nullptr,
+                  walk_steps);
       return;
     }
     // A copy that settles every rule stops the others' moves; their chain walks stop on a step
@@ -462,7 +559,7 @@ class Run {
         workers.emplace_back([&, copy] {
           GenerationRandom random = GenerationRandom::stream(seed, copy);
           walks[copy] = settle_week(models[copy], weeks[copy], complete, random, time_up, stop,
-                                    kicks, &cutoff);
+                                    kicks, &cutoff, walk_steps);
           if (daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]) == 0) {
             settled = true;
           }
@@ -495,9 +592,11 @@ class Run {
                            bool complete, GenerationRandom& random,
                            const std::function<bool()>& walk_stop,
                            const std::function<bool()>& stop, std::size_t kicks,
-                           std::atomic<std::uint64_t>* cutoff) {
+                           std::atomic<std::uint64_t>* cutoff, std::uint64_t walk_steps) {
     ChainWalkEnd walk{std::numeric_limits<std::uint64_t>::max(), 0};
-    if (complete) walk = settle_by_chains(facts(), model, placements, random, walk_stop, cutoff);
+    if (complete) {
+      walk = settle_by_chains(facts(), model, placements, random, walk_stop, cutoff, walk_steps);
+    }
     if (walk.owed > 0) {
       raise_daily_minimums(project_, occurrences_, model, placements, random, stop, kicks);
     }
