@@ -81,6 +81,11 @@ struct RepairBound {
 // 1 s alike settled nothing without steering, and one steered round settled it.
 constexpr RepairBound kCompleteRepair{10'000, kDefaultMinimumKicks};
 constexpr RepairBound kRebuildRepair{2'500, 0};
+// A rebuilt week left with this many sessions out or fewer gets up to this many more slices of
+// displacement: on cem-tight-large seed 6 every round left one or two out after one slice, and
+// with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
+constexpr std::size_t kRebuildNearlyPlaced = 2;
+constexpr std::size_t kRebuildExtraSlices = 3;
 
 // One thread's search: its own copy of the week and its own random stream.
 struct SearchLane {
@@ -477,21 +482,27 @@ class Run {
                            &ruined) == 0) {
         return;
       }
-      // Every third round places the sessions freely; the others steer them (debt_ruin.hpp).
+      // The rounds steer the sessions (debt_ruin.hpp) two times in three, kept off first: it
+      // settled cem-tight-large seed 1 at its first try.
       const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
       std::optional<model::Institution> steered;
-      if (round % 3 == 1 && std::find(not_kept_off.begin(), not_kept_off.end(), debtor_days) ==
+      if (round % 3 == 0 && std::find(not_kept_off.begin(), not_kept_off.end(), debtor_days) ==
                                 not_kept_off.end()) {
         steered = kept_off_debt_day(project_, trial.model, ruined);
         if (steered) {
           displace_under(*steered, trial, deadline, cancelled);
           if (!trial.unplaced.empty()) not_kept_off.push_back(debtor_days);
         }
-      } else if (round % 3 == 2) {
+      } else if (round % 3 == 1) {
         steered = pushed_off_other_day(project_, trial.model, ruined);
         if (steered) displace_under(*steered, trial, deadline, cancelled);
       }
       if (!steered) displace(trial, deadline, cancelled);
+      for (std::size_t extra = 0; extra < kRebuildExtraSlices && !trial.unplaced.empty() &&
+                                  trial.unplaced.size() <= kRebuildNearlyPlaced;
+           ++extra) {
+        displace(trial, deadline, cancelled);
+      }
       if (!trial.unplaced.empty()) continue;
       repair_week_rules(trial.model, trial.placements, true, deadline, cancelled, kRebuildRepair);
       trial.shortfall = owed(trial.model, trial.placements, trial.unplaced);

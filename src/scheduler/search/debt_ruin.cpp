@@ -125,7 +125,18 @@ std::optional<model::Institution> with_debtor_unavailable(const model::Instituti
                                                           model::Slots slots) {
   using Kind = DebtLedger::Debtor::Kind;
   if (debtor.kind == Kind::Activity || slots.empty()) return std::nullopt;
-  model::Institution steered = project;
+  // Only the records the model and the displacement search read: a school's project also holds
+  // its timetables, their history and a year of attendance, copied for nothing at every round.
+  model::Institution steered;
+  steered.name = project.name;
+  steered.time_grid = project.time_grid;
+  steered.teachers = project.teachers;
+  steered.subjects = project.subjects;
+  steered.rooms = project.rooms;
+  steered.student_sets = project.student_sets;
+  steered.activities = project.activities;
+  steered.constraints = project.constraints;
+  steered.vacations = project.vacations;
   model::ConstraintKind rule =
       debtor.kind == Kind::Teacher
           ? model::ConstraintKind{model::TeacherNotAvailable{

@@ -42,7 +42,9 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
                              GenerationRandom& random, RuinedDebt* ruined = nullptr);
 
 // Two ways to steer the sessions taken out when they are placed again, as a project with the
-// debtor (a teacher or a student set) unavailable on more slots; none for an activity id.
+// debtor (a teacher or a student set) unavailable on more slots; none for an activity id. The
+// project holds what a scheduling model and the displacement search read (the grid, the records,
+// the activities and the rules), not the timetables or the attendance.
 // - Kept off the day where the debt lies: settles a day short of a minimum (or a day too many)
 //   when the debtor's other days can take that day's sessions.
 std::optional<model::Institution> kept_off_debt_day(const model::Institution& project,
