@@ -471,11 +471,8 @@ class Run {
   // seed and the thread count, not on the clock.
   void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
                            const std::function<bool()>& cancelled) {
-    // The debtors and days that could not be kept off: a class of a tight school has lessons on
-    // every day, and each try cost a slice of displacement that left sessions out.
-    std::vector<std::tuple<DebtLedger::Debtor::Kind, Index, std::uint64_t>> not_kept_off;
-    for (std::size_t round = 0; week.shortfall > 0 && env_.clock() < deadline && !cancelled();
-         ++round) {
+    while (week.shortfall > 0 && env_.clock() < deadline && !cancelled()) {
+      const std::size_t round = rebuild_rounds_++;
       FinishedWeek trial{week.model, week.placements, week.unplaced, 0};
       RuinedDebt ruined;
       if (ruin_around_debt(facts(), trial.model, trial.placements, trial.unplaced, env_.random,
@@ -486,12 +483,12 @@ class Run {
       // settled cem-tight-large seed 1 at its first try.
       const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
       std::optional<model::Institution> steered;
-      if (round % 3 == 0 && std::find(not_kept_off.begin(), not_kept_off.end(), debtor_days) ==
-                                not_kept_off.end()) {
+      if (round % 3 == 0 && std::find(not_kept_off_.begin(), not_kept_off_.end(), debtor_days) ==
+                                not_kept_off_.end()) {
         steered = kept_off_debt_day(project_, trial.model, ruined);
         if (steered) {
           displace_under(*steered, trial, deadline, cancelled);
-          if (!trial.unplaced.empty()) not_kept_off.push_back(debtor_days);
+          if (!trial.unplaced.empty()) not_kept_off_.push_back(debtor_days);
         }
       } else if (round % 3 == 1) {
         steered = pushed_off_other_day(project_, trial.model, ruined);
@@ -734,6 +731,12 @@ class Run {
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
   GenerationStatistics statistics_;
+  // The rounds of rebuild_around_debt so far, and the debtors and days that could not be kept
+  // off (a class of a tight school has lessons on every day, and each try cost a slice of
+  // displacement that left 5-8 sessions out): kept for the whole run, as the rounds go on from
+  // one turn to the next.
+  std::size_t rebuild_rounds_ = 0;
+  std::vector<std::tuple<DebtLedger::Debtor::Kind, Index, std::uint64_t>> not_kept_off_;
 };
 
 }  // namespace
