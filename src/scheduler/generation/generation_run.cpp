@@ -45,9 +45,9 @@ struct Timetable {
 constexpr std::uint32_t kThoroughEvery = 8;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
-// On a complete week, the week-rule moves within a run are bounded by a slice of time rather
-// than by their kicks.
-constexpr std::size_t kTimedMinimumKicks = 1'000'000;
+// On a complete week, the shakes of the week-rule moves in one turn, after the walk of swap
+// chains.
+constexpr std::size_t kCompleteMinimumKicks = 2'000;
 // While the search loses every slice to the week-rule moves on a complete week, it runs one
 // turn in this many.
 constexpr std::size_t kSearchRetry = 4;
@@ -394,9 +394,13 @@ class Run {
     std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
     std::vector<DisplacedCopy> copies;
     copies.reserve(threads);
-    for (std::uint32_t copy = 0; copy < threads; ++copy) {
+    // The last copy takes the run's week itself, which gets the best copy back: one thread
+    // copies nothing.
+    for (std::uint32_t copy = 0; copy + 1 < threads; ++copy) {
       copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
     }
+    copies.push_back({std::move(model_), std::move(placements_), std::move(unplaced_),
+                      GenerationRandom::stream(seed, threads - 1)});
     const auto work = [&](std::size_t index) {
       DisplacedCopy& copy = copies[index];
       while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
@@ -528,63 +532,67 @@ class Run {
     week = displaced_from(week.placements, week.unplaced);
   }
 
-  // The week-rule moves for one slice at most (a few hundred shakes while sessions are still
-  // out, the week search needing the time more), on as many copies of the week as the run has
-  // threads, each with its own random stream; the copy owing least (the first of equals) is
-  // kept.
+  // The week-rule moves on as many copies of the week as the run has threads, each with its own
+  // random stream: on a complete week the walk of swap chains for kDefaultChainSteps steps, then
+  // kCompleteMinimumKicks shakes of the minimum moves (kDefaultMinimumKicks while sessions are
+  // still out, the week search needing the time more). Bounded by counts, not by the clock, so
+  // the week kept depends on the seed and the thread count alone unless the budget runs out.
+  // The copy owing least is kept; of those that settle everything, the one whose walk settled
+  // in fewest steps, else the one whose minimum moves settled in fewest kicks, then the first.
+  // Shared cutoffs stop the others once a copy has settled: a walk settling stops the minimum
+  // moves of every copy, whose weeks then lose whatever they reach.
   //
-  // With `bound`, on a complete week, the walk and the moves stop on counts alone (but for the
-  // run's deadline), so that the week kept hangs on the seed and the thread count only.
+  // `bound` sets other counts for a complete week (see rebuild_around_debt).
   void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
                          bool complete, TimePoint deadline,
                          const std::function<bool()>& cancelled,
                          std::optional<RepairBound> bound = std::nullopt) {
+    ++statistics_.week_rule_turns;
     const std::size_t kicks =
-        bound ? bound->kicks : complete ? kTimedMinimumKicks : kDefaultMinimumKicks;
+        bound ? bound->kicks : complete ? kCompleteMinimumKicks : kDefaultMinimumKicks;
     const std::uint64_t walk_steps = bound ? bound->walk_steps : kDefaultChainSteps;
-    const TimePoint repair_end = bound ? deadline : std::min(deadline, env_.clock() + kSearchSlice);
-    const std::function<bool()> time_up = [&] { return cancelled() || env_.clock() >= repair_end; };
+    const std::function<bool()> out_of_time = [&] {
+      return cancelled() || env_.clock() >= deadline;
+    };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
-      settle_week(model, placements, complete, env_.random, time_up, time_up, kicks, nullptr,
-                  walk_steps);
+      settle_week(model, placements, complete, env_.random, out_of_time, out_of_time, kicks,
+                  walk_steps, nullptr);
       return;
     }
-    // A copy that settles every rule stops the others' moves; their chain walks stop on a step
-    // count instead, so that which copy wins does not hang on timing.
-    std::atomic<bool> settled{false};
-    const std::function<bool()> stop = [&] {
-      return settled.load(std::memory_order_relaxed) || time_up();
+    constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+    SettleCutoffs cutoffs;
+    const std::function<bool()> minimums_stop = [&] {
+      return cutoffs.steps.load(std::memory_order_relaxed) != kNever || out_of_time();
     };
-    std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
+    cutoffs.steps = kNever;
+    cutoffs.kicks = kNever;
     const std::uint64_t seed = env_.random.word();
-    std::vector<SchedulingModel> models(threads, model);
-    std::vector<std::vector<Placement>> weeks(threads, placements);
-    std::vector<ChainWalkEnd> walks(threads);
+    std::vector<SchedulingModel> models(threads - 1, model);
+    std::vector<std::vector<Placement>> weeks(threads - 1, placements);
+    models.push_back(std::move(model));
+    weeks.push_back(std::move(placements));
+    std::vector<SettleEnd> ends(threads);
     {
       std::vector<std::jthread> workers;
       for (std::uint32_t copy = 0; copy < threads; ++copy) {
         workers.emplace_back([&, copy] {
           GenerationRandom random = GenerationRandom::stream(seed, copy);
-          walks[copy] = settle_week(models[copy], weeks[copy], complete, random, time_up, stop,
-                                    kicks, &cutoff, walk_steps);
-          if (daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]) == 0) {
-            settled = true;
-          }
+          ends[copy] = settle_week(models[copy], weeks[copy], complete, random, out_of_time,
+                                   minimums_stop, kicks, walk_steps, &cutoffs);
         });
       }
     }
-    // The copy owing least; of equals, the one whose walk settled everything in fewest steps,
-    // then the first.
     std::size_t best = 0;
-    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> least{
-        std::numeric_limits<std::uint64_t>::max(), 0, 0};
+    using Rank = std::tuple<std::uint64_t, bool, std::uint64_t, std::uint64_t>;
+    Rank least{kNever, true, 0, 0};
     for (std::uint32_t copy = 0; copy < threads; ++copy) {
-      const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> owed{
-          daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]),
-          walks[copy].owed, walks[copy].owed == 0 ? walks[copy].steps : 0};
-      if (owed < least) {
-        least = owed;
+      const SettleEnd& end = ends[copy];
+      const bool by_walk = end.walk.owed == 0;
+      const Rank rank{daily_minimum_shortfall(project_, occurrences_, models[copy], weeks[copy]),
+                      !by_walk, by_walk ? end.walk.steps : end.minimums.kicks, end.walk.owed};
+      if (rank < least) {
+        least = rank;
         best = copy;
       }
     }
@@ -592,23 +600,35 @@ class Run {
     placements = std::move(weeks[best]);
   }
 
+  // The cutoffs that copies of the week-rule moves share (see settle_by_chains and
+  // raise_daily_minimums).
+  struct SettleCutoffs {
+    std::atomic<std::uint64_t> steps;
+    std::atomic<std::uint64_t> kicks;
+  };
+
+  struct SettleEnd {
+    ChainWalkEnd walk{std::numeric_limits<std::uint64_t>::max(), 0};  // owing most: not run
+    MinimumEnd minimums;
+  };
+
   // On a complete week, the walk of swap chains first (settle_by_chains, until `walk_stop` or the
-  // cutoff); then the moves that keep every session accepted by the feasibility test, until
-  // `stop`, settle what it leaves. Answers how the walk ended (owing the most when it did not
-  // run).
-  ChainWalkEnd settle_week(SchedulingModel& model, std::vector<Placement>& placements,
-                           bool complete, GenerationRandom& random,
-                           const std::function<bool()>& walk_stop,
-                           const std::function<bool()>& stop, std::size_t kicks,
-                           std::atomic<std::uint64_t>* cutoff, std::uint64_t walk_steps) {
-    ChainWalkEnd walk{std::numeric_limits<std::uint64_t>::max(), 0};
+  // step cutoff); then the moves that keep every session accepted by the feasibility test, until
+  // `stop` or the kick cutoff, settle what it leaves.
+  SettleEnd settle_week(SchedulingModel& model, std::vector<Placement>& placements,
+                        bool complete, GenerationRandom& random,
+                        const std::function<bool()>& walk_stop, const std::function<bool()>& stop,
+                        std::size_t kicks, std::uint64_t walk_steps, SettleCutoffs* cutoffs) {
+    SettleEnd end;
     if (complete) {
-      walk = settle_by_chains(facts(), model, placements, random, walk_stop, cutoff, walk_steps);
+      end.walk = settle_by_chains(facts(), model, placements, random, walk_stop,
+                                  cutoffs != nullptr ? &cutoffs->steps : nullptr, walk_steps);
     }
-    if (walk.owed > 0) {
-      raise_daily_minimums(project_, occurrences_, model, placements, random, stop, kicks);
+    if (end.walk.owed > 0) {
+      end.minimums = raise_daily_minimums(project_, occurrences_, model, placements, random, stop,
+                                          kicks, cutoffs != nullptr ? &cutoffs->kicks : nullptr);
     }
-    return walk;
+    return end;
   }
 
   // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as

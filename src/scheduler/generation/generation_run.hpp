@@ -35,6 +35,7 @@ struct GenerationStatistics {
   std::uint32_t threads = 0;   // threads the run worked on
   std::uint32_t attempts = 0;  // construction attempts made
   std::uint64_t search_iterations = 0;
+  std::uint64_t week_rule_turns = 0;  // turns of the week-rule moves (repair_week_rules)
   double attempts_seconds = 0;  // the attempts, or the seeding of a completion
   double repair_seconds = 0;    // the repair rounds after the attempts
   double search_seconds = 0;    // the time-boxed search, with its repair rounds

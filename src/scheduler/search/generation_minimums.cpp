@@ -40,16 +40,19 @@ class MinimumRepair : public WeekMoves {
                 GenerationRandom& random)
       : WeekMoves(project, occurrences, model, placements), random_(random) {}
 
-  void run(const std::function<bool()>& cancelled, std::size_t kicks) {
-    if (empty()) return;
+  MinimumEnd run(const std::function<bool()>& cancelled, std::size_t kicks,
+                 std::atomic<std::uint64_t>* cutoff) {
+    if (empty()) return {};
     descend(cancelled);
     std::uint64_t best = total();
     std::uint64_t current = best;
     std::vector<Placement> kept = placements_;  // the best week
     std::vector<Placement> here = placements_;  // the week the walk stands on
     std::size_t stuck = 0;  // kicks since the shortfall last fell
-    for (std::size_t kick = 0; kick < kicks && best > 0; ++kick) {
+    std::size_t kick = 0;
+    for (; kick < kicks && best > 0; ++kick) {
       if (cancelled && cancelled()) break;
+      if (cutoff != nullptr && kick >= cutoff->load(std::memory_order_relaxed)) break;
       // The longer the walk stays at the best shortfall, the more moves a shake makes, so that
       // it leaves the neighbourhood its single moves keep coming back to.
       const std::size_t strength = std::min(1 + stuck / kStrongerEvery, kStrongestShake);
@@ -74,6 +77,14 @@ class MinimumRepair : public WeekMoves {
       }
     }
     if (current != best) restore(kept);
+    if (best > 0) return {best, kick};
+    // Settled after `kick` kicks: the repairs side by side stop there.
+    if (cutoff != nullptr) {
+      std::uint64_t seen = cutoff->load();
+      while (kick < seen && !cutoff->compare_exchange_weak(seen, kick)) {
+      }
+    }
+    return {0, kick};
   }
 
  private:
@@ -231,11 +242,13 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
   return WeekRules(project, occurrences, model, placements).total();
 }
 
-void raise_daily_minimums(const model::Institution& project,
-                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                          std::vector<Placement>& placements, GenerationRandom& random,
-                          const std::function<bool()>& cancelled, std::size_t kicks) {
-  MinimumRepair(project, occurrences, model, placements, random).run(cancelled, kicks);
+MinimumEnd raise_daily_minimums(const model::Institution& project,
+                                const std::vector<Occurrence>& occurrences,
+                                SchedulingModel& model, std::vector<Placement>& placements,
+                                GenerationRandom& random, const std::function<bool()>& cancelled,
+                                std::size_t kicks, std::atomic<std::uint64_t>* cutoff) {
+  return MinimumRepair(project, occurrences, model, placements, random)
+      .run(cancelled, kicks, cutoff);
 }
 
 }  // namespace vorne::scheduler

@@ -10,7 +10,9 @@
 // between the lessons that name it, where the feasibility test counted the lessons of the
 // class's groups as filling the day.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,14 +35,25 @@ std::uint64_t daily_minimum_shortfall(const model::Institution& project,
 // without a time limit stops after this many.
 inline constexpr std::size_t kDefaultMinimumKicks = 300;
 
+struct MinimumEnd {
+  std::uint64_t owed = 0;  // the shortfall of the week kept
+  std::size_t kicks = 0;   // made: when `owed` is 0, those needed to settle everything
+};
+
 // Moves unlocked sessions and whole option groups, keeping every Placement placed: the model and
 // the Placement list change together. When the descent stops short, random moves shake the week
 // (`kicks` times at most) and the best week found is kept. `cancelled` (may be empty) is asked
 // between passes.
-void raise_daily_minimums(const model::Institution& project,
-                          const std::vector<Occurrence>& occurrences, SchedulingModel& model,
-                          std::vector<Placement>& placements, GenerationRandom& random,
-                          const std::function<bool()>& cancelled,
-                          std::size_t kicks = kDefaultMinimumKicks);
+//
+// Repairs running side by side may share `cutoff`, as the chain walks do (settle_by_chains):
+// each stops once it has made as many kicks as the first of them needed to settle everything,
+// and lowers it when it settles with fewer, so which repair settles first never depends on
+// timing.
+MinimumEnd raise_daily_minimums(const model::Institution& project,
+                                const std::vector<Occurrence>& occurrences,
+                                SchedulingModel& model, std::vector<Placement>& placements,
+                                GenerationRandom& random, const std::function<bool()>& cancelled,
+                                std::size_t kicks = kDefaultMinimumKicks,
+                                std::atomic<std::uint64_t>* cutoff = nullptr);
 
 }  // namespace vorne::scheduler

@@ -114,12 +114,17 @@ std::string result_bytes(const model::GenerationResult& result) {
   return model::write_generation_result_answer(result);
 }
 
-std::optional<model::GenerationResult> run_tight(std::uint32_t threads, std::uint64_t budget) {
-  const auto school = bench::make_school("cem-tight-small", 1);
-  GenerationRandom random(7);
+std::optional<model::GenerationResult> run_tight(std::uint32_t threads, std::uint64_t budget,
+                                                 GenerationStatistics* statistics = nullptr,
+                                                 std::uint64_t school_seed = 1,
+                                                 std::uint64_t run_seed = 7) {
+  const auto school = bench::make_school("cem-tight-small", school_seed);
+  GenerationRandom random(run_seed);
   GenerationEnvironment environment{random};
   return run_heuristic_generation(
-      school.project, {.attempts = 12, .budget_seconds = budget, .threads = threads}, environment);
+      school.project,
+      {.attempts = 12, .budget_seconds = budget, .statistics = statistics, .threads = threads},
+      environment);
 }
 
 // The attempts draw from streams of their own: how many threads make them changes nothing.
@@ -136,6 +141,24 @@ TEST(SyntheticGeneration, TheSameSeedAndThreadCountGiveTheSameBytes) {
   ASSERT_TRUE(first && second);
   ASSERT_TRUE(first->unplaced_activity_ids.empty());
   EXPECT_EQ(result_bytes(*first), result_bytes(*second));
+}
+
+// Runs that go through the week-rule moves: on an incomplete week, the minimum moves on both
+// copies for their whole count of kicks; on the complete week, the walk of swap chains, one copy
+// settling and stopping the other at its step count. Which copy is kept hangs on counts alone,
+// never on which thread finishes first, so two runs give the same bytes.
+TEST(SyntheticGeneration, TheWeekRuleMovesKeepTheSameWeekFromRunToRun) {
+  const std::pair<std::uint32_t, std::uint64_t> cases[] = {{2, 4}, {2, 5}, {1, 4}};
+  for (const auto& [threads, run_seed] : cases) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads, seed " << run_seed);
+    GenerationStatistics statistics;
+    const auto first = run_tight(threads, 60, &statistics, 2, run_seed);
+    const auto second = run_tight(threads, 60, nullptr, 2, run_seed);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->unplaced_activity_ids.empty());
+    EXPECT_GE(statistics.week_rule_turns, 1u);
+    EXPECT_EQ(result_bytes(*first), result_bytes(*second));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
+
 #include "model_probe.hpp"
 #include "scheduler/generation/generation_removal.hpp"
 #include "scheduler/model/placement.hpp"
@@ -401,24 +404,34 @@ TEST(DailyMinimums, ClearsAHoleTheReportSeesBetweenTheLessonsThatNameAClass) {
 }
 
 // T must teach three periods on a day present but may teach two at most, so every day T works
+// owes one; T's four lessons and U's four, one of each a day, the week owing 8.
+SchoolBuilder teacher_short_every_day() {
+  SchoolBuilder school;
+  school.grid(4, 3)
+      .rule(model::MinActivitiesPerDayTeacher{"T", 3})
+      .rule(model::MaxActivitiesPerDayTeacher{"T", 2});
+  for (const char* set : {"c1", "c2", "c3", "c4"}) {
+    school.activity(lesson(std::string("t-") + set, {"T"}, {set}));
+    school.activity(lesson(std::string("u-") + set, {"U"}, {set}));
+  }
+  return school;
+}
+
+void place_two_a_day(MinimumsWeek& timetable) {
+  for (std::uint64_t day = 0; day < 4; ++day) {
+    timetable.place(2 * day, day, 0).place(2 * day + 1, day, 1);
+  }
+}
+
+// T must teach three periods on a day present but may teach two at most, so every day T works
 // owes one: the best week puts T's four lessons on two days. The walk goes on shaking for its
 // whole allowance after that, long enough to stand on weeks that owe one more; whatever it drew,
 // it ends on a best week, every session accepted where it stands and the model in step.
 TEST(DailyMinimums, EndsOnTheBestWeekItMetWhateverTheDraws) {
   for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(seed);
-    SchoolBuilder school;
-    school.grid(4, 3)
-        .rule(model::MinActivitiesPerDayTeacher{"T", 3})
-        .rule(model::MaxActivitiesPerDayTeacher{"T", 2});
-    for (const char* set : {"c1", "c2", "c3", "c4"}) {
-      school.activity(lesson(std::string("t-") + set, {"T"}, {set}));
-      school.activity(lesson(std::string("u-") + set, {"U"}, {set}));
-    }
-    MinimumsWeek timetable(school.build());
-    for (std::uint64_t day = 0; day < 4; ++day) {
-      timetable.place(2 * day, day, 0).place(2 * day + 1, day, 1);
-    }
+    MinimumsWeek timetable(teacher_short_every_day().build());
+    place_two_a_day(timetable);
     ASSERT_EQ(timetable.shortfall(), 8u);
 
     GenerationRandom random(seed);
@@ -429,6 +442,30 @@ TEST(DailyMinimums, EndsOnTheBestWeekItMetWhateverTheDraws) {
     EXPECT_TRUE(every_placement_fits(timetable));
     timetable.expect_model_matches_placements();
   }
+}
+
+// Repairs side by side share a cutoff of kicks, as the chain walks share one of steps: a repair
+// that cannot settle stops at the cutoff another needed, and one that settles lowers it to the
+// kicks it made (none, when the descent alone settles).
+TEST(DailyMinimums, StopsAtTheKicksAnotherRepairNeeded) {
+  MinimumsWeek stuck(teacher_short_every_day().build());
+  place_two_a_day(stuck);
+  std::atomic<std::uint64_t> cutoff{5};
+  GenerationRandom random(1);
+  const MinimumEnd stopped = raise_daily_minimums(stuck.project, stuck.occurrences, stuck.model,
+                                                  stuck.placements, random, {}, 300, &cutoff);
+  EXPECT_EQ(stopped.owed, 2u);
+  EXPECT_EQ(stopped.kicks, 5u);
+  EXPECT_EQ(cutoff.load(), 5u);  // not settled: left as it was
+
+  MinimumsWeek settling(two_lessons_of_one_teacher().build());
+  settling.place(0, 0, 0).place(1, 1, 0);
+  cutoff = std::numeric_limits<std::uint64_t>::max();
+  const MinimumEnd settled = raise_daily_minimums(settling.project, settling.occurrences,
+                                                  settling.model, settling.placements, random, {},
+                                                  300, &cutoff);
+  EXPECT_EQ(settled.owed, 0u);
+  EXPECT_EQ(cutoff.load(), settled.kicks);
 }
 
 // Soft minimums and a minimum of one never ask for a move.
