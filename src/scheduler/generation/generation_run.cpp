@@ -17,6 +17,7 @@
 #include "scheduler/model/locked_placement.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/debt_ruin.hpp"
 #include "scheduler/search/generation_minimums.hpp"
 #include "scheduler/search/generation_search.hpp"
 #include "scheduler/search/search_facts.hpp"
@@ -74,6 +75,25 @@ constexpr std::size_t kFlatSlicesBeforeRuin = 2;
 constexpr std::size_t kRuinDays = 1;
 // More threads than this give the search little: its lanes mostly repeat each other.
 constexpr std::uint64_t kMaxSearchThreads = 64;
+// The week-rule moves on a complete week, bounded by counts: the chain walk's steps, then the
+// minimum moves' shakes.
+struct RepairBound {
+  std::uint64_t walk_steps = 0;
+  std::size_t kicks = 0;
+};
+// On a complete week, the moves before the week is rebuilt around its debt (rebuild_around_debt)
+// for the rest of the turn, and the moves on each week rebuilt. The walk settles greece-
+// gymnasio's weeks in a few hundred to a few thousand steps (about 10,000 a second); cem-tight-
+// medium seed 3's week it never settled, its 5 s turns coming back to the same week for 50 s.
+// On the rebuilt weeks of cem-tight-large seed 1, 176 rounds with 250 ms of moves and 50 with
+// 1 s alike settled nothing without steering, and one steered round settled it.
+constexpr RepairBound kCompleteRepair{10'000, kDefaultMinimumKicks};
+constexpr RepairBound kRebuildRepair{2'500, 0};
+// A rebuilt week left with this many sessions out or fewer gets up to this many more slices of
+// displacement: on cem-tight-large seed 6 every round left one or two out after one slice, and
+// with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
+constexpr std::size_t kRebuildNearlyPlaced = 2;
+constexpr std::size_t kRebuildExtraSlices = 3;
 
 // One thread's search: its own copy of the week and its own random stream.
 struct SearchLane {
@@ -347,6 +367,7 @@ class Run {
     std::vector<Placement> placements;
     std::vector<std::size_t> unplaced;
     std::uint64_t shortfall = 0;  // what it owes to the hard day and week rules (week_rule_debt)
+    bool repaired = false;        // complete, and the week-rule moves have had their turn on it
   };
 
   // The start week completed by the displacement search, then its daily minimums, days in a row
@@ -354,19 +375,9 @@ class Run {
   // week search keeps a few sessions out to honour a daily minimum it cannot otherwise meet; what
   // it leaves broken the report lists. Works on copies: the run's week is left as it was.
   FinishedWeek finish_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
-    SchedulingModel model = model_;
-    std::vector<Placement> placements = placements_;
-    std::vector<std::size_t> unplaced = unplaced_;
-    std::swap(model, model_);
-    std::swap(placements, placements_);
-    std::swap(unplaced, unplaced_);
-    place_by_displacement(deadline, cancelled);
-    repair_week_rules(model_, placements_, unplaced_.empty(), deadline, cancelled);
-    std::swap(model, model_);
-    std::swap(placements, placements_);
-    std::swap(unplaced, unplaced_);
-    const std::uint64_t shortfall = owed(model, placements, unplaced);
-    return FinishedWeek{std::move(model), std::move(placements), std::move(unplaced), shortfall};
+    FinishedWeek week{model_, placements_, unplaced_, 0};
+    settle_week_rules(week, deadline, cancelled);
+    return week;
   }
 
   // The displacement search on the run's week for one slice: on as many copies of the week as
@@ -378,6 +389,12 @@ class Run {
   // walk needs to place them varies widely from one random stream to another; after
   // kFlatSlicesBeforeRuin flat slices the copies start from ruined weeks.
   void place_by_displacement(TimePoint deadline, const std::function<bool()>& cancelled) {
+    place_by_displacement(project_, deadline, cancelled);
+  }
+
+  // The same under another project's rules (the run's project with a rule added).
+  void place_by_displacement(const model::Institution& project, TimePoint deadline,
+                             const std::function<bool()>& cancelled) {
     if (unplaced_.empty()) return;
     const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);
     const SearchLimits limits{slice_end, env_.clock, cancelled};
@@ -406,7 +423,7 @@ class Run {
       DisplacedCopy& copy = copies[index];
       while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
              copy.made < cutoff.load() && env_.clock() < slice_end && !cancelled()) {
-        copy.made += displacement_search(project_, occurrences_, copy.model, copy.placements,
+        copy.made += displacement_search(project, occurrences_, copy.model, copy.placements,
                                          copy.unplaced, copy.random, limits,
                                          {kDisplacementSlice - copy.made, &cutoff, copy.made});
         if (copy.unplaced.empty() || cancelled()) break;
@@ -442,17 +459,98 @@ class Run {
   // they meet, so the shortfall never grows.
   void settle_week_rules(FinishedWeek& week, TimePoint deadline,
                          const std::function<bool()>& cancelled) {
+    const TimePoint turn_end = std::min(deadline, env_.clock() + kSearchSlice);
     if (!week.unplaced.empty()) {
-      std::swap(week.model, model_);
-      std::swap(week.placements, placements_);
-      std::swap(week.unplaced, unplaced_);
-      place_by_displacement(deadline, cancelled);
-      std::swap(week.model, model_);
-      std::swap(week.placements, placements_);
-      std::swap(week.unplaced, unplaced_);
+      displace(week, deadline, cancelled);
+      week.repaired = false;
     }
-    repair_week_rules(week.model, week.placements, week.unplaced.empty(), deadline, cancelled);
+    const bool complete = week.unplaced.empty();
+    if (!complete) {
+      repair_week_rules(week.model, week.placements, false, deadline, cancelled);
+    } else if (!week.repaired) {
+      repair_week_rules(week.model, week.placements, true, deadline, cancelled, kCompleteRepair);
+      week.repaired = true;
+    }
     week.shortfall = owed(week.model, week.placements, week.unplaced);
+    if (complete && week.shortfall > 0) rebuild_around_debt(week, turn_end, cancelled);
+  }
+
+  // The displacement search for one slice on a week held apart from the run's.
+  void displace(FinishedWeek& week, TimePoint deadline, const std::function<bool()>& cancelled) {
+    std::swap(week.model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    place_by_displacement(deadline, cancelled);
+    std::swap(week.model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+  }
+
+  // On a complete week that the week-rule moves left owing: ruin and recreate, until the turn
+  // ends (the rounds go on from there at the next turn). Each round takes out the sessions
+  // around one debtor's debt (ruin_around_debt) and places them again by the displacement
+  // search: freely, or with the debtor kept off the day where its debt lies, or pushed off some
+  // periods of the other day taken out, in turn. The week-rule moves then get a short bounded
+  // run on the result; a complete week owing no more than the one kept takes its place, so the
+  // next round starts from another week. Every bound is a count, so the rounds hang on the
+  // seed and the thread count, not on the clock.
+  void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
+                           const std::function<bool()>& cancelled) {
+    while (week.shortfall > 0 && env_.clock() < deadline && !cancelled()) {
+      const std::size_t round = rebuild_rounds_++;
+      FinishedWeek trial{week.model, week.placements, week.unplaced, 0};
+      RuinedDebt ruined;
+      if (ruin_around_debt(facts(), trial.model, trial.placements, trial.unplaced, env_.random,
+                           &ruined) == 0) {
+        return;
+      }
+      // The rounds steer the sessions (debt_ruin.hpp) two times in three, kept off first: it
+      // settled cem-tight-large seed 1 at its first try.
+      const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
+      std::optional<model::Institution> steered;
+      if (round % 3 == 0 && std::find(not_kept_off_.begin(), not_kept_off_.end(), debtor_days) ==
+                                not_kept_off_.end()) {
+        steered = kept_off_debt_day(project_, trial.model, ruined);
+        if (steered) {
+          displace_under(*steered, trial, deadline, cancelled);
+          if (!trial.unplaced.empty()) not_kept_off_.push_back(debtor_days);
+        }
+      } else if (round % 3 == 1) {
+        steered = pushed_off_other_day(project_, trial.model, ruined);
+        if (steered) displace_under(*steered, trial, deadline, cancelled);
+      }
+      if (!steered) displace(trial, deadline, cancelled);
+      for (std::size_t extra = 0; extra < kRebuildExtraSlices && !trial.unplaced.empty() &&
+                                  trial.unplaced.size() <= kRebuildNearlyPlaced;
+           ++extra) {
+        displace(trial, deadline, cancelled);
+      }
+      if (!trial.unplaced.empty()) continue;
+      repair_week_rules(trial.model, trial.placements, true, deadline, cancelled, kRebuildRepair);
+      trial.shortfall = owed(trial.model, trial.placements, trial.unplaced);
+      trial.repaired = true;
+      if (trial.shortfall <= week.shortfall) week = std::move(trial);
+    }
+  }
+
+  // The displacement search for one slice under another project's rules; the week comes back
+  // in a model of the run's own.
+  void displace_under(const model::Institution& project, FinishedWeek& week, TimePoint deadline,
+                      const std::function<bool()>& cancelled) {
+    SchedulingModel model = build_scheduling_model(project);
+    for (const Placement& p : week.placements) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(model, model.activity(occurrence.activity_index), occurrence.duration,
+                       p.day, p.period, p.room, model.group_index(occurrence.group));
+    }
+    std::swap(model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    place_by_displacement(project, deadline, cancelled);
+    std::swap(model, model_);
+    std::swap(week.placements, placements_);
+    std::swap(week.unplaced, unplaced_);
+    week = displaced_from(week.placements, week.unplaced);
   }
 
   // The week-rule moves on as many copies of the week as the run has threads, each with its own
@@ -464,18 +562,23 @@ class Run {
   // in fewest steps, else the one whose minimum moves settled in fewest kicks, then the first.
   // Shared cutoffs stop the others once a copy has settled: a walk settling stops the minimum
   // moves of every copy, whose weeks then lose whatever they reach.
+  //
+  // `bound` sets other counts for a complete week (see rebuild_around_debt).
   void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
                          bool complete, TimePoint deadline,
-                         const std::function<bool()>& cancelled) {
+                         const std::function<bool()>& cancelled,
+                         std::optional<RepairBound> bound = std::nullopt) {
     ++statistics_.week_rule_turns;
-    const std::size_t kicks = complete ? kCompleteMinimumKicks : kDefaultMinimumKicks;
+    const std::size_t kicks =
+        bound ? bound->kicks : complete ? kCompleteMinimumKicks : kDefaultMinimumKicks;
+    const std::uint64_t walk_steps = bound ? bound->walk_steps : kDefaultChainSteps;
     const std::function<bool()> out_of_time = [&] {
       return cancelled() || env_.clock() >= deadline;
     };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
       settle_week(model, placements, complete, env_.random, out_of_time, out_of_time, kicks,
-                  nullptr);
+                  walk_steps, nullptr);
       return;
     }
     constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -497,7 +600,7 @@ class Run {
         workers.emplace_back([&, copy] {
           GenerationRandom random = GenerationRandom::stream(seed, copy);
           ends[copy] = settle_week(models[copy], weeks[copy], complete, random, out_of_time,
-                                   minimums_stop, kicks, &cutoffs);
+                                   minimums_stop, kicks, walk_steps, &cutoffs);
         });
       }
     }
@@ -536,11 +639,11 @@ class Run {
   SettleEnd settle_week(SchedulingModel& model, std::vector<Placement>& placements,
                         bool complete, GenerationRandom& random,
                         const std::function<bool()>& walk_stop, const std::function<bool()>& stop,
-                        std::size_t kicks, SettleCutoffs* cutoffs) {
+                        std::size_t kicks, std::uint64_t walk_steps, SettleCutoffs* cutoffs) {
     SettleEnd end;
     if (complete) {
       end.walk = settle_by_chains(facts(), model, placements, random, walk_stop,
-                                  cutoffs != nullptr ? &cutoffs->steps : nullptr);
+                                  cutoffs != nullptr ? &cutoffs->steps : nullptr, walk_steps);
     }
     if (end.walk.owed > 0) {
       end.minimums = raise_daily_minimums(project_, occurrences_, model, placements, random, stop,
@@ -671,6 +774,12 @@ class Run {
   // Displacement slices in a row that placed nothing more (see kFlatSlicesBeforeRuin).
   std::size_t flat_slices_ = 0;
   GenerationStatistics statistics_;
+  // The rounds of rebuild_around_debt so far, and the debtors and days that could not be kept
+  // off (a class of a tight school has lessons on every day, and each try cost a slice of
+  // displacement that left 5-8 sessions out): kept for the whole run, as the rounds go on from
+  // one turn to the next.
+  std::size_t rebuild_rounds_ = 0;
+  std::vector<std::tuple<DebtLedger::Debtor::Kind, Index, std::uint64_t>> not_kept_off_;
 };
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "scheduler/search/debt_ruin.hpp"
+
+#include <algorithm>
+
+#include "scheduler/search/rule_debt.hpp"
+#include "scheduler/search/search_week.hpp"
+
+namespace vorne::scheduler {
+namespace {
+
+bool on_day(std::uint64_t days, std::uint64_t day) { return day < 64 && (days >> day & 1) != 0; }
+
+// The sessions of the debtor placed on `day`.
+std::vector<std::uint32_t> debtor_day(const SearchWeek& week, const DebtLedger::Debtor& debtor,
+                                      std::uint64_t day) {
+  using Kind = DebtLedger::Debtor::Kind;
+  std::vector<std::uint32_t> sessions;
+  if (debtor.kind == Kind::Teacher) {
+    const auto list = week.teacher_day(debtor.index, day);
+    sessions.assign(list.begin(), list.end());
+  } else if (debtor.kind == Kind::Set) {
+    const auto list = week.set_day(debtor.index, day);
+    sessions.assign(list.begin(), list.end());
+  } else {
+    for (std::size_t occurrence = 0; occurrence < week.units().unit_of.size(); ++occurrence) {
+      if (week.placed(occurrence) && week.placement(occurrence).day == day &&
+          week.activity_of(occurrence).id == debtor.index) {
+        sessions.push_back(static_cast<std::uint32_t>(occurrence));
+      }
+    }
+  }
+  return sessions;
+}
+
+}  // namespace
+
+std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
+                             std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
+                             GenerationRandom& random, RuinedDebt* ruined) {
+  SearchWeek week(facts.occurrences, facts.units, model, placements, unplaced);
+  const DebtLedger ledger(facts.debt, week);
+  const auto& debtors = ledger.debtors();
+  if (debtors.empty()) return 0;
+  const DebtLedger::Debtor debtor = debtors[random.below(debtors.size())];
+  using Kind = DebtLedger::Debtor::Kind;
+  std::uint64_t days = debtor.kind == Kind::Teacher ? facts.debt.teacher_days(week, debtor.index)
+                       : debtor.kind == Kind::Set   ? facts.debt.set_days(week, debtor.index)
+                                                    : facts.debt.activity_days(week, debtor.index);
+  // One of the days where the debt lies (a teacher on a day too many owes on each of the
+  // lightest days), and one more day the debtor is present: what comes to a short day, or takes
+  // a day's place, comes from another day.
+  std::vector<std::uint64_t> owing;
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    if (on_day(days, day)) owing.push_back(day);
+  }
+  if (owing.empty()) return 0;
+  days = std::uint64_t{1} << owing[random.below(owing.size())];
+  if (ruined != nullptr) {
+    *ruined = {debtor, days};
+    ruined->owed = debtor.kind == Kind::Teacher ? facts.debt.teacher(week, debtor.index)
+                   : debtor.kind == Kind::Set   ? facts.debt.set(week, debtor.index)
+                                                : facts.debt.activity(week, debtor.index);
+  }
+  std::vector<std::uint64_t> others;
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    if (!on_day(days, day) && !debtor_day(week, debtor, day).empty()) others.push_back(day);
+  }
+  if (!others.empty()) {
+    const std::uint64_t other = others[random.below(others.size())];
+    days |= std::uint64_t{1} << other;
+    if (ruined != nullptr) {
+      ruined->other_day = other;
+      for (std::uint32_t session : debtor_day(week, debtor, other)) {
+        const Placement& p = week.placement(session);
+        ruined->other_periods |= model.block_mask(p.day, p.period,
+                                                  facts.occurrences[session].duration);
+      }
+    }
+  }
+
+  std::vector<bool> out(facts.occurrences.size(), false);
+  std::vector<std::uint32_t> taken;
+  const auto take_unit = [&](std::uint32_t unit) {
+    if (facts.units.fixed[unit]) return;
+    for (std::uint32_t member : facts.units.members[unit]) {
+      if (out[member] || !week.placed(member)) continue;
+      out[member] = true;
+      taken.push_back(member);
+    }
+  };
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    if (!on_day(days, day)) continue;
+    for (std::uint32_t session : debtor_day(week, debtor, day)) {
+      take_unit(facts.units.unit_of[session]);
+    }
+  }
+  // The whole day of every teacher and student set of the units taken, so that what comes back
+  // meets an open day rather than the shape the others left.
+  const std::size_t core = taken.size();
+  for (std::size_t i = 0; i < core; ++i) {
+    const Placement& p = week.placement(taken[i]);
+    const ActivityRef& activity = week.activity_of(taken[i]);
+    for (Index teacher : activity.teachers) {
+      for (std::uint32_t other : week.teacher_day(teacher, p.day)) {
+        take_unit(facts.units.unit_of[other]);
+      }
+    }
+    for (Index set : activity.occupied_sets) {
+      for (std::uint32_t other : week.set_day(set, p.day)) take_unit(facts.units.unit_of[other]);
+    }
+  }
+  std::sort(taken.begin(), taken.end());
+  for (std::uint32_t session : taken) week.eject(session);
+  week.keep();
+  placements = week.placements();
+  unplaced = week.unplaced();
+  return taken.size();
+}
+
+namespace {
+
+std::optional<model::Institution> with_debtor_unavailable(const model::Institution& project,
+                                                          const SchedulingModel& model,
+                                                          const DebtLedger::Debtor& debtor,
+                                                          model::Slots slots) {
+  using Kind = DebtLedger::Debtor::Kind;
+  if (debtor.kind == Kind::Activity || slots.empty()) return std::nullopt;
+  // Only the records the model and the displacement search read: a school's project also holds
+  // its timetables, their history and a year of attendance, copied for nothing at every round.
+  model::Institution steered;
+  steered.name = project.name;
+  steered.time_grid = project.time_grid;
+  steered.teachers = project.teachers;
+  steered.subjects = project.subjects;
+  steered.rooms = project.rooms;
+  steered.student_sets = project.student_sets;
+  steered.activities = project.activities;
+  steered.constraints = project.constraints;
+  steered.vacations = project.vacations;
+  model::ConstraintKind rule =
+      debtor.kind == Kind::Teacher
+          ? model::ConstraintKind{model::TeacherNotAvailable{
+                model.rules().teacher_ids.name(debtor.index), std::move(slots)}}
+          : model::ConstraintKind{model::StudentSetNotAvailable{
+                model.rules().student_set_ids.name(debtor.index), std::move(slots)}};
+  steered.constraints.push_back({.id = "steered-debtor", .kind = std::move(rule), .is_hard = true});
+  return steered;
+}
+
+}  // namespace
+
+std::optional<model::Institution> kept_off_debt_day(const model::Institution& project,
+                                                    const SchedulingModel& model,
+                                                    const RuinedDebt& ruined) {
+  model::Slots slots;
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    if (!on_day(ruined.days, day) || day == ruined.other_day) continue;
+    for (std::uint64_t period = 0; period < model.periods(); ++period) {
+      slots.push_back({day, period});
+    }
+  }
+  return with_debtor_unavailable(project, model, ruined.debtor, std::move(slots));
+}
+
+std::optional<model::Institution> pushed_off_other_day(const model::Institution& project,
+                                                       const SchedulingModel& model,
+                                                       const RuinedDebt& ruined) {
+  if (ruined.other_day == RuinedDebt::kNoDay) return std::nullopt;
+  model::Slots slots;
+  std::uint32_t left = std::max<std::uint32_t>(ruined.owed, 1);
+  for (std::uint64_t period = model.cell_periods(); period-- > 0 && left > 0;) {
+    if ((ruined.other_periods >> period & 1) == 0) continue;
+    slots.push_back({ruined.other_day, period});
+    --left;
+  }
+  return with_debtor_unavailable(project, model, ruined.debtor, std::move(slots));
+}
+
+}  // namespace vorne::scheduler
