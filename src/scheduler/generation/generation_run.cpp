@@ -368,6 +368,9 @@ class Run {
     std::vector<std::size_t> unplaced;
     std::uint64_t shortfall = 0;  // what it owes to the hard day and week rules (week_rule_debt)
     bool repaired = false;        // complete, and the week-rule moves have had their turn on it
+    // Its displacement slices in a row that placed nothing more (see kFlatSlicesBeforeRuin):
+    // each week counts its own, a week rebuilt around its debt starting again from none.
+    std::size_t flat_slices = 0;
   };
 
   // The start week completed by the displacement search, then its daily minimums, days in a row
@@ -411,7 +414,7 @@ class Run {
       copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
       if (ruin) {
         DisplacedCopy& made = copies.back();
-        ruin_around_unplaced(project_, occurrences_, made.model, made.placements, made.unplaced,
+        ruin_around_unplaced(project, occurrences_, made.model, made.placements, made.unplaced,
                              made.random, kRuinDays);
       }
     }
@@ -480,10 +483,12 @@ class Run {
     std::swap(week.model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
+    std::swap(week.flat_slices, flat_slices_);
     place_by_displacement(deadline, cancelled);
     std::swap(week.model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
+    std::swap(week.flat_slices, flat_slices_);
   }
 
   // On a complete week that the week-rule moves left owing: ruin and recreate, until the turn
@@ -546,10 +551,12 @@ class Run {
     std::swap(model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
+    std::swap(week.flat_slices, flat_slices_);
     place_by_displacement(project, deadline, cancelled);
     std::swap(model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
+    std::swap(week.flat_slices, flat_slices_);
     week = displaced_from(week.placements, week.unplaced);
   }
 
@@ -771,7 +778,8 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
-  // Displacement slices in a row that placed nothing more (see kFlatSlicesBeforeRuin).
+  // Displacement slices in a row that placed nothing more on the week in the run's fields
+  // (see kFlatSlicesBeforeRuin; a FinishedWeek brings its own count along).
   std::size_t flat_slices_ = 0;
   GenerationStatistics statistics_;
   // The rounds of rebuild_around_debt so far, and the debtors and days that could not be kept
