@@ -134,6 +134,16 @@ TEST(GenerationInvariants, RepairNeverLosesGroundNorBreaksAHardRule) {
   EXPECT_GT(improved_seeds, 5);
 }
 
+// Limits whose clock moves by one millisecond at each read, with a deadline 300 ms on: the
+// search gets about 300 iterations, however fast the machine.
+SearchLimits three_hundred_reads() {
+  auto reads = std::make_shared<std::uint64_t>(0);
+  const GenerationClock clock = [reads] {
+    return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds((*reads)++);
+  };
+  return {std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(300), clock, {}};
+}
+
 TEST(GenerationInvariants, SearchKeepsItsStateConsistentAndNeverEndsWorse) {
   for (std::uint64_t seed = 0; seed < 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -141,14 +151,8 @@ TEST(GenerationInvariants, SearchKeepsItsStateConsistentAndNeverEndsWorse) {
     GenerationRandom random(seed);
     state.construct(random);
     const std::size_t before = state.unplaced.size();
-    // Reads of this clock move time by one millisecond: 300 iterations at most.
-    auto reads = std::make_shared<std::uint64_t>(0);
-    const GenerationClock clock = [reads] {
-      return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds((*reads)++);
-    };
-    const auto deadline = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(300);
     displacement_search(state.project, state.occurrences, state.model, state.placements,
-                        state.unplaced, random, {deadline, clock, {}});
+                        state.unplaced, random, three_hundred_reads());
     EXPECT_LE(state.unplaced.size(), before);
     state.expect_no_hard_rule_broken();
     state.expect_model_matches_placements();
@@ -171,13 +175,8 @@ TEST(GenerationInvariants, TheRuinAndTheSearchAfterItKeepTheStateConsistent) {
     state.expect_no_hard_rule_broken();
     state.expect_model_matches_placements();
     state.expect_every_session_once(true);
-    auto reads = std::make_shared<std::uint64_t>(0);
-    const GenerationClock clock = [reads] {
-      return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds((*reads)++);
-    };
-    const auto deadline = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(300);
     displacement_search(state.project, state.occurrences, state.model, state.placements,
-                        state.unplaced, random, {deadline, clock, {}});
+                        state.unplaced, random, three_hundred_reads());
     state.expect_no_hard_rule_broken();
     state.expect_model_matches_placements();
     state.expect_every_session_once(true);
