@@ -105,7 +105,9 @@ class Search {
       std::vector<std::size_t> lessons;
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
         for (std::size_t session : set_day_[set * model_.days() + day]) {
-          if (!occurrences_[session].group && !occurrences_[session].lock) lessons.push_back(session);
+          if (!occurrences_[session].group && !occurrences_[session].lock) {
+            lessons.push_back(session);
+          }
         }
       }
       for (std::uint64_t day = 0; day < model_.days(); ++day) {

@@ -52,9 +52,10 @@ struct RuinedWeek : WeekUnderTest {
 };
 
 // T may work one day but teaches l1 (class c1, free at day 0, period 0 only) there and l2
-// (class c2) in room R1 on day 1. The one settled week has l2 at day 0, period 1, where z (class d, away on day
-// 1) holds R1: l2 must change rooms to R2. A chain keeps every room, so it would send z to day 1;
-// the minimum moves do not count a day too many (each of T's days is accepted on its own).
+// (class c2) in room R1 on day 1. The one settled week has l2 at day 0, period 1, where z
+// (class d, away on day 1) holds R1: l2 must change rooms to R2. A chain keeps every room, so it
+// would send z to day 1; the minimum moves do not count a day too many (each of T's days is
+// accepted on its own).
 std::unique_ptr<RuinedWeek> day_too_many_behind_a_room() {
   auto week = std::make_unique<RuinedWeek>(SchoolBuilder()
                       .grid(2, 2)

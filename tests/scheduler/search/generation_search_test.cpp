@@ -468,18 +468,19 @@ TEST(DisplacementSearch, TheRuinClearsTheClassOnTheLessonsOpenDayAndOnItsFreeDay
   // class's X; the displacement then places all of them.
   for (const std::uint64_t seed : {1, 2, 3, 4}) {
     SCOPED_TRACE(seed);
-    RunState state(SchoolBuilder()
-                       .grid(3, 2)
-                       .activity(lesson("A", {"TA"}, {"c"}))
-                       .activity(lesson("B", {"TB"}, {"c"},
-                                        {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})}))
-                       .activity(lesson("C", {"TC"}, {"c"}))
-                       .activity(lesson("D", {"TD"}, {"c"}))
-                       .activity(lesson("E", {"TE"}, {"c"}))
-                       .activity(lesson("X", {"TX"}, {"d"}))
-                       .activity(lesson("L", {"TL"}, {"c"}))
-                       .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {2, 0}, {2, 1}}})
-                       .build());
+    RunState state(
+        SchoolBuilder()
+            .grid(3, 2)
+            .activity(lesson("A", {"TA"}, {"c"}))
+            .activity(lesson("B", {"TB"}, {"c"},
+                             {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})}))
+            .activity(lesson("C", {"TC"}, {"c"}))
+            .activity(lesson("D", {"TD"}, {"c"}))
+            .activity(lesson("E", {"TE"}, {"c"}))
+            .activity(lesson("X", {"TX"}, {"d"}))
+            .activity(lesson("L", {"TL"}, {"c"}))
+            .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {2, 0}, {2, 1}}})
+            .build());
     state.place(0, 0, 0).place(1, 0, 1).place(2, 1, 0).place(3, 2, 0).place(4, 2, 1).place(5, 0, 0);
     state.unplaced = {6};
     GenerationRandom random(seed);
@@ -503,19 +504,20 @@ TEST(DisplacementSearch, TheRuinKeepsALessonWhoseAbsenceBreaksARule) {
   // L, of class c, can only start on day 0, where c is full (A, B, F); c's free periods are on
   // day 1 (C), and c may not have lessons on day 2. B's teacher, allowed no hole, teaches class d
   // on either side of B: B stays, the others of days 0 and 1 leave.
-  RunState state(SchoolBuilder()
-                     .grid(3, 3)
-                     .activity(lesson("A", {"TA"}, {"c"}))
-                     .activity(lesson("B", {"TB"}, {"c"}))
-                     .activity(lesson("F", {"TF"}, {"c"}))
-                     .activity(lesson("C", {"TC"}, {"c"}))
-                     .activity(lesson("Y1", {"TB"}, {"d"}))
-                     .activity(lesson("Y2", {"TB"}, {"d"}))
-                     .activity(lesson("L", {"TL"}, {"c"}))
-                     .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}})
-                     .rule(model::StudentSetNotAvailable{"c", {{2, 0}, {2, 1}, {2, 2}}})
-                     .rule(model::MaxHolesPerDayTeacher{"TB", 0})
-                     .build());
+  RunState state(
+      SchoolBuilder()
+          .grid(3, 3)
+          .activity(lesson("A", {"TA"}, {"c"}))
+          .activity(lesson("B", {"TB"}, {"c"}))
+          .activity(lesson("F", {"TF"}, {"c"}))
+          .activity(lesson("C", {"TC"}, {"c"}))
+          .activity(lesson("Y1", {"TB"}, {"d"}))
+          .activity(lesson("Y2", {"TB"}, {"d"}))
+          .activity(lesson("L", {"TL"}, {"c"}))
+          .rule(model::TeacherNotAvailable{"TL", {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}})
+          .rule(model::StudentSetNotAvailable{"c", {{2, 0}, {2, 1}, {2, 2}}})
+          .rule(model::MaxHolesPerDayTeacher{"TB", 0})
+          .build());
   state.place(0, 0, 0).place(1, 0, 1).place(2, 0, 2).place(3, 1, 0).place(4, 0, 0).place(5, 0, 2);
   state.unplaced = {6};
   for (const std::uint64_t seed : {1, 2, 3, 4}) {
