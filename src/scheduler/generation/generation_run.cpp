@@ -45,9 +45,6 @@ struct Timetable {
 constexpr std::uint32_t kThoroughEvery = 8;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
-// On a complete week, the shakes of the week-rule moves in one turn, after the walk of swap
-// chains.
-constexpr std::size_t kCompleteMinimumKicks = 2'000;
 // While the search loses every slice to the week-rule moves on a complete week, it runs one
 // turn in this many.
 constexpr std::size_t kSearchRetry = 4;
@@ -89,6 +86,9 @@ struct RepairBound {
 // 1 s alike settled nothing without steering, and one steered round settled it.
 constexpr RepairBound kCompleteRepair{10'000, kDefaultMinimumKicks};
 constexpr RepairBound kRebuildRepair{2'500, 0};
+// While sessions are still out: no walk (it needs a complete week), a few hundred shakes, the
+// week search needing the time more.
+constexpr RepairBound kIncompleteRepair{0, kDefaultMinimumKicks};
 // A rebuilt week left with this many sessions out or fewer gets up to this many more slices of
 // displacement: on cem-tight-large seed 6 every round left one or two out after one slice, and
 // with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
@@ -469,7 +469,8 @@ class Run {
     }
     const bool complete = week.unplaced.empty();
     if (!complete) {
-      repair_week_rules(week.model, week.placements, false, deadline, cancelled);
+      repair_week_rules(week.model, week.placements, false, deadline, cancelled,
+                        kIncompleteRepair);
     } else if (!week.repaired) {
       repair_week_rules(week.model, week.placements, true, deadline, cancelled, kCompleteRepair);
       week.repaired = true;
@@ -561,24 +562,20 @@ class Run {
   }
 
   // The week-rule moves on as many copies of the week as the run has threads, each with its own
-  // random stream: on a complete week the walk of swap chains for kDefaultChainSteps steps, then
-  // kCompleteMinimumKicks shakes of the minimum moves (kDefaultMinimumKicks while sessions are
-  // still out, the week search needing the time more). Bounded by counts, not by the clock, so
-  // the week kept depends on the seed and the thread count alone unless the budget runs out.
+  // random stream: on a complete week the walk of swap chains, then the shakes of the minimum
+  // moves, for the counts `bound` sets (the shakes alone while sessions are still out). Bounded
+  // by counts, not by the clock, so the week kept depends on the seed and the thread count alone
+  // unless the budget runs out.
   // The copy owing least is kept; of those that settle everything, the one whose walk settled
   // in fewest steps, else the one whose minimum moves settled in fewest kicks, then the first.
   // Shared cutoffs stop the others once a copy has settled: a walk settling stops the minimum
   // moves of every copy, whose weeks then lose whatever they reach.
-  //
-  // `bound` sets other counts for a complete week (see rebuild_around_debt).
   void repair_week_rules(SchedulingModel& model, std::vector<Placement>& placements,
                          bool complete, TimePoint deadline,
-                         const std::function<bool()>& cancelled,
-                         std::optional<RepairBound> bound = std::nullopt) {
+                         const std::function<bool()>& cancelled, RepairBound bound) {
     ++statistics_.week_rule_turns;
-    const std::size_t kicks =
-        bound ? bound->kicks : complete ? kCompleteMinimumKicks : kDefaultMinimumKicks;
-    const std::uint64_t walk_steps = bound ? bound->walk_steps : kDefaultChainSteps;
+    const std::size_t kicks = bound.kicks;
+    const std::uint64_t walk_steps = bound.walk_steps;
     const std::function<bool()> out_of_time = [&] {
       return cancelled() || env_.clock() >= deadline;
     };
