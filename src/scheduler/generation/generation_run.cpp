@@ -481,11 +481,17 @@ class Run {
 
   // The displacement search for one slice on a week held apart from the run's.
   void displace(FinishedWeek& week, TimePoint deadline, const std::function<bool()>& cancelled) {
+    displace(project_, week, deadline, cancelled);
+  }
+
+  // The same under another project's rules, the week's model built from that project.
+  void displace(const model::Institution& project, FinishedWeek& week, TimePoint deadline,
+                const std::function<bool()>& cancelled) {
     std::swap(week.model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
     std::swap(week.flat_slices, flat_slices_);
-    place_by_displacement(deadline, cancelled);
+    place_by_displacement(project, deadline, cancelled);
     std::swap(week.model, model_);
     std::swap(week.placements, placements_);
     std::swap(week.unplaced, unplaced_);
@@ -543,21 +549,8 @@ class Run {
   // in a model of the run's own.
   void displace_under(const model::Institution& project, FinishedWeek& week, TimePoint deadline,
                       const std::function<bool()>& cancelled) {
-    SchedulingModel model = build_scheduling_model(project);
-    for (const Placement& p : week.placements) {
-      const Occurrence& occurrence = occurrences_[p.occurrence_index];
-      place_occurrence(model, model.activity(occurrence.activity_index), occurrence.duration,
-                       p.day, p.period, p.room, model.group_index(occurrence.group));
-    }
-    std::swap(model, model_);
-    std::swap(week.placements, placements_);
-    std::swap(week.unplaced, unplaced_);
-    std::swap(week.flat_slices, flat_slices_);
-    place_by_displacement(project, deadline, cancelled);
-    std::swap(model, model_);
-    std::swap(week.placements, placements_);
-    std::swap(week.unplaced, unplaced_);
-    std::swap(week.flat_slices, flat_slices_);
+    week.model = with_placements(build_scheduling_model(project), week.placements);
+    displace(project, week, deadline, cancelled);
     week = displaced_from(week.placements, week.unplaced);
   }
 
@@ -574,15 +567,13 @@ class Run {
                          bool complete, TimePoint deadline,
                          const std::function<bool()>& cancelled, RepairBound bound) {
     ++statistics_.week_rule_turns;
-    const std::size_t kicks = bound.kicks;
-    const std::uint64_t walk_steps = bound.walk_steps;
     const std::function<bool()> out_of_time = [&] {
       return cancelled() || env_.clock() >= deadline;
     };
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     if (threads <= 1) {
-      settle_week(model, placements, complete, env_.random, out_of_time, out_of_time, kicks,
-                  walk_steps, nullptr);
+      settle_week(model, placements, complete, env_.random, out_of_time, out_of_time, bound,
+                  nullptr);
       return;
     }
     constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -604,7 +595,7 @@ class Run {
         workers.emplace_back([&, copy] {
           GenerationRandom random = GenerationRandom::stream(seed, copy);
           ends[copy] = settle_week(models[copy], weeks[copy], complete, random, out_of_time,
-                                   minimums_stop, kicks, walk_steps, &cutoffs);
+                                   minimums_stop, bound, &cutoffs);
         });
       }
     }
@@ -637,21 +628,24 @@ class Run {
     MinimumEnd minimums;
   };
 
-  // On a complete week, the walk of swap chains first (settle_by_chains, until `walk_stop` or the
-  // step cutoff); then the moves that keep every session accepted by the feasibility test, until
-  // `stop` or the kick cutoff, settle what it leaves.
+  // On a complete week, the walk of swap chains first (settle_by_chains, for the bound's steps at
+  // most, until `walk_stop` or the step cutoff); then the moves that keep every session accepted
+  // by the feasibility test, for the bound's kicks at most, until `stop` or the kick cutoff,
+  // settle what it leaves.
   SettleEnd settle_week(SchedulingModel& model, std::vector<Placement>& placements,
                         bool complete, GenerationRandom& random,
                         const std::function<bool()>& walk_stop, const std::function<bool()>& stop,
-                        std::size_t kicks, std::uint64_t walk_steps, SettleCutoffs* cutoffs) {
+                        RepairBound bound, SettleCutoffs* cutoffs) {
     SettleEnd end;
     if (complete) {
       end.walk = settle_by_chains(facts(), model, placements, random, walk_stop,
-                                  cutoffs != nullptr ? &cutoffs->steps : nullptr, walk_steps);
+                                  cutoffs != nullptr ? &cutoffs->steps : nullptr,
+                                  bound.walk_steps);
     }
     if (end.walk.owed > 0) {
       end.minimums = raise_daily_minimums(project_, occurrences_, model, placements, random, stop,
-                                          kicks, cutoffs != nullptr ? &cutoffs->kicks : nullptr);
+                                          bound.kicks,
+                                          cutoffs != nullptr ? &cutoffs->kicks : nullptr);
     }
     return end;
   }
@@ -672,15 +666,20 @@ class Run {
 
   FinishedWeek displaced_from(const std::vector<Placement>& placements,
                               const std::vector<std::size_t>& unplaced) {
-    FinishedWeek week{empty_model_, placements, unplaced, 0};
-    for (const Placement& p : placements) {
-      const Occurrence& occurrence = occurrences_[p.occurrence_index];
-      place_occurrence(week.model, week.model.activity(occurrence.activity_index),
-                       occurrence.duration, p.day, p.period, p.room,
-                       week.model.group_index(occurrence.group));
-    }
+    FinishedWeek week{with_placements(empty_model_, placements), placements, unplaced, 0};
     week.shortfall = owed(week.model, week.placements, week.unplaced);
     return week;
+  }
+
+  // An empty model with the week's sessions placed in it.
+  SchedulingModel with_placements(SchedulingModel model,
+                                  const std::vector<Placement>& placements) const {
+    for (const Placement& p : placements) {
+      const Occurrence& occurrence = occurrences_[p.occurrence_index];
+      place_occurrence(model, model.activity(occurrence.activity_index), occurrence.duration,
+                       p.day, p.period, p.room, model.group_index(occurrence.group));
+    }
+    return model;
   }
 
   void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,

@@ -8,8 +8,6 @@
 namespace vorne::scheduler {
 namespace {
 
-bool on_day(std::uint64_t days, std::uint64_t day) { return day < 64 && (days >> day & 1) != 0; }
-
 // The sessions of the debtor placed on `day`.
 std::vector<std::uint32_t> debtor_day(const SearchWeek& week, const DebtLedger::Debtor& debtor,
                                       std::uint64_t day) {
@@ -42,10 +40,7 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
   const auto& debtors = ledger.debtors();
   if (debtors.empty()) return 0;
   const DebtLedger::Debtor debtor = debtors[random.below(debtors.size())];
-  using Kind = DebtLedger::Debtor::Kind;
-  std::uint64_t days = debtor.kind == Kind::Teacher ? facts.debt.teacher_days(week, debtor.index)
-                       : debtor.kind == Kind::Set   ? facts.debt.set_days(week, debtor.index)
-                                                    : facts.debt.activity_days(week, debtor.index);
+  std::uint64_t days = ledger.owing_days(debtor);
   // One of the days where the debt lies (a teacher on a day too many owes on each of the
   // lightest days), and one more day the debtor is present: what comes to a short day, or takes
   // a day's place, comes from another day.
@@ -57,9 +52,7 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
   days = std::uint64_t{1} << owing[random.below(owing.size())];
   if (ruined != nullptr) {
     *ruined = {debtor, days};
-    ruined->owed = debtor.kind == Kind::Teacher ? facts.debt.teacher(week, debtor.index)
-                   : debtor.kind == Kind::Set   ? facts.debt.set(week, debtor.index)
-                                                : facts.debt.activity(week, debtor.index);
+    ruined->owed = ledger.owed(debtor);
   }
   std::vector<std::uint64_t> others;
   for (std::uint64_t day = 0; day < model.days(); ++day) {

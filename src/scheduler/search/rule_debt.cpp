@@ -434,6 +434,30 @@ void DebtLedger::settle(const TouchedPeople& touched) {
   for (Index id : touched.activities) set_debt(activities_, id, debt_.activity(week_, id));
 }
 
+std::uint32_t DebtLedger::owed(const Debtor& debtor) const {
+  switch (debtor.kind) {
+    case Debtor::Kind::Teacher:
+      return teachers_[debtor.index];
+    case Debtor::Kind::Set:
+      return sets_[debtor.index];
+    case Debtor::Kind::Activity:
+      return activities_[debtor.index];
+  }
+  return 0;
+}
+
+std::uint64_t DebtLedger::owing_days(const Debtor& debtor) const {
+  switch (debtor.kind) {
+    case Debtor::Kind::Teacher:
+      return debt_.teacher_days(week_, debtor.index);
+    case Debtor::Kind::Set:
+      return debt_.set_days(week_, debtor.index);
+    case Debtor::Kind::Activity:
+      return debt_.activity_days(week_, debtor.index);
+  }
+  return 0;
+}
+
 const std::vector<DebtLedger::Debtor>& DebtLedger::debtors() const {
   if (debtors_known_) return debtors_;
   debtors_.clear();

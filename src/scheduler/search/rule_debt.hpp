@@ -22,6 +22,11 @@
 
 namespace vorne::scheduler {
 
+// Whether a mask of days (RuleDebt::teacher_days and the like) holds the day.
+inline bool on_day(std::uint64_t days, std::uint64_t day) {
+  return day < 64 && (days >> day & 1) != 0;
+}
+
 class RuleDebt {
  public:
   RuleDebt(const model::Institution& project, const SchedulingModel& model);
@@ -105,6 +110,10 @@ class DebtLedger {
     Index index;
   };
   const std::vector<Debtor>& debtors() const;
+  // What the debtor owes, as last settled; and the days where its debt lies in the week as it
+  // stands (RuleDebt::teacher_days and the like).
+  std::uint32_t owed(const Debtor& debtor) const;
+  std::uint64_t owing_days(const Debtor& debtor) const;
 
  private:
   void set_debt(std::vector<std::uint32_t>& debts, Index index, std::uint32_t value);

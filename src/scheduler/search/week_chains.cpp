@@ -38,9 +38,6 @@ constexpr std::size_t kShakeChains = 6;
 // `stop` is asked every this many steps.
 constexpr std::uint64_t kStopCheckSteps = 8;
 
-// Whether a mask of days (RuleDebt::teacher_days and the like) holds the day.
-bool on_day(std::uint64_t days, std::uint64_t day) { return day < 64 && (days >> day & 1) != 0; }
-
 class ChainWalk {
  public:
   ChainWalk(const SearchFacts& facts, SchedulingModel& model,
@@ -200,20 +197,7 @@ class ChainWalk {
     const auto& debtors = ledger_.debtors();
     if (debtors.empty()) return {};
     const DebtLedger::Debtor debtor = debtors[random_.below(debtors.size())];
-    if (owing_days != nullptr) {
-      const RuleDebt& debt = facts_.debt;
-      switch (debtor.kind) {
-        case DebtLedger::Debtor::Kind::Teacher:
-          *owing_days = debt.teacher_days(week_, debtor.index);
-          break;
-        case DebtLedger::Debtor::Kind::Set:
-          *owing_days = debt.set_days(week_, debtor.index);
-          break;
-        case DebtLedger::Debtor::Kind::Activity:
-          *owing_days = debt.activity_days(week_, debtor.index);
-          break;
-      }
-    }
+    if (owing_days != nullptr) *owing_days = ledger_.owing_days(debtor);
     return debtor_units(facts_, week_, debtor, unit_marks_, unit_mark_);
   }
 
