@@ -11,7 +11,7 @@ std::size_t lanes_taking_displaced_week(const DisplacedStanding& displaced,
   if (leads) return lanes;
   const bool level = displaced.unplaced > 0 && displaced.unplaced == search_best.unplaced;
   if (!level || search_gained || displaced.handed_already) return 0;
-  return lanes > 1 ? lanes - 1 : lanes;
+  return lanes - 1;
 }
 
 }  // namespace vorne::scheduler

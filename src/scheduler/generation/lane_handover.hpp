@@ -8,7 +8,9 @@
 // search's last turn gained nothing, goes to every lane but the last when it is not the week
 // handed over last: the ruins move it across its plateau, and the search often places the last
 // sessions of one of the weeks they reach although it stays stuck on its own. The last lane keeps
-// its own week, so the lanes never all leave the search's best.
+// its own week, so the lanes never all leave the search's best; a run with one lane hands over
+// leading weeks only (its one lane taking the level weeks lost cem-tight-large seed 5, clean in
+// 16 s before, 1 out at 60 s).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,8 @@ namespace vorne::scheduler {
 
 struct DisplacedStanding {
   std::size_t unplaced = 0;
-  std::uint64_t debt = 0;          // week_rule_debt
-  bool handed_already = false;     // the very week the lanes were last given
+  std::uint64_t debt = 0;       // week_rule_debt
+  bool handed_already = false;  // the very week the lanes were last given
 };
 
 // The number of lanes, counted from the first, that go on from the displaced week.

@@ -19,13 +19,11 @@ TEST(LaneHandover, TheDisplacedWeekGoesToEveryLaneWhenItLeadsAndToAllButTheLastW
       {"as few out and owing less leads", {2, 1, false}, {2, 3}, true, 2, 2},
       {"a complete week owing less leads", {0, 0, false}, {0, 2}, false, 2, 2},
       {"a leading week goes over even when handed before", {1, 0, true}, {2, 0}, false, 2, 2},
-      {"level while the search is flat: all but the last lane", {1, 4, false}, {1, 3}, false, 3,
-       2},
-      {"level with a lane of its own", {1, 1, false}, {1, 1}, false, 1, 1},
+      {"level while the search is flat: all but the last lane", {1, 4, false}, {1, 3}, false, 3, 2},
+      {"level with one lane, which keeps its own week", {1, 1, false}, {1, 1}, false, 1, 0},
       {"level while the search gained: none", {1, 1, false}, {1, 1}, true, 2, 0},
       {"level but the week handed last time: none", {1, 1, true}, {1, 1}, false, 2, 0},
-      {"level and complete: the search works its debt alone", {0, 3, false}, {0, 3}, false, 2,
-       0},
+      {"level and complete: the search works its debt alone", {0, 3, false}, {0, 3}, false, 2, 0},
       {"more out: none", {2, 0, false}, {1, 5}, false, 2, 0},
   };
   for (const Case& c : cases) {
