@@ -8,7 +8,7 @@
 // search's last turn gained nothing, goes to every lane but the last when it is not the week
 // handed over last: the ruins move it across its plateau, and the search often places the last
 // sessions of one of the weeks they reach although it stays stuck on its own. The last lane keeps
-// its own week, so the lanes never all leave the search's best; a run with one lane hands over
+// its own week, so one lane always goes on with its own search; a run with one lane hands over
 // leading weeks only (its one lane taking the level weeks lost cem-tight-large seed 5, clean in
 // 16 s before, 1 out at 60 s).
 
