@@ -440,6 +440,9 @@ class Run {
                                          copy.unplaced, copy.random, limits,
                                          {kDisplacementSlice - copy.made, &cutoff, copy.made});
         if (copy.unplaced.empty() || cancelled()) break;
+        // Stopped at another copy's cutoff: that copy placed everything in fewer iterations.
+        // Where this one stopped hangs on timing, so the repair below must not complete it.
+        if (copy.made < kDisplacementSlice && copy.made >= cutoff.load()) break;
         rematch_teacher(occurrences_, copy.model, copy.placements, copy.unplaced);
         rematch_room(occurrences_, copy.model, copy.placements, copy.unplaced);
         eject_and_repair(occurrences_, copy.model, copy.placements, copy.unplaced, copy.random);
