@@ -1034,12 +1034,35 @@ class Search {
     return false;
   }
 
-  // A lesson of the slot's day, sharing a teacher or a class with the session, whose absence
-  // lets the session in: on success it is out of the model and the session placed.
+  // A lesson of the slot's day whose absence lets the session in: on success it is out of the
+  // model and the session placed. Either one sharing a teacher or a class with the session (the
+  // day's shape refused it), or, when every room the session may take is held over the slot, a
+  // lesson holding one of them: the chain then goes on through the room. On the tight lycée a
+  // sports ground alone stays open on one afternoon, the only half-day a PE teacher has left, and
+  // the lesson of another teacher there was never moved, the chains seeing teachers and classes
+  // only.
   std::optional<Placement> make_room(std::size_t session, const std::optional<Placement>& from,
                                      model::TimeSlot slot, std::vector<ChainStep>& steps,
                                      std::size_t& budget) {
-    for (std::size_t position : near_on_day(activity_of(session), slot.day)) {
+    const ActivityRef& activity = activity_of(session);
+    std::vector<std::size_t> positions = near_on_day(activity, slot.day);
+    const std::uint32_t duration = occurrences_[session].duration;
+    if (!activity.preferred_rooms.empty() &&
+        pick_preferred_room(model_, activity, slot.day, slot.period, duration) == kNone) {
+      for (Index room : activity.preferred_rooms) {
+        for (std::size_t other : room_day_[room * model_.days() + slot.day]) {
+          const std::size_t position = position_of_[other];
+          const Placement& p = placements_[position];
+          const bool overlaps = p.period < slot.period + duration &&
+                                slot.period < p.period + occurrences_[other].duration;
+          if (overlaps &&
+              std::find(positions.begin(), positions.end(), position) == positions.end()) {
+            positions.push_back(position);
+          }
+        }
+      }
+    }
+    for (std::size_t position : positions) {
       if (budget == 0) return std::nullopt;
       const Placement p = placements_[position];
       const std::size_t other = p.occurrence_index;

@@ -461,6 +461,45 @@ TEST(DisplacementSearch, AChainOfTwoEjectionsPlacesWhatNoSingleEjectionMay) {
   }
 }
 
+TEST(DisplacementSearch, AChainGoesOnThroughTheRoomItsLessonNeeds) {
+  // U (teacher T, class cu) may only start at (0, 0) and needs one of the grounds g1 and g2; g2
+  // is closed there and H, another class's lesson, holds g1. Teacher and class are free: only
+  // the room is in the way. In one iteration the chain takes H out of g1, places U there and H
+  // at (1, 0), its teacher's other start; when K, of H's class, stands there, K moves on too.
+  // Nobody is left out (a single ejection would place U and leave H out).
+  for (const bool deeper : {false, true}) {
+    SCOPED_TRACE(deeper);
+    model::Activity h = lesson("H", {"TH"}, {"ch"});
+    model::Activity u = lesson("U", {"T"}, {"cu"});
+    h.preferred_room_ids = u.preferred_room_ids = {"g1", "g2"};
+    RunState state(SchoolBuilder()
+                       .grid(2, 2)
+                       .room("g1")
+                       .room("g2")
+                       .activity(h)
+                       .activity(u)
+                       .activity(lesson("K", {"TK"}, {"ch"}))
+                       .rule(model::TeacherNotAvailable{"T", {{0, 1}, {1, 0}, {1, 1}}})
+                       .rule(model::TeacherNotAvailable{"TH", {{0, 1}, {1, 1}}})
+                       .rule(model::RoomNotAvailable{"g2", {{0, 0}}})
+                       .build());
+    const Index g1 = room(state.model, "g1");
+    state.place(0, 0, 0, g1).place(2, deeper ? 1 : 0, deeper ? 0 : 1);
+    state.unplaced = {1};
+    state.search(1);
+    EXPECT_TRUE(state.unplaced.empty());
+    const auto placed = by_session(state.placements);
+    ASSERT_EQ(placed.size(), 3U);
+    EXPECT_EQ(placed[0], (Placement{1, 0, 0, g1}));
+    EXPECT_EQ(placed[1], (Placement{0, 0, 1, g1}));
+    EXPECT_FALSE(placed[2].day == 1 && placed[2].period == 0);
+    const SchedulingModel rebuilt =
+        rebuilt_model(state.project, state.occurrences, state.placements);
+    EXPECT_EQ(state.model.occupancy().room_busy, rebuilt.occupancy().room_busy);
+    EXPECT_EQ(state.model.occupancy().set_busy, rebuilt.occupancy().set_busy);
+  }
+}
+
 TEST(DisplacementSearch, TheRuinClearsTheClassOnTheLessonsOpenDayAndOnItsFreeDay) {
   // L, of class c, can only start on day 0 (its teacher is away on days 1 and 2), where c is
   // full; c's one free period is on day 1. The ruin takes c's lessons on those two days out (A
