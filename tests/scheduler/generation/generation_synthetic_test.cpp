@@ -149,7 +149,7 @@ TEST(SyntheticGeneration, TheSameSeedAndThreadCountGiveTheSameBytes) {
 // settling and stopping the other at its step count. Which copy is kept hangs on counts alone,
 // never on which thread finishes first, so two runs give the same bytes.
 TEST(SyntheticGeneration, TheWeekRuleMovesKeepTheSameWeekFromRunToRun) {
-  const std::pair<std::uint32_t, std::uint64_t> cases[] = {{2, 4}, {2, 5}, {1, 4}};
+  const std::pair<std::uint32_t, std::uint64_t> cases[] = {{2, 4}, {2, 5}, {1, 5}};
   for (const auto& [threads, run_seed] : cases) {
     SCOPED_TRACE(::testing::Message() << threads << " threads, seed " << run_seed);
     GenerationStatistics statistics;
