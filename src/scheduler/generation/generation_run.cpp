@@ -46,10 +46,14 @@ struct Timetable {
 constexpr std::uint32_t kThoroughEvery = 8;
 // Iterations of every search thread between two looks at who leads.
 constexpr std::uint64_t kSearchEpoch = 1024;
-// While the search loses every slice to the week-rule moves on a complete week, it runs one
-// turn in this many.
+// A turn of the week search runs this many epochs at most (an epoch takes 10-20 ms with two
+// threads on the tight schools, so about the 5 s the turn once had on the clock; nearly every
+// turn ends much earlier, after kFlatEpochs without a better week). While the search loses every
+// turn to the week-rule moves on a complete week, it runs one turn in kSearchRetry, of at most
+// kSearchRetryEpochs (about 1 s). Counted, so where a turn ends never hangs on the clock.
+constexpr std::size_t kSearchTurnEpochs = 300;
 constexpr std::size_t kSearchRetry = 4;
-constexpr std::chrono::seconds kSearchRetrySlice{1};
+constexpr std::size_t kSearchRetryEpochs = 60;
 // A search turn whose best week has not improved for this many epochs ends early: on
 // greece-gymnasio the search never improves on its first week, and its 5 s turns only delayed
 // the week-rule moves. Counted in epochs, so where a turn ends does not hang on the clock.
@@ -57,12 +61,12 @@ constexpr std::chrono::seconds kSearchRetrySlice{1};
 // settles in 0.1-2 s; at 10, 0.15-0.2 s.
 constexpr std::size_t kFlatEpochs = 10;
 // Iterations of the displacement search on each thread in one slice (about 1 s at the
-// 10,000-14,000 a second it runs on the tight schools), and the time a slice takes at most.
+// 10,000-14,000 a second it runs on the tight schools); the count alone ends a slice, the clock
+// only as the run's budget.
 // Every slice starts all threads again from the copy that placed most, and the week search
 // gets a turn between two slices: 10,000 took cem-tight-medium seeds 1, 2, 3, 5 and 9 from
 // 3.2-45 s to 1.4-18 s; 20,000 and 60,000 were slower on lycee-tight-medium.
 constexpr std::uint64_t kDisplacementSlice = 10'000;
-constexpr std::chrono::seconds kDisplacementSliceTime{10};
 // After this many slices in a row that placed nothing more, every copy starts its slice from a
 // ruined week (ruin_around_unplaced, this many open days per lesson out); a slice that ends
 // with more sessions out than the week it started from is dropped, one ending with as many is
@@ -95,6 +99,9 @@ constexpr RepairBound kIncompleteRepair{0, kDefaultMinimumKicks};
 // with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
 constexpr std::size_t kRebuildNearlyPlaced = 2;
 constexpr std::size_t kRebuildExtraSlices = 3;
+// Rounds of rebuild_around_debt in one turn of the run. A round took 0.2-0.45 s on the medium
+// tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.
+constexpr std::size_t kRebuildRoundsPerTurn = 12;
 
 // One thread's search: its own copy of the week and its own random stream.
 struct SearchLane {
@@ -268,10 +275,12 @@ class Run {
   // One search per thread, each on its own copy of the week and its own random stream, in
   // epochs of a fixed number of iterations. After each epoch the lead goes to the best week
   // (fewest unplaced, then least debt, then the lowest thread), so a seed and a thread count
-  // always give the same result. The search runs in slices of at most 5 s with a progress report
-  // after each, until the leading week is complete and owes nothing, or the budget is spent.
+  // always give the same result. The search runs in turns of at most kSearchTurnEpochs epochs
+  // with a progress report after each, until the leading week is complete and owes nothing, or
+  // the budget is spent. Every turn, and every step between two turns, is bounded by counts: the
+  // clock decides only where the budget ends the run.
   //
-  // When the first slice ends short of a perfect week, the week the search started from is also
+  // When the first turn ends short of a perfect week, the week the search started from is also
   // finished the older way (see finish_by_displacement); the lanes take it over as
   // lane_handover.hpp says, it is kept if it beats the search's best on unplaced sessions, then
   // on broken week rules, and the search stops at once when it is perfect.
@@ -302,19 +311,20 @@ class Run {
     while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
       const bool search_turn = idle_turns % kSearchRetry == 0;
       // A search that lost its last turn gets a short one: it rarely wins it.
-      const auto slice = idle_turns == 0 ? kSearchSlice : kSearchRetrySlice;
-      const TimePoint slice_end = std::min(deadline, env_.clock() + slice);
+      const std::size_t turn_epochs = idle_turns == 0 ? kSearchTurnEpochs : kSearchRetryEpochs;
       SearchScore turn_best = lanes[leader]->search->best_score();
       const SearchScore turn_start = turn_best;
       std::size_t flat_epochs = 0;
-      while (search_turn && env_.clock() < slice_end && !cancelled() &&
-             flat_epochs < kFlatEpochs) {
-        leader = run_epoch(lanes, {slice_end, env_.clock, cancelled});
+      for (std::size_t epoch = 0; search_turn && epoch < turn_epochs && flat_epochs < kFlatEpochs &&
+                                  env_.clock() < deadline && !cancelled();
+           ++epoch) {
+        leader = run_epoch(lanes, {deadline, env_.clock, cancelled});
         const SearchScore reached = lanes[leader]->search->best_score();
         flat_epochs = reached < turn_best ? 0 : flat_epochs + 1;
         turn_best = std::min(turn_best, reached);
         if (lanes[leader]->search->perfect()) break;
       }
+      if (search_turn) ++statistics_.search_turns;
       const bool stalled = adopted && !(lanes[leader]->search->best_score() < *adopted);
       idle_turns = stalled ? idle_turns + 1 : 0;
       report_search_progress();
@@ -408,8 +418,8 @@ class Run {
   void place_by_displacement(const model::Institution& project, TimePoint deadline,
                              const std::function<bool()>& cancelled) {
     if (unplaced_.empty()) return;
-    const TimePoint slice_end = std::min(deadline, env_.clock() + kDisplacementSliceTime);
-    const SearchLimits limits{slice_end, env_.clock, cancelled};
+    ++statistics_.displacement_slices;
+    const SearchLimits limits{deadline, env_.clock, cancelled};
     const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
     const std::uint64_t seed = env_.random.word();
     std::atomic<std::uint64_t> cutoff{std::numeric_limits<std::uint64_t>::max()};
@@ -434,11 +444,14 @@ class Run {
     const auto work = [&](std::size_t index) {
       DisplacedCopy& copy = copies[index];
       while (!copy.unplaced.empty() && copy.made < kDisplacementSlice &&
-             copy.made < cutoff.load() && env_.clock() < slice_end && !cancelled()) {
+             copy.made < cutoff.load() && env_.clock() < deadline && !cancelled()) {
         copy.made += displacement_search(project, occurrences_, copy.model, copy.placements,
                                          copy.unplaced, copy.random, limits,
                                          {kDisplacementSlice - copy.made, &cutoff, copy.made});
         if (copy.unplaced.empty() || cancelled()) break;
+        // Stopped at another copy's cutoff: that copy placed everything in fewer iterations.
+        // Where this one stopped hangs on timing, so the repair below must not complete it.
+        if (copy.made < kDisplacementSlice && copy.made >= cutoff.load()) break;
         rematch_teacher(occurrences_, copy.model, copy.placements, copy.unplaced);
         rematch_room(occurrences_, copy.model, copy.placements, copy.unplaced);
         eject_and_repair(occurrences_, copy.model, copy.placements, copy.unplaced, copy.random);
@@ -471,7 +484,6 @@ class Run {
   // they meet, so the shortfall never grows.
   void settle_week_rules(FinishedWeek& week, TimePoint deadline,
                          const std::function<bool()>& cancelled) {
-    const TimePoint turn_end = std::min(deadline, env_.clock() + kSearchSlice);
     if (!week.unplaced.empty()) {
       displace(week, deadline, cancelled);
       week.repaired = false;
@@ -485,7 +497,7 @@ class Run {
       week.repaired = true;
     }
     week.shortfall = owed(week.model, week.placements, week.unplaced);
-    if (complete && week.shortfall > 0) rebuild_around_debt(week, turn_end, cancelled);
+    if (complete && week.shortfall > 0) rebuild_around_debt(week, deadline, cancelled);
   }
 
   // The displacement search for one slice on a week held apart from the run's.
@@ -507,9 +519,9 @@ class Run {
     std::swap(week.flat_slices, flat_slices_);
   }
 
-  // On a complete week that the week-rule moves left owing: ruin and recreate, until the turn
-  // ends (the rounds go on from there at the next turn). Each round takes out the sessions
-  // around one debtor's debt (ruin_around_debt) and places them again by the displacement
+  // On a complete week that the week-rule moves left owing: ruin and recreate, for
+  // kRebuildRoundsPerTurn rounds (the rounds go on from there at the next turn). Each round takes
+  // out the sessions around one debtor's debt (ruin_around_debt) and places them again by the displacement
   // search: freely, or with the debtor kept off the day where its debt lies, or pushed off some
   // periods of the other day taken out, in turn. The week-rule moves then get a short bounded
   // run on the result; a complete week owing no more than the one kept takes its place, so the
@@ -517,8 +529,11 @@ class Run {
   // seed and the thread count, not on the clock.
   void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
                            const std::function<bool()>& cancelled) {
-    while (week.shortfall > 0 && env_.clock() < deadline && !cancelled()) {
+    for (std::size_t turn_round = 0; turn_round < kRebuildRoundsPerTurn && week.shortfall > 0 &&
+                                     env_.clock() < deadline && !cancelled();
+         ++turn_round) {
       const std::size_t round = rebuild_rounds_++;
+      ++statistics_.rebuild_rounds;
       FinishedWeek trial{week.model, week.placements, week.unplaced, 0};
       RuinedDebt ruined;
       if (ruin_around_debt(facts(), trial.model, trial.placements, trial.unplaced, env_.random,

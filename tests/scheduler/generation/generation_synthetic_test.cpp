@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -114,13 +115,13 @@ std::string result_bytes(const model::GenerationResult& result) {
   return model::write_generation_result_answer(result);
 }
 
-std::optional<model::GenerationResult> run_tight(std::uint32_t threads, std::uint64_t budget,
-                                                 GenerationStatistics* statistics = nullptr,
-                                                 std::uint64_t school_seed = 1,
-                                                 std::uint64_t run_seed = 7) {
+std::optional<model::GenerationResult> run_tight(
+    std::uint32_t threads, std::uint64_t budget, GenerationStatistics* statistics = nullptr,
+    std::uint64_t school_seed = 1, std::uint64_t run_seed = 7,
+    GenerationClock clock = steady_generation_clock()) {
   const auto school = bench::make_school("cem-tight-small", school_seed);
   GenerationRandom random(run_seed);
-  GenerationEnvironment environment{random};
+  GenerationEnvironment environment{random, std::move(clock)};
   return run_heuristic_generation(
       school.project,
       {.attempts = 12, .budget_seconds = budget, .statistics = statistics, .threads = threads},
@@ -148,7 +149,7 @@ TEST(SyntheticGeneration, TheSameSeedAndThreadCountGiveTheSameBytes) {
 // settling and stopping the other at its step count. Which copy is kept hangs on counts alone,
 // never on which thread finishes first, so two runs give the same bytes.
 TEST(SyntheticGeneration, TheWeekRuleMovesKeepTheSameWeekFromRunToRun) {
-  const std::pair<std::uint32_t, std::uint64_t> cases[] = {{2, 4}, {2, 5}, {1, 4}};
+  const std::pair<std::uint32_t, std::uint64_t> cases[] = {{2, 4}, {2, 5}, {1, 5}};
   for (const auto& [threads, run_seed] : cases) {
     SCOPED_TRACE(::testing::Message() << threads << " threads, seed " << run_seed);
     GenerationStatistics statistics;
@@ -158,6 +159,31 @@ TEST(SyntheticGeneration, TheWeekRuleMovesKeepTheSameWeekFromRunToRun) {
     ASSERT_TRUE(first->unplaced_activity_ids.empty());
     EXPECT_GE(statistics.week_rule_turns, 1u);
     EXPECT_EQ(result_bytes(*first), result_bytes(*second));
+  }
+}
+
+
+// The steady clock run a hundred times fast: a run on a machine a hundred times slower, as far
+// as the clock can tell.
+GenerationClock hundredfold_clock() {
+  const auto origin = std::chrono::steady_clock::now();
+  return [origin] { return origin + (std::chrono::steady_clock::now() - origin) * 100; };
+}
+
+// A run that needs several turns of the week search and several slices of the displacement,
+// each ending on its counts: a clock running a hundred times fast (where 5 s of a turn pass in
+// 50 ms) changes nothing while the budget lasts, with one thread or two.
+TEST(SyntheticGeneration, ARunOfSeveralTurnsDoesNotHangOnTheClock) {
+  for (const std::uint32_t threads : {1u, 2u}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    GenerationStatistics statistics;
+    const auto plain = run_tight(threads, 3600, &statistics, 8, 1);
+    const auto fast = run_tight(threads, 3600, nullptr, 8, 1, hundredfold_clock());
+    ASSERT_TRUE(plain && fast);
+    ASSERT_TRUE(plain->unplaced_activity_ids.empty());
+    EXPECT_GE(statistics.search_turns, 2u);
+    EXPECT_GE(statistics.displacement_slices, 2u);
+    EXPECT_EQ(result_bytes(*plain), result_bytes(*fast));
   }
 }
 
