@@ -12,6 +12,7 @@
 #include "scheduler/generation/generation_previous.hpp"
 #include "scheduler/generation/generation_repair.hpp"
 #include "scheduler/generation/generation_threads.hpp"
+#include "scheduler/generation/lane_handover.hpp"
 #include "scheduler/generation/rematch.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/locked_placement.hpp"
@@ -280,9 +281,9 @@ class Run {
   // clock decides only where the budget ends the run.
   //
   // When the first turn ends short of a perfect week, the week the search started from is also
-  // finished the older way (see finish_by_displacement); that week is kept if it beats the
-  // search's best on unplaced sessions, then on broken week rules, and the search stops at once
-  // when it is perfect.
+  // finished the older way (see finish_by_displacement); the lanes take it over as
+  // lane_handover.hpp says, it is kept if it beats the search's best on unplaced sessions, then
+  // on broken week rules, and the search stops at once when it is perfect.
   void search() {
     const TimePoint deadline = start_ + std::chrono::seconds(request_.budget_seconds);
     const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
@@ -305,11 +306,14 @@ class Run {
     // moves, which then get its turns, all but one in kSearchRetry.
     std::optional<SearchScore> adopted;
     std::size_t idle_turns = 0;
+    // The displaced week the lanes were last given (lane_handover.hpp).
+    std::vector<Placement> handed;
     while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
       const bool search_turn = idle_turns % kSearchRetry == 0;
       // A search that lost its last turn gets a short one: it rarely wins it.
       const std::size_t turn_epochs = idle_turns == 0 ? kSearchTurnEpochs : kSearchRetryEpochs;
       SearchScore turn_best = lanes[leader]->search->best_score();
+      const SearchScore turn_start = turn_best;
       std::size_t flat_epochs = 0;
       for (std::size_t epoch = 0; search_turn && epoch < turn_epochs && flat_epochs < kFlatEpochs &&
                                   env_.clock() < deadline && !cancelled();
@@ -332,8 +336,13 @@ class Run {
         settle_week_rules(*fallback, deadline, cancelled);
       }
       const WeekSearch& leading = *lanes[leader]->search;
-      if (fallback_leads(*fallback, leading.best_score())) {
-        adopt_fallback(lanes, *fallback);
+      const std::size_t taking = lanes_taking_displaced_week(
+          {fallback->unplaced.size(), fallback->shortfall, fallback->placements == handed},
+          leading.best_score(), turn_best < turn_start, lanes.size());
+      if (taking > 0) {
+        adopt_fallback(lanes, *fallback, taking);
+        handed = fallback->placements;
+        // Only a leading week is handed over complete.
         if (fallback->unplaced.empty()) adopted = lanes[leader]->search->best_score();
       } else if (search_leads(leading, *fallback)) {
         *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
@@ -665,14 +674,6 @@ class Run {
     return end;
   }
 
-  // Whether the displaced week is ahead of the week search's best: fewer sessions out, or as
-  // few and less owed. The search then goes on from it, and its ejection chains work on the
-  // week rules the displaced week still breaks.
-  static bool fallback_leads(const FinishedWeek& fallback, const SearchScore& best) {
-    if (fallback.unplaced.size() != best.unplaced) return fallback.unplaced.size() < best.unplaced;
-    return fallback.shortfall < best.debt;
-  }
-
   // Whether the week search's best has fewer sessions out than the displaced week: the
   // displacement then goes on from the search's week, whose last sessions it may place.
   static bool search_leads(const WeekSearch& search, const FinishedWeek& fallback) {
@@ -697,13 +698,17 @@ class Run {
     return model;
   }
 
+  // The first `taking` lanes go on from the displaced week; its ejection chains then work on
+  // the week rules it still breaks.
   void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,
-                      const FinishedWeek& fallback) const {
+                      const FinishedWeek& fallback, std::size_t taking) const {
     std::vector<std::size_t> unplaced;
     for (std::size_t index : fallback.unplaced) {
       if (!occurrences_[index].lock) unplaced.push_back(index);
     }
-    for (auto& lane : lanes) lane->search->adopt(fallback.placements, unplaced);
+    for (std::size_t lane = 0; lane < taking; ++lane) {
+      lanes[lane]->search->adopt(fallback.placements, unplaced);
+    }
   }
 
   // Whether the displaced week beats the week search's (held in the run's fields): fewer
