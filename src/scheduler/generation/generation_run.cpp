@@ -521,12 +521,12 @@ class Run {
 
   // On a complete week that the week-rule moves left owing: ruin and recreate, for
   // kRebuildRoundsPerTurn rounds (the rounds go on from there at the next turn). Each round takes
-  // out the sessions around one debtor's debt (ruin_around_debt) and places them again by the displacement
-  // search: freely, or with the debtor kept off the day where its debt lies, or pushed off some
-  // periods of the other day taken out, in turn. The week-rule moves then get a short bounded
-  // run on the result; a complete week owing no more than the one kept takes its place, so the
-  // next round starts from another week. Every bound is a count, so the rounds hang on the
-  // seed and the thread count, not on the clock.
+  // out the sessions around one debtor's debt (ruin_around_debt) and places them again by the
+  // displacement search: freely, or with the debtor kept off the day where its debt lies, or pushed
+  // off some periods of the other day taken out, in turn. The week-rule moves then get a short
+  // bounded run on the result; a complete week owing no more than the one kept takes its place, so
+  // the next round starts from another week. Every bound is a count, so the rounds hang on the seed
+  // and the thread count, not on the clock.
   void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
                            const std::function<bool()>& cancelled) {
     for (std::size_t turn_round = 0; turn_round < kRebuildRoundsPerTurn && week.shortfall > 0 &&
