@@ -536,11 +536,12 @@ TEST(DisplacementSearch, ABlockOutTakesTheDayOfTheLessonsBlockOfAnotherLength) {
                        .build());
     state.place(0, 0, 0).place(1, 0, 3).place(2, 1, 0).place(3, 1, 3).place(5, 0, 1);
     state.unplaced = {4};
-    state.search(50);
+    const std::uint64_t made = state.search(50);
     if (fixed) {
       EXPECT_EQ(state.unplaced.size(), 1U);
       continue;
     }
+    EXPECT_EQ(made, 1U);
     EXPECT_TRUE(state.unplaced.empty());
     const auto placed = by_session(state.placements);
     ASSERT_EQ(placed.size(), 6U);
