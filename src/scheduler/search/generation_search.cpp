@@ -71,7 +71,7 @@ class Search {
       last_progress_ = iteration_;
       fewest_since_kick_ = unplaced_.size();
     }
-    if (place_by_chain(target)) {
+    if (place_by_chain(target) || exchange_block_days(target)) {
       ++iteration_;
       return;
     }
@@ -898,8 +898,13 @@ class Search {
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
     if (!extend_chain(target, kChainDepth, budget, steps)) return false;
-    // The Placement list ends as the single ejections would leave it: the moved lessons leave
-    // their positions and come back after the target, in the chain's order.
+    commit_chain(target, steps);
+    return true;
+  }
+
+  // The Placement list ends as the single ejections would leave it: the moved lessons leave
+  // their positions and come back after the target, in the chain's order.
+  void commit_chain(std::size_t target, const std::vector<ChainStep>& steps) {
     std::vector<std::size_t> positions;
     for (const ChainStep& step : steps) positions.push_back(position_of_[step.occurrence]);
     std::sort(positions.begin(), positions.end(), std::greater<>());
@@ -912,7 +917,74 @@ class Search {
     }
     std::erase(unplaced_, target);
     note_progress();
-    return true;
+  }
+
+  // A block of a lesson whose blocks fall on different days is out, and a block of the same
+  // lesson with another length holds a day where the out block could go: the out block takes a
+  // start of that day overlapping the placed one, and the placed one goes to a free start on a
+  // day free of the lesson. On the tight lycée a one-hour block of French sat on the one day a
+  // two-hour block could take, and the day left for the two-hour block was full; no other move
+  // exchanges blocks of different lengths. The starts are read in order, with no draw, and each
+  // step passes the feasibility test and the removal check as a chain's do.
+  bool exchange_block_days(std::size_t target) {
+    const Occurrence& occurrence = occurrences_[target];
+    if (occurrence.group) return false;
+    const model::Activity& lesson = project_.activities[occurrence.activity_index];
+    if (!any_relation(lesson, [](model::BlockRelation r) {
+          return r == model::BlockRelation::DifferentDay;
+        }) ||
+        any_relation(lesson, [](model::BlockRelation r) {
+          return r == model::BlockRelation::AdjacentSameDay;
+        })) {
+      return false;
+    }
+    const std::uint32_t duration = occurrence.duration;
+    std::vector<ChainStep> steps;
+    std::vector<std::size_t> conflicts;
+    for (std::size_t sibling : siblings_[target]) {
+      const std::size_t own = position_of_[sibling];
+      if (sibling == target || own == kOut) continue;
+      const Occurrence& other = occurrences_[sibling];
+      if (other.duration == duration || other.lock || other.group) continue;
+      const Placement from = placements_[own];
+      const std::uint64_t first = from.period + 1 > duration ? from.period + 1 - duration : 0;
+      take(from);
+      for (std::uint64_t period = first; period < from.period + other.duration; ++period) {
+        if (tabu(target, from.day, period) || !open_start(target, from.day, period)) continue;
+        if (!movable_conflicts(target, from.day, period, conflicts)) continue;
+        std::erase(conflicts, own);
+        if (!conflicts.empty()) continue;
+        if (!chain_step(target, std::nullopt, {from.day, period}, steps)) continue;
+        if (place_block_elsewhere(sibling, from, steps)) {
+          commit_chain(target, steps);
+          return true;
+        }
+        undo_chain_step(steps);
+      }
+      put(from);
+    }
+    return false;
+  }
+
+  // With the block out of the model (its entry still at `from`), puts it at a start free for it
+  // on another day; on success `steps` holds the move.
+  bool place_block_elsewhere(std::size_t block, const Placement& from,
+                             std::vector<ChainStep>& steps) {
+    std::vector<std::size_t> conflicts;
+    const std::size_t own = position_of_[block];
+    for (std::uint64_t day = 0; day < model_.days(); ++day) {
+      if (day == from.day) continue;
+      for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
+        if (tabu(block, day, period) || !open_start(block, day, period)) continue;
+        if (!movable_conflicts(block, day, period, conflicts)) continue;
+        std::erase(conflicts, own);
+        if (!conflicts.empty()) continue;
+        if (!chain_step(block, from, {day, period}, steps)) continue;
+        if (chain_holds(steps)) return true;
+        undo_chain_step(steps);
+      }
+    }
+    return false;
   }
 
   // With `session` out of the model, places it by a chain of at most `depth` sessions; on

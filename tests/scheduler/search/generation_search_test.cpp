@@ -500,6 +500,58 @@ TEST(DisplacementSearch, AChainGoesOnThroughTheRoomItsLessonNeeds) {
   }
 }
 
+TEST(DisplacementSearch, ABlockOutTakesTheDayOfTheLessonsBlockOfAnotherLength) {
+  // F's two blocks (two periods, one period) fall on different days; the one-period block is at
+  // (0, 1) and the two-period one is out. Class c (one hole a day at most) has A and E at (0, 0)
+  // and (0, 3), B (two periods) and G at (1, 0) and (1, 3), each the one start its teacher has:
+  // day 1 has no two free periods running, and the one-period block may not leave day 0 alone
+  // (two holes). The out block takes (0, 1) and the one-period block goes to (1, 2). A fixed
+  // one-period block keeps a block out.
+  for (const bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed);
+    const auto one = fixed ? block(1, model::BlockRelation::DifferentDay, model::TimeSlot{0, 1})
+                           : block(1, model::BlockRelation::DifferentDay);
+    const auto only = [](std::string teacher, std::uint64_t day, std::uint64_t period) {
+      std::vector<model::TimeSlot> away;
+      for (std::uint64_t d = 0; d < 2; ++d) {
+        for (std::uint64_t p = 0; p < 4; ++p) {
+          if (d != day || p != period) away.push_back({d, p});
+        }
+      }
+      return model::TeacherNotAvailable{std::move(teacher), away};
+    };
+    RunState state(SchoolBuilder()
+                       .grid(2, 4)
+                       .activity(lesson("A", {"TA"}, {"c"}))
+                       .activity(lesson("E", {"TE"}, {"c"}))
+                       .activity(lesson("B", {"TB"}, {"c"}, {block(2)}))
+                       .activity(lesson("G", {"TG"}, {"c"}))
+                       .activity(lesson("F", {"TF"}, {"c"},
+                                        {block(2, model::BlockRelation::DifferentDay), one}))
+                       .rule(model::MaxHolesPerDayStudentSet{"c", 1})
+                       .rule(only("TA", 0, 0))
+                       .rule(only("TE", 0, 3))
+                       .rule(only("TB", 1, 0))
+                       .rule(only("TG", 1, 3))
+                       .build());
+    state.place(0, 0, 0).place(1, 0, 3).place(2, 1, 0).place(3, 1, 3).place(5, 0, 1);
+    state.unplaced = {4};
+    const std::uint64_t made = state.search(50);
+    if (fixed) {
+      EXPECT_EQ(state.unplaced.size(), 1U);
+      continue;
+    }
+    EXPECT_EQ(made, 1U);
+    EXPECT_TRUE(state.unplaced.empty());
+    const auto placed = by_session(state.placements);
+    ASSERT_EQ(placed.size(), 6U);
+    EXPECT_EQ(placed[4], (Placement{0, 1, 4, kNone}));
+    EXPECT_EQ(placed[5], (Placement{1, 2, 5, kNone}));
+    EXPECT_EQ(set_busy(state.model, "c", 0), periods_mask({0, 1, 2, 3}));
+    EXPECT_EQ(set_busy(state.model, "c", 1), periods_mask({0, 1, 2, 3}));
+  }
+}
+
 TEST(DisplacementSearch, TheRuinClearsTheClassOnTheLessonsOpenDayAndOnItsFreeDay) {
   // L, of class c, can only start on day 0 (its teacher is away on days 1 and 2), where c is
   // full; c's one free period is on day 1. The ruin takes c's lessons on those two days out (A
