@@ -700,8 +700,8 @@ class Run {
 
   // The first `taking` lanes go on from the displaced week; its ejection chains then work on
   // the week rules it still breaks.
-  void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,
-                      const FinishedWeek& fallback, std::size_t taking) const {
+  void adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes, const FinishedWeek& fallback,
+                      std::size_t taking) const {
     std::vector<std::size_t> unplaced;
     for (std::size_t index : fallback.unplaced) {
       if (!occurrences_[index].lock) unplaced.push_back(index);

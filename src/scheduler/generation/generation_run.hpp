@@ -35,9 +35,9 @@ struct GenerationStatistics {
   std::uint32_t attempts = 0;  // construction attempts made
   std::uint64_t search_iterations = 0;
   std::uint64_t week_rule_turns = 0;  // turns of the week-rule moves (repair_week_rules)
-  std::uint64_t search_turns = 0;  // turns of the week search
+  std::uint64_t search_turns = 0;     // turns of the week search
   std::uint64_t displacement_slices = 0;  // slices of the displacement search
-  std::uint64_t rebuild_rounds = 0;  // rounds of ruin and recreate around a debt
+  std::uint64_t rebuild_rounds = 0;       // rounds of ruin and recreate around a debt
   double attempts_seconds = 0;  // the attempts, or the seeding of a completion
   double repair_seconds = 0;    // the repair rounds after the attempts
   double search_seconds = 0;    // the time-boxed search, with its repair rounds

@@ -930,14 +930,13 @@ class Search {
     const Occurrence& occurrence = occurrences_[target];
     if (occurrence.group) return false;
     const model::Activity& lesson = project_.activities[occurrence.activity_index];
-    if (!any_relation(lesson, [](model::BlockRelation r) {
-          return r == model::BlockRelation::DifferentDay;
-        }) ||
-        any_relation(lesson, [](model::BlockRelation r) {
-          return r == model::BlockRelation::AdjacentSameDay;
-        })) {
-      return false;
-    }
+    const auto on_different_days = [](model::BlockRelation r) {
+      return r == model::BlockRelation::DifferentDay;
+    };
+    const auto adjacent = [](model::BlockRelation r) {
+      return r == model::BlockRelation::AdjacentSameDay;
+    };
+    if (!any_relation(lesson, on_different_days) || any_relation(lesson, adjacent)) return false;
     const std::uint32_t duration = occurrence.duration;
     std::vector<ChainStep> steps;
     std::vector<std::size_t> conflicts;

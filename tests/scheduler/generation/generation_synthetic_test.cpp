@@ -162,7 +162,6 @@ TEST(SyntheticGeneration, TheWeekRuleMovesKeepTheSameWeekFromRunToRun) {
   }
 }
 
-
 // The steady clock run a hundred times fast: a run on a machine a hundred times slower, as far
 // as the clock can tell.
 GenerationClock hundredfold_clock() {
