@@ -532,8 +532,7 @@ class Run {
     for (std::size_t turn_round = 0; turn_round < kRebuildRoundsPerTurn && week.shortfall > 0 &&
                                      env_.clock() < deadline && !cancelled();
          ++turn_round) {
-      const std::size_t round = rebuild_rounds_++;
-      ++statistics_.rebuild_rounds;
+      const std::uint64_t round = statistics_.rebuild_rounds++;
       FinishedWeek trial{week.model, week.placements, week.unplaced, 0};
       RuinedDebt ruined;
       if (ruin_around_debt(facts(), trial.model, trial.placements, trial.unplaced, env_.random,
@@ -798,11 +797,10 @@ class Run {
   // (see kFlatSlicesBeforeRuin; a FinishedWeek brings its own count along).
   std::size_t flat_slices_ = 0;
   GenerationStatistics statistics_;
-  // The rounds of rebuild_around_debt so far, and the debtors and days that could not be kept
-  // off (a class of a tight school has lessons on every day, and each try cost a slice of
-  // displacement that left 5-8 sessions out): kept for the whole run, as the rounds go on from
-  // one turn to the next.
-  std::size_t rebuild_rounds_ = 0;
+  // The debtors and days that could not be kept off (a class of a tight school has lessons on
+  // every day, and each try cost a slice of displacement that left 5-8 sessions out): kept for
+  // the whole run, as the rounds of rebuild_around_debt (counted in statistics_) go on from one
+  // turn to the next.
   std::vector<std::tuple<DebtLedger::Debtor::Kind, Index, std::uint64_t>> not_kept_off_;
 };
 

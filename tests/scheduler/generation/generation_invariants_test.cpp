@@ -97,6 +97,13 @@ struct RunState : WeekUnderTest {
     EXPECT_EQ(model.occupancy().room_count, rebuilt.occupancy().room_count);
   }
 
+  // The three checks above, after any step of the search.
+  void expect_consistent(bool locked_may_be_missing) {
+    expect_no_hard_rule_broken();
+    expect_model_matches_placements();
+    expect_every_session_once(locked_may_be_missing);
+  }
+
   void expect_every_session_once(bool locked_may_be_missing) const {
     std::multiset<std::size_t> seen;
     for (const Placement& p : placements) seen.insert(p.occurrence_index);
@@ -124,9 +131,7 @@ TEST(GenerationInvariants, RepairNeverLosesGroundNorBreaksAHardRule) {
       eject_and_repair(state.occurrences, state.model, state.placements, state.unplaced, random);
       EXPECT_LE(state.unplaced.size(), before);
     }
-    state.expect_no_hard_rule_broken();
-    state.expect_model_matches_placements();
-    state.expect_every_session_once(false);
+    state.expect_consistent(false);
     improved_seeds += state.unplaced.size() < constructed;
   }
   // The fixture must leave work to the repair, or the checks above prove little.
@@ -154,9 +159,7 @@ TEST(GenerationInvariants, SearchKeepsItsStateConsistentAndNeverEndsWorse) {
     displacement_search(state.project, state.occurrences, state.model, state.placements,
                         state.unplaced, random, three_hundred_reads());
     EXPECT_LE(state.unplaced.size(), before);
-    state.expect_no_hard_rule_broken();
-    state.expect_model_matches_placements();
-    state.expect_every_session_once(true);
+    state.expect_consistent(true);
   }
 }
 
@@ -172,14 +175,10 @@ TEST(GenerationInvariants, TheRuinAndTheSearchAfterItKeepTheStateConsistent) {
                          state.unplaced, random, 1);
     EXPECT_GE(state.unplaced.size(), before);
     ruined_seeds += state.unplaced.size() > before;
-    state.expect_no_hard_rule_broken();
-    state.expect_model_matches_placements();
-    state.expect_every_session_once(true);
+    state.expect_consistent(true);
     displacement_search(state.project, state.occurrences, state.model, state.placements,
                         state.unplaced, random, three_hundred_reads());
-    state.expect_no_hard_rule_broken();
-    state.expect_model_matches_placements();
-    state.expect_every_session_once(true);
+    state.expect_consistent(true);
   }
   // The fixture must give the ruin lessons to take out, or the checks above prove little.
   EXPECT_GT(ruined_seeds, 10);
