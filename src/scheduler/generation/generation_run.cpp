@@ -103,6 +103,25 @@ constexpr std::size_t kRebuildExtraSlices = 3;
 // tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.
 constexpr std::size_t kRebuildRoundsPerTurn = 12;
 
+// A session held where it stands, as a lock holds it, while the displacement places the others
+// around it; the session is free again afterwards.
+class PinnedSession {
+ public:
+  PinnedSession(std::vector<Occurrence>& occurrences, std::size_t session,
+                const std::vector<Placement>& placements)
+      : occurrence_(occurrences[session]) {
+    for (const Placement& p : placements) {
+      if (p.occurrence_index == session) occurrence_.lock = model::TimeSlot{p.day, p.period};
+    }
+  }
+  ~PinnedSession() { occurrence_.lock.reset(); }
+  PinnedSession(const PinnedSession&) = delete;
+  PinnedSession& operator=(const PinnedSession&) = delete;
+
+ private:
+  Occurrence& occurrence_;
+};
+
 // One thread's search: its own copy of the week and its own random stream.
 struct SearchLane {
   SearchLane(const SchedulingModel& week, GenerationRandom stream)
@@ -522,11 +541,12 @@ class Run {
   // On a complete week that the week-rule moves left owing: ruin and recreate, for
   // kRebuildRoundsPerTurn rounds (the rounds go on from there at the next turn). Each round takes
   // out the sessions around one debtor's debt (ruin_around_debt) and places them again by the
-  // displacement search: freely, or with the debtor kept off the day where its debt lies, or pushed
-  // off some periods of the other day taken out, in turn. The week-rule moves then get a short
-  // bounded run on the result; a complete week owing no more than the one kept takes its place, so
-  // the next round starts from another week. Every bound is a count, so the rounds hang on the seed
-  // and the thread count, not on the clock.
+  // displacement search: with the debtor kept off the day where its debt lies, or pushed off some
+  // periods of the other day taken out, or with a block of another length of one of its lessons
+  // held on that day, in turn (freely when a round finds none of these). The week-rule moves then
+  // get a short bounded run on the result; a complete week owing no more than the one kept takes
+  // its place, so the next round starts from another week. Every bound is a count, so the rounds
+  // hang on the seed and the thread count, not on the clock.
   void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
                            const std::function<bool()>& cancelled) {
     for (std::size_t turn_round = 0; turn_round < kRebuildRoundsPerTurn && week.shortfall > 0 &&
@@ -539,10 +559,12 @@ class Run {
                            &ruined) == 0) {
         return;
       }
-      // The rounds steer the sessions (debt_ruin.hpp) two times in three, kept off first: it
-      // settled cem-tight-large seed 1 at its first try.
+      // The rounds steer the sessions (debt_ruin.hpp) in turn: kept off first (it settled
+      // cem-tight-large seed 1 at its first try), pushed off, then a block of another length
+      // brought to the day, which also takes the turns of a debtor that could not be kept off.
       const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
       std::optional<model::Institution> steered;
+      std::optional<std::size_t> brought;
       if (round % 3 == 0 && std::find(not_kept_off_.begin(), not_kept_off_.end(), debtor_days) ==
                                 not_kept_off_.end()) {
         steered = kept_off_debt_day(project_, trial.model, ruined);
@@ -553,18 +575,32 @@ class Run {
       } else if (round % 3 == 1) {
         steered = pushed_off_other_day(project_, trial.model, ruined);
         if (steered) displace_under(*steered, trial, deadline, cancelled);
+      } else {
+        brought = exchange_block_into_debt_day(facts(), trial.model, trial.placements,
+                                               trial.unplaced, ruined, env_.random);
       }
-      if (!steered) displace(trial, deadline, cancelled);
-      for (std::size_t extra = 0; extra < kRebuildExtraSlices && !trial.unplaced.empty() &&
-                                  trial.unplaced.size() <= kRebuildNearlyPlaced;
-           ++extra) {
-        displace(trial, deadline, cancelled);
+      {
+        // The block brought to the day stays there while the others are placed around it.
+        std::optional<PinnedSession> pinned;
+        if (brought) pinned.emplace(occurrences_, *brought, trial.placements);
+        if (!steered) displace(trial, deadline, cancelled);
+        place_the_last_few(trial, deadline, cancelled);
       }
       if (!trial.unplaced.empty()) continue;
       repair_week_rules(trial.model, trial.placements, true, deadline, cancelled, kRebuildRepair);
       trial.shortfall = owed(trial.model, trial.placements, trial.unplaced);
       trial.repaired = true;
       if (trial.shortfall <= week.shortfall) week = std::move(trial);
+    }
+  }
+
+  // A rebuilt week left with kRebuildNearlyPlaced sessions out or fewer gets a few more slices.
+  void place_the_last_few(FinishedWeek& week, TimePoint deadline,
+                          const std::function<bool()>& cancelled) {
+    for (std::size_t extra = 0; extra < kRebuildExtraSlices && !week.unplaced.empty() &&
+                                week.unplaced.size() <= kRebuildNearlyPlaced;
+         ++extra) {
+      displace(week, deadline, cancelled);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_week.hpp"
 
@@ -30,6 +31,12 @@ std::vector<std::uint32_t> debtor_day(const SearchWeek& week, const DebtLedger::
   return sessions;
 }
 
+std::uint64_t owing_day_of(std::uint64_t days) {
+  std::uint64_t day = 0;
+  while (!on_day(days, day)) ++day;
+  return day;
+}
+
 }  // namespace
 
 std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
@@ -53,6 +60,9 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
   if (ruined != nullptr) {
     *ruined = {debtor, days};
     ruined->owed = ledger.owed(debtor);
+    for (std::uint32_t session : debtor_day(week, debtor, owing_day_of(days))) {
+      ruined->owing_placements.push_back(week.placement(session));
+    }
   }
   std::vector<std::uint64_t> others;
   for (std::uint64_t day = 0; day < model.days(); ++day) {
@@ -108,6 +118,90 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
   placements = week.placements();
   unplaced = week.unplaced();
   return taken.size();
+}
+
+namespace {
+
+// A session that moves alone: not locked, not a member of an option group.
+bool moves_alone(const SearchFacts& facts, std::size_t session) {
+  const std::uint32_t unit = facts.units.unit_of[session];
+  return !facts.units.fixed[unit] && facts.units.members[unit].size() == 1 &&
+         !facts.occurrences[session].group;
+}
+
+// The blocks of the lesson of `session` with another length that may move alone.
+std::vector<std::uint32_t> blocks_of_other_length(const SearchFacts& facts, std::size_t session) {
+  const Occurrence& block = facts.occurrences[session];
+  std::vector<std::uint32_t> others;
+  for (std::uint32_t other : facts.activity_sessions[block.activity_index]) {
+    if (facts.occurrences[other].duration != block.duration && moves_alone(facts, other)) {
+      others.push_back(other);
+    }
+  }
+  return others;
+}
+
+// The starts of `day` nearest `period` first, so that the block takes the place of the one it
+// replaces when it can.
+std::vector<std::uint64_t> periods_nearest(const SchedulingModel& model, std::uint64_t period) {
+  std::vector<std::uint64_t> periods(model.cell_periods());
+  for (std::uint64_t p = 0; p < periods.size(); ++p) periods[p] = p;
+  std::stable_sort(periods.begin(), periods.end(), [period](std::uint64_t a, std::uint64_t b) {
+    const auto distance = [period](std::uint64_t p) {
+      return p > period ? p - period : period - p;
+    };
+    return distance(a) < distance(b);
+  });
+  return periods;
+}
+
+// Puts the block at the first start of the day, nearest `period`, that the feasibility test
+// accepts in one of the rooms; answers whether it found one.
+bool place_on_day(SearchWeek& week, std::size_t block, std::uint64_t day, std::uint64_t period,
+                  const std::vector<Index>& rooms) {
+  const SchedulingModel& model = week.model();
+  const ActivityRef& activity = week.activity_of(block);
+  const std::uint32_t duration = week.occurrence(block).duration;
+  for (std::uint64_t start : periods_nearest(model, period)) {
+    for (Index room : rooms) {
+      if (can_place(model, activity, duration, day, start, room, kNone)) {
+        week.place({day, start, block, room});
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::size_t> exchange_block_into_debt_day(
+    const SearchFacts& facts, SchedulingModel& model, std::vector<Placement>& placements,
+    std::vector<std::size_t>& unplaced, const RuinedDebt& ruined, GenerationRandom& random) {
+  std::vector<std::pair<Placement, std::uint32_t>> exchanges;  // the block out, the one to bring
+  for (const Placement& out : ruined.owing_placements) {
+    if (!moves_alone(facts, out.occurrence_index)) continue;
+    for (std::uint32_t other : blocks_of_other_length(facts, out.occurrence_index)) {
+      exchanges.emplace_back(out, other);
+    }
+  }
+  if (exchanges.empty()) return std::nullopt;
+  const auto [out, brought] = exchanges[random.below(exchanges.size())];
+  SearchWeek week(facts.occurrences, facts.units, model, placements, unplaced);
+  std::vector<Index> rooms{out.room};
+  if (week.placed(brought)) {
+    const Index room = week.placement(brought).room;
+    if (room != out.room) rooms.push_back(room);
+    week.eject(brought);
+  }
+  if (!place_on_day(week, brought, out.day, out.period, rooms)) {
+    week.rewind(0);
+    return std::nullopt;
+  }
+  week.keep();
+  placements = week.placements();
+  unplaced = week.unplaced();
+  return brought;
 }
 
 namespace {

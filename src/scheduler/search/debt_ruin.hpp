@@ -28,6 +28,8 @@ struct RuinedDebt {
   std::uint64_t other_day = kNoDay;
   DayMask other_periods = 0;
   std::uint32_t owed = 0;  // by the debtor before the ruin
+  // Where the debtor's sessions on the day where its debt lies stood before the ruin.
+  std::vector<Placement> owing_placements;
 
   static constexpr std::uint64_t kNoDay = ~std::uint64_t{0};
 };
@@ -40,6 +42,17 @@ struct RuinedDebt {
 std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
                              std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
                              GenerationRandom& random, RuinedDebt* ruined = nullptr);
+
+// A third way, on the week the ruin left: one of the debtor's blocks taken out of the day where
+// its debt lies gives that day to a block of the same lesson with another length, taken out of
+// wherever it stands and put back there first, at a start the feasibility test accepts (the
+// block taken out goes back with the others). A lesson whose blocks fall on different days can
+// fill a short day only by its longer block: a teacher who must be there for that lesson keeps a
+// one-hour block on a day with a two-hour minimum however the day's other sessions are placed
+// again. Answers the block brought, if any; the model and both lists change together.
+std::optional<std::size_t> exchange_block_into_debt_day(
+    const SearchFacts& facts, SchedulingModel& model, std::vector<Placement>& placements,
+    std::vector<std::size_t>& unplaced, const RuinedDebt& ruined, GenerationRandom& random);
 
 // Two ways to steer the sessions taken out when they are placed again, as a project with the
 // debtor (a teacher or a student set) unavailable on more slots; none for an activity id. The

@@ -205,6 +205,122 @@ TEST(DebtRuin, KeepsTheDebtorOffTheDayItsDebtLies) {
   }
 }
 
+// T teaches c a lesson of a two-hour and a one-hour block on different days, and d one hour on
+// day 0 (d is away on day 1); T's days hold two periods at least, and T is away from day 1's last
+// period. Y teaches c one hour on day 1 only. The week left has the two-hour block on day 0 and
+// the one-hour block on day 1 beside Y's lesson: T one period short there, and no chain pays it
+// (the two-hour block reaches day 1 only over Y's lesson, which may not leave the day). The
+// settled week has the two-hour block on day 1, at periods 0-1, and Y's lesson after it.
+std::unique_ptr<RuinedWeek> one_hour_block_on_the_short_day() {
+  auto week = std::make_unique<RuinedWeek>(
+      SchoolBuilder()
+          .grid(2, 3)
+          .activity(
+              lesson("l", {"T"}, {"c"}, {block(2), block(1, model::BlockRelation::DifferentDay)}))
+          .activity(lesson("m", {"T"}, {"d"}))
+          .activity(lesson("y", {"Y"}, {"c"}))
+          .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+          .rule(model::TeacherNotAvailable{"T", {{1, 2}}})
+          .rule(model::StudentSetNotAvailable{"d", {{1, 0}, {1, 1}, {1, 2}}})
+          .rule(model::TeacherNotAvailable{"Y", {{0, 0}, {0, 1}, {0, 2}}})
+          .build());
+  week->place(0, 0, 0).place(1, 1, 0).place(2, 0, 2).place(3, 1, 1);
+  return week;
+}
+
+// The displacement of a rebuild round, on iterations alone: `pinned` holds a session where it
+// stands, as the run holds a block brought to the day.
+void place_again_holding(RuinedWeek& week, std::uint64_t seed,
+                         std::optional<std::size_t> pinned = std::nullopt) {
+  std::vector<Occurrence> occurrences = week.occurrences;
+  for (const Placement& p : week.placements) {
+    if (p.occurrence_index == pinned) {
+      occurrences[p.occurrence_index].lock = model::TimeSlot{p.day, p.period};
+    }
+  }
+  GenerationRandom random(seed);
+  displacement_search(week.project, occurrences, week.model, week.placements, week.unplaced, random,
+                      {std::chrono::steady_clock::time_point::max(),
+                       [] { return std::chrono::steady_clock::time_point{}; },
+                       {}},
+                      {.iterations = 1000});
+}
+
+TEST(DebtRuin, BringsTheLongerBlockOfTheLessonToTheShortDay) {
+  {
+    std::unique_ptr<RuinedWeek> stuck = one_hour_block_on_the_short_day();
+    RuinedWeek& week = *stuck;
+    ASSERT_EQ(week.owed(), 1u);
+    GenerationRandom random(1);
+    settle_by_chains(week.facts, week.model, week.placements, random, {});
+    EXPECT_EQ(week.owed(), 1u) << "after the walk";
+  }
+  std::size_t plain_rounds_owing = 0;
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    std::unique_ptr<RuinedWeek> stuck = one_hour_block_on_the_short_day();
+    RuinedWeek& week = *stuck;
+    GenerationRandom random(seed);
+    RuinedDebt ruined;
+    ASSERT_EQ(
+        ruin_around_debt(week.facts, week.model, week.placements, week.unplaced, random, &ruined),
+        4u);
+    ASSERT_EQ(ruined.days, 2u) << "T's day 1";
+    ASSERT_EQ(ruined.owing_placements, (std::vector<Placement>{{1, 0, 1, kNone}}));
+    {
+      std::unique_ptr<RuinedWeek> plain = one_hour_block_on_the_short_day();
+      GenerationRandom same(seed);
+      ruin_around_debt(plain->facts, plain->model, plain->placements, plain->unplaced, same);
+      place_again_holding(*plain, seed);
+      ASSERT_TRUE(plain->unplaced.empty());
+      if (plain->owed() > 0) ++plain_rounds_owing;
+    }
+
+    const std::optional<std::size_t> brought = exchange_block_into_debt_day(
+        week.facts, week.model, week.placements, week.unplaced, ruined, random);
+
+    ASSERT_EQ(brought, 0u) << "the two-hour block";
+    EXPECT_TRUE(std::find(week.placements.begin(), week.placements.end(),
+                          Placement{1, 0, 0, kNone}) != week.placements.end())
+        << "on day 1, at the one-hour block's start";
+    EXPECT_TRUE(week.out(1));
+    week.expect_model_in_step();
+
+    place_again_holding(week, seed, brought);
+
+    EXPECT_TRUE(week.unplaced.empty());
+    EXPECT_EQ(week.owed(), 0u);
+    week.expect_model_in_step();
+  }
+  EXPECT_GT(plain_rounds_owing, 0u) << "placed again freely, the one-hour block may come back";
+}
+
+// A lesson with blocks of one length only, or a debtor with nothing on the day where its debt
+// lies, has no block to bring.
+TEST(DebtRuin, BringsNothingWithoutABlockOfAnotherLength) {
+  RuinedWeek week(SchoolBuilder()
+                      .grid(2, 3)
+                      .activity(lesson("l", {"T"}, {"c"},
+                                       {block(1), block(1, model::BlockRelation::DifferentDay)}))
+                      .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+                      .build());
+  week.place(0, 0, 0).place(1, 1, 0);
+  GenerationRandom random(1);
+  RuinedDebt ruined;
+  ASSERT_GT(
+      ruin_around_debt(week.facts, week.model, week.placements, week.unplaced, random, &ruined),
+      0u);
+  const std::vector<std::size_t> out = week.unplaced;
+  EXPECT_EQ(exchange_block_into_debt_day(week.facts, week.model, week.placements, week.unplaced,
+                                         ruined, random),
+            std::nullopt);
+  EXPECT_EQ(week.unplaced, out);
+  ruined.owing_placements.clear();
+  EXPECT_EQ(exchange_block_into_debt_day(week.facts, week.model, week.placements, week.unplaced,
+                                         ruined, random),
+            std::nullopt);
+}
+
 TEST(DebtRuin, TakesNothingFromAWeekThatOwesNothing) {
   RuinedWeek week(SchoolBuilder()
                       .grid(1, 2)
