@@ -43,13 +43,14 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
                              std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
                              GenerationRandom& random, RuinedDebt* ruined = nullptr);
 
-// A third way, on the week the ruin left: one of the debtor's blocks taken out of the day where
-// its debt lies gives that day to a block of the same lesson with another length, taken out of
-// wherever it stands and put back there first, at a start the feasibility test accepts (the
-// block taken out goes back with the others). A lesson whose blocks fall on different days can
-// fill a short day only by its longer block: a teacher who must be there for that lesson keeps a
-// one-hour block on a day with a two-hour minimum however the day's other sessions are placed
-// again. Answers the block brought, if any; the model and both lists change together.
+// Another way to steer, on the week the ruin left: one of the debtor's blocks taken out of the
+// day where its debt lies gives that day to a block of the same lesson with another length, which
+// leaves wherever it stands and goes there first, at the start nearest the other's that the
+// feasibility test accepts; the block taken out is placed again with the rest, while the caller
+// holds the block brought where it is. A lesson whose blocks fall on different days fills a short
+// day only with its longer block: a teacher who must be there for that lesson keeps a one-hour
+// block on a day with a two-hour minimum however freely the day's sessions are placed again.
+// Answers the block brought, if any; the model and both lists change together.
 std::optional<std::size_t> exchange_block_into_debt_day(
     const SearchFacts& facts, SchedulingModel& model, std::vector<Placement>& placements,
     std::vector<std::size_t>& unplaced, const RuinedDebt& ruined, GenerationRandom& random);
