@@ -321,6 +321,40 @@ TEST(DebtRuin, BringsNothingWithoutABlockOfAnotherLength) {
             std::nullopt);
 }
 
+// T is short on day 1, where the two-hour block cannot start (T is away from its last two
+// periods): the week stays as the ruin left it, the two-hour block back where it stood when the
+// ruin took out day 2 rather than day 0.
+TEST(DebtRuin, LeavesTheWeekAsTheRuinLeftItWhenTheBlockFitsNowhereOnTheDay) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    RuinedWeek week(SchoolBuilder()
+                        .grid(3, 3)
+                        .activity(lesson("l", {"T"}, {"c"},
+                                         {block(2), block(1, model::BlockRelation::DifferentDay)}))
+                        .activity(lesson("m", {"T"}, {"d"}, {block(2)}))
+                        .rule(model::MinActivitiesPerDayTeacher{"T", 2})
+                        .rule(model::TeacherNotAvailable{"T", {{1, 1}, {1, 2}}})
+                        .build());
+    week.place(0, 0, 0).place(1, 1, 0).place(2, 2, 0);
+    GenerationRandom random(seed);
+    RuinedDebt ruined;
+    ASSERT_GT(
+        ruin_around_debt(week.facts, week.model, week.placements, week.unplaced, random, &ruined),
+        0u);
+    ASSERT_EQ(ruined.days, 2u);
+    const std::vector<Placement> placements = week.placements;
+    const std::vector<std::size_t> unplaced = week.unplaced;
+
+    EXPECT_EQ(exchange_block_into_debt_day(week.facts, week.model, week.placements, week.unplaced,
+                                           ruined, random),
+              std::nullopt);
+
+    EXPECT_EQ(week.placements, placements);
+    EXPECT_EQ(week.unplaced, unplaced);
+    week.expect_model_in_step();
+  }
+}
+
 TEST(DebtRuin, TakesNothingFromAWeekThatOwesNothing) {
   RuinedWeek week(SchoolBuilder()
                       .grid(1, 2)
