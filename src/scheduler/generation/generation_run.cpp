@@ -8,6 +8,7 @@
 
 #include "model/timetable/generation_score.hpp"
 #include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/generation/debt_rounds.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_previous.hpp"
 #include "scheduler/generation/generation_repair.hpp"
@@ -94,10 +95,10 @@ constexpr RepairBound kRebuildRepair{2'500, 0};
 // While sessions are still out: no walk (it needs a complete week), a few hundred shakes, the
 // week search needing the time more.
 constexpr RepairBound kIncompleteRepair{0, kDefaultMinimumKicks};
-// A rebuilt week left with this many sessions out or fewer gets up to this many more slices of
-// displacement: on cem-tight-large seed 6 every round left one or two out after one slice, and
-// with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
-constexpr std::size_t kRebuildNearlyPlaced = 2;
+// A rebuilt week left with kRebuildNearlyPlaced sessions out or fewer gets up to this many more
+// slices of displacement: on cem-tight-large seed 6 every round left one or two out after one
+// slice, and with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard
+// rules broken.
 constexpr std::size_t kRebuildExtraSlices = 3;
 // Rounds of rebuild_around_debt in one turn of the run. A round took 0.2-0.45 s on the medium
 // tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.
@@ -516,7 +517,10 @@ class Run {
       week.repaired = true;
     }
     week.shortfall = owed(week.model, week.placements, week.unplaced);
-    if (complete && week.shortfall > 0) rebuild_around_debt(week, deadline, cancelled);
+    const bool displacement_flat = week.flat_slices >= kFlatSlicesBeforeRuin;
+    if (rebuilds_around_debt({week.unplaced.size(), week.shortfall}, displacement_flat)) {
+      rebuild_around_debt(week, deadline, cancelled);
+    }
   }
 
   // The displacement search for one slice on a week held apart from the run's.
@@ -538,15 +542,16 @@ class Run {
     std::swap(week.flat_slices, flat_slices_);
   }
 
-  // On a complete week that the week-rule moves left owing: ruin and recreate, for
-  // kRebuildRoundsPerTurn rounds (the rounds go on from there at the next turn). Each round takes
-  // out the sessions around one debtor's debt (ruin_around_debt) and places them again by the
-  // displacement search: with the debtor kept off the day where its debt lies, or pushed off some
-  // periods of the other day taken out, or with a block of another length of one of its lessons
-  // held on that day, in turn (freely when a round finds none of these). The week-rule moves then
-  // get a short bounded run on the result; a complete week owing no more than the one kept takes
-  // its place, so the next round starts from another week. Every bound is a count, so the rounds
-  // hang on the seed and the thread count, not on the clock.
+  // On a week that the week-rule moves left owing, complete or one session short of it
+  // (debt_rounds.hpp): ruin and recreate, for kRebuildRoundsPerTurn rounds (the rounds go on from
+  // there at the next turn). Each round takes out the sessions around one debtor's debt
+  // (ruin_around_debt) and places them again by the displacement search: with the debtor kept off
+  // the day where its debt lies, or pushed off some periods of the other day taken out, or with a
+  // block of another length of one of its lessons held on that day, in turn (freely when a round
+  // finds none of these). The week-rule moves then get a short bounded run on the result; a week
+  // with fewer sessions out, or as few and owing no more than the one kept, takes its place, so
+  // the next round starts from another week. Every bound is a count, so the rounds hang on the
+  // seed and the thread count, not on the clock.
   void rebuild_around_debt(FinishedWeek& week, TimePoint deadline,
                            const std::function<bool()>& cancelled) {
     for (std::size_t turn_round = 0; turn_round < kRebuildRoundsPerTurn && week.shortfall > 0 &&
@@ -586,11 +591,16 @@ class Run {
         if (!steered) displace(trial, deadline, cancelled);
         place_the_last_few(trial, deadline, cancelled);
       }
-      if (!trial.unplaced.empty()) continue;
-      repair_week_rules(trial.model, trial.placements, true, deadline, cancelled, kRebuildRepair);
+      if (trial.unplaced.size() > week.unplaced.size()) continue;
+      const bool complete = trial.unplaced.empty();
+      repair_week_rules(trial.model, trial.placements, complete, deadline, cancelled,
+                        complete ? kRebuildRepair : kIncompleteRepair);
       trial.shortfall = owed(trial.model, trial.placements, trial.unplaced);
-      trial.repaired = true;
-      if (trial.shortfall <= week.shortfall) week = std::move(trial);
+      trial.repaired = complete;
+      if (rebuilt_week_replaces({trial.unplaced.size(), trial.shortfall},
+                                {week.unplaced.size(), week.shortfall})) {
+        week = std::move(trial);
+      }
     }
   }
 
