@@ -256,7 +256,9 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
 
   // A class council cancels the day's sessions of that class.
   const className = chosenClass.name;
-  const undeclared = chosen.sessions.length;
+  // The session marked absent above may be one of the class's: an event leaves it as declared.
+  const undeclared =
+    chosen.sessions.length - (chosen.sessions.includes(earliest) ? 1 : 0);
   await page.getByRole("button", { name: "Événement collectif" }).click();
   const event = page.getByRole("dialog", { name: "Événement collectif" });
   await event.getByRole("button", { name: "Portée" }).click();
