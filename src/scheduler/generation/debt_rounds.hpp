@@ -20,9 +20,6 @@
 
 namespace vorne::scheduler {
 
-// A rebuilt week left with this many sessions out or fewer gets a few more slices of
-// displacement.
-inline constexpr std::size_t kRebuildNearlyPlaced = 2;
 // A displaced week with this many sessions out or fewer is rebuilt around its debt once the
 // displacement has gone flat on it. At two, cem-tight-large seed 6 (two threads) had a week of
 // two out rebuilt to one owing nothing with the same two out, and ended there at its budget

@@ -95,10 +95,10 @@ constexpr RepairBound kRebuildRepair{2'500, 0};
 // While sessions are still out: no walk (it needs a complete week), a few hundred shakes, the
 // week search needing the time more.
 constexpr RepairBound kIncompleteRepair{0, kDefaultMinimumKicks};
-// A rebuilt week left with kRebuildNearlyPlaced sessions out or fewer gets up to this many more
-// slices of displacement: on cem-tight-large seed 6 every round left one or two out after one
-// slice, and with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard
-// rules broken.
+// A rebuilt week left with this many sessions out or fewer gets up to this many more slices of
+// displacement: on cem-tight-large seed 6 every round left one or two out after one slice, and
+// with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
+constexpr std::size_t kRebuildNearlyPlaced = 2;
 constexpr std::size_t kRebuildExtraSlices = 3;
 // Rounds of rebuild_around_debt in one turn of the run. A round took 0.2-0.45 s on the medium
 // tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.

@@ -31,12 +31,6 @@ std::vector<std::uint32_t> debtor_day(const SearchWeek& week, const DebtLedger::
   return sessions;
 }
 
-std::uint64_t owing_day_of(std::uint64_t days) {
-  std::uint64_t day = 0;
-  while (!on_day(days, day)) ++day;
-  return day;
-}
-
 }  // namespace
 
 std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
@@ -56,11 +50,12 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
     if (on_day(days, day)) owing.push_back(day);
   }
   if (owing.empty()) return 0;
-  days = std::uint64_t{1} << owing[random.below(owing.size())];
+  const std::uint64_t owing_day = owing[random.below(owing.size())];
+  days = std::uint64_t{1} << owing_day;
   if (ruined != nullptr) {
     *ruined = {debtor, days};
     ruined->owed = ledger.owed(debtor);
-    for (std::uint32_t session : debtor_day(week, debtor, owing_day_of(days))) {
+    for (std::uint32_t session : debtor_day(week, debtor, owing_day)) {
       ruined->owing_placements.push_back(week.placement(session));
     }
   }

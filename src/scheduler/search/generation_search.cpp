@@ -949,11 +949,9 @@ class Search {
       const std::uint64_t first = from.period + 1 > duration ? from.period + 1 - duration : 0;
       take(from);
       for (std::uint64_t period = first; period < from.period + other.duration; ++period) {
-        if (tabu(target, from.day, period) || !open_start(target, from.day, period)) continue;
-        if (!movable_conflicts(target, from.day, period, conflicts)) continue;
-        std::erase(conflicts, own);
-        if (!conflicts.empty()) continue;
-        if (!chain_step(target, std::nullopt, {from.day, period}, steps)) continue;
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+          continue;
+        }
         if (place_block_elsewhere(sibling, from, steps)) {
           commit_chain(target, steps);
           return true;
@@ -974,16 +972,26 @@ class Search {
     for (std::uint64_t day = 0; day < model_.days(); ++day) {
       if (day == from.day) continue;
       for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
-        if (tabu(block, day, period) || !open_start(block, day, period)) continue;
-        if (!movable_conflicts(block, day, period, conflicts)) continue;
-        std::erase(conflicts, own);
-        if (!conflicts.empty()) continue;
-        if (!chain_step(block, from, {day, period}, steps)) continue;
+        if (!step_to_free_start(block, from, {day, period}, own, conflicts, steps)) continue;
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
       }
     }
     return false;
+  }
+
+  // One step of the block exchange: `session` goes to `slot` when the start is open to it and
+  // nothing stands in its way but the block at position `own`, which the exchange moves.
+  // `conflicts` is scratch space, kept by the caller across its starts.
+  bool step_to_free_start(std::size_t session, const std::optional<Placement>& from,
+                          model::TimeSlot slot, std::size_t own,
+                          std::vector<std::size_t>& conflicts, std::vector<ChainStep>& steps) {
+    if (tabu(session, slot.day, slot.period) || !open_start(session, slot.day, slot.period)) {
+      return false;
+    }
+    if (!movable_conflicts(session, slot.day, slot.period, conflicts)) return false;
+    std::erase(conflicts, own);
+    return conflicts.empty() && chain_step(session, from, slot, steps);
   }
 
   // With `session` out of the model, places it by a chain of at most `depth` sessions; on
