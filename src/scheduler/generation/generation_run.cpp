@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -37,6 +38,8 @@ struct Timetable {
   std::uint32_t penalty = 0;
   bool stopped = false;  // an attempt given up at a cancel: never kept
   std::uint64_t debt = 0;  // owed to the hard day and week rules (week_rule_debt)
+  // An attempt's week while its penalty is still to be worked out (see Run::attempts).
+  std::optional<SchedulingModel> unscored;
 };
 
 // One attempt in this many is thorough (AttemptBuilder::build): on the tight schools the best
@@ -219,11 +222,19 @@ class Run {
       BuiltWeek week = attempt == 0 ? builder.build(random, {}, thorough)
                                     : builder.build(random, cancelled, thorough);
       if (week.stopped) return Timetable{{}, {}, 0, true};
-      const std::uint32_t penalty =
-          model::soft_violation_total(penalty_of(week.model, week.placements));
       const std::uint64_t debt =
           week_rule_debt(run_facts, week.model, week.placements, week.unplaced);
-      return Timetable{std::move(week.placements), std::move(week.unplaced), penalty, false, debt};
+      Timetable made{std::move(week.placements), std::move(week.unplaced), 0, false, debt};
+      // The penalty only parts attempts with as many sessions out and as much owed: on the
+      // tight schools, where nearly every attempt leaves sessions out, scoring each one cost a
+      // tenth of a one-thread run. A complete week is scored here, on the attempt's thread,
+      // where most schools' attempts compete on their penalty; the others when they meet a tie.
+      if (made.unplaced.empty()) {
+        made.penalty = model::soft_violation_total(penalty_of(week.model, made.placements));
+      } else {
+        made.unscored = std::move(week.model);
+      }
+      return made;
     };
     const std::function<bool(std::uint32_t)> go_on = [&](std::uint32_t) {
       if (!is_cancelled(request_.cancel)) return true;
@@ -239,8 +250,7 @@ class Run {
       ++statistics_.attempts;
       // Fewest sessions out, then least owed to the hard week rules (which the search would
       // otherwise have to settle), then the lowest penalty.
-      const bool better = !best || std::tuple(made.unplaced.size(), made.debt, made.penalty) <
-                                       std::tuple(best->unplaced.size(), best->debt, best->penalty);
+      const bool better = !best || outranks(made, *best);
       if (better) best = std::move(made);
       if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
         report_progress(count, count);
@@ -251,6 +261,23 @@ class Run {
     };
     run_in_order(count, threads, make, go_on, take);
     return best;
+  }
+
+  // Whether `made` goes before `best` in the order of Run::attempts; a penalty is worked out only
+  // for a tie on the rest.
+  bool outranks(Timetable& made, Timetable& best) const {
+    const auto ahead = std::tuple(made.unplaced.size(), made.debt);
+    const auto leader = std::tuple(best.unplaced.size(), best.debt);
+    if (ahead != leader) return ahead < leader;
+    return score(made) < score(best);
+  }
+
+  std::uint32_t score(Timetable& week) const {
+    if (week.unscored) {
+      week.penalty = model::soft_violation_total(penalty_of(*week.unscored, week.placements));
+      week.unscored.reset();
+    }
+    return week.penalty;
   }
 
   const SearchFacts& facts() {

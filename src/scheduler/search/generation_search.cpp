@@ -42,6 +42,22 @@ bool shares(const std::vector<Index>& a, const std::vector<Index>& b) {
                      [&](Index x) { return std::find(b.begin(), b.end(), x) != b.end(); });
 }
 
+// The position lists hold a handful of entries, where an insertion sort costs less than
+// std::sort's setup; integers come out in one order whatever the sort.
+void sort_unique(std::vector<std::size_t>& positions) {
+  if (positions.size() > 32) {
+    std::sort(positions.begin(), positions.end());
+  } else {
+    for (std::size_t next = 1; next < positions.size(); ++next) {
+      const std::size_t value = positions[next];
+      std::size_t slot = next;
+      for (; slot > 0 && positions[slot - 1] > value; --slot) positions[slot] = positions[slot - 1];
+      positions[slot] = value;
+    }
+  }
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+}
+
 bool any_relation(const model::Activity& activity, bool (*test)(model::BlockRelation)) {
   return std::any_of(activity.blocks.begin(), activity.blocks.end(),
                      [&](const model::ActivityBlock& block) { return test(block.relation); });
@@ -275,7 +291,16 @@ class Search {
   std::vector<std::size_t> near_on_day(const ActivityRef& activity, std::uint64_t day,
                                        const std::vector<Index>& rooms = {}) const {
     std::vector<std::size_t> positions;
-    if (day >= model_.days()) return positions;
+    append_near_on_day(activity, day, rooms, positions);
+    sort_unique(positions);
+    return positions;
+  }
+  // The same positions appended to `positions` as the day lists hold them, unsorted and maybe
+  // twice: for callers that gather several lists before sorting once.
+  void append_near_on_day(const ActivityRef& activity, std::uint64_t day,
+                          const std::vector<Index>& rooms,
+                          std::vector<std::size_t>& positions) const {
+    if (day >= model_.days()) return;
     const auto gather = [&](const std::vector<std::size_t>& list) {
       for (std::size_t occurrence : list) positions.push_back(position_of_[occurrence]);
     };
@@ -288,9 +313,6 @@ class Search {
     for (Index room : rooms) {
       if (room != kNone) gather(room_day_[room * model_.days() + day]);
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    return positions;
   }
 
   // The placed partners of the session's option-group block, ascending; a locked one makes it
@@ -303,20 +325,21 @@ class Search {
       if (occurrences_[mate].lock) locked = true;
       positions.push_back(position_of_[mate]);
     }
-    std::sort(positions.begin(), positions.end());
+    sort_unique(positions);
     return positions;
   }
 
-  // removal_keeps_rules over the placements the removed sessions leave beside them only.
+  // removal_keeps_rules over the placements the removed sessions leave beside them only. It runs
+  // for nearly every start the search looks at: its lists are kept from one call to the next.
   bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
-    std::vector<std::size_t> positions;
+    std::vector<std::size_t>& positions = removal_positions_;
+    positions.clear();
     for (const Placement& r : removed) {
-      const auto near = near_on_day(activity_of(r.occurrence_index), r.day);
-      positions.insert(positions.end(), near.begin(), near.end());
+      append_near_on_day(activity_of(r.occurrence_index), r.day, {}, positions);
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<Placement> kept;
+    sort_unique(positions);
+    std::vector<Placement>& kept = removal_kept_;
+    kept.clear();
     for (std::size_t position : positions) {
       if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
       kept.push_back(placements_[position]);
@@ -455,13 +478,18 @@ class Search {
         if (other.group) {
           // An option group in the way leaves whole, every partner of that block with it; it
           // meets again later, where its members find a common start.
-          bool locked = false;
-          const auto mates = placed_mates(occurrence, locked);
-          if (occurrences_[target].group || locked) {
+          if (occurrences_[target].group) {
             refused = true;
             return;
           }
-          conflicts.insert(conflicts.end(), mates.begin(), mates.end());
+          for (std::size_t mate : mates_[occurrence]) {
+            if (position_of_[mate] == kOut) continue;
+            if (occurrences_[mate].lock) {
+              refused = true;
+              return;
+            }
+            conflicts.push_back(position_of_[mate]);
+          }
           continue;
         }
         conflicts.push_back(position);
@@ -476,10 +504,7 @@ class Search {
     }
     if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
     if (refused) return false;
-    if (conflicts.size() > 1) {
-      std::sort(conflicts.begin(), conflicts.end());
-      conflicts.erase(std::unique(conflicts.begin(), conflicts.end()), conflicts.end());
-    }
+    sort_unique(conflicts);
     return true;
   }
 
@@ -670,11 +695,9 @@ class Search {
     std::vector<std::size_t> near;
     for (std::size_t member : members) {
       const ActivityRef& activity = activity_of(member);
-      const auto positions = near_on_day(activity, slot.day, {activity.fixed_room});
-      near.insert(near.end(), positions.begin(), positions.end());
+      append_near_on_day(activity, slot.day, {activity.fixed_room}, near);
     }
-    std::sort(near.begin(), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
+    sort_unique(near);
     for (std::size_t position : near) {
       if (std::find(partners.begin(), partners.end(), position) != partners.end()) continue;
       const Placement& p = placements_[position];
@@ -785,11 +808,9 @@ class Search {
     std::vector<std::size_t> related;
     std::vector<std::size_t> near;
     for (const Placement& partner : left) {
-      const auto positions = near_on_day(activity_of(partner.occurrence_index), vacated.day);
-      near.insert(near.end(), positions.begin(), positions.end());
+      append_near_on_day(activity_of(partner.occurrence_index), vacated.day, {}, near);
     }
-    std::sort(near.begin(), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
+    sort_unique(near);
     for (std::size_t position : near) {
       const Placement& p = placements_[position];
       if (p.day != vacated.day) continue;
@@ -1317,6 +1338,8 @@ class Search {
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
+  std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
+  std::vector<Placement> removal_kept_;
   std::optional<SchedulingModel> empty_model_;  // the rules, nothing placed: for open_start
   std::vector<std::vector<DayMask>> open_starts_;  // [occurrence] per day, built when first asked
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
