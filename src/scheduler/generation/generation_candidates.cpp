@@ -125,6 +125,13 @@ std::uint32_t block_gap_cost(const SchedulingModel& model, const ActivityRef& ac
 std::vector<model::TimeSlot> non_break_slots(const SchedulingModel& model,
                                              const std::vector<bool>& skip_days) {
   std::vector<model::TimeSlot> slots;
+  non_break_slots(model, skip_days, slots);
+  return slots;
+}
+
+void non_break_slots(const SchedulingModel& model, const std::vector<bool>& skip_days,
+                     std::vector<model::TimeSlot>& slots) {
+  slots.clear();
   for (std::uint64_t day = 0; day < model.days(); ++day) {
     if (day < skip_days.size() && skip_days[day]) continue;
     for (std::uint64_t period = 0; period < model.periods(); ++period) {
@@ -132,7 +139,6 @@ std::vector<model::TimeSlot> non_break_slots(const SchedulingModel& model,
       if (!is_break) slots.push_back({day, period});
     }
   }
-  return slots;
 }
 
 std::vector<model::TimeSlot> order_candidates_by_gaps(std::vector<model::TimeSlot> candidates,

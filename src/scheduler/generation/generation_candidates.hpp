@@ -78,5 +78,8 @@ std::optional<model::TimeSlot> group_partner_start(const std::vector<Occurrence>
 // out.
 std::vector<model::TimeSlot> non_break_slots(const SchedulingModel& model,
                                              const std::vector<bool>& skip_days = {});
+// The same slots written into `slots`, for callers that keep one list from call to call.
+void non_break_slots(const SchedulingModel& model, const std::vector<bool>& skip_days,
+                     std::vector<model::TimeSlot>& slots);
 
 }  // namespace vorne::scheduler

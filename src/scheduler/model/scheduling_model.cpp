@@ -27,15 +27,6 @@ std::vector<std::uint64_t> SchedulingModel::break_periods() const {
   return periods;
 }
 
-DayMask SchedulingModel::block_mask(std::uint64_t day, std::uint64_t period,
-                                    std::uint32_t duration) const {
-  if (day >= days_ || duration == 0) return 0;
-  if (period > cell_periods_ || duration > cell_periods_ - period) return 0;
-  const DayMask run = duration >= 64 ? ~DayMask{0} : (DayMask{1} << duration) - 1;
-  const DayMask covered = run << period;
-  return (covered & break_mask_) != 0 ? 0 : covered;
-}
-
 ActivityRef SchedulingModel::compile_activity(const model::Activity& activity) {
   ModelRules& rules = own_rules();
   ActivityRef ref;

@@ -107,7 +107,14 @@ class SchedulingModel {
 
   // The covered periods of a block as a mask; 0 when it leaves the grid, covers a break or
   // lasts 0 periods. Overflow-safe for any period and duration.
-  DayMask block_mask(std::uint64_t day, std::uint64_t period, std::uint32_t duration) const;
+  // Inline: every placement and every feasibility test asks it first.
+  DayMask block_mask(std::uint64_t day, std::uint64_t period, std::uint32_t duration) const {
+    if (day >= days_ || duration == 0) return 0;
+    if (period > cell_periods_ || duration > cell_periods_ - period) return 0;
+    const DayMask run = duration >= 64 ? ~DayMask{0} : (DayMask{1} << duration) - 1;
+    const DayMask covered = run << period;
+    return (covered & break_mask_) != 0 ? 0 : covered;
+  }
 
   const ModelRules& rules() const { return *rules_; }
   const Occupancy& occupancy() const { return occupancy_; }

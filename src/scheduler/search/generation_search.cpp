@@ -1,6 +1,7 @@
 #include "scheduler/search/generation_search.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -402,23 +403,32 @@ class Search {
   }
 
   std::vector<model::TimeSlot> candidates_for(std::size_t target) {
+    std::vector<model::TimeSlot> slots;
+    candidates_for(target, slots);
+    return slots;
+  }
+  // The same starts written into `slots`, whose room the chains keep from one call to the next.
+  void candidates_for(std::size_t target, std::vector<model::TimeSlot>& slots) {
     const Occurrence& occurrence = occurrences_[target];
     const model::Activity& activity = project_.activities[occurrence.activity_index];
-    std::vector<model::TimeSlot> slots;
-    bool locked = false;
-    if (const auto partners = placed_mates(target, locked); !partners.empty()) {
-      const Placement& partner = placements_[partners.front()];
-      slots = {model::TimeSlot{partner.day, partner.period}};
+    if (const std::size_t partner = first_placed_mate(target); partner != kOut) {
+      slots.assign(1, model::TimeSlot{placements_[partner].day, placements_[partner].period});
     } else if (any_relation(activity, [](model::BlockRelation r) {
                  return r == model::BlockRelation::AdjacentSameDay;
                })) {
       slots =
           candidate_slots(model_, occurrences_, placements_, target, activity_of(target), random_);
     } else {
-      slots = non_break_slots(model_, days_of_other_blocks(target));
+      non_break_slots(model_, days_of_other_blocks(target), slots);
     }
     random_.shuffle(slots);
-    return slots;
+  }
+
+  // The lowest position of a placed partner of the session's option-group block, or kOut.
+  std::size_t first_placed_mate(std::size_t occurrence) const {
+    std::size_t first = kOut;
+    for (std::size_t mate : mates_[occurrence]) first = std::min(first, position_of_[mate]);
+    return first;
   }
 
   // Days of the activity's other blocks, only when its blocks are tied to each other by day.
@@ -914,6 +924,24 @@ class Search {
     Placement to;
   };
 
+  // The lists of one level of a chain. A chain is at most kChainDepth levels deep and calls one
+  // level from the one above only, so each level has its lists, kept from one chain to the next.
+  using WayList = std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>>;
+  struct ChainFrame {
+    std::vector<model::TimeSlot> slots;
+    std::vector<std::size_t> conflicts;
+    WayList in_the_way, two_in_the_way, refused_by_day, group_in_the_way;
+
+    void clear() {
+      slots.clear();
+      conflicts.clear();
+      in_the_way.clear();
+      two_in_the_way.clear();
+      refused_by_day.clear();
+      group_in_the_way.clear();
+    }
+  };
+
   bool place_by_chain(std::size_t target) {
     if (occurrences_[target].group) return false;
     std::size_t budget = kChainBudget;
@@ -1022,12 +1050,11 @@ class Search {
     const std::size_t own = position_of_[session];
     std::optional<Placement> from;
     if (own != kOut) from = placements_[own];
-    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> in_the_way;
-    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> two_in_the_way;
-    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> refused_by_day;
-    std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>> group_in_the_way;
-    std::vector<std::size_t> conflicts;
-    for (const model::TimeSlot& slot : candidates_for(session)) {
+    ChainFrame& frame = chain_frames_[depth];
+    frame.clear();
+    auto& [slots, conflicts, in_the_way, two_in_the_way, refused_by_day, group_in_the_way] = frame;
+    candidates_for(session, slots);
+    for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
       if (from && slot.day == from->day && slot.period == from->period) continue;
@@ -1340,6 +1367,7 @@ class Search {
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
   std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
   std::vector<Placement> removal_kept_;
+  std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
   std::optional<SchedulingModel> empty_model_;  // the rules, nothing placed: for open_start
   std::vector<std::vector<DayMask>> open_starts_;  // [occurrence] per day, built when first asked
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
