@@ -223,6 +223,7 @@ class Search {
     set_day_.assign(people * days, {});
     room_day_.assign((model_.rules().room_ids.size() + 1) * days, {});
     position_of_.assign(occurrences_.size(), kOut);
+    gathered_.assign(occurrences_.size(), 0);
     move_counts_.assign(occurrences_.size(), 0);
     tabu_.assign(occurrences_.size() * days * std::max<std::uint64_t>(model_.periods(), 1), 0);
     mates_.assign(occurrences_.size(), {});
@@ -290,20 +291,25 @@ class Search {
   // The positions, ascending, of the placements on `day` that share a teacher or an occupied set
   // with the activity, or stand in one of `rooms`.
   std::vector<std::size_t> near_on_day(const ActivityRef& activity, std::uint64_t day,
-                                       const std::vector<Index>& rooms = {}) const {
+                                       const std::vector<Index>& rooms = {}) {
     std::vector<std::size_t> positions;
+    begin_gathering();
     append_near_on_day(activity, day, rooms, positions);
     sort_unique(positions);
     return positions;
   }
-  // The same positions appended to `positions` as the day lists hold them, unsorted and maybe
-  // twice: for callers that gather several lists before sorting once.
+  // The same positions appended to `positions` in the order the day lists hold them, each once
+  // since the last begin_gathering: callers that gather several lists sort once, and a session
+  // met in a teacher's list and its classes' lists costs no more in that sort.
   void append_near_on_day(const ActivityRef& activity, std::uint64_t day,
-                          const std::vector<Index>& rooms,
-                          std::vector<std::size_t>& positions) const {
+                          const std::vector<Index>& rooms, std::vector<std::size_t>& positions) {
     if (day >= model_.days()) return;
     const auto gather = [&](const std::vector<std::size_t>& list) {
-      for (std::size_t occurrence : list) positions.push_back(position_of_[occurrence]);
+      for (std::size_t occurrence : list) {
+        if (gathered_[occurrence] == gathering_) continue;
+        gathered_[occurrence] = gathering_;
+        positions.push_back(position_of_[occurrence]);
+      }
     };
     for (Index t : activity.teachers) {
       if (t != kNone) gather(teacher_day_[t * model_.days() + day]);
@@ -314,6 +320,11 @@ class Search {
     for (Index room : rooms) {
       if (room != kNone) gather(room_day_[room * model_.days() + day]);
     }
+  }
+  void begin_gathering() {
+    if (++gathering_ != 0) return;
+    std::fill(gathered_.begin(), gathered_.end(), 0);
+    gathering_ = 1;
   }
 
   // The placed partners of the session's option-group block, ascending; a locked one makes it
@@ -335,6 +346,7 @@ class Search {
   bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
     std::vector<std::size_t>& positions = removal_positions_;
     positions.clear();
+    begin_gathering();
     for (const Placement& r : removed) {
       append_near_on_day(activity_of(r.occurrence_index), r.day, {}, positions);
     }
@@ -703,6 +715,7 @@ class Search {
     }
     GroupMove move;
     std::vector<std::size_t> near;
+    begin_gathering();
     for (std::size_t member : members) {
       const ActivityRef& activity = activity_of(member);
       append_near_on_day(activity, slot.day, {activity.fixed_room}, near);
@@ -817,6 +830,7 @@ class Search {
     const Placement& vacated = left.front();
     std::vector<std::size_t> related;
     std::vector<std::size_t> near;
+    begin_gathering();
     for (const Placement& partner : left) {
       append_near_on_day(activity_of(partner.occurrence_index), vacated.day, {}, near);
     }
@@ -1368,6 +1382,8 @@ class Search {
   std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
   std::vector<Placement> removal_kept_;
   std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
+  std::vector<std::uint32_t> gathered_;  // [occurrence]: the gathering that last listed it
+  std::uint32_t gathering_ = 0;
   std::optional<SchedulingModel> empty_model_;  // the rules, nothing placed: for open_start
   std::vector<std::vector<DayMask>> open_starts_;  // [occurrence] per day, built when first asked
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
