@@ -284,7 +284,8 @@ std::uint64_t WeekMoves::cost_touching(const std::vector<Placement>& sessions) c
     for (std::size_t rule : rules_of[person]) {
       if (counted_[rule] == counted_mark_) continue;
       counted_[rule] = counted_mark_;
-      sum += week_cost(rules_[rule], week(rules_[rule]), model_.break_mask());
+      fill_week(rules_[rule], measured_week_);
+      sum += week_cost(rules_[rule], measured_week_, model_.break_mask());
     }
   };
   for (const Placement& p : sessions) {

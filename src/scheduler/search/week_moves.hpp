@@ -73,6 +73,7 @@ class WeekMoves : public WeekRules {
   // cost_touching's marks of the rules it has counted.
   mutable std::vector<std::uint32_t> counted_;
   mutable std::uint32_t counted_mark_ = 0;
+  mutable Week measured_week_;  // cost_touching's scratch
   std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
   bool covering_known_ = false;
 };

@@ -146,11 +146,16 @@ DayMask WeekRules::mask(bool teacher, Index person, std::uint64_t day) const {
 }
 
 Week WeekRules::week(const DayRule& rule) const {
-  Week days(measured_.days());
+  Week days;
+  fill_week(rule, days);
+  return days;
+}
+
+void WeekRules::fill_week(const DayRule& rule, Week& days) const {
+  days.resize(measured_.days());
   for (std::uint64_t day = 0; day < days.size(); ++day) {
     days[day] = mask(rule.teacher, rule.person, day);
   }
-  return days;
 }
 
 const ActivityRef& WeekRules::activity_of(const Placement& p) const {

@@ -81,6 +81,8 @@ class WeekRules {
  protected:
   DayMask mask(bool teacher, Index person, std::uint64_t day) const;
   Week week(const DayRule& rule) const;
+  // The same masks written into `days`, for loops that keep one Week from rule to rule.
+  void fill_week(const DayRule& rule, Week& days) const;
   const ActivityRef& activity_of(const Placement& p) const;
   // Adds (+1) or removes (-1) the session's periods from the days of the sets it names.
   void count_own(const Placement& p, int step);
