@@ -1,6 +1,9 @@
 #include "scheduler/search/week_moves.hpp"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_removal.hpp"
@@ -32,6 +35,21 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
     if (rules_of.size() <= person) rules_of.resize(person + 1);
     rules_of[person].push_back(rule);
   }
+  index_group_blocks();
+}
+
+void WeekMoves::index_group_blocks() {
+  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> blocks;
+  block_of_.assign(placements_.size(), kNoBlock);
+  for (std::size_t position = 0; position < placements_.size(); ++position) {
+    const Occurrence& o = occurrences_[placements_[position].occurrence_index];
+    if (!o.group) continue;
+    const auto [found, added] =
+        blocks.try_emplace({*o.group, o.block_index}, static_cast<std::uint32_t>(blocks.size()));
+    if (added) block_positions_.emplace_back();
+    block_of_[position] = found->second;
+    block_positions_[found->second].push_back(position);
+  }
 }
 
 bool WeekMoves::involves(const DayRule& rule, const Placement& p) const {
@@ -45,10 +63,9 @@ std::vector<std::size_t> WeekMoves::unit_of(std::size_t position) const {
   if (o.lock) return {};
   if (!o.group) return {position};
   std::vector<std::size_t> unit;
-  for (std::size_t other = 0; other < placements_.size(); ++other) {
+  for (std::size_t other : block_positions_[block_of_[position]]) {
     const Placement& p = placements_[other];
     const Occurrence& partner = occurrences_[p.occurrence_index];
-    if (partner.group != o.group || partner.block_index != o.block_index) continue;
     if (partner.lock || p.day != first.day || p.period != first.period) return {};
     unit.push_back(other);
   }

@@ -67,6 +67,7 @@ class WeekMoves : public WeekRules {
   const std::vector<std::size_t>& covering(const model::TimeSlot& cell);
   void take(const Placement& p);
   void put(const Placement& p);
+  void index_group_blocks();
 
   // The rules on each teacher and each student set, as indexes into rules_.
   std::vector<std::vector<std::size_t>> teacher_rules_, set_rules_;
@@ -74,6 +75,12 @@ class WeekMoves : public WeekRules {
   mutable std::vector<std::uint32_t> counted_;
   mutable std::uint32_t counted_mark_ = 0;
   mutable Week measured_week_;  // cost_touching's scratch
+  // The positions, ascending, of each option-group block's sessions, and each position's block
+  // (kNoBlock for a session of no group). The moves change where a session stands, never which
+  // session a position holds, so these hold for the object's life.
+  static constexpr std::uint32_t kNoBlock = 0xffffffffu;
+  std::vector<std::vector<std::size_t>> block_positions_;
+  std::vector<std::uint32_t> block_of_;
   std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
   bool covering_known_ = false;
 };
