@@ -594,11 +594,20 @@ class Run {
       // The rounds steer the sessions (debt_ruin.hpp) in turn: kept off first (it settled
       // cem-tight-large seed 1 at its first try), pushed off, then a block of another length
       // brought to the day, which also takes the turns of a debtor that could not be kept off.
+      // A debtor whose week does not fit on its other days is known not to be kept off before
+      // any try: a class short on Saturday that fills more periods than Monday to Friday hold
+      // left sessions out for a whole slice at every first try.
       const std::tuple debtor_days{ruined.debtor.kind, ruined.debtor.index, ruined.days};
+      const auto may_keep_off = [&] {
+        return std::find(not_kept_off_.begin(), not_kept_off_.end(), debtor_days) ==
+               not_kept_off_.end();
+      };
+      if (round % 3 == 0 && may_keep_off() && !fits_without_debt_day(trial.model, ruined)) {
+        not_kept_off_.push_back(debtor_days);
+      }
       std::optional<model::Institution> steered;
       std::optional<std::size_t> brought;
-      if (round % 3 == 0 && std::find(not_kept_off_.begin(), not_kept_off_.end(), debtor_days) ==
-                                not_kept_off_.end()) {
+      if (round % 3 == 0 && may_keep_off()) {
         steered = kept_off_debt_day(project_, trial.model, ruined);
         if (steered) {
           displace_under(*steered, trial, deadline, cancelled);

@@ -1,6 +1,7 @@
 #include "scheduler/search/debt_ruin.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/rule_debt.hpp"
@@ -31,6 +32,39 @@ std::vector<std::uint32_t> debtor_day(const SearchWeek& week, const DebtLedger::
   return sessions;
 }
 
+const PersonRules* rules_of(const SchedulingModel& model, const DebtLedger::Debtor& debtor) {
+  using Kind = DebtLedger::Debtor::Kind;
+  if (debtor.kind == Kind::Teacher) return &model.rules().teachers[debtor.index];
+  if (debtor.kind == Kind::Set) return &model.rules().student_sets[debtor.index];
+  return nullptr;
+}
+
+// The periods a teacher or a student set may have on `day`: the grid's, breaks and its unavailable
+// slots left out, no more than its daily limit.
+std::uint64_t periods_open(const SchedulingModel& model, const PersonRules& rules,
+                           std::uint64_t day) {
+  const DayMask grid =
+      model.cell_periods() >= 64 ? ~DayMask{0} : (DayMask{1} << model.cell_periods()) - 1;
+  DayMask open = grid & ~model.break_mask();
+  if (!rules.unavailable.empty()) open &= ~rules.unavailable[day];
+  const std::uint64_t periods = std::popcount(open);
+  return rules.max_per_day ? std::min<std::uint64_t>(periods, *rules.max_per_day) : periods;
+}
+
+// The cells a teacher or a student set occupies over the week; 0 for an activity id.
+std::uint32_t week_periods(const SchedulingModel& model, const DebtLedger::Debtor& debtor) {
+  using Kind = DebtLedger::Debtor::Kind;
+  if (debtor.kind == Kind::Activity) return 0;
+  const Occupancy& occupancy = model.occupancy();
+  const std::vector<DayMask>& busy =
+      debtor.kind == Kind::Teacher ? occupancy.teacher_busy : occupancy.set_busy;
+  std::uint32_t periods = 0;
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    periods += std::popcount(busy[model.person_day(debtor.index, day)]);
+  }
+  return periods;
+}
+
 }  // namespace
 
 std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
@@ -55,6 +89,7 @@ std::size_t ruin_around_debt(const SearchFacts& facts, SchedulingModel& model,
   if (ruined != nullptr) {
     *ruined = {debtor, days};
     ruined->owed = ledger.owed(debtor);
+    ruined->week_periods = week_periods(model, debtor);
     for (std::uint32_t session : debtor_day(week, debtor, owing_day)) {
       ruined->owing_placements.push_back(week.placement(session));
     }
@@ -242,6 +277,16 @@ std::optional<model::Institution> kept_off_debt_day(const model::Institution& pr
     }
   }
   return with_debtor_unavailable(project, model, ruined.debtor, std::move(slots));
+}
+
+bool fits_without_debt_day(const SchedulingModel& model, const RuinedDebt& ruined) {
+  const PersonRules* rules = rules_of(model, ruined.debtor);
+  if (rules == nullptr) return true;
+  std::uint64_t room = 0;
+  for (std::uint64_t day = 0; day < model.days(); ++day) {
+    if (!on_day(ruined.days, day)) room += periods_open(model, *rules, day);
+  }
+  return ruined.week_periods <= room;
 }
 
 std::optional<model::Institution> pushed_off_other_day(const model::Institution& project,

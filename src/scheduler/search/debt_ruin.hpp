@@ -28,6 +28,7 @@ struct RuinedDebt {
   std::uint64_t other_day = kNoDay;
   DayMask other_periods = 0;
   std::uint32_t owed = 0;  // by the debtor before the ruin
+  std::uint32_t week_periods = 0;  // the periods the debtor held over the week before the ruin
   // Where the debtor's sessions on the day where its debt lies stood before the ruin.
   std::vector<Placement> owing_placements;
 
@@ -69,5 +70,11 @@ std::optional<model::Institution> kept_off_debt_day(const model::Institution& pr
 std::optional<model::Institution> pushed_off_other_day(const model::Institution& project,
                                                        const SchedulingModel& model,
                                                        const RuinedDebt& ruined);
+
+// Whether the debtor's periods of the week (RuinedDebt::week_periods) fit on its days but the one
+// where its debt lies, counting the periods it may have there (breaks and its unavailable slots
+// left out, no more than its daily limit); always for an activity id. A class of a tight school
+// fills more than five of its six days hold: kept off its short day, it leaves sessions out.
+bool fits_without_debt_day(const SchedulingModel& model, const RuinedDebt& ruined);
 
 }  // namespace vorne::scheduler

@@ -205,6 +205,66 @@ TEST(DebtRuin, KeepsTheDebtorOffTheDayItsDebtLies) {
   }
 }
 
+// c has two periods a day at least where present, and one lesson on day 2 (grid of three days
+// of three periods, one of them a break where said): whether the lessons of its week fit on days
+// 0 and 1, counting the periods it may have there.
+TEST(DebtRuin, KeepsOffTheShortDayOnlyADebtorWhoseWeekFitsOnItsOtherDays) {
+  struct Case {
+    const char* name;
+    std::vector<model::TimeSlot> lessons;  // of c, one period each, each with a teacher of its own
+    std::vector<model::ConstraintKind> rules;
+    std::vector<std::uint64_t> breaks;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"room on day 0", {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}, {}, {}, true},
+      {"days 0 and 1 full",
+       {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}},
+       {},
+       {},
+       false},
+      {"the free period is a break", {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}, {}, {2}, false},
+      {"c away from the free period",
+       {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}},
+       {model::StudentSetNotAvailable{"c", {{0, 2}}}},
+       {},
+       false},
+      {"c away on day 2's free periods only",
+       {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}},
+       {model::StudentSetNotAvailable{"c", {{2, 1}, {2, 2}}}},
+       {},
+       true},
+      {"two periods a day at most",
+       {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}},
+       {model::MaxActivitiesPerDayStudentSet{"c", 2}},
+       {},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SchoolBuilder school;
+    school.grid(3, 3, c.breaks).rule(model::MinActivitiesPerDayStudentSet{"c", 2});
+    for (const model::ConstraintKind& rule : c.rules) school.rule(rule);
+    for (std::size_t index = 0; index < c.lessons.size(); ++index) {
+      const std::string id = std::to_string(index);
+      school.activity(lesson("l" + id, {"T" + id}, {"c"}));
+    }
+    RuinedWeek week(school.build());
+    for (std::size_t index = 0; index < c.lessons.size(); ++index) {
+      week.place(index, c.lessons[index].day, c.lessons[index].period);
+    }
+    ASSERT_EQ(week.owed(), 1u) << "c one period short on day 2";
+    GenerationRandom random(1);
+    RuinedDebt ruined;
+    ASSERT_GT(
+        ruin_around_debt(week.facts, week.model, week.placements, week.unplaced, random, &ruined),
+        0u);
+    ASSERT_EQ(ruined.days, 4u);
+    EXPECT_EQ(ruined.week_periods, c.lessons.size());
+    EXPECT_EQ(fits_without_debt_day(week.model, ruined), c.fits);
+  }
+}
+
 // T teaches c a lesson of a two-hour and a one-hour block on different days, and d one hour on
 // day 0 (d is away on day 1); T's days hold two periods at least, and T is away from day 1's last
 // period. Y teaches c one hour on day 1 only. The week left has the two-hour block on day 0 and
