@@ -1023,6 +1023,44 @@ class Search {
       }
       put(from);
     }
+    return exchange_block_days_by_chain(target);
+  }
+
+  // The exchange when no free start takes the placed block away: the out block takes any start
+  // of the placed block's day that its absence leaves free, and the placed block goes to another
+  // day by an ejection chain, as a lesson the out block displaced would. On the medium tight
+  // lycée a class's two-hour physics block found its one day left full, while the day of the
+  // one-hour block had two free periods later on; the one-hour block's only other day had its
+  // class free for one period, with every laboratory held there by another class's lesson that
+  // had to move on first. The chains' budget bounds the whole exchange.
+  bool exchange_block_days_by_chain(std::size_t target) {
+    const std::uint32_t duration = occurrences_[target].duration;
+    std::size_t budget = kChainBudget;
+    std::vector<ChainStep> steps;
+    std::vector<std::size_t> conflicts;
+    for (std::size_t sibling : siblings_[target]) {
+      const std::size_t own = position_of_[sibling];
+      if (sibling == target || own == kOut) continue;
+      const Occurrence& other = occurrences_[sibling];
+      if (other.duration == duration || other.lock || other.group) continue;
+      const Placement from = placements_[own];
+      take(from);
+      held_.push_back(sibling);
+      for (std::uint64_t period = 0; period < model_.cell_periods() && budget > 0; ++period) {
+        --budget;
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+          continue;
+        }
+        if (extend_chain(sibling, kChainDepth - 1, budget, steps)) {
+          held_.pop_back();
+          commit_chain(target, steps);
+          return true;
+        }
+        undo_chain_step(steps);
+      }
+      held_.pop_back();
+      put(from);
+    }
     return false;
   }
 

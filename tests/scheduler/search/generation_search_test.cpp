@@ -552,6 +552,65 @@ TEST(DisplacementSearch, ABlockOutTakesTheDayOfTheLessonsBlockOfAnotherLength) {
   }
 }
 
+TEST(DisplacementSearch, ABlockOutTakesItsSiblingsDayWhileTheSiblingMovesOnByAChain) {
+  // F's two blocks (two periods, one period, room r) fall on different days; the one-period
+  // block is at (0, 0) in r and the two-period one is out. Class c has A at (0, 1) and three
+  // locked lessons on day 1, whose last period alone is free; H, another class's lesson, holds r
+  // there and may also start at (1, 0). No start beside the one-period block is free, so the
+  // exchange of free starts fails; in one iteration the two-period block takes (0, 2) and the
+  // one-period block goes to (1, 3) through r, H moving on to (1, 0). A locked H keeps the block
+  // out, and the model as the list says.
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    const auto locked_at = [](std::string id, std::uint64_t period) {
+      return lesson(std::move(id), {"TL" + id}, {"c"},
+                    {block(1, model::BlockRelation::Free, model::TimeSlot{1, period})});
+    };
+    model::Activity f = lesson("F", {"TF"}, {"c"},
+                               {block(2, model::BlockRelation::DifferentDay),
+                                block(1, model::BlockRelation::DifferentDay)});
+    model::Activity h =
+        lesson("H", {"TH"}, {"ch"},
+               {locked ? block(1, model::BlockRelation::Free, model::TimeSlot{1, 3}) : block(1)});
+    f.preferred_room_ids = h.preferred_room_ids = {"r"};
+    RunState state(SchoolBuilder()
+                       .grid(2, 4)
+                       .room("r")
+                       .activity(lesson("A", {"TA"}, {"c"}))
+                       .activity(locked_at("L0", 0))
+                       .activity(locked_at("L1", 1))
+                       .activity(locked_at("L2", 2))
+                       .activity(h)
+                       .activity(f)
+                       .rule(model::TeacherNotAvailable{"TA", {{0, 0}, {0, 2}, {0, 3}, {1, 3}}})
+                       .rule(model::TeacherNotAvailable{
+                           "TH", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}}})
+                       .build());
+    const Index r = room(state.model, "r");
+    state.place(0, 0, 1).place(1, 1, 0).place(2, 1, 1).place(3, 1, 2).place(4, 1, 3, r);
+    state.place(6, 0, 0, r);
+    state.unplaced = {5};
+    const std::uint64_t made = state.search(locked ? 1 : 50);
+    const SchedulingModel rebuilt =
+        rebuilt_model(state.project, state.occurrences, state.placements);
+    EXPECT_EQ(state.model.occupancy().room_busy, rebuilt.occupancy().room_busy);
+    EXPECT_EQ(state.model.occupancy().set_busy, rebuilt.occupancy().set_busy);
+    if (locked) {
+      EXPECT_NE(std::find(state.unplaced.begin(), state.unplaced.end(), 5), state.unplaced.end());
+      continue;
+    }
+    EXPECT_EQ(made, 1U);
+    EXPECT_TRUE(state.unplaced.empty());
+    EXPECT_EQ(by_session(state.placements), (std::vector<Placement>{{0, 1, 0, kNone},
+                                                                    {1, 0, 1, kNone},
+                                                                    {1, 1, 2, kNone},
+                                                                    {1, 2, 3, kNone},
+                                                                    {1, 0, 4, r},
+                                                                    {0, 2, 5, r},
+                                                                    {1, 3, 6, r}}));
+  }
+}
+
 TEST(DisplacementSearch, TheRuinClearsTheClassOnTheLessonsOpenDayAndOnItsFreeDay) {
   // L, of class c, can only start on day 0 (its teacher is away on days 1 and 2), where c is
   // full; c's one free period is on day 1. The ruin takes c's lessons on those two days out (A
