@@ -545,7 +545,8 @@ class Run {
     }
     week.shortfall = owed(week.model, week.placements, week.unplaced);
     const bool displacement_flat = week.flat_slices >= kFlatSlicesBeforeRuin;
-    if (rebuilds_around_debt({week.unplaced.size(), week.shortfall}, displacement_flat)) {
+    const std::size_t units_out = units_among(facts().units, week.unplaced);
+    if (rebuilds_around_debt({units_out, week.shortfall}, displacement_flat)) {
       rebuild_around_debt(week, deadline, cancelled);
     }
   }

@@ -1,5 +1,6 @@
 #include "scheduler/model/session_units.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,6 +30,14 @@ SessionUnits group_session_units(const std::vector<Occurrence>& occurrences) {
     units.unit_of[index] = unit;
   }
   return units;
+}
+
+std::size_t units_among(const SessionUnits& units, const std::vector<std::size_t>& sessions) {
+  std::vector<std::uint32_t> seen;
+  seen.reserve(sessions.size());
+  for (std::size_t session : sessions) seen.push_back(units.unit_of[session]);
+  std::sort(seen.begin(), seen.end());
+  return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
 }  // namespace vorne::scheduler

@@ -23,4 +23,8 @@ struct SessionUnits {
 // Units numbered in the order of their first session.
 SessionUnits group_session_units(const std::vector<Occurrence>& occurrences);
 
+// How many units the sessions belong to: an option group's block left out with its partners
+// counts once, as the search places it.
+std::size_t units_among(const SessionUnits& units, const std::vector<std::size_t>& sessions);
+
 }  // namespace vorne::scheduler
