@@ -1004,10 +1004,9 @@ class Search {
     std::vector<ChainStep> steps;
     std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
+      if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
-      if (sibling == target || own == kOut) continue;
       const Occurrence& other = occurrences_[sibling];
-      if (other.duration == duration || other.lock || other.group) continue;
       const Placement from = placements_[own];
       const std::uint64_t first = from.period + 1 > duration ? from.period + 1 - duration : 0;
       take(from);
@@ -1034,15 +1033,12 @@ class Search {
   // class free for one period, with every laboratory held there by another class's lesson that
   // had to move on first. The chains' budget bounds the whole exchange.
   bool exchange_block_days_by_chain(std::size_t target) {
-    const std::uint32_t duration = occurrences_[target].duration;
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
     std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
+      if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
-      if (sibling == target || own == kOut) continue;
-      const Occurrence& other = occurrences_[sibling];
-      if (other.duration == duration || other.lock || other.group) continue;
       const Placement from = placements_[own];
       take(from);
       held_.push_back(sibling);
@@ -1062,6 +1058,14 @@ class Search {
       put(from);
     }
     return false;
+  }
+
+  // A placed block of the target's lesson with another length, free to change days: what the
+  // two exchanges above trade the target's day with.
+  bool exchangeable_sibling(std::size_t target, std::size_t sibling) const {
+    if (sibling == target || position_of_[sibling] == kOut) return false;
+    const Occurrence& other = occurrences_[sibling];
+    return other.duration != occurrences_[target].duration && !other.lock && !other.group;
   }
 
   // With the block out of the model (its entry still at `from`), puts it at a start free for it
