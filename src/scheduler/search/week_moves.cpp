@@ -39,6 +39,8 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
     rules_of[person].push_back(rule);
   }
   index_group_blocks();
+  group_of_.reserve(occurrences_.size());
+  for (const Occurrence& o : occurrences_) group_of_.push_back(model_.group_index(o.group));
   for (std::size_t position = 0; position < placements_.size(); ++position) {
     index_people(position, +1);
   }
@@ -160,7 +162,7 @@ std::optional<std::vector<Placement>> WeekMoves::place_at(const std::vector<Plac
   for (const Placement& p : members) {
     const Occurrence& o = occurrences_[p.occurrence_index];
     const auto pick =
-        pick_feasible_candidate({slot}, model_, activity_of(p), o, model_.group_index(o.group));
+        pick_feasible_candidate({slot}, model_, activity_of(p), o, group_of_[p.occurrence_index]);
     if (!pick) {
       for (auto q = placed.rbegin(); q != placed.rend(); ++q) take(*q);
       return std::nullopt;
@@ -200,9 +202,6 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
   // A chain moves one period, so a longer block at either start cannot join it.
   const std::vector<std::size_t>& at_start = covering(start);
   const std::vector<std::size_t>& at_slot = covering(slot);
-  const auto linked = [&](const Placement& a, const Placement& b) {
-    return shares_person(activity_of(a), activity_of(b)) || (a.room != kNone && a.room == b.room);
-  };
   WeekMove move;
   std::vector<bool> from_start;  // [chain member]: it leaves the unit's start for `slot`
   const auto join = [&](const std::vector<std::size_t>& members, bool leaves_start) {
@@ -217,11 +216,16 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
   if (!join(unit, true)) return std::nullopt;
   for (std::size_t next = 0; next < move.positions.size(); ++next) {
     const Placement& mover = placements_[move.positions[next]];
-    const std::vector<std::size_t>& facing = from_start[next] ? at_slot : at_start;
+    const bool leaves_start = from_start[next];
+    const std::vector<std::size_t>& facing = leaves_start ? at_slot : at_start;
+    // Those sharing a teacher or a class with the mover where it arrives, or its room.
+    mark_sessions_of(activity_of(mover), leaves_start ? slot.day : start.day);
     for (std::size_t other : facing) {
-      if (lists_position(move.positions, other) || !linked(mover, placements_[other])) continue;
+      const bool linked =
+          marked(other) || (mover.room != kNone && mover.room == placements_[other].room);
+      if (!linked || lists_position(move.positions, other)) continue;
       const std::vector<std::size_t> members = unit_of(other);
-      if (members.empty() || !join(members, !from_start[next])) return std::nullopt;
+      if (members.empty() || !join(members, !leaves_start)) return std::nullopt;
     }
   }
   std::vector<Placement> from;
@@ -321,8 +325,8 @@ DayMask WeekMoves::covered(const Placement& p) const {
 
 void WeekMoves::index_people(std::size_t position, int step) {
   const Placement& p = placements_[position];
-  // A lock off the grid holds no cell, so it is in no one's way.
-  if (covered(p) == 0) return;
+  // A lock may stand off the grid; one on a day of it is listed even where it holds no cell.
+  if (p.day >= model_.days()) return;
   const auto list = [&](std::vector<std::size_t>& positions) {
     if (step > 0) {
       positions.push_back(position);
@@ -350,6 +354,16 @@ void WeekMoves::begin_gathering() {
   if (++gather_mark_ == 0) {
     std::fill(gathered_marks_.begin(), gathered_marks_.end(), 0);
     gather_mark_ = 1;
+  }
+}
+
+void WeekMoves::mark_sessions_of(const ActivityRef& activity, std::uint64_t day) {
+  begin_gathering();
+  for (Index teacher : activity.teachers) {
+    for (std::size_t position : teacher_positions(teacher, day)) pass_over(position);
+  }
+  for (Index set : activity.occupied_sets) {
+    for (std::size_t position : set_positions(set, day)) pass_over(position);
   }
 }
 
@@ -393,7 +407,7 @@ void WeekMoves::take(const Placement& p) {
 void WeekMoves::put(const Placement& p) {
   const Occurrence& o = occurrences_[p.occurrence_index];
   place_occurrence(model_, activity_of(p), o.duration, p.day, p.period, p.room,
-                   model_.group_index(o.group));
+                   group_of_[p.occurrence_index]);
   count_own(p, +1);
 }
 

@@ -90,6 +90,9 @@ class WeekMoves : public WeekRules {
   void begin_gathering();
   void pass_over(std::size_t position) { gathered_marks_[position] = gather_mark_; }
   void gather(std::size_t position);
+  // Marks, in place of a gathering, the sessions of the activity's teachers and classes on a day.
+  void mark_sessions_of(const ActivityRef& activity, std::uint64_t day);
+  bool marked(std::size_t position) const { return gathered_marks_[position] == gather_mark_; }
 
   // The rules on each teacher and each student set, as indexes into rules_.
   std::vector<std::vector<std::size_t>> teacher_rules_, set_rules_;
@@ -110,6 +113,8 @@ class WeekMoves : public WeekRules {
   std::vector<std::uint32_t> gathered_marks_;  // [position]: gathered, or passed over
   std::uint32_t gather_mark_ = 0;
   std::vector<Placement> nearby_;  // removal_keeps_nearby_rules' scratch
+  // [occurrence]: the model's index of its option group, looked up once rather than at each put.
+  std::vector<Index> group_of_;
 };
 
 }  // namespace vorne::scheduler
