@@ -123,6 +123,7 @@ class MinimumRepair : public WeekMoves {
   GenerationRandom& random_;
   std::vector<std::vector<std::size_t>> units_;  // those the targets being tried move
   PeopleMarks people_;
+  Week days_;  // a rule's week, kept from one measure to the next
 
   void descend(const std::function<bool()>& cancelled) {
     for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
@@ -132,7 +133,8 @@ class MinimumRepair : public WeekMoves {
         // A pass over a large week takes long: a cancellation is seen between two faults.
         if (cancelled && cancelled()) return;
         // An earlier move of this pass may have settled it.
-        if (wants_change(*rule, week(*rule), day, model_.break_mask())) {
+        fill_week(*rule, days_);
+        if (wants_change(*rule, days_, day, model_.break_mask())) {
           moved = improve(*rule, day) || moved;
         }
       }
@@ -140,11 +142,12 @@ class MinimumRepair : public WeekMoves {
     }
   }
 
-  std::vector<std::pair<const DayRule*, std::uint64_t>> faults() const {
+  std::vector<std::pair<const DayRule*, std::uint64_t>> faults() {
     std::vector<std::pair<const DayRule*, std::uint64_t>> found;
     for (const DayRule& rule : rules_) {
+      fill_week(rule, days_);
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
-        if (wants_change(rule, week(rule), day, model_.break_mask())) found.push_back({&rule, day});
+        if (wants_change(rule, days_, day, model_.break_mask())) found.push_back({&rule, day});
       }
     }
     return found;
@@ -177,8 +180,9 @@ class MinimumRepair : public WeekMoves {
   // alone; a target where the person is busy (their own lesson would step aside) is kept. A move
   // that leaves the rule at fault as much as before only helps through the sessions in its way,
   // which seldom happens and costs most of a descent to find out.
-  bool may_lower(const DayRule& rule, const Target& target) const {
-    Week days = week(rule);
+  bool may_lower(const DayRule& rule, const Target& target) {
+    Week& days = days_;
+    fill_week(rule, days);
     const std::uint64_t before = week_cost(rule, days, model_.break_mask());
     DayMask arriving = 0;
     for (std::size_t member : units_[target.unit]) {

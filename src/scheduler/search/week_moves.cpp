@@ -161,8 +161,9 @@ std::optional<std::vector<Placement>> WeekMoves::place_at(const std::vector<Plac
   std::vector<Placement> placed;
   for (const Placement& p : members) {
     const Occurrence& o = occurrences_[p.occurrence_index];
-    const auto pick =
-        pick_feasible_candidate({slot}, model_, activity_of(p), o, group_of_[p.occurrence_index]);
+    one_slot_.assign(1, slot);
+    const auto pick = pick_feasible_candidate(one_slot_, model_, activity_of(p), o,
+                                              group_of_[p.occurrence_index]);
     if (!pick) {
       for (auto q = placed.rbegin(); q != placed.rend(); ++q) take(*q);
       return std::nullopt;
@@ -178,7 +179,8 @@ std::optional<std::vector<Placement>> WeekMoves::place_at(const std::vector<Plac
 std::optional<std::vector<Placement>> WeekMoves::best_start(const std::vector<Placement>& members) {
   std::optional<std::vector<Placement>> best;
   std::uint64_t best_cost = 0;
-  for (const model::TimeSlot& slot : non_break_slots(model_)) {
+  non_break_slots(model_, {}, starts_);
+  for (const model::TimeSlot& slot : starts_) {
     const auto placed = place_at(members, slot);
     if (!placed) continue;
     const std::uint64_t cost = cost_touching(*placed);

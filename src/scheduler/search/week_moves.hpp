@@ -112,7 +112,8 @@ class WeekMoves : public WeekRules {
   std::vector<std::size_t> gathered_;
   std::vector<std::uint32_t> gathered_marks_;  // [position]: gathered, or passed over
   std::uint32_t gather_mark_ = 0;
-  std::vector<Placement> nearby_;  // removal_keeps_nearby_rules' scratch
+  std::vector<Placement> nearby_;                   // removal_keeps_nearby_rules' scratch
+  std::vector<model::TimeSlot> one_slot_, starts_;  // place_at's and best_start's scratch
   // [occurrence]: the model's index of its option group, looked up once rather than at each put.
   std::vector<Index> group_of_;
 };
