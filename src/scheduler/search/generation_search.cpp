@@ -121,10 +121,9 @@ class Search {
       if (set == kNone) continue;
       std::vector<std::size_t> lessons;
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
-        for (std::size_t session : set_day_[set * model_.days() + day]) {
-          if (!occurrences_[session].group && !occurrences_[session].lock) {
-            lessons.push_back(session);
-          }
+        for (const DayEntry& entry : set_day_[set * model_.days() + day]) {
+          const Occurrence& o = occurrences_[entry.occurrence];
+          if (!o.group && !o.lock) lessons.push_back(entry.occurrence);
         }
       }
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
@@ -177,8 +176,8 @@ class Search {
       }
       for (std::uint64_t day : open_days) {
         std::vector<std::size_t> sessions;
-        const auto gather = [&](const std::vector<std::size_t>& list) {
-          sessions.insert(sessions.end(), list.begin(), list.end());
+        const auto gather = [&](const std::vector<DayEntry>& list) {
+          for (const DayEntry& entry : list) sessions.push_back(entry.occurrence);
         };
         for (Index set : activity.own_sets) {
           if (set != kNone) gather(set_day_[set * model_.days() + day]);
@@ -202,6 +201,16 @@ class Search {
 
  private:
   static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
+  static constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
+
+  // A placed session in a teacher's, a class's or a room's list of one day, with the periods it
+  // covers there: most sessions of a list lie clear of the start being tested, and the test
+  // that tells so reads the list alone.
+  struct DayEntry {
+    std::size_t occurrence = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;  // one past its last period
+  };
 
   // The indexes over the Placement list, so that no move scans every placement: where each
   // session stands in the list, and the sessions each teacher, occupied set and room holds on
@@ -230,9 +239,15 @@ class Search {
     siblings_.assign(occurrences_.size(), {});
     std::map<std::pair<std::string, std::uint32_t>, std::vector<std::size_t>> blocks;
     std::map<std::size_t, std::vector<std::size_t>> activities;
+    std::map<std::string, std::uint32_t> group_numbers;
+    group_of_.assign(occurrences_.size(), kNoGroup);
     for (std::size_t index = 0; index < occurrences_.size(); ++index) {
       const Occurrence& o = occurrences_[index];
-      if (o.group) blocks[{*o.group, o.block_index}].push_back(index);
+      if (o.group) {
+        blocks[{*o.group, o.block_index}].push_back(index);
+        const auto number = static_cast<std::uint32_t>(group_numbers.size());
+        group_of_[index] = group_numbers.emplace(*o.group, number).first->second;
+      }
       activities[o.activity_index].push_back(index);
     }
     for (const auto& [key, members] : blocks) {
@@ -261,15 +276,21 @@ class Search {
   void index_add(std::size_t position) {
     const Placement& p = placements_[position];
     position_of_[p.occurrence_index] = position;
-    for_each_list(p, [&](std::vector<std::size_t>& list) {
-      if (std::find(list.begin(), list.end(), p.occurrence_index) == list.end()) {
-        list.push_back(p.occurrence_index);
+    const DayEntry entry{p.occurrence_index, p.period,
+                         p.period + occurrences_[p.occurrence_index].duration};
+    for_each_list(p, [&](std::vector<DayEntry>& list) {
+      if (std::none_of(list.begin(), list.end(), [&](const DayEntry& e) {
+            return e.occurrence == entry.occurrence;
+          })) {
+        list.push_back(entry);
       }
     });
   }
   void index_remove(const Placement& p) {
     position_of_[p.occurrence_index] = kOut;
-    for_each_list(p, [&](std::vector<std::size_t>& list) { std::erase(list, p.occurrence_index); });
+    for_each_list(p, [&](std::vector<DayEntry>& list) {
+      std::erase_if(list, [&](const DayEntry& e) { return e.occurrence == p.occurrence_index; });
+    });
   }
   void push(const Placement& p) {
     placements_.push_back(p);
@@ -304,11 +325,11 @@ class Search {
   void append_near_on_day(const ActivityRef& activity, std::uint64_t day,
                           const std::vector<Index>& rooms, std::vector<std::size_t>& positions) {
     if (day >= model_.days()) return;
-    const auto gather = [&](const std::vector<std::size_t>& list) {
-      for (std::size_t occurrence : list) {
-        if (gathered_[occurrence] == gathering_) continue;
-        gathered_[occurrence] = gathering_;
-        positions.push_back(position_of_[occurrence]);
+    const auto gather = [&](const std::vector<DayEntry>& list) {
+      for (const DayEntry& entry : list) {
+        if (gathered_[entry.occurrence] == gathering_) continue;
+        gathered_[entry.occurrence] = gathering_;
+        positions.push_back(position_of_[entry.occurrence]);
       }
     };
     for (Index t : activity.teachers) {
@@ -482,25 +503,29 @@ class Search {
     if (day >= model_.days()) return true;
     const std::uint64_t end = start + occurrences_[target].duration;
     const ActivityRef& activity = activity_of(target);
+    const std::uint32_t own_group = group_of_[target];
     bool refused = false;
     // The sessions each of the target's people and its room hold that day, each list read as it
-    // stands (a session met twice is listed once at the end).
-    const auto visit = [&](const std::vector<std::size_t>& list) {
-      for (std::size_t occurrence : list) {
-        if (refused) return;
+    // stands (a session met twice is listed once at the end). A session in one of the target's
+    // teachers' lists or in its room's shares that teacher or room; one in a class's list shares
+    // that class, which a partner of the target's own option group may do.
+    const auto visit = [&](const std::vector<DayEntry>& list, bool shares_by_list) {
+      for (const DayEntry& entry : list) {
+        if (entry.start >= end || start >= entry.end) continue;
+        const std::size_t occurrence = entry.occurrence;
         const std::size_t position = position_of_[occurrence];
-        const Placement& p = placements_[position];
-        const Occurrence& other = occurrences_[occurrence];
-        const bool overlaps = p.period < end && start < p.period + other.duration;
-        if (!overlaps || !conflicts_with(target, p)) continue;
-        if (other.lock) {
+        const bool same_group = own_group != kNoGroup && group_of_[occurrence] == own_group;
+        if (!shares_by_list && same_group && !conflicts_with(target, placements_[position])) {
+          continue;
+        }
+        if (occurrences_[occurrence].lock) {
           refused = true;
           return;
         }
-        if (other.group) {
+        if (group_of_[occurrence] != kNoGroup) {
           // An option group in the way leaves whole, every partner of that block with it; it
           // meets again later, where its members find a common start.
-          if (occurrences_[target].group) {
+          if (own_group != kNoGroup) {
             refused = true;
             return;
           }
@@ -519,12 +544,14 @@ class Search {
     };
     const std::uint64_t days = model_.days();
     for (Index t : activity.teachers) {
-      if (t != kNone) visit(teacher_day_[t * days + day]);
+      if (t != kNone && !refused) visit(teacher_day_[t * days + day], true);
     }
     for (Index set : activity.occupied_sets) {
-      if (set != kNone) visit(set_day_[set * days + day]);
+      if (set != kNone && !refused) visit(set_day_[set * days + day], false);
     }
-    if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
+    if (activity.fixed_room != kNone && !refused) {
+      visit(room_day_[activity.fixed_room * days + day], true);
+    }
     if (refused) return false;
     sort_unique(conflicts);
     return true;
@@ -1233,11 +1260,9 @@ class Search {
     if (!activity.preferred_rooms.empty() &&
         pick_preferred_room(model_, activity, slot.day, slot.period, duration) == kNone) {
       for (Index room : activity.preferred_rooms) {
-        for (std::size_t other : room_day_[room * model_.days() + slot.day]) {
-          const std::size_t position = position_of_[other];
-          const Placement& p = placements_[position];
-          const bool overlaps = p.period < slot.period + duration &&
-                                slot.period < p.period + occurrences_[other].duration;
+        for (const DayEntry& entry : room_day_[room * model_.days() + slot.day]) {
+          const std::size_t position = position_of_[entry.occurrence];
+          const bool overlaps = entry.start < slot.period + duration && slot.period < entry.end;
           if (overlaps &&
               std::find(positions.begin(), positions.end(), position) == positions.end()) {
             positions.push_back(position);
@@ -1431,7 +1456,8 @@ class Search {
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
   std::vector<std::uint32_t> move_counts_;  // [occurrence]
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
-  std::vector<std::vector<std::size_t>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::vector<DayEntry>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::uint32_t> group_of_;  // [occurrence]: its option group's number, or kNoGroup
   std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
   std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions
   std::vector<Placement> best_placements_;
