@@ -279,9 +279,8 @@ class Search {
     const DayEntry entry{p.occurrence_index, p.period,
                          p.period + occurrences_[p.occurrence_index].duration};
     for_each_list(p, [&](std::vector<DayEntry>& list) {
-      if (std::none_of(list.begin(), list.end(), [&](const DayEntry& e) {
-            return e.occurrence == entry.occurrence;
-          })) {
+      if (std::none_of(list.begin(), list.end(),
+                       [&](const DayEntry& e) { return e.occurrence == entry.occurrence; })) {
         list.push_back(entry);
       }
     });
@@ -495,66 +494,112 @@ class Search {
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
   }
 
-  // Fills `conflicts` (cleared first: callers keep one list for all the starts they look at) and
-  // answers false when a locked session, or an option group for a target of one, is in the way.
-  bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
-                         std::vector<std::size_t>& conflicts) const {
-    conflicts.clear();
-    if (day >= model_.days()) return true;
+  // Calls `visit` with each placed session in the target's way at the start (overlapping it, with
+  // a teacher, a class or the target's room in common), once each, until it answers false. The
+  // sessions are read from the day lists of the target's people and room, each list as it
+  // stands; `visit` may mark more sessions as met (gathered_), which are then passed over. A
+  // session in one of the target's teachers' lists or in its room's shares that teacher or room;
+  // one in a class's list shares that class, which a partner of the target's own option group may
+  // do.
+  template <typename Visit>
+  void for_each_in_the_way(std::size_t target, std::uint64_t day, std::uint64_t start,
+                           Visit&& visit) {
+    if (day >= model_.days()) return;
+    begin_gathering();
     const std::uint64_t end = start + occurrences_[target].duration;
     const ActivityRef& activity = activity_of(target);
     const std::uint32_t own_group = group_of_[target];
-    bool refused = false;
-    // The sessions each of the target's people and its room hold that day, each list read as it
-    // stands (a session met twice is listed once at the end). A session in one of the target's
-    // teachers' lists or in its room's shares that teacher or room; one in a class's list shares
-    // that class, which a partner of the target's own option group may do.
-    const auto visit = [&](const std::vector<DayEntry>& list, bool shares_by_list) {
+    bool going = true;
+    const auto walk = [&](const std::vector<DayEntry>& list, bool shares_by_list) {
       for (const DayEntry& entry : list) {
+        if (!going) return;
         if (entry.start >= end || start >= entry.end) continue;
         const std::size_t occurrence = entry.occurrence;
-        const std::size_t position = position_of_[occurrence];
+        if (gathered_[occurrence] == gathering_) continue;
         const bool same_group = own_group != kNoGroup && group_of_[occurrence] == own_group;
-        if (!shares_by_list && same_group && !conflicts_with(target, placements_[position])) {
+        if (!shares_by_list && same_group &&
+            !conflicts_with(target, placements_[position_of_[occurrence]])) {
           continue;
         }
-        if (occurrences_[occurrence].lock) {
-          refused = true;
-          return;
-        }
-        if (group_of_[occurrence] != kNoGroup) {
-          // An option group in the way leaves whole, every partner of that block with it; it
-          // meets again later, where its members find a common start.
-          if (own_group != kNoGroup) {
-            refused = true;
-            return;
-          }
-          for (std::size_t mate : mates_[occurrence]) {
-            if (position_of_[mate] == kOut) continue;
-            if (occurrences_[mate].lock) {
-              refused = true;
-              return;
-            }
-            conflicts.push_back(position_of_[mate]);
-          }
-          continue;
-        }
-        conflicts.push_back(position);
+        gathered_[occurrence] = gathering_;
+        going = visit(occurrence);
       }
     };
     const std::uint64_t days = model_.days();
     for (Index t : activity.teachers) {
-      if (t != kNone && !refused) visit(teacher_day_[t * days + day], true);
+      if (t != kNone) walk(teacher_day_[t * days + day], true);
     }
     for (Index set : activity.occupied_sets) {
-      if (set != kNone && !refused) visit(set_day_[set * days + day], false);
+      if (set != kNone) walk(set_day_[set * days + day], false);
     }
-    if (activity.fixed_room != kNone && !refused) {
-      visit(room_day_[activity.fixed_room * days + day], true);
-    }
+    if (activity.fixed_room != kNone) walk(room_day_[activity.fixed_room * days + day], true);
+  }
+
+  // Fills `conflicts` (cleared first: callers keep one list for all the starts they look at) and
+  // answers false when a locked session, or an option group for a target of one, is in the way.
+  bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
+                         std::vector<std::size_t>& conflicts) {
+    conflicts.clear();
+    const bool grouped = group_of_[target] != kNoGroup;
+    bool refused = false;
+    for_each_in_the_way(target, day, start, [&](std::size_t occurrence) {
+      if (occurrences_[occurrence].lock) {
+        refused = true;
+        return false;
+      }
+      if (group_of_[occurrence] == kNoGroup) {
+        conflicts.push_back(position_of_[occurrence]);
+        return true;
+      }
+      // An option group in the way leaves whole, every partner of that block with it; it meets
+      // again later, where its members find a common start.
+      if (grouped) {
+        refused = true;
+        return false;
+      }
+      for (std::size_t mate : mates_[occurrence]) {
+        gathered_[mate] = gathering_;
+        if (position_of_[mate] == kOut) continue;
+        if (occurrences_[mate].lock) {
+          refused = true;
+          return false;
+        }
+        conflicts.push_back(position_of_[mate]);
+      }
+      return true;
+    });
     if (refused) return false;
     sort_unique(conflicts);
     return true;
+  }
+
+  // Whether the session may take the start with only sessions that `leaving` names (by their
+  // occurrence) in its way: movable_conflicts' answer with those taken off its list, without
+  // the list, for the starts where a list left non-empty is refused all the same.
+  template <typename Leaving>
+  bool way_clear(std::size_t session, std::uint64_t day, std::uint64_t start, Leaving&& leaving) {
+    const bool grouped = group_of_[session] != kNoGroup;
+    bool clear = true;
+    for_each_in_the_way(session, day, start, [&](std::size_t occurrence) {
+      if (occurrences_[occurrence].lock) {
+        clear = false;
+      } else if (group_of_[occurrence] == kNoGroup) {
+        clear = leaving(occurrence);
+      } else if (grouped) {
+        clear = false;
+      } else {
+        for (std::size_t mate : mates_[occurrence]) {
+          gathered_[mate] = gathering_;
+          if (position_of_[mate] == kOut) continue;
+          if (occurrences_[mate].lock || !leaving(mate)) {
+            clear = false;
+            break;
+          }
+        }
+      }
+      return clear;
+    });
+    return clear;
   }
 
   // The room of a feasible start once the conflicts are lifted, or none when it is infeasible.
@@ -563,7 +608,8 @@ class Search {
                                      std::vector<std::size_t>& conflicts) {
     const Occurrence& occurrence = occurrences_[target];
     const ActivityRef& activity = activity_of(target);
-    std::vector<Placement> lifted;
+    std::vector<Placement>& lifted = lifted_;
+    lifted.clear();
     for (std::size_t position : conflicts) {
       lifted.push_back(placements_[position]);
       take(placements_[position]);
@@ -576,7 +622,12 @@ class Search {
     if (!feasible) {
       // Refused by the shape of a day (a daily limit, a run too long, a hole): one more session
       // of that day, sharing a teacher or a class, may be displaced too.
-      for (std::size_t position : near_on_day(activity, day, activity.preferred_rooms)) {
+      std::vector<std::size_t>& near = near_positions_;
+      near.clear();
+      begin_gathering();
+      append_near_on_day(activity, day, activity.preferred_rooms, near);
+      sort_unique(near);
+      for (std::size_t position : near) {
         if (feasible) break;
         const Placement& p = placements_[position];
         const Occurrence& other = occurrences_[p.occurrence_index];
@@ -633,10 +684,11 @@ class Search {
   }
 
   std::optional<Candidate> cheapest_candidate(std::size_t target) {
-    const std::vector<model::TimeSlot> slots = candidates_for(target);
+    std::vector<model::TimeSlot>& slots = candidate_slots_;
+    candidates_for(target, slots);
     const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
     std::optional<Candidate> best;
-    std::vector<std::size_t> conflicts;
+    std::vector<std::size_t>& conflicts = candidate_conflicts_;
     for (const model::TimeSlot& slot : slots) {
       if (!open_start(target, slot.day, slot.period)) continue;
       if (!movable_conflicts(target, slot.day, slot.period, conflicts)) continue;
@@ -967,11 +1019,28 @@ class Search {
 
   // The lists of one level of a chain. A chain is at most kChainDepth levels deep and calls one
   // level from the one above only, so each level has its lists, kept from one chain to the next.
-  using WayList = std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>>;
+  // The lessons in the way at one start, at most kChainWidth, and their places, held in place
+  // rather than on the heap: a chain lists them for most of the starts it looks at.
+  template <typename T>
+  class ShortList {
+   public:
+    void push_back(const T& item) { items_[size_++] = item; }
+    std::size_t size() const { return size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+   private:
+    std::array<T, kChainWidth> items_{};
+    std::size_t size_ = 0;
+  };
+  using Others = ShortList<std::size_t>;
+  using WayList = std::vector<std::pair<model::TimeSlot, Others>>;
+  using GroupWayList = std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>>;
   struct ChainFrame {
     std::vector<model::TimeSlot> slots;
     std::vector<std::size_t> conflicts;
-    WayList in_the_way, two_in_the_way, refused_by_day, group_in_the_way;
+    WayList in_the_way, two_in_the_way, refused_by_day;
+    GroupWayList group_in_the_way;
 
     void clear() {
       slots.clear();
@@ -986,7 +1055,8 @@ class Search {
   bool place_by_chain(std::size_t target) {
     if (occurrences_[target].group) return false;
     std::size_t budget = kChainBudget;
-    std::vector<ChainStep> steps;
+    std::vector<ChainStep>& steps = chain_steps_;
+    steps.clear();
     if (!extend_chain(target, kChainDepth, budget, steps)) return false;
     commit_chain(target, steps);
     return true;
@@ -1029,7 +1099,6 @@ class Search {
     if (!any_relation(lesson, on_different_days) || any_relation(lesson, adjacent)) return false;
     const std::uint32_t duration = occurrence.duration;
     std::vector<ChainStep> steps;
-    std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
       if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
@@ -1038,7 +1107,7 @@ class Search {
       const std::uint64_t first = from.period + 1 > duration ? from.period + 1 - duration : 0;
       take(from);
       for (std::uint64_t period = first; period < from.period + other.duration; ++period) {
-        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, steps)) {
           continue;
         }
         if (place_block_elsewhere(sibling, from, steps)) {
@@ -1062,7 +1131,6 @@ class Search {
   bool exchange_block_days_by_chain(std::size_t target) {
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
-    std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
       if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
@@ -1071,7 +1139,7 @@ class Search {
       held_.push_back(sibling);
       for (std::uint64_t period = 0; period < model_.cell_periods() && budget > 0; ++period) {
         --budget;
-        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, steps)) {
           continue;
         }
         if (extend_chain(sibling, kChainDepth - 1, budget, steps)) {
@@ -1099,12 +1167,11 @@ class Search {
   // on another day; on success `steps` holds the move.
   bool place_block_elsewhere(std::size_t block, const Placement& from,
                              std::vector<ChainStep>& steps) {
-    std::vector<std::size_t> conflicts;
     const std::size_t own = position_of_[block];
     for (std::uint64_t day = 0; day < model_.days(); ++day) {
       if (day == from.day) continue;
       for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
-        if (!step_to_free_start(block, from, {day, period}, own, conflicts, steps)) continue;
+        if (!step_to_free_start(block, from, {day, period}, own, steps)) continue;
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
       }
@@ -1114,16 +1181,14 @@ class Search {
 
   // One step of the block exchange: `session` goes to `slot` when the start is open to it and
   // nothing stands in its way but the block at position `own`, which the exchange moves.
-  // `conflicts` is scratch space, kept by the caller across its starts.
   bool step_to_free_start(std::size_t session, const std::optional<Placement>& from,
-                          model::TimeSlot slot, std::size_t own,
-                          std::vector<std::size_t>& conflicts, std::vector<ChainStep>& steps) {
+                          model::TimeSlot slot, std::size_t own, std::vector<ChainStep>& steps) {
     if (tabu(session, slot.day, slot.period) || !open_start(session, slot.day, slot.period)) {
       return false;
     }
-    if (!movable_conflicts(session, slot.day, slot.period, conflicts)) return false;
-    std::erase(conflicts, own);
-    return conflicts.empty() && chain_step(session, from, slot, steps);
+    const auto leaving = [&](std::size_t other) { return position_of_[other] == own; };
+    return way_clear(session, slot.day, slot.period, leaving) &&
+           chain_step(session, from, slot, steps);
   }
 
   // With `session` out of the model, places it by a chain of at most `depth` sessions; on
@@ -1137,34 +1202,43 @@ class Search {
     frame.clear();
     auto& [slots, conflicts, in_the_way, two_in_the_way, refused_by_day, group_in_the_way] = frame;
     candidates_for(session, slots);
+    // Sessions the chain holds out of the model (this one, those still to be placed) are in
+    // nobody's way.
+    const auto held_out = [&](std::size_t other) {
+      const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return step.occurrence == other;
+      });
+      return other == session ||
+             (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+    };
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
       if (from && slot.day == from->day && slot.period == from->period) continue;
       if (tabu(session, slot.day, slot.period)) continue;
       if (!open_start(session, slot.day, slot.period)) continue;
+      if (depth < 2) {
+        // The chain's last lesson displaces nobody: whether anyone stays in its way is enough.
+        if (!way_clear(session, slot.day, slot.period, held_out)) continue;
+        if (!chain_step(session, from, slot, steps)) continue;
+        if (chain_holds(steps)) return true;
+        undo_chain_step(steps);
+        continue;
+      }
       if (!movable_conflicts(session, slot.day, slot.period, conflicts)) continue;
-      // Sessions the chain holds out of the model (this one, those still to be placed) are in
-      // nobody's way.
       std::erase_if(conflicts, [&](std::size_t position) {
-        const std::size_t other = placements_[position].occurrence_index;
-        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
-          return step.occurrence == other;
-        });
-        return other == session ||
-               (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+        return held_out(placements_[position].occurrence_index);
       });
       if (conflicts.empty()) {
         if (!chain_step(session, from, slot, steps)) {
           // Refused by the shape of a day: a lesson of that day may make room (below).
-          if (depth >= 2) refused_by_day.emplace_back(slot, std::vector<std::size_t>{});
+          refused_by_day.emplace_back(slot, Others{});
           continue;
         }
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
         continue;
       }
-      if (depth < 2) continue;
       const bool group_moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
         return std::any_of(conflicts.begin(), conflicts.end(), [&](std::size_t position) {
           return placements_[position].occurrence_index == step.occurrence;
@@ -1176,7 +1250,7 @@ class Search {
         continue;
       }
       if (conflicts.size() > kChainWidth) continue;
-      std::vector<std::size_t> others;
+      Others others;
       for (std::size_t position : conflicts) {
         const std::size_t other = placements_[position].occurrence_index;
         const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
@@ -1186,13 +1260,13 @@ class Search {
         others.push_back(other);
       }
       if (others.size() != conflicts.size()) continue;
-      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, std::move(others));
+      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, others);
     }
     in_the_way.insert(in_the_way.end(), two_in_the_way.begin(), two_in_the_way.end());
     in_the_way.insert(in_the_way.end(), refused_by_day.begin(), refused_by_day.end());
     for (auto& [slot, others] : in_the_way) {
       if (budget == 0) return false;
-      std::vector<Placement> held;
+      ShortList<Placement> held;
       for (std::size_t other : others) held.push_back(placements_[position_of_[other]]);
       for (const Placement& p : held) take(p);
       const std::size_t before = steps.size();
@@ -1289,11 +1363,20 @@ class Search {
   }
 
   // Whether the positions are every placed partner of one option-group block.
+  // `positions` is ascending with no repeat, as are a block's placed partners: the two lists are
+  // equal when they are as long and each partner is among the positions.
   bool is_one_group_block(const std::vector<std::size_t>& positions) const {
     const std::size_t first = placements_[positions.front()].occurrence_index;
     if (!occurrences_[first].group) return false;
-    bool locked = false;
-    return placed_mates(first, locked) == positions && !locked;
+    std::size_t placed = 0;
+    for (std::size_t mate : mates_[first]) {
+      const std::size_t position = position_of_[mate];
+      if (position == kOut) continue;
+      if (occurrences_[mate].lock) return false;
+      if (!std::binary_search(positions.begin(), positions.end(), position)) return false;
+      ++placed;
+    }
+    return placed == positions.size();
   }
 
   // The option group `held` (out of the model) meets whole at a start where every member fits
@@ -1303,7 +1386,10 @@ class Search {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
     const std::size_t before = steps.size();
-    std::vector<std::size_t> conflicts;
+    const auto in_group = [&](std::size_t other) {
+      return std::any_of(held.begin(), held.end(),
+                         [&](const Placement& p) { return p.occurrence_index == other; });
+    };
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
@@ -1315,13 +1401,8 @@ class Search {
           placed = false;
           break;
         }
-        const bool movable = movable_conflicts(session, slot.day, slot.period, conflicts);
-        std::erase_if(conflicts, [&](std::size_t position) {
-          return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
-            return p.occurrence_index == placements_[position].occurrence_index;
-          });
-        });
-        if (!movable || !conflicts.empty() || !chain_step(session, member, slot, steps)) {
+        if (!way_clear(session, slot.day, slot.period, in_group) ||
+            !chain_step(session, member, slot, steps)) {
           placed = false;
           break;
         }
@@ -1448,6 +1529,12 @@ class Search {
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
   std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
   std::vector<Placement> removal_kept_;
+  // Lists of the single ejection and of the chains, kept from one iteration to the next.
+  std::vector<Placement> lifted_;
+  std::vector<std::size_t> near_positions_;
+  std::vector<model::TimeSlot> candidate_slots_;
+  std::vector<std::size_t> candidate_conflicts_;
+  std::vector<ChainStep> chain_steps_;
   std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
   std::vector<std::uint32_t> gathered_;  // [occurrence]: the gathering that last listed it
   std::uint32_t gathering_ = 0;
