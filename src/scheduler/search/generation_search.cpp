@@ -106,6 +106,7 @@ class Search {
     placements_ = best_placements_;
     unplaced_ = best_unplaced_;
     model_ = build_scheduling_model(project_);
+    index_model_groups();
     for (const Placement& placement : placements_) put(placement);
   }
 
@@ -253,11 +254,21 @@ class Search {
     for (const auto& [key, members] : blocks) {
       for (std::size_t member : members) mates_[member] = members;
     }
+    index_model_groups();
     for (const auto& [key, members] : activities) {
       for (std::size_t member : members) siblings_[member] = members;
     }
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       index_add(position);
+    }
+  }
+
+  // The model's index of each session's option group: put and the feasibility test want it at
+  // every step, and the model finds it from the group's name.
+  void index_model_groups() {
+    model_group_.resize(occurrences_.size());
+    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
+      model_group_[index] = model_.group_index(occurrences_[index].group);
     }
   }
 
@@ -386,7 +397,7 @@ class Search {
   void put(const Placement& p) {
     const Occurrence& o = occurrences_[p.occurrence_index];
     place_occurrence(model_, activity_of(p.occurrence_index), o.duration, p.day, p.period, p.room,
-                     model_.group_index(o.group));
+                     model_group_[p.occurrence_index]);
   }
   void take(const Placement& p) {
     unplace_occurrence(model_, activity_of(p.occurrence_index),
@@ -451,7 +462,14 @@ class Search {
       slots =
           candidate_slots(model_, occurrences_, placements_, target, activity_of(target), random_);
     } else {
-      non_break_slots(model_, days_of_other_blocks(target), slots);
+      if (model_.days() <= kMaskedDays) {
+        std::uint64_t skipped = 0;
+        for_each_other_block_day(target,
+                                 [&](std::uint64_t day) { skipped |= std::uint64_t{1} << day; });
+        slots = week_starts(skipped);
+      } else {
+        non_break_slots(model_, days_of_other_blocks(target), slots);
+      }
     }
     random_.shuffle(slots);
   }
@@ -463,25 +481,44 @@ class Search {
     return first;
   }
 
-  // Days of the activity's other blocks, only when its blocks are tied to each other by day.
-  std::vector<bool> days_of_other_blocks(std::size_t target) const {
+  // Calls `fn` with the day of each of the activity's other blocks, only when its blocks are tied
+  // to each other by day.
+  template <typename Fn>
+  void for_each_other_block_day(std::size_t target, Fn&& fn) const {
     const Occurrence& occurrence = occurrences_[target];
-    std::vector<bool> days(model_.days(), false);
     const model::Activity& activity = project_.activities[occurrence.activity_index];
     if (!any_relation(activity,
                       [](model::BlockRelation r) { return r != model::BlockRelation::Free; })) {
-      return days;
+      return;
     }
     for (std::size_t sibling : siblings_[target]) {
       if (position_of_[sibling] == kOut) continue;
       const Placement& placement = placements_[position_of_[sibling]];
       if (occurrences_[sibling].block_index != occurrence.block_index &&
-          placement.day < days.size()) {
-        days[placement.day] = true;
+          placement.day < model_.days()) {
+        fn(placement.day);
       }
     }
+  }
+  std::vector<bool> days_of_other_blocks(std::size_t target) const {
+    std::vector<bool> days(model_.days(), false);
+    for_each_other_block_day(target, [&](std::uint64_t day) { days[day] = true; });
     return days;
   }
+
+  // The starts off the breaks on the days outside `skipped` (a bit per day, for a week of at most
+  // 64 days), in non_break_slots' order. A session's list changes only with its other blocks'
+  // days, and the chains ask for one at most of the starts they look at: each list is built once.
+  const std::vector<model::TimeSlot>& week_starts(std::uint64_t skipped) {
+    const auto [found, added] = week_starts_.try_emplace(skipped);
+    if (added) {
+      std::vector<bool> skip(model_.days(), false);
+      for (std::uint64_t day = 0; day < model_.days(); ++day) skip[day] = (skipped >> day) & 1;
+      non_break_slots(model_, skip, found->second);
+    }
+    return found->second;
+  }
+  static constexpr std::uint64_t kMaskedDays = 64;
 
   bool conflicts_with(std::size_t target, const Placement& placement) const {
     const Occurrence& occurrence = occurrences_[target];
@@ -615,7 +652,7 @@ class Search {
       take(placements_[position]);
     }
     const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
-    const Index group = model_.group_index(occurrence.group);
+    const Index group = model_group_[target];
     Index room = pick_preferred_room(model_, activity, day, start, occurrence.duration);
     bool feasible = !(room == kNone && names_rooms) &&
                     can_place(model_, activity, occurrence.duration, day, start, room, group);
@@ -831,9 +868,8 @@ class Search {
       const ActivityRef& activity = activity_of(member);
       const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, o.duration);
       const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
-      if ((room == kNone && names_rooms) ||
-          !can_place(model_, activity, o.duration, slot.day, slot.period, room,
-                     model_.group_index(o.group))) {
+      if ((room == kNone && names_rooms) || !can_place(model_, activity, o.duration, slot.day,
+                                                       slot.period, room, model_group_[member])) {
         feasible = false;
         break;
       }
@@ -1421,7 +1457,7 @@ class Search {
     const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
     const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
     if (room == kNone && names_rooms) return false;
-    const Index group = model_.group_index(occurrences_[session].group);
+    const Index group = model_group_[session];
     if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) return false;
     const Placement to{slot.day, slot.period, session, room};
     put(to);
@@ -1545,6 +1581,8 @@ class Search {
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
   std::vector<std::vector<DayEntry>> teacher_day_, set_day_, room_day_;  // [person * days + day]
   std::vector<std::uint32_t> group_of_;  // [occurrence]: its option group's number, or kNoGroup
+  std::vector<Index> model_group_;       // [occurrence]: the model's index of its option group
+  std::map<std::uint64_t, std::vector<model::TimeSlot>> week_starts_;  // by the days skipped
   std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
   std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions
   std::vector<Placement> best_placements_;
