@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -333,7 +335,7 @@ class Search {
   // since the last begin_gathering: callers that gather several lists sort once, and a session
   // met in a teacher's list and its classes' lists costs no more in that sort.
   void append_near_on_day(const ActivityRef& activity, std::uint64_t day,
-                          const std::vector<Index>& rooms, std::vector<std::size_t>& positions) {
+                          std::span<const Index> rooms, std::vector<std::size_t>& positions) {
     if (day >= model_.days()) return;
     const auto gather = [&](const std::vector<DayEntry>& list) {
       for (const DayEntry& entry : list) {
@@ -372,21 +374,43 @@ class Search {
     return positions;
   }
 
-  // removal_keeps_rules over the placements the removed sessions leave beside them only. It runs
-  // for nearly every start the search looks at: its lists are kept from one call to the next.
+  // removal_keeps_rules over the placements the removed sessions leave beside them only, in the
+  // order of the Placement list. It runs for nearly every start the search looks at: the
+  // positions are marked in a bit per position (each word cleared as it is read) rather than
+  // listed and sorted, and the list passed on is kept from one call to the next.
   bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
-    std::vector<std::size_t>& positions = removal_positions_;
-    positions.clear();
-    begin_gathering();
+    std::vector<std::uint64_t>& marks = removal_marks_;
+    marks.resize(std::max(marks.size(), (placements_.size() + 63) / 64));
+    std::size_t first_word = marks.size();
+    std::size_t last_word = 0;
+    const auto mark = [&](const std::vector<DayEntry>& list) {
+      for (const DayEntry& entry : list) {
+        const std::size_t position = position_of_[entry.occurrence];
+        marks[position / 64] |= std::uint64_t{1} << (position % 64);
+        first_word = std::min(first_word, position / 64);
+        last_word = std::max(last_word, position / 64);
+      }
+    };
+    const std::uint64_t days = model_.days();
     for (const Placement& r : removed) {
-      append_near_on_day(activity_of(r.occurrence_index), r.day, {}, positions);
+      if (r.day >= days) continue;
+      const ActivityRef& activity = activity_of(r.occurrence_index);
+      for (Index t : activity.teachers) {
+        if (t != kNone) mark(teacher_day_[t * days + r.day]);
+      }
+      for (Index set : activity.occupied_sets) {
+        if (set != kNone) mark(set_day_[set * days + r.day]);
+      }
     }
-    sort_unique(positions);
     std::vector<Placement>& kept = removal_kept_;
     kept.clear();
-    for (std::size_t position : positions) {
-      if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
-      kept.push_back(placements_[position]);
+    for (std::size_t word = first_word; word <= last_word && word < marks.size(); ++word) {
+      for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        const std::size_t position = word * 64 + std::countr_zero(bits);
+        if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
+        kept.push_back(placements_[position]);
+      }
+      marks[word] = 0;
     }
     return removal_keeps_rules(model_, occurrences_, kept, removed);
   }
@@ -808,10 +832,13 @@ class Search {
                                                const std::vector<Placement>& left) {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
+    std::vector<std::size_t> members;
+    for (const Placement& p : left) members.push_back(p.occurrence_index);
+    members.push_back(target);
     std::optional<GroupMove> best;
     for (const model::TimeSlot& slot : slots) {
       if (slot.day == left.front().day && slot.period == left.front().period) continue;
-      auto move = group_move_at(target, partners, left, slot);
+      auto move = group_move_at(members, partners, left, slot);
       if (move && (!best || move->cost < best->cost)) {
         best = std::move(move);
         if (best->cost < 100) break;
@@ -820,21 +847,20 @@ class Search {
     return best;
   }
 
-  std::optional<GroupMove> group_move_at(std::size_t target,
+  // `members` are the partners' sessions in their order, then the target.
+  std::optional<GroupMove> group_move_at(const std::vector<std::size_t>& members,
                                          const std::vector<std::size_t>& partners,
                                          const std::vector<Placement>& left, model::TimeSlot slot) {
-    std::vector<std::size_t> members;
-    for (const Placement& p : left) members.push_back(p.occurrence_index);
-    members.push_back(target);
     for (std::size_t member : members) {
       if (!open_start(member, slot.day, slot.period)) return std::nullopt;
     }
     GroupMove move;
-    std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = group_near_;
+    near.clear();
     begin_gathering();
     for (std::size_t member : members) {
       const ActivityRef& activity = activity_of(member);
-      append_near_on_day(activity, slot.day, {activity.fixed_room}, near);
+      append_near_on_day(activity, slot.day, std::span(&activity.fixed_room, 1), near);
     }
     sort_unique(near);
     for (std::size_t position : near) {
@@ -1563,11 +1589,12 @@ class Search {
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
-  std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
+  std::vector<std::uint64_t> removal_marks_;  // removal_ok's lists, kept between calls
   std::vector<Placement> removal_kept_;
   // Lists of the single ejection and of the chains, kept from one iteration to the next.
   std::vector<Placement> lifted_;
   std::vector<std::size_t> near_positions_;
+  std::vector<std::size_t> group_near_;
   std::vector<model::TimeSlot> candidate_slots_;
   std::vector<std::size_t> candidate_conflicts_;
   std::vector<ChainStep> chain_steps_;
