@@ -545,12 +545,11 @@ class Search {
   static constexpr std::uint64_t kMaskedDays = 64;
 
   bool conflicts_with(std::size_t target, const Placement& placement) const {
-    const Occurrence& occurrence = occurrences_[target];
-    const Occurrence& other = occurrences_[placement.occurrence_index];
     const ActivityRef& activity = activity_of(target);
     const ActivityRef& other_activity = activity_of(placement.occurrence_index);
     if (shares(activity.teachers, other_activity.teachers)) return true;
-    const bool same_group = occurrence.group && other.group && *occurrence.group == *other.group;
+    const bool same_group =
+        group_of_[target] != kNoGroup && group_of_[target] == group_of_[placement.occurrence_index];
     if (!same_group && shares(other_activity.occupied_sets, activity.occupied_sets)) return true;
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
   }
@@ -1543,10 +1542,12 @@ class Search {
   // With no feasible start, a movable session sharing a teacher or a set makes room for later.
   void eject_related(std::size_t target) {
     const ActivityRef& activity = activity_of(target);
-    std::vector<std::size_t> near;
+    // A session stands on one day only: one gathering over the week lists each once.
+    std::vector<std::size_t>& near = near_positions_;
+    near.clear();
+    begin_gathering();
     for (std::uint64_t day = 0; day < model_.days(); ++day) {
-      const auto positions = near_on_day(activity, day);
-      near.insert(near.end(), positions.begin(), positions.end());
+      append_near_on_day(activity, day, {}, near);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::size_t> related;
