@@ -442,24 +442,29 @@ class Search {
   bool open_start(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
     if (day >= model_.days() || period >= model_.cell_periods()) return false;
     if (open_starts_.empty()) open_starts_.resize(occurrences_.size());
+    const std::vector<DayMask>& starts = open_starts_[occurrence];
+    if (starts.empty()) return (fill_open_starts(occurrence)[day] >> period) & 1;
+    return (starts[day] >> period) & 1;
+  }
+  // Kept out of line: a session's starts are filled once, and open_start is asked at every start
+  // the search looks at.
+  [[gnu::noinline]] const std::vector<DayMask>& fill_open_starts(std::size_t occurrence) {
+    if (!empty_model_) {
+      empty_model_.emplace(model_);
+      empty_model_->reset_occupancy();
+    }
     std::vector<DayMask>& starts = open_starts_[occurrence];
-    if (starts.empty()) {
-      if (!empty_model_) {
-        empty_model_.emplace(model_);
-        empty_model_->reset_occupancy();
-      }
-      starts.assign(model_.days(), 0);
-      const ActivityRef& activity = activity_of(occurrence);
-      const std::uint32_t duration = occurrences_[occurrence].duration;
-      for (std::uint64_t d = 0; d < model_.days(); ++d) {
-        for (std::uint64_t p = 0; p < model_.cell_periods(); ++p) {
-          if (cells_allow(*empty_model_, activity, duration, d, p, kNone, kNone)) {
-            starts[d] |= DayMask{1} << p;
-          }
+    starts.assign(model_.days(), 0);
+    const ActivityRef& activity = activity_of(occurrence);
+    const std::uint32_t duration = occurrences_[occurrence].duration;
+    for (std::uint64_t d = 0; d < model_.days(); ++d) {
+      for (std::uint64_t p = 0; p < model_.cell_periods(); ++p) {
+        if (cells_allow(*empty_model_, activity, duration, d, p, kNone, kNone)) {
+          starts[d] |= DayMask{1} << p;
         }
       }
     }
-    return (starts[day] >> period) & 1;
+    return starts;
   }
 
   void mark_tabu(const Placement& p) {
