@@ -64,6 +64,14 @@ constexpr std::size_t kSearchRetryEpochs = 60;
 // At 40 the first turn took 0.6-0.9 s of a greece-gymnasio run that the chain walk then
 // settles in 0.1-2 s; at 10, 0.15-0.2 s.
 constexpr std::size_t kFlatEpochs = 10;
+// With this many threads or more, a turn that starts from a week with sessions out ends after
+// kFlatEpochsWithSessionsOut: there the displacement slices place the last sessions, and on the
+// tight schools (seeds 1-10, eight threads) no such turn ever placed one. It took lycee-tight-
+// large seed 7 (eight threads on two cores) from 23.5 to 21.1 s, the same week. With one or two
+// threads the search does place them: lycee-tight-medium seed 8 (one thread) went from 2.7 to
+// 53 s with the short turns.
+constexpr std::uint32_t kThreadsForShortTurnsWithSessionsOut = 4;
+constexpr std::size_t kFlatEpochsWithSessionsOut = 5;
 // Iterations of the displacement search on each thread in one slice (about 1 s at the
 // 10,000-14,000 a second it runs on the tight schools); the count alone ends a slice, the clock
 // only as the run's budget.
@@ -103,6 +111,13 @@ constexpr RepairBound kIncompleteRepair{0, kDefaultMinimumKicks};
 // with three more the run settled at 42-43 s instead of ending at 60 s with 2 hard rules broken.
 constexpr std::size_t kRebuildNearlyPlaced = 2;
 constexpr std::size_t kRebuildExtraSlices = 3;
+// From this many threads on, the extra slices stop at the first that places nothing more: its
+// copies have then tried as many random streams as several slices of one or two threads, and
+// the next slice seldom places more. On cem-tight-medium seed 3 (eight threads) two rounds each
+// left one session out through all three extra slices, 7 s of a 12 s run; stopping at the first
+// flat one took it to about 8.5 s. With one thread that week needs every extra slice: stopping
+// left 2 sessions out at 240 s where it is clean in 6 s.
+constexpr std::uint32_t kThreadsToStopExtraSlicesWhenFlat = 4;
 // Rounds of rebuild_around_debt in one turn of the run. A round took 0.2-0.45 s on the medium
 // tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.
 constexpr std::size_t kRebuildRoundsPerTurn = 12;
@@ -361,8 +376,12 @@ class Run {
       const std::size_t turn_epochs = idle_turns == 0 ? kSearchTurnEpochs : kSearchRetryEpochs;
       SearchScore turn_best = lanes[leader]->search->best_score();
       const SearchScore turn_start = turn_best;
+      const std::size_t flat_limit =
+          turn_start.unplaced > 0 && threads >= kThreadsForShortTurnsWithSessionsOut
+              ? kFlatEpochsWithSessionsOut
+              : kFlatEpochs;
       std::size_t flat_epochs = 0;
-      for (std::size_t epoch = 0; search_turn && epoch < turn_epochs && flat_epochs < kFlatEpochs &&
+      for (std::size_t epoch = 0; search_turn && epoch < turn_epochs && flat_epochs < flat_limit &&
                                   env_.clock() < deadline && !cancelled();
            ++epoch) {
         leader = run_epoch(lanes, {deadline, env_.clock, cancelled});
@@ -641,13 +660,18 @@ class Run {
     }
   }
 
-  // A rebuilt week left with kRebuildNearlyPlaced sessions out or fewer gets a few more slices.
+  // A rebuilt week left with kRebuildNearlyPlaced sessions out or fewer gets a few more slices
+  // (see kThreadsToStopExtraSlicesWhenFlat for where they stop early).
   void place_the_last_few(FinishedWeek& week, TimePoint deadline,
                           const std::function<bool()>& cancelled) {
+    const bool stop_when_flat = generation_thread_count(request_.threads, kMaxSearchThreads) >=
+                                kThreadsToStopExtraSlicesWhenFlat;
     for (std::size_t extra = 0; extra < kRebuildExtraSlices && !week.unplaced.empty() &&
                                 week.unplaced.size() <= kRebuildNearlyPlaced;
          ++extra) {
+      const std::size_t before = week.unplaced.size();
       displace(week, deadline, cancelled);
+      if (stop_when_flat && week.unplaced.size() >= before) return;
     }
   }
 

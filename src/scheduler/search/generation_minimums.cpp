@@ -21,8 +21,38 @@ constexpr std::size_t kWorseOdds = 8;
 // A shake tries this many random moves before it gives up.
 constexpr std::size_t kShakeTries = 50;
 
+// Teachers and student sets, marked in a table per kind, so that whether a lesson meets one of
+// them costs a look per teacher and class of its own.
+class PeopleMarks {
+ public:
+  PeopleMarks(std::size_t teachers, std::size_t sets) : teachers_(teachers, 0), sets_(sets, 0) {}
+
+  void clear() {
+    if (++mark_ != 0) return;
+    std::fill(teachers_.begin(), teachers_.end(), 0);
+    std::fill(sets_.begin(), sets_.end(), 0);
+    mark_ = 1;
+  }
+  // Its teachers and the classes it occupies.
+  void add(const ActivityRef& activity) {
+    for (Index teacher : activity.teachers) teachers_[teacher] = mark_;
+    for (Index set : activity.occupied_sets) sets_[set] = mark_;
+  }
+  // Whether it shares a teacher or an occupied class with a lesson added (shares_person).
+  bool meets(const ActivityRef& activity) const {
+    return std::any_of(activity.teachers.begin(), activity.teachers.end(),
+                       [&](Index teacher) { return teachers_[teacher] == mark_; }) ||
+           std::any_of(activity.occupied_sets.begin(), activity.occupied_sets.end(),
+                       [&](Index set) { return sets_[set] == mark_; });
+  }
+
+ private:
+  std::vector<std::uint32_t> teachers_, sets_;
+  std::uint32_t mark_ = 1;
+};
+
 struct Target {
-  std::vector<std::size_t> unit;
+  std::uint32_t unit;  // in the list of units the targets were drawn for
   model::TimeSlot slot;
 };
 
@@ -38,7 +68,9 @@ class MinimumRepair : public WeekMoves {
   MinimumRepair(const model::Institution& project, const std::vector<Occurrence>& occurrences,
                 SchedulingModel& model, std::vector<Placement>& placements,
                 GenerationRandom& random)
-      : WeekMoves(project, occurrences, model, placements), random_(random) {}
+      : WeekMoves(project, occurrences, model, placements),
+        random_(random),
+        people_(model.rules().teacher_ids.size(), model.rules().student_set_ids.size()) {}
 
   MinimumEnd run(const std::function<bool()>& cancelled, std::size_t kicks,
                  std::atomic<std::uint64_t>* cutoff) {
@@ -89,6 +121,9 @@ class MinimumRepair : public WeekMoves {
 
  private:
   GenerationRandom& random_;
+  std::vector<std::vector<std::size_t>> units_;  // those the targets being tried move
+  PeopleMarks people_;
+  Week days_;  // a rule's week, kept from one measure to the next
 
   void descend(const std::function<bool()>& cancelled) {
     for (std::size_t pass = 0; pass < kMaxPasses; ++pass) {
@@ -98,7 +133,8 @@ class MinimumRepair : public WeekMoves {
         // A pass over a large week takes long: a cancellation is seen between two faults.
         if (cancelled && cancelled()) return;
         // An earlier move of this pass may have settled it.
-        if (wants_change(*rule, week(*rule), day, model_.break_mask())) {
+        fill_week(*rule, days_);
+        if (wants_change(*rule, days_, day, model_.break_mask())) {
           moved = improve(*rule, day) || moved;
         }
       }
@@ -106,11 +142,12 @@ class MinimumRepair : public WeekMoves {
     }
   }
 
-  std::vector<std::pair<const DayRule*, std::uint64_t>> faults() const {
+  std::vector<std::pair<const DayRule*, std::uint64_t>> faults() {
     std::vector<std::pair<const DayRule*, std::uint64_t>> found;
     for (const DayRule& rule : rules_) {
+      fill_week(rule, days_);
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
-        if (wants_change(rule, week(rule), day, model_.break_mask())) found.push_back({&rule, day});
+        if (wants_change(rule, days_, day, model_.break_mask())) found.push_back({&rule, day});
       }
     }
     return found;
@@ -121,13 +158,15 @@ class MinimumRepair : public WeekMoves {
   // them helps, the chains of swaps between two starts, which cost more to judge but reach
   // weeks where every single move is refused.
   bool improve(const DayRule& rule, std::uint64_t day) {
-    std::vector<Target> found = targets(rule, day);
+    units_.clear();
+    std::vector<Target> found;
+    add_targets(rule, day, found);
     random_.shuffle(found);
     std::erase_if(found, [&](const Target& target) { return !may_lower(rule, target); });
     for (const bool chains : {false, true}) {
       for (const Target& target : found) {
-        const auto move =
-            chains ? try_chain(target.unit, target.slot, true) : try_move(target.unit, target.slot);
+        const std::vector<std::size_t>& unit = units_[target.unit];
+        const auto move = chains ? try_chain(unit, target.slot, true) : try_move(unit, target.slot);
         if (move && move->delta < 0) {
           apply(*move);
           return true;
@@ -141,11 +180,12 @@ class MinimumRepair : public WeekMoves {
   // alone; a target where the person is busy (their own lesson would step aside) is kept. A move
   // that leaves the rule at fault as much as before only helps through the sessions in its way,
   // which seldom happens and costs most of a descent to find out.
-  bool may_lower(const DayRule& rule, const Target& target) const {
-    Week days = week(rule);
+  bool may_lower(const DayRule& rule, const Target& target) {
+    Week& days = days_;
+    fill_week(rule, days);
     const std::uint64_t before = week_cost(rule, days, model_.break_mask());
     DayMask arriving = 0;
-    for (std::size_t member : target.unit) {
+    for (std::size_t member : units_[target.unit]) {
       const Placement& p = placements_[member];
       if (!involves(rule, p)) continue;
       const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
@@ -159,23 +199,23 @@ class MinimumRepair : public WeekMoves {
 
   // The units of the rule's person, to every start in `day` when they stand elsewhere, or to
   // every start elsewhere when they stand in it.
-  std::vector<Target> targets(const DayRule& rule, std::uint64_t day) const {
-    std::vector<Target> found;
+  void add_targets(const DayRule& rule, std::uint64_t day, std::vector<Target>& found) {
     std::vector<bool> seen(placements_.size(), false);
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       if (seen[position] || !involves(rule, placements_[position])) continue;
-      const std::vector<std::size_t> unit = unit_of(position);
+      std::vector<std::size_t> unit = unit_of(position);
       for (std::size_t member : unit) seen[member] = true;
       if (unit.empty()) continue;
+      const auto listed = static_cast<std::uint32_t>(units_.size());
+      units_.push_back(std::move(unit));
       const std::uint64_t from = placements_[position].day;
       for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
         if (target_day == from || (from != day && target_day != day)) continue;
         for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
-          found.push_back({unit, {target_day, period}});
+          found.push_back({listed, {target_day, period}});
         }
       }
     }
-    return found;
   }
 
   // A random move for a random rule at fault, whatever it costs: of a session of the rule's
@@ -185,16 +225,19 @@ class MinimumRepair : public WeekMoves {
     const auto found = faults();
     if (found.empty()) return false;
     const auto [rule, day] = found[random_.below(found.size())];
-    std::vector<Target> moves = targets(*rule, day);
-    for (const Target& target : near_targets(*rule, day)) moves.push_back(target);
+    units_.clear();
+    std::vector<Target> moves;
+    add_targets(*rule, day, moves);
+    add_near_targets(*rule, day, moves);
     for (std::size_t tries = 0; tries < kShakeTries && !moves.empty(); ++tries) {
       const std::size_t at = random_.below(moves.size());
-      const Target target = std::move(moves[at]);
-      moves[at] = std::move(moves.back());
+      const Target target = moves[at];
+      moves[at] = moves.back();
       moves.pop_back();
+      const std::vector<std::size_t>& unit = units_[target.unit];
       // Half the shakes swap along a chain, which reaches weeks a single move cannot.
-      const auto move = random_.below(2) == 0 ? try_chain(target.unit, target.slot)
-                                             : try_move(target.unit, target.slot);
+      const auto move =
+          random_.below(2) == 0 ? try_chain(unit, target.slot) : try_move(unit, target.slot);
       if (move) {
         apply(*move);
         return true;
@@ -205,31 +248,34 @@ class MinimumRepair : public WeekMoves {
 
   // The units of `day` that share a teacher or a class with a session of the rule's person, to
   // every start of another day.
-  std::vector<Target> near_targets(const DayRule& rule, std::uint64_t day) const {
-    std::vector<std::size_t> own;
-    for (std::size_t position = 0; position < placements_.size(); ++position) {
-      if (involves(rule, placements_[position])) own.push_back(position);
-    }
-    std::vector<Target> found;
+  void add_near_targets(const DayRule& rule, std::uint64_t day, std::vector<Target>& found) {
+    const PeopleMarks& theirs = people_of(rule);
     std::vector<bool> seen(placements_.size(), false);
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       const Placement& p = placements_[position];
       if (seen[position] || p.day != day || involves(rule, p)) continue;
-      const bool near = std::any_of(own.begin(), own.end(), [&](std::size_t mine) {
-        return shares_person(activity_of(p), activity_of(placements_[mine]));
-      });
-      if (!near) continue;
-      const std::vector<std::size_t> unit = unit_of(position);
+      if (!theirs.meets(activity_of(p))) continue;
+      std::vector<std::size_t> unit = unit_of(position);
       for (std::size_t member : unit) seen[member] = true;
       if (unit.empty()) continue;
+      const auto listed = static_cast<std::uint32_t>(units_.size());
+      units_.push_back(std::move(unit));
       for (std::uint64_t target_day = 0; target_day < model_.days(); ++target_day) {
         if (target_day == day) continue;
         for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
-          found.push_back({unit, {target_day, period}});
+          found.push_back({listed, {target_day, period}});
         }
       }
     }
-    return found;
+  }
+
+  // The teachers and the classes of the rule's person's sessions, the week as it stands.
+  const PeopleMarks& people_of(const DayRule& rule) {
+    people_.clear();
+    for (const Placement& p : placements_) {
+      if (involves(rule, p)) people_.add(activity_of(p));
+    }
+    return people_;
   }
 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -106,6 +108,7 @@ class Search {
     placements_ = best_placements_;
     unplaced_ = best_unplaced_;
     model_ = build_scheduling_model(project_);
+    index_model_groups();
     for (const Placement& placement : placements_) put(placement);
   }
 
@@ -121,10 +124,9 @@ class Search {
       if (set == kNone) continue;
       std::vector<std::size_t> lessons;
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
-        for (std::size_t session : set_day_[set * model_.days() + day]) {
-          if (!occurrences_[session].group && !occurrences_[session].lock) {
-            lessons.push_back(session);
-          }
+        for (const DayEntry& entry : set_day_[set * model_.days() + day]) {
+          const Occurrence& o = occurrences_[entry.occurrence];
+          if (!o.group && !o.lock) lessons.push_back(entry.occurrence);
         }
       }
       for (std::uint64_t day = 0; day < model_.days(); ++day) {
@@ -177,8 +179,8 @@ class Search {
       }
       for (std::uint64_t day : open_days) {
         std::vector<std::size_t> sessions;
-        const auto gather = [&](const std::vector<std::size_t>& list) {
-          sessions.insert(sessions.end(), list.begin(), list.end());
+        const auto gather = [&](const std::vector<DayEntry>& list) {
+          for (const DayEntry& entry : list) sessions.push_back(entry.occurrence);
         };
         for (Index set : activity.own_sets) {
           if (set != kNone) gather(set_day_[set * model_.days() + day]);
@@ -202,6 +204,16 @@ class Search {
 
  private:
   static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
+  static constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
+
+  // A placed session in a teacher's, a class's or a room's list of one day, with the periods it
+  // covers there: most sessions of a list lie clear of the start being tested, and the test
+  // that tells so reads the list alone.
+  struct DayEntry {
+    std::size_t occurrence = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;  // one past its last period
+  };
 
   // The indexes over the Placement list, so that no move scans every placement: where each
   // session stands in the list, and the sessions each teacher, occupied set and room holds on
@@ -230,19 +242,35 @@ class Search {
     siblings_.assign(occurrences_.size(), {});
     std::map<std::pair<std::string, std::uint32_t>, std::vector<std::size_t>> blocks;
     std::map<std::size_t, std::vector<std::size_t>> activities;
+    std::map<std::string, std::uint32_t> group_numbers;
+    group_of_.assign(occurrences_.size(), kNoGroup);
     for (std::size_t index = 0; index < occurrences_.size(); ++index) {
       const Occurrence& o = occurrences_[index];
-      if (o.group) blocks[{*o.group, o.block_index}].push_back(index);
+      if (o.group) {
+        blocks[{*o.group, o.block_index}].push_back(index);
+        const auto number = static_cast<std::uint32_t>(group_numbers.size());
+        group_of_[index] = group_numbers.emplace(*o.group, number).first->second;
+      }
       activities[o.activity_index].push_back(index);
     }
     for (const auto& [key, members] : blocks) {
       for (std::size_t member : members) mates_[member] = members;
     }
+    index_model_groups();
     for (const auto& [key, members] : activities) {
       for (std::size_t member : members) siblings_[member] = members;
     }
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       index_add(position);
+    }
+  }
+
+  // The model's index of each session's option group: put and the feasibility test want it at
+  // every step, and the model finds it from the group's name.
+  void index_model_groups() {
+    model_group_.resize(occurrences_.size());
+    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
+      model_group_[index] = model_.group_index(occurrences_[index].group);
     }
   }
 
@@ -261,15 +289,20 @@ class Search {
   void index_add(std::size_t position) {
     const Placement& p = placements_[position];
     position_of_[p.occurrence_index] = position;
-    for_each_list(p, [&](std::vector<std::size_t>& list) {
-      if (std::find(list.begin(), list.end(), p.occurrence_index) == list.end()) {
-        list.push_back(p.occurrence_index);
+    const DayEntry entry{p.occurrence_index, p.period,
+                         p.period + occurrences_[p.occurrence_index].duration};
+    for_each_list(p, [&](std::vector<DayEntry>& list) {
+      if (std::none_of(list.begin(), list.end(),
+                       [&](const DayEntry& e) { return e.occurrence == entry.occurrence; })) {
+        list.push_back(entry);
       }
     });
   }
   void index_remove(const Placement& p) {
     position_of_[p.occurrence_index] = kOut;
-    for_each_list(p, [&](std::vector<std::size_t>& list) { std::erase(list, p.occurrence_index); });
+    for_each_list(p, [&](std::vector<DayEntry>& list) {
+      std::erase_if(list, [&](const DayEntry& e) { return e.occurrence == p.occurrence_index; });
+    });
   }
   void push(const Placement& p) {
     placements_.push_back(p);
@@ -302,13 +335,13 @@ class Search {
   // since the last begin_gathering: callers that gather several lists sort once, and a session
   // met in a teacher's list and its classes' lists costs no more in that sort.
   void append_near_on_day(const ActivityRef& activity, std::uint64_t day,
-                          const std::vector<Index>& rooms, std::vector<std::size_t>& positions) {
+                          std::span<const Index> rooms, std::vector<std::size_t>& positions) {
     if (day >= model_.days()) return;
-    const auto gather = [&](const std::vector<std::size_t>& list) {
-      for (std::size_t occurrence : list) {
-        if (gathered_[occurrence] == gathering_) continue;
-        gathered_[occurrence] = gathering_;
-        positions.push_back(position_of_[occurrence]);
+    const auto gather = [&](const std::vector<DayEntry>& list) {
+      for (const DayEntry& entry : list) {
+        if (gathered_[entry.occurrence] == gathering_) continue;
+        gathered_[entry.occurrence] = gathering_;
+        positions.push_back(position_of_[entry.occurrence]);
       }
     };
     for (Index t : activity.teachers) {
@@ -341,21 +374,43 @@ class Search {
     return positions;
   }
 
-  // removal_keeps_rules over the placements the removed sessions leave beside them only. It runs
-  // for nearly every start the search looks at: its lists are kept from one call to the next.
+  // removal_keeps_rules over the placements the removed sessions leave beside them only, in the
+  // order of the Placement list. It runs for nearly every start the search looks at: the
+  // positions are marked in a bit per position (each word cleared as it is read) rather than
+  // listed and sorted, and the list passed on is kept from one call to the next.
   bool removal_ok(const std::vector<Placement>& removed, const std::vector<std::size_t>& skipped) {
-    std::vector<std::size_t>& positions = removal_positions_;
-    positions.clear();
-    begin_gathering();
+    std::vector<std::uint64_t>& marks = removal_marks_;
+    marks.resize(std::max(marks.size(), (placements_.size() + 63) / 64));
+    std::size_t first_word = marks.size();
+    std::size_t last_word = 0;
+    const auto mark = [&](const std::vector<DayEntry>& list) {
+      for (const DayEntry& entry : list) {
+        const std::size_t position = position_of_[entry.occurrence];
+        marks[position / 64] |= std::uint64_t{1} << (position % 64);
+        first_word = std::min(first_word, position / 64);
+        last_word = std::max(last_word, position / 64);
+      }
+    };
+    const std::uint64_t days = model_.days();
     for (const Placement& r : removed) {
-      append_near_on_day(activity_of(r.occurrence_index), r.day, {}, positions);
+      if (r.day >= days) continue;
+      const ActivityRef& activity = activity_of(r.occurrence_index);
+      for (Index t : activity.teachers) {
+        if (t != kNone) mark(teacher_day_[t * days + r.day]);
+      }
+      for (Index set : activity.occupied_sets) {
+        if (set != kNone) mark(set_day_[set * days + r.day]);
+      }
     }
-    sort_unique(positions);
     std::vector<Placement>& kept = removal_kept_;
     kept.clear();
-    for (std::size_t position : positions) {
-      if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
-      kept.push_back(placements_[position]);
+    for (std::size_t word = first_word; word <= last_word && word < marks.size(); ++word) {
+      for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        const std::size_t position = word * 64 + std::countr_zero(bits);
+        if (std::find(skipped.begin(), skipped.end(), position) != skipped.end()) continue;
+        kept.push_back(placements_[position]);
+      }
+      marks[word] = 0;
     }
     return removal_keeps_rules(model_, occurrences_, kept, removed);
   }
@@ -366,7 +421,7 @@ class Search {
   void put(const Placement& p) {
     const Occurrence& o = occurrences_[p.occurrence_index];
     place_occurrence(model_, activity_of(p.occurrence_index), o.duration, p.day, p.period, p.room,
-                     model_.group_index(o.group));
+                     model_group_[p.occurrence_index]);
   }
   void take(const Placement& p) {
     unplace_occurrence(model_, activity_of(p.occurrence_index),
@@ -387,24 +442,29 @@ class Search {
   bool open_start(std::size_t occurrence, std::uint64_t day, std::uint64_t period) {
     if (day >= model_.days() || period >= model_.cell_periods()) return false;
     if (open_starts_.empty()) open_starts_.resize(occurrences_.size());
+    const std::vector<DayMask>& starts = open_starts_[occurrence];
+    if (starts.empty()) return (fill_open_starts(occurrence)[day] >> period) & 1;
+    return (starts[day] >> period) & 1;
+  }
+  // Kept out of line: a session's starts are filled once, and open_start is asked at every start
+  // the search looks at.
+  [[gnu::noinline]] const std::vector<DayMask>& fill_open_starts(std::size_t occurrence) {
+    if (!empty_model_) {
+      empty_model_.emplace(model_);
+      empty_model_->reset_occupancy();
+    }
     std::vector<DayMask>& starts = open_starts_[occurrence];
-    if (starts.empty()) {
-      if (!empty_model_) {
-        empty_model_.emplace(model_);
-        empty_model_->reset_occupancy();
-      }
-      starts.assign(model_.days(), 0);
-      const ActivityRef& activity = activity_of(occurrence);
-      const std::uint32_t duration = occurrences_[occurrence].duration;
-      for (std::uint64_t d = 0; d < model_.days(); ++d) {
-        for (std::uint64_t p = 0; p < model_.cell_periods(); ++p) {
-          if (cells_allow(*empty_model_, activity, duration, d, p, kNone, kNone)) {
-            starts[d] |= DayMask{1} << p;
-          }
+    starts.assign(model_.days(), 0);
+    const ActivityRef& activity = activity_of(occurrence);
+    const std::uint32_t duration = occurrences_[occurrence].duration;
+    for (std::uint64_t d = 0; d < model_.days(); ++d) {
+      for (std::uint64_t p = 0; p < model_.cell_periods(); ++p) {
+        if (cells_allow(*empty_model_, activity, duration, d, p, kNone, kNone)) {
+          starts[d] |= DayMask{1} << p;
         }
       }
     }
-    return (starts[day] >> period) & 1;
+    return starts;
   }
 
   void mark_tabu(const Placement& p) {
@@ -431,7 +491,14 @@ class Search {
       slots =
           candidate_slots(model_, occurrences_, placements_, target, activity_of(target), random_);
     } else {
-      non_break_slots(model_, days_of_other_blocks(target), slots);
+      if (model_.days() <= kMaskedDays) {
+        std::uint64_t skipped = 0;
+        for_each_other_block_day(target,
+                                 [&](std::uint64_t day) { skipped |= std::uint64_t{1} << day; });
+        slots = week_starts(skipped);
+      } else {
+        non_break_slots(model_, days_of_other_blocks(target), slots);
+      }
     }
     random_.shuffle(slots);
   }
@@ -443,91 +510,161 @@ class Search {
     return first;
   }
 
-  // Days of the activity's other blocks, only when its blocks are tied to each other by day.
-  std::vector<bool> days_of_other_blocks(std::size_t target) const {
+  // Calls `fn` with the day of each of the activity's other blocks, only when its blocks are tied
+  // to each other by day.
+  template <typename Fn>
+  void for_each_other_block_day(std::size_t target, Fn&& fn) const {
     const Occurrence& occurrence = occurrences_[target];
-    std::vector<bool> days(model_.days(), false);
     const model::Activity& activity = project_.activities[occurrence.activity_index];
     if (!any_relation(activity,
                       [](model::BlockRelation r) { return r != model::BlockRelation::Free; })) {
-      return days;
+      return;
     }
     for (std::size_t sibling : siblings_[target]) {
       if (position_of_[sibling] == kOut) continue;
       const Placement& placement = placements_[position_of_[sibling]];
       if (occurrences_[sibling].block_index != occurrence.block_index &&
-          placement.day < days.size()) {
-        days[placement.day] = true;
+          placement.day < model_.days()) {
+        fn(placement.day);
       }
     }
+  }
+  std::vector<bool> days_of_other_blocks(std::size_t target) const {
+    std::vector<bool> days(model_.days(), false);
+    for_each_other_block_day(target, [&](std::uint64_t day) { days[day] = true; });
     return days;
   }
 
+  // The starts off the breaks on the days outside `skipped` (a bit per day, for a week of at most
+  // 64 days), in non_break_slots' order. A session's list changes only with its other blocks'
+  // days, and the chains ask for one at most of the starts they look at: each list is built once.
+  const std::vector<model::TimeSlot>& week_starts(std::uint64_t skipped) {
+    const auto [found, added] = week_starts_.try_emplace(skipped);
+    if (added) {
+      std::vector<bool> skip(model_.days(), false);
+      for (std::uint64_t day = 0; day < model_.days(); ++day) skip[day] = (skipped >> day) & 1;
+      non_break_slots(model_, skip, found->second);
+    }
+    return found->second;
+  }
+  static constexpr std::uint64_t kMaskedDays = 64;
+
   bool conflicts_with(std::size_t target, const Placement& placement) const {
-    const Occurrence& occurrence = occurrences_[target];
-    const Occurrence& other = occurrences_[placement.occurrence_index];
     const ActivityRef& activity = activity_of(target);
     const ActivityRef& other_activity = activity_of(placement.occurrence_index);
     if (shares(activity.teachers, other_activity.teachers)) return true;
-    const bool same_group = occurrence.group && other.group && *occurrence.group == *other.group;
+    const bool same_group =
+        group_of_[target] != kNoGroup && group_of_[target] == group_of_[placement.occurrence_index];
     if (!same_group && shares(other_activity.occupied_sets, activity.occupied_sets)) return true;
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
+  }
+
+  // Calls `visit` with each placed session in the target's way at the start (overlapping it, with
+  // a teacher, a class or the target's room in common), once each, until it answers false. The
+  // sessions are read from the day lists of the target's people and room, each list as it
+  // stands; `visit` may mark more sessions as met (gathered_), which are then passed over. A
+  // session in one of the target's teachers' lists or in its room's shares that teacher or room;
+  // one in a class's list shares that class, which a partner of the target's own option group may
+  // do.
+  template <typename Visit>
+  void for_each_in_the_way(std::size_t target, std::uint64_t day, std::uint64_t start,
+                           Visit&& visit) {
+    if (day >= model_.days()) return;
+    begin_gathering();
+    const std::uint64_t end = start + occurrences_[target].duration;
+    const ActivityRef& activity = activity_of(target);
+    const std::uint32_t own_group = group_of_[target];
+    bool going = true;
+    const auto walk = [&](const std::vector<DayEntry>& list, bool shares_by_list) {
+      for (const DayEntry& entry : list) {
+        if (!going) return;
+        if (entry.start >= end || start >= entry.end) continue;
+        const std::size_t occurrence = entry.occurrence;
+        if (gathered_[occurrence] == gathering_) continue;
+        const bool same_group = own_group != kNoGroup && group_of_[occurrence] == own_group;
+        if (!shares_by_list && same_group &&
+            !conflicts_with(target, placements_[position_of_[occurrence]])) {
+          continue;
+        }
+        gathered_[occurrence] = gathering_;
+        going = visit(occurrence);
+      }
+    };
+    const std::uint64_t days = model_.days();
+    for (Index t : activity.teachers) {
+      if (t != kNone) walk(teacher_day_[t * days + day], true);
+    }
+    for (Index set : activity.occupied_sets) {
+      if (set != kNone) walk(set_day_[set * days + day], false);
+    }
+    if (activity.fixed_room != kNone) walk(room_day_[activity.fixed_room * days + day], true);
   }
 
   // Fills `conflicts` (cleared first: callers keep one list for all the starts they look at) and
   // answers false when a locked session, or an option group for a target of one, is in the way.
   bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
-                         std::vector<std::size_t>& conflicts) const {
+                         std::vector<std::size_t>& conflicts) {
     conflicts.clear();
-    if (day >= model_.days()) return true;
-    const std::uint64_t end = start + occurrences_[target].duration;
-    const ActivityRef& activity = activity_of(target);
+    const bool grouped = group_of_[target] != kNoGroup;
     bool refused = false;
-    // The sessions each of the target's people and its room hold that day, each list read as it
-    // stands (a session met twice is listed once at the end).
-    const auto visit = [&](const std::vector<std::size_t>& list) {
-      for (std::size_t occurrence : list) {
-        if (refused) return;
-        const std::size_t position = position_of_[occurrence];
-        const Placement& p = placements_[position];
-        const Occurrence& other = occurrences_[occurrence];
-        const bool overlaps = p.period < end && start < p.period + other.duration;
-        if (!overlaps || !conflicts_with(target, p)) continue;
-        if (other.lock) {
-          refused = true;
-          return;
-        }
-        if (other.group) {
-          // An option group in the way leaves whole, every partner of that block with it; it
-          // meets again later, where its members find a common start.
-          if (occurrences_[target].group) {
-            refused = true;
-            return;
-          }
-          for (std::size_t mate : mates_[occurrence]) {
-            if (position_of_[mate] == kOut) continue;
-            if (occurrences_[mate].lock) {
-              refused = true;
-              return;
-            }
-            conflicts.push_back(position_of_[mate]);
-          }
-          continue;
-        }
-        conflicts.push_back(position);
+    for_each_in_the_way(target, day, start, [&](std::size_t occurrence) {
+      if (occurrences_[occurrence].lock) {
+        refused = true;
+        return false;
       }
-    };
-    const std::uint64_t days = model_.days();
-    for (Index t : activity.teachers) {
-      if (t != kNone) visit(teacher_day_[t * days + day]);
-    }
-    for (Index set : activity.occupied_sets) {
-      if (set != kNone) visit(set_day_[set * days + day]);
-    }
-    if (activity.fixed_room != kNone) visit(room_day_[activity.fixed_room * days + day]);
+      if (group_of_[occurrence] == kNoGroup) {
+        conflicts.push_back(position_of_[occurrence]);
+        return true;
+      }
+      // An option group in the way leaves whole, every partner of that block with it; it meets
+      // again later, where its members find a common start.
+      if (grouped) {
+        refused = true;
+        return false;
+      }
+      for (std::size_t mate : mates_[occurrence]) {
+        gathered_[mate] = gathering_;
+        if (position_of_[mate] == kOut) continue;
+        if (occurrences_[mate].lock) {
+          refused = true;
+          return false;
+        }
+        conflicts.push_back(position_of_[mate]);
+      }
+      return true;
+    });
     if (refused) return false;
     sort_unique(conflicts);
     return true;
+  }
+
+  // Whether the session may take the start with only sessions that `leaving` names (by their
+  // occurrence) in its way: movable_conflicts' answer with those taken off its list, without
+  // the list, for the starts where a list left non-empty is refused all the same.
+  template <typename Leaving>
+  bool way_clear(std::size_t session, std::uint64_t day, std::uint64_t start, Leaving&& leaving) {
+    const bool grouped = group_of_[session] != kNoGroup;
+    bool clear = true;
+    for_each_in_the_way(session, day, start, [&](std::size_t occurrence) {
+      if (occurrences_[occurrence].lock) {
+        clear = false;
+      } else if (group_of_[occurrence] == kNoGroup) {
+        clear = leaving(occurrence);
+      } else if (grouped) {
+        clear = false;
+      } else {
+        for (std::size_t mate : mates_[occurrence]) {
+          gathered_[mate] = gathering_;
+          if (position_of_[mate] == kOut) continue;
+          if (occurrences_[mate].lock || !leaving(mate)) {
+            clear = false;
+            break;
+          }
+        }
+      }
+      return clear;
+    });
+    return clear;
   }
 
   // The room of a feasible start once the conflicts are lifted, or none when it is infeasible.
@@ -536,20 +673,26 @@ class Search {
                                      std::vector<std::size_t>& conflicts) {
     const Occurrence& occurrence = occurrences_[target];
     const ActivityRef& activity = activity_of(target);
-    std::vector<Placement> lifted;
+    std::vector<Placement>& lifted = lifted_;
+    lifted.clear();
     for (std::size_t position : conflicts) {
       lifted.push_back(placements_[position]);
       take(placements_[position]);
     }
     const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
-    const Index group = model_.group_index(occurrence.group);
+    const Index group = model_group_[target];
     Index room = pick_preferred_room(model_, activity, day, start, occurrence.duration);
     bool feasible = !(room == kNone && names_rooms) &&
                     can_place(model_, activity, occurrence.duration, day, start, room, group);
     if (!feasible) {
       // Refused by the shape of a day (a daily limit, a run too long, a hole): one more session
       // of that day, sharing a teacher or a class, may be displaced too.
-      for (std::size_t position : near_on_day(activity, day, activity.preferred_rooms)) {
+      std::vector<std::size_t>& near = near_positions_;
+      near.clear();
+      begin_gathering();
+      append_near_on_day(activity, day, activity.preferred_rooms, near);
+      sort_unique(near);
+      for (std::size_t position : near) {
         if (feasible) break;
         const Placement& p = placements_[position];
         const Occurrence& other = occurrences_[p.occurrence_index];
@@ -606,10 +749,11 @@ class Search {
   }
 
   std::optional<Candidate> cheapest_candidate(std::size_t target) {
-    const std::vector<model::TimeSlot> slots = candidates_for(target);
+    std::vector<model::TimeSlot>& slots = candidate_slots_;
+    candidates_for(target, slots);
     const SpanTable spans = day_spans_for_occurrence(model_, activity_of(target));
     std::optional<Candidate> best;
-    std::vector<std::size_t> conflicts;
+    std::vector<std::size_t>& conflicts = candidate_conflicts_;
     for (const model::TimeSlot& slot : slots) {
       if (!open_start(target, slot.day, slot.period)) continue;
       if (!movable_conflicts(target, slot.day, slot.period, conflicts)) continue;
@@ -692,10 +836,13 @@ class Search {
                                                const std::vector<Placement>& left) {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
+    std::vector<std::size_t> members;
+    for (const Placement& p : left) members.push_back(p.occurrence_index);
+    members.push_back(target);
     std::optional<GroupMove> best;
     for (const model::TimeSlot& slot : slots) {
       if (slot.day == left.front().day && slot.period == left.front().period) continue;
-      auto move = group_move_at(target, partners, left, slot);
+      auto move = group_move_at(members, partners, left, slot);
       if (move && (!best || move->cost < best->cost)) {
         best = std::move(move);
         if (best->cost < 100) break;
@@ -704,21 +851,20 @@ class Search {
     return best;
   }
 
-  std::optional<GroupMove> group_move_at(std::size_t target,
+  // `members` are the partners' sessions in their order, then the target.
+  std::optional<GroupMove> group_move_at(const std::vector<std::size_t>& members,
                                          const std::vector<std::size_t>& partners,
                                          const std::vector<Placement>& left, model::TimeSlot slot) {
-    std::vector<std::size_t> members;
-    for (const Placement& p : left) members.push_back(p.occurrence_index);
-    members.push_back(target);
     for (std::size_t member : members) {
       if (!open_start(member, slot.day, slot.period)) return std::nullopt;
     }
     GroupMove move;
-    std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = group_near_;
+    near.clear();
     begin_gathering();
     for (std::size_t member : members) {
       const ActivityRef& activity = activity_of(member);
-      append_near_on_day(activity, slot.day, {activity.fixed_room}, near);
+      append_near_on_day(activity, slot.day, std::span(&activity.fixed_room, 1), near);
     }
     sort_unique(near);
     for (std::size_t position : near) {
@@ -752,9 +898,8 @@ class Search {
       const ActivityRef& activity = activity_of(member);
       const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, o.duration);
       const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
-      if ((room == kNone && names_rooms) ||
-          !can_place(model_, activity, o.duration, slot.day, slot.period, room,
-                     model_.group_index(o.group))) {
+      if ((room == kNone && names_rooms) || !can_place(model_, activity, o.duration, slot.day,
+                                                       slot.period, room, model_group_[member])) {
         feasible = false;
         break;
       }
@@ -940,11 +1085,28 @@ class Search {
 
   // The lists of one level of a chain. A chain is at most kChainDepth levels deep and calls one
   // level from the one above only, so each level has its lists, kept from one chain to the next.
-  using WayList = std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>>;
+  // The lessons in the way at one start, at most kChainWidth, and their places, held in place
+  // rather than on the heap: a chain lists them for most of the starts it looks at.
+  template <typename T>
+  class ShortList {
+   public:
+    void push_back(const T& item) { items_[size_++] = item; }
+    std::size_t size() const { return size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+   private:
+    std::array<T, kChainWidth> items_{};
+    std::size_t size_ = 0;
+  };
+  using Others = ShortList<std::size_t>;
+  using WayList = std::vector<std::pair<model::TimeSlot, Others>>;
+  using GroupWayList = std::vector<std::pair<model::TimeSlot, std::vector<std::size_t>>>;
   struct ChainFrame {
     std::vector<model::TimeSlot> slots;
     std::vector<std::size_t> conflicts;
-    WayList in_the_way, two_in_the_way, refused_by_day, group_in_the_way;
+    WayList in_the_way, two_in_the_way, refused_by_day;
+    GroupWayList group_in_the_way;
 
     void clear() {
       slots.clear();
@@ -959,7 +1121,8 @@ class Search {
   bool place_by_chain(std::size_t target) {
     if (occurrences_[target].group) return false;
     std::size_t budget = kChainBudget;
-    std::vector<ChainStep> steps;
+    std::vector<ChainStep>& steps = chain_steps_;
+    steps.clear();
     if (!extend_chain(target, kChainDepth, budget, steps)) return false;
     commit_chain(target, steps);
     return true;
@@ -1002,7 +1165,6 @@ class Search {
     if (!any_relation(lesson, on_different_days) || any_relation(lesson, adjacent)) return false;
     const std::uint32_t duration = occurrence.duration;
     std::vector<ChainStep> steps;
-    std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
       if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
@@ -1011,7 +1173,7 @@ class Search {
       const std::uint64_t first = from.period + 1 > duration ? from.period + 1 - duration : 0;
       take(from);
       for (std::uint64_t period = first; period < from.period + other.duration; ++period) {
-        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, steps)) {
           continue;
         }
         if (place_block_elsewhere(sibling, from, steps)) {
@@ -1035,7 +1197,6 @@ class Search {
   bool exchange_block_days_by_chain(std::size_t target) {
     std::size_t budget = kChainBudget;
     std::vector<ChainStep> steps;
-    std::vector<std::size_t> conflicts;
     for (std::size_t sibling : siblings_[target]) {
       if (!exchangeable_sibling(target, sibling)) continue;
       const std::size_t own = position_of_[sibling];
@@ -1044,7 +1205,7 @@ class Search {
       held_.push_back(sibling);
       for (std::uint64_t period = 0; period < model_.cell_periods() && budget > 0; ++period) {
         --budget;
-        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, conflicts, steps)) {
+        if (!step_to_free_start(target, std::nullopt, {from.day, period}, own, steps)) {
           continue;
         }
         if (extend_chain(sibling, kChainDepth - 1, budget, steps)) {
@@ -1072,12 +1233,11 @@ class Search {
   // on another day; on success `steps` holds the move.
   bool place_block_elsewhere(std::size_t block, const Placement& from,
                              std::vector<ChainStep>& steps) {
-    std::vector<std::size_t> conflicts;
     const std::size_t own = position_of_[block];
     for (std::uint64_t day = 0; day < model_.days(); ++day) {
       if (day == from.day) continue;
       for (std::uint64_t period = 0; period < model_.cell_periods(); ++period) {
-        if (!step_to_free_start(block, from, {day, period}, own, conflicts, steps)) continue;
+        if (!step_to_free_start(block, from, {day, period}, own, steps)) continue;
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
       }
@@ -1087,16 +1247,14 @@ class Search {
 
   // One step of the block exchange: `session` goes to `slot` when the start is open to it and
   // nothing stands in its way but the block at position `own`, which the exchange moves.
-  // `conflicts` is scratch space, kept by the caller across its starts.
   bool step_to_free_start(std::size_t session, const std::optional<Placement>& from,
-                          model::TimeSlot slot, std::size_t own,
-                          std::vector<std::size_t>& conflicts, std::vector<ChainStep>& steps) {
+                          model::TimeSlot slot, std::size_t own, std::vector<ChainStep>& steps) {
     if (tabu(session, slot.day, slot.period) || !open_start(session, slot.day, slot.period)) {
       return false;
     }
-    if (!movable_conflicts(session, slot.day, slot.period, conflicts)) return false;
-    std::erase(conflicts, own);
-    return conflicts.empty() && chain_step(session, from, slot, steps);
+    const auto leaving = [&](std::size_t other) { return position_of_[other] == own; };
+    return way_clear(session, slot.day, slot.period, leaving) &&
+           chain_step(session, from, slot, steps);
   }
 
   // With `session` out of the model, places it by a chain of at most `depth` sessions; on
@@ -1110,34 +1268,43 @@ class Search {
     frame.clear();
     auto& [slots, conflicts, in_the_way, two_in_the_way, refused_by_day, group_in_the_way] = frame;
     candidates_for(session, slots);
+    // Sessions the chain holds out of the model (this one, those still to be placed) are in
+    // nobody's way.
+    const auto held_out = [&](std::size_t other) {
+      const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
+        return step.occurrence == other;
+      });
+      return other == session ||
+             (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+    };
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
       if (from && slot.day == from->day && slot.period == from->period) continue;
       if (tabu(session, slot.day, slot.period)) continue;
       if (!open_start(session, slot.day, slot.period)) continue;
+      if (depth < 2) {
+        // The chain's last lesson displaces nobody: whether anyone stays in its way is enough.
+        if (!way_clear(session, slot.day, slot.period, held_out)) continue;
+        if (!chain_step(session, from, slot, steps)) continue;
+        if (chain_holds(steps)) return true;
+        undo_chain_step(steps);
+        continue;
+      }
       if (!movable_conflicts(session, slot.day, slot.period, conflicts)) continue;
-      // Sessions the chain holds out of the model (this one, those still to be placed) are in
-      // nobody's way.
       std::erase_if(conflicts, [&](std::size_t position) {
-        const std::size_t other = placements_[position].occurrence_index;
-        const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
-          return step.occurrence == other;
-        });
-        return other == session ||
-               (!moved && std::find(held_.begin(), held_.end(), other) != held_.end());
+        return held_out(placements_[position].occurrence_index);
       });
       if (conflicts.empty()) {
         if (!chain_step(session, from, slot, steps)) {
           // Refused by the shape of a day: a lesson of that day may make room (below).
-          if (depth >= 2) refused_by_day.emplace_back(slot, std::vector<std::size_t>{});
+          refused_by_day.emplace_back(slot, Others{});
           continue;
         }
         if (chain_holds(steps)) return true;
         undo_chain_step(steps);
         continue;
       }
-      if (depth < 2) continue;
       const bool group_moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
         return std::any_of(conflicts.begin(), conflicts.end(), [&](std::size_t position) {
           return placements_[position].occurrence_index == step.occurrence;
@@ -1149,7 +1316,7 @@ class Search {
         continue;
       }
       if (conflicts.size() > kChainWidth) continue;
-      std::vector<std::size_t> others;
+      Others others;
       for (std::size_t position : conflicts) {
         const std::size_t other = placements_[position].occurrence_index;
         const bool moved = std::any_of(steps.begin(), steps.end(), [&](const ChainStep& step) {
@@ -1159,13 +1326,13 @@ class Search {
         others.push_back(other);
       }
       if (others.size() != conflicts.size()) continue;
-      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, std::move(others));
+      (others.size() == 1 ? in_the_way : two_in_the_way).emplace_back(slot, others);
     }
     in_the_way.insert(in_the_way.end(), two_in_the_way.begin(), two_in_the_way.end());
     in_the_way.insert(in_the_way.end(), refused_by_day.begin(), refused_by_day.end());
     for (auto& [slot, others] : in_the_way) {
       if (budget == 0) return false;
-      std::vector<Placement> held;
+      ShortList<Placement> held;
       for (std::size_t other : others) held.push_back(placements_[position_of_[other]]);
       for (const Placement& p : held) take(p);
       const std::size_t before = steps.size();
@@ -1233,11 +1400,9 @@ class Search {
     if (!activity.preferred_rooms.empty() &&
         pick_preferred_room(model_, activity, slot.day, slot.period, duration) == kNone) {
       for (Index room : activity.preferred_rooms) {
-        for (std::size_t other : room_day_[room * model_.days() + slot.day]) {
-          const std::size_t position = position_of_[other];
-          const Placement& p = placements_[position];
-          const bool overlaps = p.period < slot.period + duration &&
-                                slot.period < p.period + occurrences_[other].duration;
+        for (const DayEntry& entry : room_day_[room * model_.days() + slot.day]) {
+          const std::size_t position = position_of_[entry.occurrence];
+          const bool overlaps = entry.start < slot.period + duration && slot.period < entry.end;
           if (overlaps &&
               std::find(positions.begin(), positions.end(), position) == positions.end()) {
             positions.push_back(position);
@@ -1264,11 +1429,20 @@ class Search {
   }
 
   // Whether the positions are every placed partner of one option-group block.
+  // `positions` is ascending with no repeat, as are a block's placed partners: the two lists are
+  // equal when they are as long and each partner is among the positions.
   bool is_one_group_block(const std::vector<std::size_t>& positions) const {
     const std::size_t first = placements_[positions.front()].occurrence_index;
     if (!occurrences_[first].group) return false;
-    bool locked = false;
-    return placed_mates(first, locked) == positions && !locked;
+    std::size_t placed = 0;
+    for (std::size_t mate : mates_[first]) {
+      const std::size_t position = position_of_[mate];
+      if (position == kOut) continue;
+      if (occurrences_[mate].lock) return false;
+      if (!std::binary_search(positions.begin(), positions.end(), position)) return false;
+      ++placed;
+    }
+    return placed == positions.size();
   }
 
   // The option group `held` (out of the model) meets whole at a start where every member fits
@@ -1278,7 +1452,10 @@ class Search {
     std::vector<model::TimeSlot> slots = non_break_slots(model_);
     random_.shuffle(slots);
     const std::size_t before = steps.size();
-    std::vector<std::size_t> conflicts;
+    const auto in_group = [&](std::size_t other) {
+      return std::any_of(held.begin(), held.end(),
+                         [&](const Placement& p) { return p.occurrence_index == other; });
+    };
     for (const model::TimeSlot& slot : slots) {
       if (budget == 0) return false;
       --budget;
@@ -1290,13 +1467,8 @@ class Search {
           placed = false;
           break;
         }
-        const bool movable = movable_conflicts(session, slot.day, slot.period, conflicts);
-        std::erase_if(conflicts, [&](std::size_t position) {
-          return std::any_of(held.begin(), held.end(), [&](const Placement& p) {
-            return p.occurrence_index == placements_[position].occurrence_index;
-          });
-        });
-        if (!movable || !conflicts.empty() || !chain_step(session, member, slot, steps)) {
+        if (!way_clear(session, slot.day, slot.period, in_group) ||
+            !chain_step(session, member, slot, steps)) {
           placed = false;
           break;
         }
@@ -1315,7 +1487,7 @@ class Search {
     const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
     const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
     if (room == kNone && names_rooms) return false;
-    const Index group = model_.group_index(occurrences_[session].group);
+    const Index group = model_group_[session];
     if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) return false;
     const Placement to{slot.day, slot.period, session, room};
     put(to);
@@ -1375,10 +1547,12 @@ class Search {
   // With no feasible start, a movable session sharing a teacher or a set makes room for later.
   void eject_related(std::size_t target) {
     const ActivityRef& activity = activity_of(target);
-    std::vector<std::size_t> near;
+    // A session stands on one day only: one gathering over the week lists each once.
+    std::vector<std::size_t>& near = near_positions_;
+    near.clear();
+    begin_gathering();
     for (std::uint64_t day = 0; day < model_.days(); ++day) {
-      const auto positions = near_on_day(activity, day);
-      near.insert(near.end(), positions.begin(), positions.end());
+      append_near_on_day(activity, day, {}, near);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::size_t> related;
@@ -1421,8 +1595,15 @@ class Search {
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> held_;  // sessions an ejection chain holds out of the model
-  std::vector<std::size_t> removal_positions_;  // removal_ok's lists, kept between calls
+  std::vector<std::uint64_t> removal_marks_;  // removal_ok's lists, kept between calls
   std::vector<Placement> removal_kept_;
+  // Lists of the single ejection and of the chains, kept from one iteration to the next.
+  std::vector<Placement> lifted_;
+  std::vector<std::size_t> near_positions_;
+  std::vector<std::size_t> group_near_;
+  std::vector<model::TimeSlot> candidate_slots_;
+  std::vector<std::size_t> candidate_conflicts_;
+  std::vector<ChainStep> chain_steps_;
   std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
   std::vector<std::uint32_t> gathered_;  // [occurrence]: the gathering that last listed it
   std::uint32_t gathering_ = 0;
@@ -1431,7 +1612,10 @@ class Search {
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at
   std::vector<std::uint32_t> move_counts_;  // [occurrence]
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
-  std::vector<std::vector<std::size_t>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::vector<DayEntry>> teacher_day_, set_day_, room_day_;  // [person * days + day]
+  std::vector<std::uint32_t> group_of_;  // [occurrence]: its option group's number, or kNoGroup
+  std::vector<Index> model_group_;       // [occurrence]: the model's index of its option group
+  std::map<std::uint64_t, std::vector<model::TimeSlot>> week_starts_;  // by the days skipped
   std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
   std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions
   std::vector<Placement> best_placements_;

@@ -27,9 +27,22 @@ bool limits_days(const PersonRules& rules) {
          rules.max_holes_per_day || rules.min_gaps || rules.consecutive_days;
 }
 
+// Whether two meetings may name one class: a class seen twice always shares its bit of the
+// set's index, most days of distinct classes share none.
+bool may_meet_a_class_twice(const std::vector<ClassMeeting>& meetings) {
+  std::uint64_t seen = 0;
+  for (const ClassMeeting& meeting : meetings) {
+    const std::uint64_t bit = std::uint64_t{1} << (meeting.student_set % 64);
+    if ((seen & bit) != 0) return true;
+    seen |= bit;
+  }
+  return false;
+}
+
 // A teacher meeting one class in two different activities on one day: each activity after the
 // first that meets the class counts once.
 std::uint32_t repeated_meetings(const std::vector<ClassMeeting>& meetings) {
+  if (!may_meet_a_class_twice(meetings)) return 0;
   std::uint32_t repeated = 0;
   for (std::size_t i = 0; i < meetings.size(); ++i) {
     bool first_of_pair = true, class_met = false;

@@ -33,6 +33,8 @@ SearchWeek::SearchWeek(const std::vector<Occurrence>& occurrences, const Session
       set_sessions_(model.rules().student_set_ids.size() * model.days()),
       room_sessions_(model.rules().room_ids.size() * model.days()),
       named_(model) {
+  group_of_.reserve(occurrences.size());
+  for (const Occurrence& o : occurrences) group_of_.push_back(model.group_index(o.group));
   for (const Placement& p : placements) {
     at_[p.occurrence_index] = p;
     stamp_[p.occurrence_index] = next_stamp_++;
@@ -76,7 +78,7 @@ void SearchWeek::drop_for_trial(const Placement& p) {
   const Occurrence& o = occurrences_[p.occurrence_index];
   at_[p.occurrence_index] = p;
   place_occurrence(model_, model_.activity(o.activity_index), o.duration, p.day, p.period, p.room,
-                   model_.group_index(o.group));
+                   group_of_[p.occurrence_index]);
   count_named(p, +1);
 }
 
@@ -92,7 +94,7 @@ void SearchWeek::drop(const Placement& p) {
   const Occurrence& o = occurrences_[p.occurrence_index];
   at_[p.occurrence_index] = p;
   place_occurrence(model_, model_.activity(o.activity_index), o.duration, p.day, p.period, p.room,
-                   model_.group_index(o.group));
+                   group_of_[p.occurrence_index]);
   index(p, +1);
 }
 

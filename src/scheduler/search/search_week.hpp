@@ -111,6 +111,8 @@ class SearchWeek {
   std::vector<std::size_t> unplaced_;
   std::vector<std::vector<std::uint32_t>> teacher_sessions_, set_sessions_, room_sessions_;
   NamedSetDays named_;
+  // [occurrence]: the model's index of its option group, looked up once rather than at each drop.
+  std::vector<Index> group_of_;
 };
 
 }  // namespace vorne::scheduler

@@ -28,7 +28,10 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
     : WeekRules(project, occurrences, model, placements),
       model_(model),
       placements_(placements),
-      counted_(rules_.size(), 0) {
+      counted_(rules_.size(), 0),
+      teacher_positions_(model.rules().teacher_ids.size() * model.days()),
+      set_positions_(model.rules().student_set_ids.size() * model.days()),
+      gathered_marks_(placements.size(), 0) {
   for (std::size_t rule = 0; rule < rules_.size(); ++rule) {
     auto& rules_of = rules_[rule].teacher ? teacher_rules_ : set_rules_;
     const Index person = rules_[rule].person;
@@ -36,6 +39,11 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
     rules_of[person].push_back(rule);
   }
   index_group_blocks();
+  group_of_.reserve(occurrences_.size());
+  for (const Occurrence& o : occurrences_) group_of_.push_back(model_.group_index(o.group));
+  for (std::size_t position = 0; position < placements_.size(); ++position) {
+    index_people(position, +1);
+  }
 }
 
 void WeekMoves::index_group_blocks() {
@@ -73,35 +81,34 @@ std::vector<std::size_t> WeekMoves::unit_of(std::size_t position) const {
 }
 
 // The units on the slot's day, over the periods a member would cover, that share a teacher or a
-// class with it. Only the sessions covering those cells are looked at, in Placement order.
+// class with it, in Placement order. Only the sessions of the members' people that day are
+// looked at.
 std::optional<std::vector<std::vector<std::size_t>>> WeekMoves::in_the_way(
     const std::vector<std::size_t>& unit, const model::TimeSlot& slot) {
-  std::vector<std::size_t> near;
+  begin_gathering();
+  for (std::size_t member : unit) pass_over(member);
   for (std::size_t member : unit) {
-    const std::uint32_t duration = occurrences_[placements_[member].occurrence_index].duration;
-    const std::uint64_t end = std::min<std::uint64_t>(slot.period + duration, model_.cell_periods());
-    for (std::uint64_t period = slot.period; period < end; ++period) {
-      const std::vector<std::size_t>& here = covering({slot.day, period});
-      near.insert(near.end(), here.begin(), here.end());
+    const Placement& p = placements_[member];
+    const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
+    const DayMask window = model_.block_mask(slot.day, slot.period, duration);
+    if (window == 0) continue;
+    const auto gather_overlapping = [&](const std::vector<std::size_t>& positions) {
+      for (std::size_t other : positions) {
+        if ((covered(placements_[other]) & window) != 0) gather(other);
+      }
+    };
+    const ActivityRef& activity = activity_of(p);
+    for (Index teacher : activity.teachers) {
+      gather_overlapping(teacher_positions(teacher, slot.day));
     }
+    for (Index set : activity.occupied_sets) gather_overlapping(set_positions(set, slot.day));
   }
-  std::sort(near.begin(), near.end());
-  near.erase(std::unique(near.begin(), near.end()), near.end());
+  std::sort(gathered_.begin(), gathered_.end());
   std::vector<std::vector<std::size_t>> found;
   std::size_t sessions = 0;
-  std::vector<std::size_t> counted = unit;
-  for (std::size_t position : near) {
-    const Placement& q = placements_[position];
+  std::vector<std::size_t> counted;  // the partners of the units already found
+  for (std::size_t position : gathered_) {
     if (lists_position(counted, position)) continue;
-    const Occurrence& o = occurrences_[q.occurrence_index];
-    const DayMask taken = model_.block_mask(q.day, q.period, o.duration);
-    const bool blocks = std::any_of(unit.begin(), unit.end(), [&](std::size_t member) {
-      const Placement& p = placements_[member];
-      const std::uint32_t duration = occurrences_[p.occurrence_index].duration;
-      return (model_.block_mask(slot.day, slot.period, duration) & taken) != 0 &&
-             shares_person(activity_of(p), activity_of(q));
-    });
-    if (!blocks) continue;
     std::vector<std::size_t> aside = unit_of(position);
     sessions += aside.size();
     if (aside.empty() || sessions > kMostInTheWay) return std::nullopt;
@@ -129,8 +136,7 @@ std::optional<WeekMove> WeekMoves::try_move(const std::vector<std::size_t>& unit
                                   from.begin() + static_cast<std::ptrdiff_t>(first + count));
   };
   auto placed = place_at(members(0, unit.size()), slot);
-  bool whole = placed.has_value() &&
-               removal_keeps_rules(model_, occurrences_, placements_, from, move.positions);
+  bool whole = placed.has_value() && removal_keeps_nearby_rules(from, move.positions);
   if (placed) move.to = std::move(*placed);
   std::size_t next = unit.size();
   for (std::size_t i = 0; i < aside->size() && whole; ++i) {
@@ -155,8 +161,9 @@ std::optional<std::vector<Placement>> WeekMoves::place_at(const std::vector<Plac
   std::vector<Placement> placed;
   for (const Placement& p : members) {
     const Occurrence& o = occurrences_[p.occurrence_index];
-    const auto pick =
-        pick_feasible_candidate({slot}, model_, activity_of(p), o, model_.group_index(o.group));
+    one_slot_.assign(1, slot);
+    const auto pick = pick_feasible_candidate(one_slot_, model_, activity_of(p), o,
+                                              group_of_[p.occurrence_index]);
     if (!pick) {
       for (auto q = placed.rbegin(); q != placed.rend(); ++q) take(*q);
       return std::nullopt;
@@ -172,7 +179,8 @@ std::optional<std::vector<Placement>> WeekMoves::place_at(const std::vector<Plac
 std::optional<std::vector<Placement>> WeekMoves::best_start(const std::vector<Placement>& members) {
   std::optional<std::vector<Placement>> best;
   std::uint64_t best_cost = 0;
-  for (const model::TimeSlot& slot : non_break_slots(model_)) {
+  non_break_slots(model_, {}, starts_);
+  for (const model::TimeSlot& slot : starts_) {
     const auto placed = place_at(members, slot);
     if (!placed) continue;
     const std::uint64_t cost = cost_touching(*placed);
@@ -196,9 +204,6 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
   // A chain moves one period, so a longer block at either start cannot join it.
   const std::vector<std::size_t>& at_start = covering(start);
   const std::vector<std::size_t>& at_slot = covering(slot);
-  const auto linked = [&](const Placement& a, const Placement& b) {
-    return shares_person(activity_of(a), activity_of(b)) || (a.room != kNone && a.room == b.room);
-  };
   WeekMove move;
   std::vector<bool> from_start;  // [chain member]: it leaves the unit's start for `slot`
   const auto join = [&](const std::vector<std::size_t>& members, bool leaves_start) {
@@ -213,11 +218,16 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
   if (!join(unit, true)) return std::nullopt;
   for (std::size_t next = 0; next < move.positions.size(); ++next) {
     const Placement& mover = placements_[move.positions[next]];
-    const std::vector<std::size_t>& facing = from_start[next] ? at_slot : at_start;
+    const bool leaves_start = from_start[next];
+    const std::vector<std::size_t>& facing = leaves_start ? at_slot : at_start;
+    // Those sharing a teacher or a class with the mover where it arrives, or its room.
+    mark_sessions_of(activity_of(mover), leaves_start ? slot.day : start.day);
     for (std::size_t other : facing) {
-      if (lists_position(move.positions, other) || !linked(mover, placements_[other])) continue;
+      const bool linked =
+          marked(other) || (mover.room != kNone && mover.room == placements_[other].room);
+      if (!linked || lists_position(move.positions, other)) continue;
       const std::vector<std::size_t> members = unit_of(other);
-      if (members.empty() || !join(members, !from_start[next])) return std::nullopt;
+      if (members.empty() || !join(members, !leaves_start)) return std::nullopt;
     }
   }
   std::vector<Placement> from;
@@ -241,8 +251,7 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
   // Judged on the week as it ends: each session on either day of someone the chain moves must
   // still be accepted where it stands, the moved ones at their new starts. That costs most, so
   // a chain that would not be taken anyway is not judged.
-  const bool holds = (!only_lowering || move.delta < 0) &&
-                     removal_keeps_rules(model_, occurrences_, placements_, touched);
+  const bool holds = (!only_lowering || move.delta < 0) && removal_keeps_nearby_rules(touched);
   for (std::size_t i = 0; i < move.positions.size(); ++i) {
     take(move.to[i]);
     placements_[move.positions[i]] = from[i];
@@ -274,7 +283,7 @@ void WeekMoves::apply(const WeekMove& move) {
   for (std::size_t position : move.positions) take(placements_[position]);
   for (std::size_t i = 0; i < move.positions.size(); ++i) {
     put(move.to[i]);
-    placements_[move.positions[i]] = move.to[i];
+    reposition(move.positions[i], move.to[i]);
   }
 }
 
@@ -284,8 +293,86 @@ void WeekMoves::restore(const std::vector<Placement>& kept) {
     if (placements_[position] == kept[position]) continue;
     take(placements_[position]);
     put(kept[position]);
-    placements_[position] = kept[position];
+    reposition(position, kept[position]);
   }
+}
+
+// The whole list would give the same answer: the test passes over every Placement that shares
+// no teacher and no class with a removed session on its day, and asks the others in list order.
+bool WeekMoves::removal_keeps_nearby_rules(const std::vector<Placement>& removed,
+                                           const std::vector<std::size_t>& skipped) {
+  begin_gathering();
+  for (std::size_t position : skipped) pass_over(position);
+  for (const Placement& r : removed) {
+    if (r.day >= model_.days()) {
+      return removal_keeps_rules(model_, occurrences_, placements_, removed, skipped);
+    }
+    const ActivityRef& activity = activity_of(r);
+    for (Index teacher : activity.teachers) {
+      for (std::size_t position : teacher_positions(teacher, r.day)) gather(position);
+    }
+    for (Index set : activity.occupied_sets) {
+      for (std::size_t position : set_positions(set, r.day)) gather(position);
+    }
+  }
+  std::sort(gathered_.begin(), gathered_.end());
+  nearby_.clear();
+  for (std::size_t position : gathered_) nearby_.push_back(placements_[position]);
+  return removal_keeps_rules(model_, occurrences_, nearby_, removed);
+}
+
+DayMask WeekMoves::covered(const Placement& p) const {
+  return model_.block_mask(p.day, p.period, occurrences_[p.occurrence_index].duration);
+}
+
+void WeekMoves::index_people(std::size_t position, int step) {
+  const Placement& p = placements_[position];
+  // A lock may stand off the grid; one on a day of it is listed even where it holds no cell.
+  if (p.day >= model_.days()) return;
+  const auto list = [&](std::vector<std::size_t>& positions) {
+    if (step > 0) {
+      positions.push_back(position);
+      return;
+    }
+    const auto found = std::find(positions.begin(), positions.end(), position);
+    *found = positions.back();
+    positions.pop_back();
+  };
+  const ActivityRef& activity = activity_of(p);
+  for (Index teacher : activity.teachers) {
+    list(teacher_positions_[model_.person_day(teacher, p.day)]);
+  }
+  for (Index set : activity.occupied_sets) list(set_positions_[model_.person_day(set, p.day)]);
+}
+
+void WeekMoves::reposition(std::size_t position, const Placement& to) {
+  index_people(position, -1);
+  placements_[position] = to;
+  index_people(position, +1);
+}
+
+void WeekMoves::begin_gathering() {
+  gathered_.clear();
+  if (++gather_mark_ == 0) {
+    std::fill(gathered_marks_.begin(), gathered_marks_.end(), 0);
+    gather_mark_ = 1;
+  }
+}
+
+void WeekMoves::mark_sessions_of(const ActivityRef& activity, std::uint64_t day) {
+  begin_gathering();
+  for (Index teacher : activity.teachers) {
+    for (std::size_t position : teacher_positions(teacher, day)) pass_over(position);
+  }
+  for (Index set : activity.occupied_sets) {
+    for (std::size_t position : set_positions(set, day)) pass_over(position);
+  }
+}
+
+void WeekMoves::gather(std::size_t position) {
+  if (gathered_marks_[position] == gather_mark_) return;
+  gathered_marks_[position] = gather_mark_;
+  gathered_.push_back(position);
 }
 
 // The cost of every rule on a teacher or a set of one of the sessions, as the week now stands,
@@ -322,7 +409,7 @@ void WeekMoves::take(const Placement& p) {
 void WeekMoves::put(const Placement& p) {
   const Occurrence& o = occurrences_[p.occurrence_index];
   place_occurrence(model_, activity_of(p), o.duration, p.day, p.period, p.room,
-                   model_.group_index(o.group));
+                   group_of_[p.occurrence_index]);
   count_own(p, +1);
 }
 

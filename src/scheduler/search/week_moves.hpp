@@ -53,6 +53,15 @@ class WeekMoves : public WeekRules {
   // Puts the week back as `kept` holds it; only the moved sessions change.
   void restore(const std::vector<Placement>& kept);
 
+  // The positions of the sessions of a teacher, or of a student set they occupy, on a day, in no
+  // particular order; apply and restore keep them in step with the Placement list.
+  const std::vector<std::size_t>& teacher_positions(Index teacher, std::uint64_t day) const {
+    return teacher_positions_[model_.person_day(teacher, day)];
+  }
+  const std::vector<std::size_t>& set_positions(Index set, std::uint64_t day) const {
+    return set_positions_[model_.person_day(set, day)];
+  }
+
   SchedulingModel& model_;
   std::vector<Placement>& placements_;
 
@@ -65,9 +74,25 @@ class WeekMoves : public WeekRules {
   std::uint64_t cost_touching(const std::vector<Placement>& sessions) const;
   // The positions of the sessions covering a cell; rebuilt after a move is applied.
   const std::vector<std::size_t>& covering(const model::TimeSlot& cell);
+  // removal_keeps_rules asked of the Placements that can fail it: those sharing a teacher or a
+  // class with a removed session on its day, in the order of the list.
+  bool removal_keeps_nearby_rules(const std::vector<Placement>& removed,
+                                  const std::vector<std::size_t>& skipped = {});
   void take(const Placement& p);
   void put(const Placement& p);
   void index_group_blocks();
+  DayMask covered(const Placement& p) const;
+  // Adds (+1) or removes (-1) the position from the lists of its people on its day.
+  void index_people(std::size_t position, int step);
+  // Moves the position's Placement to `to` in the list and in the lists of people.
+  void reposition(std::size_t position, const Placement& to);
+  // A list of distinct positions, gathered from the lists of people.
+  void begin_gathering();
+  void pass_over(std::size_t position) { gathered_marks_[position] = gather_mark_; }
+  void gather(std::size_t position);
+  // Marks, in place of a gathering, the sessions of the activity's teachers and classes on a day.
+  void mark_sessions_of(const ActivityRef& activity, std::uint64_t day);
+  bool marked(std::size_t position) const { return gathered_marks_[position] == gather_mark_; }
 
   // The rules on each teacher and each student set, as indexes into rules_.
   std::vector<std::vector<std::size_t>> teacher_rules_, set_rules_;
@@ -83,6 +108,14 @@ class WeekMoves : public WeekRules {
   std::vector<std::uint32_t> block_of_;
   std::vector<std::vector<std::size_t>> covering_;  // [day * periods + period]
   bool covering_known_ = false;
+  std::vector<std::vector<std::size_t>> teacher_positions_, set_positions_;  // [person-day]
+  std::vector<std::size_t> gathered_;
+  std::vector<std::uint32_t> gathered_marks_;  // [position]: gathered, or passed over
+  std::uint32_t gather_mark_ = 0;
+  std::vector<Placement> nearby_;                   // removal_keeps_nearby_rules' scratch
+  std::vector<model::TimeSlot> one_slot_, starts_;  // place_at's and best_start's scratch
+  // [occurrence]: the model's index of its option group, looked up once rather than at each put.
+  std::vector<Index> group_of_;
 };
 
 }  // namespace vorne::scheduler

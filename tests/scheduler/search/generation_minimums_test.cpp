@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -229,11 +230,14 @@ TEST(DailyMinimums, MovesAnOptionGroupOutOfTheWayOfAClassLesson) {
 
 // The moves of the week repair, opened for the tests.
 struct OpenMoves : WeekMoves {
-  using WeekMoves::WeekMoves;
   using WeekMoves::apply;
+  using WeekMoves::restore;
+  using WeekMoves::set_positions;
+  using WeekMoves::teacher_positions;
   using WeekMoves::try_chain;
   using WeekMoves::try_move;
   using WeekMoves::unit_of;
+  using WeekMoves::WeekMoves;
 };
 
 // Whether every Placement passes the feasibility test where it stands: each shares a day and a
@@ -333,6 +337,53 @@ TEST(DailyMinimums, RefusesAChainThatCannotBeMadeWhole) {
     EXPECT_FALSE(moves.try_chain(moves.unit_of(1), {0, 1}).has_value());
     timetable.expect_model_matches_placements();
   }
+}
+
+// The moves keep the lists of each teacher's and each class's sessions by day as lists made
+// afresh from the Placements would hold them: a chain across two days, a move with a lesson
+// stepping aside, and a week put back.
+TEST(DailyMinimums, KeepsEachPersonsSessionsByDayInStepWithTheMoves) {
+  MinimumsWeek timetable(short_days_that_only_a_chain_mends().build());
+  place_short_days(timetable);
+  const std::vector<Placement> first_week = timetable.placements;
+  OpenMoves moves(timetable.project, timetable.occurrences, timetable.model, timetable.placements);
+  const auto expect_lists_as_made_afresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    std::vector<Placement> copy = timetable.placements;
+    const OpenMoves afresh(timetable.project, timetable.occurrences, timetable.model, copy);
+    const auto sorted = [](std::vector<std::size_t> positions) {
+      std::sort(positions.begin(), positions.end());
+      return positions;
+    };
+    const ModelRules& rules = timetable.model.rules();
+    for (std::uint64_t day = 0; day < timetable.model.days(); ++day) {
+      for (Index teacher = 0; teacher < rules.teacher_ids.size(); ++teacher) {
+        EXPECT_EQ(sorted(moves.teacher_positions(teacher, day)),
+                  sorted(afresh.teacher_positions(teacher, day)))
+            << "teacher " << teacher << ", day " << day;
+      }
+      for (Index set = 0; set < rules.student_set_ids.size(); ++set) {
+        EXPECT_EQ(sorted(moves.set_positions(set, day)), sorted(afresh.set_positions(set, day)))
+            << "set " << set << ", day " << day;
+      }
+    }
+  };
+
+  const auto chain = moves.try_chain(moves.unit_of(1), {0, 1});
+  ASSERT_TRUE(chain.has_value());
+  moves.apply(*chain);
+  expect_lists_as_made_afresh("a chain");
+
+  moves.restore(first_week);
+  ASSERT_EQ(timetable.placements, first_week);
+  expect_lists_as_made_afresh("the first week put back");
+
+  // x goes to v1's start, and v1, stepping aside, to the one x leaves.
+  const auto move = moves.try_move(moves.unit_of(2), {1, 1});
+  ASSERT_TRUE(move.has_value());
+  ASSERT_EQ(move->positions, (std::vector<std::size_t>{2, 4}));
+  moves.apply(*move);
+  expect_lists_as_made_afresh("a move with a lesson stepping aside");
 }
 
 // A chain moves blocks of one period only: a two-period block at either start ends it.
