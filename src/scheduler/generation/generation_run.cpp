@@ -67,10 +67,11 @@ constexpr std::size_t kFlatEpochs = 10;
 // With this many threads or more, a turn that starts from a week with sessions out ends after
 // kFlatEpochsWithSessionsOut: there the displacement slices place the last sessions, and on the
 // tight schools (seeds 1-10, eight threads) no such turn ever placed one. It took lycee-tight-
-// large seed 7 (eight threads on two cores) from 23.5 to 21.1 s, the same week. With one or two
+// large seed 7 (eight threads on two cores) from 23.5 to 21.1 s, the same week. With fewer
 // threads the search does place them: lycee-tight-medium seed 8 (one thread) went from 2.7 to
-// 53 s with the short turns.
-constexpr std::uint32_t kThreadsForShortTurnsWithSessionsOut = 4;
+// 53 s with the short turns; with four threads lycee-tight-medium seed 9 from 2.3 to 5.2 s and
+// cem-tight-large seed 6 from 3.3 to 6.2 s (two others shorter).
+constexpr std::uint32_t kThreadsForShortTurnsWithSessionsOut = 8;
 constexpr std::size_t kFlatEpochsWithSessionsOut = 5;
 // Iterations of the displacement search on each thread in one slice (about 1 s at the
 // 10,000-14,000 a second it runs on the tight schools); the count alone ends a slice, the clock
@@ -115,9 +116,10 @@ constexpr std::size_t kRebuildExtraSlices = 3;
 // copies have then tried as many random streams as several slices of one or two threads, and
 // the next slice seldom places more. On cem-tight-medium seed 3 (eight threads) two rounds each
 // left one session out through all three extra slices, 7 s of a 12 s run; stopping at the first
-// flat one took it to about 8.5 s. With one thread that week needs every extra slice: stopping
-// left 2 sessions out at 240 s where it is clean in 6 s.
-constexpr std::uint32_t kThreadsToStopExtraSlicesWhenFlat = 4;
+// flat one took it to about 8.5 s. With fewer copies the extras pay: with one thread stopping
+// left that week 2 sessions out at 240 s where it is clean in 6 s, and with four threads
+// lycee-tight-large seed 7 went from 2 rebuild rounds to 8 (9.9 to 18.9 s).
+constexpr std::uint32_t kThreadsToStopExtraSlicesWhenFlat = 8;
 // Rounds of rebuild_around_debt in one turn of the run. A round took 0.2-0.45 s on the medium
 // tight schools (one or two threads), so this is about the 5 s the turn once had on the clock.
 constexpr std::size_t kRebuildRoundsPerTurn = 12;
