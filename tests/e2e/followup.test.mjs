@@ -144,8 +144,31 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   const others = ({ gridDay, sessions }) =>
     placements.filter((placement) => placement.start.day === gridDay).length -
     sessions.length;
+  // A session of another class whose first teacher's earliest session of the day (the one the
+  // card marks absent) is not the class's: the class's event then cancels its sessions, two or
+  // more, which the collective event's "Gérer" tab groups (it groups two and more).
+  const byPeriod = (a, b) => a.start.period - b.start.period;
+  const teacherSession = ({ gridDay, sessions }) => {
+    const onDay = placements
+      .filter((placement) => placement.start.day === gridDay)
+      .sort(byPeriod);
+    const earliestOf = (teacherId) =>
+      onDay.find((placement) =>
+        activities.get(placement.activity_id).teacher_ids.includes(teacherId),
+      );
+    return onDay.find(
+      (placement) =>
+        !sessions.includes(placement) &&
+        !sessions.includes(
+          earliestOf(activities.get(placement.activity_id).teacher_ids[0]),
+        ),
+    );
+  };
   const chosen = pairs.find(
-    (pair) => pair.sessions.length >= 2 && others(pair) >= 3,
+    (pair) =>
+      pair.sessions.length >= 2 &&
+      others(pair) >= 3 &&
+      teacherSession(pair) !== undefined,
   );
   assert.ok(chosen, "a class has several sessions on a day with others");
   const { set: chosenClass, gridDay } = chosen;
@@ -181,13 +204,8 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   );
 
   await page.getByLabel("Jour", { exact: true }).fill(day);
-  // A teacher who teaches another class that day, with the first of their sessions.
-  const first = placements
-    .filter(
-      (placement) =>
-        placement.start.day === gridDay && !chosen.sessions.includes(placement),
-    )
-    .sort((a, b) => a.start.period - b.start.period)[0];
+  // A teacher who teaches another class that day, with one of their sessions.
+  const first = teacherSession(chosen);
   const teacher = project.teachers.find(
     (entry) => entry.id === activities.get(first.activity_id).teacher_ids[0],
   );
@@ -209,8 +227,8 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     assert.deepEqual(seen, expected);
   };
   const before = await figures();
-  // The card's first "Marquer absent" is the teacher's earliest session of the day, which may be
-  // one of the chosen class's rather than `first`.
+  // The card's first "Marquer absent" is the teacher's earliest session of the day, which may
+  // come before `first`; it is not one of the chosen class's (teacherSession).
   const earliest = placements
     .filter(
       (placement) =>
@@ -256,9 +274,9 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
 
   // A class council cancels the day's sessions of that class.
   const className = chosenClass.name;
-  // The session marked absent above may be one of the class's: an event leaves it as declared.
-  const undeclared =
-    chosen.sessions.length - (chosen.sessions.includes(earliest) ? 1 : 0);
+  // The session marked absent above is another class's, so the event cancels all of the class's.
+  assert.ok(!chosen.sessions.includes(earliest));
+  const undeclared = chosen.sessions.length;
   await page.getByRole("button", { name: "Événement collectif" }).click();
   const event = page.getByRole("dialog", { name: "Événement collectif" });
   await event.getByRole("button", { name: "Portée" }).click();
