@@ -66,6 +66,14 @@ void place_occurrence(SchedulingModel& model, const ActivityRef& activity, std::
   }
 }
 
+std::vector<Index> occurrence_groups(const SchedulingModel& model,
+                                     const std::vector<Occurrence>& occurrences) {
+  std::vector<Index> groups;
+  groups.reserve(occurrences.size());
+  for (const Occurrence& o : occurrences) groups.push_back(model.group_index(o.group));
+  return groups;
+}
+
 void unplace_occurrence(SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,
                         std::uint64_t day, std::uint64_t period, Index room) {
   const DayMask covered = model.block_mask(day, period, duration);

@@ -5,7 +5,9 @@
 // two blocks that share a cell leaves the cell taken.
 
 #include <cstdint>
+#include <vector>
 
+#include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 
 namespace vorne::scheduler {
@@ -14,6 +16,11 @@ namespace vorne::scheduler {
 // none). A block that does not fit the grid leaves the model unchanged.
 void place_occurrence(SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,
                       std::uint64_t day, std::uint64_t period, Index room, Index group);
+
+// The model's index of each Occurrence's option group (kNone without one), in Occurrence order:
+// the searches place blocks at every step and look the group up here rather than by its name.
+std::vector<Index> occurrence_groups(const SchedulingModel& model,
+                                     const std::vector<Occurrence>& occurrences);
 
 // Removes what place_occurrence recorded with the same arguments.
 void unplace_occurrence(SchedulingModel& model, const ActivityRef& activity, std::uint32_t duration,

@@ -108,7 +108,7 @@ class Search {
     placements_ = best_placements_;
     unplaced_ = best_unplaced_;
     model_ = build_scheduling_model(project_);
-    index_model_groups();
+    model_group_ = occurrence_groups(model_, occurrences_);
     for (const Placement& placement : placements_) put(placement);
   }
 
@@ -204,7 +204,6 @@ class Search {
 
  private:
   static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
-  static constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
 
   // A placed session in a teacher's, a class's or a room's list of one day, with the periods it
   // covers there: most sessions of a list lie clear of the start being tested, and the test
@@ -242,35 +241,20 @@ class Search {
     siblings_.assign(occurrences_.size(), {});
     std::map<std::pair<std::string, std::uint32_t>, std::vector<std::size_t>> blocks;
     std::map<std::size_t, std::vector<std::size_t>> activities;
-    std::map<std::string, std::uint32_t> group_numbers;
-    group_of_.assign(occurrences_.size(), kNoGroup);
     for (std::size_t index = 0; index < occurrences_.size(); ++index) {
       const Occurrence& o = occurrences_[index];
-      if (o.group) {
-        blocks[{*o.group, o.block_index}].push_back(index);
-        const auto number = static_cast<std::uint32_t>(group_numbers.size());
-        group_of_[index] = group_numbers.emplace(*o.group, number).first->second;
-      }
+      if (o.group) blocks[{*o.group, o.block_index}].push_back(index);
       activities[o.activity_index].push_back(index);
     }
     for (const auto& [key, members] : blocks) {
       for (std::size_t member : members) mates_[member] = members;
     }
-    index_model_groups();
+    model_group_ = occurrence_groups(model_, occurrences_);
     for (const auto& [key, members] : activities) {
       for (std::size_t member : members) siblings_[member] = members;
     }
     for (std::size_t position = 0; position < placements_.size(); ++position) {
       index_add(position);
-    }
-  }
-
-  // The model's index of each session's option group: put and the feasibility test want it at
-  // every step, and the model finds it from the group's name.
-  void index_model_groups() {
-    model_group_.resize(occurrences_.size());
-    for (std::size_t index = 0; index < occurrences_.size(); ++index) {
-      model_group_[index] = model_.group_index(occurrences_[index].group);
     }
   }
 
@@ -553,8 +537,8 @@ class Search {
     const ActivityRef& activity = activity_of(target);
     const ActivityRef& other_activity = activity_of(placement.occurrence_index);
     if (shares(activity.teachers, other_activity.teachers)) return true;
-    const bool same_group =
-        group_of_[target] != kNoGroup && group_of_[target] == group_of_[placement.occurrence_index];
+    const bool same_group = model_group_[target] != kNone &&
+                            model_group_[target] == model_group_[placement.occurrence_index];
     if (!same_group && shares(other_activity.occupied_sets, activity.occupied_sets)) return true;
     return activity.fixed_room != kNone && placement.room == activity.fixed_room;
   }
@@ -573,7 +557,7 @@ class Search {
     begin_gathering();
     const std::uint64_t end = start + occurrences_[target].duration;
     const ActivityRef& activity = activity_of(target);
-    const std::uint32_t own_group = group_of_[target];
+    const Index own_group = model_group_[target];
     bool going = true;
     const auto walk = [&](const std::vector<DayEntry>& list, bool shares_by_list) {
       for (const DayEntry& entry : list) {
@@ -581,7 +565,7 @@ class Search {
         if (entry.start >= end || start >= entry.end) continue;
         const std::size_t occurrence = entry.occurrence;
         if (gathered_[occurrence] == gathering_) continue;
-        const bool same_group = own_group != kNoGroup && group_of_[occurrence] == own_group;
+        const bool same_group = own_group != kNone && model_group_[occurrence] == own_group;
         if (!shares_by_list && same_group &&
             !conflicts_with(target, placements_[position_of_[occurrence]])) {
           continue;
@@ -605,14 +589,14 @@ class Search {
   bool movable_conflicts(std::size_t target, std::uint64_t day, std::uint64_t start,
                          std::vector<std::size_t>& conflicts) {
     conflicts.clear();
-    const bool grouped = group_of_[target] != kNoGroup;
+    const bool grouped = model_group_[target] != kNone;
     bool refused = false;
     for_each_in_the_way(target, day, start, [&](std::size_t occurrence) {
       if (occurrences_[occurrence].lock) {
         refused = true;
         return false;
       }
-      if (group_of_[occurrence] == kNoGroup) {
+      if (model_group_[occurrence] == kNone) {
         conflicts.push_back(position_of_[occurrence]);
         return true;
       }
@@ -643,12 +627,12 @@ class Search {
   // the list, for the starts where a list left non-empty is refused all the same.
   template <typename Leaving>
   bool way_clear(std::size_t session, std::uint64_t day, std::uint64_t start, Leaving&& leaving) {
-    const bool grouped = group_of_[session] != kNoGroup;
+    const bool grouped = model_group_[session] != kNone;
     bool clear = true;
     for_each_in_the_way(session, day, start, [&](std::size_t occurrence) {
       if (occurrences_[occurrence].lock) {
         clear = false;
-      } else if (group_of_[occurrence] == kNoGroup) {
+      } else if (model_group_[occurrence] == kNone) {
         clear = leaving(occurrence);
       } else if (grouped) {
         clear = false;
@@ -1613,8 +1597,9 @@ class Search {
   std::vector<std::uint32_t> move_counts_;  // [occurrence]
   std::vector<std::size_t> position_of_;    // [occurrence]: in the Placement list, or kOut
   std::vector<std::vector<DayEntry>> teacher_day_, set_day_, room_day_;  // [person * days + day]
-  std::vector<std::uint32_t> group_of_;  // [occurrence]: its option group's number, or kNoGroup
-  std::vector<Index> model_group_;       // [occurrence]: the model's index of its option group
+  // [occurrence]: the model's index of its option group (kNone without one), for put, the
+  // feasibility test and every comparison of groups.
+  std::vector<Index> model_group_;
   std::map<std::uint64_t, std::vector<model::TimeSlot>> week_starts_;  // by the days skipped
   std::vector<std::vector<std::size_t>> mates_;     // [occurrence]: its option-group block
   std::vector<std::vector<std::size_t>> siblings_;  // [occurrence]: its activity's sessions

@@ -33,8 +33,7 @@ SearchWeek::SearchWeek(const std::vector<Occurrence>& occurrences, const Session
       set_sessions_(model.rules().student_set_ids.size() * model.days()),
       room_sessions_(model.rules().room_ids.size() * model.days()),
       named_(model) {
-  group_of_.reserve(occurrences.size());
-  for (const Occurrence& o : occurrences) group_of_.push_back(model.group_index(o.group));
+  group_of_ = occurrence_groups(model, occurrences);
   for (const Placement& p : placements) {
     at_[p.occurrence_index] = p;
     stamp_[p.occurrence_index] = next_stamp_++;

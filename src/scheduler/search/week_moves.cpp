@@ -39,8 +39,7 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
     rules_of[person].push_back(rule);
   }
   index_group_blocks();
-  group_of_.reserve(occurrences_.size());
-  for (const Occurrence& o : occurrences_) group_of_.push_back(model_.group_index(o.group));
+  group_of_ = occurrence_groups(model_, occurrences_);
   for (std::size_t position = 0; position < placements_.size(); ++position) {
     index_people(position, +1);
   }
