@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "scheduler/search/stamp_marks.hpp"
 #include "scheduler/search/week_moves.hpp"
 
 namespace vorne::scheduler {
@@ -25,30 +26,27 @@ constexpr std::size_t kShakeTries = 50;
 // them costs a look per teacher and class of its own.
 class PeopleMarks {
  public:
-  PeopleMarks(std::size_t teachers, std::size_t sets) : teachers_(teachers, 0), sets_(sets, 0) {}
+  PeopleMarks(std::size_t teachers, std::size_t sets) : teachers_(teachers), sets_(sets) {}
 
   void clear() {
-    if (++mark_ != 0) return;
-    std::fill(teachers_.begin(), teachers_.end(), 0);
-    std::fill(sets_.begin(), sets_.end(), 0);
-    mark_ = 1;
+    teachers_.clear();
+    sets_.clear();
   }
   // Its teachers and the classes it occupies.
   void add(const ActivityRef& activity) {
-    for (Index teacher : activity.teachers) teachers_[teacher] = mark_;
-    for (Index set : activity.occupied_sets) sets_[set] = mark_;
+    for (Index teacher : activity.teachers) teachers_.mark(teacher);
+    for (Index set : activity.occupied_sets) sets_.mark(set);
   }
   // Whether it shares a teacher or an occupied class with a lesson added (shares_person).
   bool meets(const ActivityRef& activity) const {
     return std::any_of(activity.teachers.begin(), activity.teachers.end(),
-                       [&](Index teacher) { return teachers_[teacher] == mark_; }) ||
+                       [&](Index teacher) { return teachers_.marked(teacher); }) ||
            std::any_of(activity.occupied_sets.begin(), activity.occupied_sets.end(),
-                       [&](Index set) { return sets_[set] == mark_; });
+                       [&](Index set) { return sets_.marked(set); });
   }
 
  private:
-  std::vector<std::uint32_t> teachers_, sets_;
-  std::uint32_t mark_ = 1;
+  StampMarks teachers_, sets_;
 };
 
 struct Target {

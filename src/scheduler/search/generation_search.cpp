@@ -15,6 +15,7 @@
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/rooms/room_choice.hpp"
+#include "scheduler/search/stamp_marks.hpp"
 
 namespace vorne::scheduler {
 namespace {
@@ -234,7 +235,7 @@ class Search {
     set_day_.assign(people * days, {});
     room_day_.assign((model_.rules().room_ids.size() + 1) * days, {});
     position_of_.assign(occurrences_.size(), kOut);
-    gathered_.assign(occurrences_.size(), 0);
+    gathered_.reset(occurrences_.size());
     move_counts_.assign(occurrences_.size(), 0);
     tabu_.assign(occurrences_.size() * days * std::max<std::uint64_t>(model_.periods(), 1), 0);
     mates_.assign(occurrences_.size(), {});
@@ -323,8 +324,7 @@ class Search {
     if (day >= model_.days()) return;
     const auto gather = [&](const std::vector<DayEntry>& list) {
       for (const DayEntry& entry : list) {
-        if (gathered_[entry.occurrence] == gathering_) continue;
-        gathered_[entry.occurrence] = gathering_;
+        if (!gathered_.insert(entry.occurrence)) continue;
         positions.push_back(position_of_[entry.occurrence]);
       }
     };
@@ -338,11 +338,7 @@ class Search {
       if (room != kNone) gather(room_day_[room * model_.days() + day]);
     }
   }
-  void begin_gathering() {
-    if (++gathering_ != 0) return;
-    std::fill(gathered_.begin(), gathered_.end(), 0);
-    gathering_ = 1;
-  }
+  void begin_gathering() { gathered_.clear(); }
 
   // The placed partners of the session's option-group block, ascending; a locked one makes it
   // none with `locked` set.
@@ -564,13 +560,13 @@ class Search {
         if (!going) return;
         if (entry.start >= end || start >= entry.end) continue;
         const std::size_t occurrence = entry.occurrence;
-        if (gathered_[occurrence] == gathering_) continue;
+        if (gathered_.marked(occurrence)) continue;
         const bool same_group = own_group != kNone && model_group_[occurrence] == own_group;
         if (!shares_by_list && same_group &&
             !conflicts_with(target, placements_[position_of_[occurrence]])) {
           continue;
         }
-        gathered_[occurrence] = gathering_;
+        gathered_.mark(occurrence);
         going = visit(occurrence);
       }
     };
@@ -607,7 +603,7 @@ class Search {
         return false;
       }
       for (std::size_t mate : mates_[occurrence]) {
-        gathered_[mate] = gathering_;
+        gathered_.mark(mate);
         if (position_of_[mate] == kOut) continue;
         if (occurrences_[mate].lock) {
           refused = true;
@@ -638,7 +634,7 @@ class Search {
         clear = false;
       } else {
         for (std::size_t mate : mates_[occurrence]) {
-          gathered_[mate] = gathering_;
+          gathered_.mark(mate);
           if (position_of_[mate] == kOut) continue;
           if (occurrences_[mate].lock || !leaving(mate)) {
             clear = false;
@@ -1589,8 +1585,7 @@ class Search {
   std::vector<std::size_t> candidate_conflicts_;
   std::vector<ChainStep> chain_steps_;
   std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
-  std::vector<std::uint32_t> gathered_;  // [occurrence]: the gathering that last listed it
-  std::uint32_t gathering_ = 0;
+  StampMarks gathered_;  // [occurrence]: listed since the last begin_gathering
   std::optional<SchedulingModel> empty_model_;  // the rules, nothing placed: for open_start
   std::vector<std::vector<DayMask>> open_starts_;  // [occurrence] per day, built when first asked
   std::vector<std::uint64_t> tabu_;  // [occurrence, day, period]: the iteration it ends at

@@ -31,7 +31,7 @@ WeekMoves::WeekMoves(const model::Institution& project, const std::vector<Occurr
       counted_(rules_.size(), 0),
       teacher_positions_(model.rules().teacher_ids.size() * model.days()),
       set_positions_(model.rules().student_set_ids.size() * model.days()),
-      gathered_marks_(placements.size(), 0) {
+      gathered_marks_(placements.size()) {
   for (std::size_t rule = 0; rule < rules_.size(); ++rule) {
     auto& rules_of = rules_[rule].teacher ? teacher_rules_ : set_rules_;
     const Index person = rules_[rule].person;
@@ -352,10 +352,7 @@ void WeekMoves::reposition(std::size_t position, const Placement& to) {
 
 void WeekMoves::begin_gathering() {
   gathered_.clear();
-  if (++gather_mark_ == 0) {
-    std::fill(gathered_marks_.begin(), gathered_marks_.end(), 0);
-    gather_mark_ = 1;
-  }
+  gathered_marks_.clear();
 }
 
 void WeekMoves::mark_sessions_of(const ActivityRef& activity, std::uint64_t day) {
@@ -369,9 +366,7 @@ void WeekMoves::mark_sessions_of(const ActivityRef& activity, std::uint64_t day)
 }
 
 void WeekMoves::gather(std::size_t position) {
-  if (gathered_marks_[position] == gather_mark_) return;
-  gathered_marks_[position] = gather_mark_;
-  gathered_.push_back(position);
+  if (gathered_marks_.insert(position)) gathered_.push_back(position);
 }
 
 // The cost of every rule on a teacher or a set of one of the sessions, as the week now stands,

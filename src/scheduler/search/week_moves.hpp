@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "scheduler/search/stamp_marks.hpp"
 #include "scheduler/search/week_rules.hpp"
 
 namespace vorne::scheduler {
@@ -88,11 +89,11 @@ class WeekMoves : public WeekRules {
   void reposition(std::size_t position, const Placement& to);
   // A list of distinct positions, gathered from the lists of people.
   void begin_gathering();
-  void pass_over(std::size_t position) { gathered_marks_[position] = gather_mark_; }
+  void pass_over(std::size_t position) { gathered_marks_.mark(position); }
   void gather(std::size_t position);
   // Marks, in place of a gathering, the sessions of the activity's teachers and classes on a day.
   void mark_sessions_of(const ActivityRef& activity, std::uint64_t day);
-  bool marked(std::size_t position) const { return gathered_marks_[position] == gather_mark_; }
+  bool marked(std::size_t position) const { return gathered_marks_.marked(position); }
 
   // The rules on each teacher and each student set, as indexes into rules_.
   std::vector<std::vector<std::size_t>> teacher_rules_, set_rules_;
@@ -110,8 +111,7 @@ class WeekMoves : public WeekRules {
   bool covering_known_ = false;
   std::vector<std::vector<std::size_t>> teacher_positions_, set_positions_;  // [person-day]
   std::vector<std::size_t> gathered_;
-  std::vector<std::uint32_t> gathered_marks_;  // [position]: gathered, or passed over
-  std::uint32_t gather_mark_ = 0;
+  StampMarks gathered_marks_;                       // [position]: gathered, or passed over
   std::vector<Placement> nearby_;                   // removal_keeps_nearby_rules' scratch
   std::vector<model::TimeSlot> one_slot_, starts_;  // place_at's and best_start's scratch
   // [occurrence]: the model's index of its option group, looked up once rather than at each put.
