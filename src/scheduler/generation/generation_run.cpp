@@ -22,7 +22,7 @@
 #include "scheduler/rooms/room_choice.hpp"
 #include "scheduler/search/debt_ruin.hpp"
 #include "scheduler/search/generation_minimums.hpp"
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 #include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/week_chains.hpp"
 #include "scheduler/search/week_search.hpp"

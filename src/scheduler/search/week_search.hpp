@@ -30,7 +30,7 @@
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/model/session_units.hpp"
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/search_week.hpp"
