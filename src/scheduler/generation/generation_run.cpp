@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "model/timetable/generation_score.hpp"
-#include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/generation/attempts/attempt_builder.hpp"
 #include "scheduler/generation/debt_rounds.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_previous.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/generation/attempts/attempt_builder.hpp"
 #include "scheduler/generation/generation_progress.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/generation_minimums.hpp"
