@@ -9,7 +9,7 @@
 #include "model_probe.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_repair.hpp"
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/search/displacement/displacement_search.hpp"

@@ -1,4 +1,4 @@
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 
 #include <gtest/gtest.h>
 
