@@ -1,4 +1,4 @@
-#include "solver/week.hpp"
+#include "solver/week/week.hpp"
 
 #include <algorithm>
 #include <bit>

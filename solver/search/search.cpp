@@ -1,4 +1,4 @@
-#include "solver/search.hpp"
+#include "solver/search/search.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <random>
 #include <thread>
 
-#include "solver/local_search.hpp"
-#include "solver/objective.hpp"
+#include "solver/week/local_search.hpp"
+#include "solver/sat/objective.hpp"
 #include "solver/trace.hpp"
 
 namespace vorne::solver {

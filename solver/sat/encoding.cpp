@@ -1,4 +1,4 @@
-#include "solver/encoding.hpp"
+#include "solver/sat/encoding.hpp"
 
 #include <algorithm>
 #include <functional>

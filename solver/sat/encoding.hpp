@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/formula.hpp"
+#include "solver/sat/formula.hpp"
 #include "solver/instance.hpp"
 
 namespace vorne::solver {

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "solver/encoding.hpp"
-#include "solver/formula.hpp"
+#include "solver/sat/encoding.hpp"
+#include "solver/sat/formula.hpp"
 #include "solver/instance.hpp"
-#include "solver/objective.hpp"
+#include "solver/sat/objective.hpp"
 #include "solver/report.hpp"
-#include "solver/rooms.hpp"
-#include "solver/sat_solver.hpp"
-#include "solver/week.hpp"
+#include "solver/week/rooms.hpp"
+#include "solver/sat/sat_solver.hpp"
+#include "solver/week/week.hpp"
 
 namespace vorne::solver {
 
