@@ -19,6 +19,7 @@ import {
   type BatchPreview,
   type ImportFileEntry,
 } from './batchPreview';
+import { gridChangeForOthers, gridChangeText } from './gridChange';
 
 interface FilesReviewProps {
   project: Institution;
@@ -67,8 +68,9 @@ export function FilesReview(props: FilesReviewProps) {
           <span>
             <strong>Paramétrer la grille horaire à partir de ces fichiers</strong> (
             {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid}{' '}
-            cours n'ont aucune place dans la grille actuelle. Vos pauses seront à ajouter ensuite, et les
-            cours d'autres classes déjà en place devront être vérifiés.
+            cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import
+            et sont listés ci-dessus. Vos pauses seront à ajouter ensuite.{' '}
+            <strong>{gridChangeText(gridChangeForOthers(project, preview.fileGrid, classChoices))}</strong>
           </span>
         </label>
       )}

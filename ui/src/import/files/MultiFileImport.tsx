@@ -18,6 +18,7 @@ import {
   entriesOfFile,
   existingCourses,
   initialChoices,
+  unreadableFileLine,
   type ImportFileEntry,
 } from './batchPreview';
 import { runBatchImport } from './batchRun';
@@ -74,9 +75,17 @@ export function MultiFileImport() {
     try {
       // Several files under way at once: one file's bytes travel from the backend while pdf.js's
       // worker reads another (40 PDFs: 6.7 s one after the other).
-      const files = await mapConcurrently(paths, filesReadAtOnce, async (path) =>
-        entriesOfFile(path, await readTimetableFile(path, await commandClient.readBinaryFileBase64(path))),
-      );
+      const files = await mapConcurrently(paths, filesReadAtOnce, async (path) => {
+        try {
+          return entriesOfFile(
+            path,
+            await readTimetableFile(path, await commandClient.readBinaryFileBase64(path)),
+          );
+        } catch (reason) {
+          // A damaged file is named and left out; the other files of the selection go on.
+          return { entries: [], unreadable: [unreadableFileLine(path, rejectionText(reason))] };
+        }
+      });
       const read = files.flatMap((file) => file.entries);
       const lines = files.flatMap((file) => file.unreadable);
       setUnreadable(lines);
@@ -91,7 +100,6 @@ export function MultiFileImport() {
       setUseFileGrid(choices.useFileGrid);
       setReplace(null);
     } catch (reason) {
-      // One file that cannot be read stops the whole selection: nothing of it is kept.
       setUnreadable([]);
       notify(`Échec de la lecture des fichiers : ${rejectionText(reason)}`, 'error');
     } finally {

@@ -98,12 +98,12 @@ describe('preview', () => {
     student_sets: [set('y6', 'Sixième', 'Year'), set('c6a', '6ème A', 'Class', 'y6')],
   });
 
-  it('finds the existing classes and asks for the files’ grid when a course does not fit', () => {
+  it('finds the existing classes and never chooses the files’ grid for the user', () => {
+    // The SVT course at 15h fits no period of the project's grid: it is left out, the grid stays.
     expect(initialChoices(entries, project)).toEqual({
       classChoices: ['c6a', createClass],
-      useFileGrid: true,
+      useFileGrid: false,
     });
-    expect(initialChoices(entries.slice(1), project).useFileGrid).toBe(false);
   });
 
   it('maps onto the project grid or onto the files’ grid, with lost lines and teacher clashes', () => {
@@ -114,7 +114,7 @@ describe('preview', () => {
       '6e B — Nom de classe introuvable',
     ]);
     // M. Diop teaches Maths in 6e A and English in 6e B from 9h on Monday.
-    expect(onProject.notices).toHaveLength(1);
+    expect(onProject.notices.filter((notice) => notice.includes('aux mêmes heures'))).toHaveLength(1);
     expect(
       onProject.classes.map((entry) => entry.sessions.map((s) => [s.periodIndex, s.duration, s.teacherName])),
     ).toEqual([[[0, 2, 'M. Diop']], [[1, 1, 'M. Diop (Anglais)']]]);
@@ -135,7 +135,7 @@ describe('preview', () => {
     expect(canImport(preview, ['c6a', 'c6a'], [], null, false)).toBe(false);
     expect(canImport(preview, [createClass, createClass], [], null, false)).toBe(true);
     expect(canImport(preview, [createClass, createClass], [], null, true)).toBe(false);
-    const activity = { student_set_ids: ['c6a'] } as Institution['activities'][number];
+    const activity = { student_set_ids: ['c6a'], blocks: [{}] } as Institution['activities'][number];
     expect(canImport(preview, ['c6a', createClass], [activity], null, false)).toBe(false);
     expect(canImport(preview, ['c6a', createClass], [activity], 'keep', false)).toBe(true);
     expect(canImport(buildBatchPreview([], false, project), [], [], null, false)).toBe(false);
@@ -176,6 +176,7 @@ function fakeBackend(start: Institution, failOn: string[] = []) {
         courses_removed: 0,
         teachers_removed: [],
         subjects_removed: [],
+        groups_kept: [],
       };
     },
     restoreInstitution: (project: Institution) => step('restore', () => project),

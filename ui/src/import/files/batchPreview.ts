@@ -1,7 +1,12 @@
 import { findClassByName } from '../../lib/classNames';
 import type { Activity, Institution, StudentSet, TimeGrid } from '../../lib/documentTypes';
 import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
-import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../matching/nameMatching';
+import {
+  classNameFromFileName,
+  matchSubjectsAndTeachers,
+  resolveTeacherClashes,
+  type ClassCourses,
+} from '../matching/nameMatching';
 import type { ReplaceChoice } from '../PreviewParts';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 
@@ -34,6 +39,11 @@ function entryClassName(fileName: string, parsed: ParsedTimetable): string {
   return parsed.className ?? classNameFromFileName(fileName) ?? fileName.replace(/\.[^.]*$/, '');
 }
 
+/** "{file} — {reason}": a file of the selection left out, named so the user knows which. */
+export function unreadableFileLine(path: string, reason: string): string {
+  return `${fileNameOf(path)} — ${reason}`;
+}
+
 /** A file's timetables with courses become entries; the others become unreadable-file lines. */
 export function entriesOfFile(
   path: string,
@@ -44,13 +54,17 @@ export function entriesOfFile(
   const unreadable: string[] = [];
   for (const parsed of timetables) {
     if (parsed.sessions.length === 0)
-      unreadable.push(`${fileName} — ${parsed.warnings[0] ?? 'aucun cours reconnu.'}`);
+      unreadable.push(unreadableFileLine(path, parsed.warnings[0] ?? 'aucun cours reconnu.'));
     else entries.push({ fileName, className: entryClassName(fileName, parsed), parsed });
   }
   return { entries, unreadable };
 }
 
-/** Each entry's class as the project names it, and whether the files' own grid is needed. */
+/**
+ * Each entry's class as the project names it. The files' own grid is never chosen for the user:
+ * replacing the grid moves every placed course of the other classes, and one odd course (a
+ * 13:15 study hour) is no reason for that; it is listed as not placed instead.
+ */
 export function initialChoices(
   entries: readonly ImportFileEntry[],
   project: Institution,
@@ -58,9 +72,7 @@ export function initialChoices(
   const classes = classesOf(project);
   return {
     classChoices: entries.map((entry) => findClassByName(entry.className, classes)?.id ?? createClass),
-    useFileGrid: entries.some(
-      (entry) => mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length > 0,
-    ),
+    useFileGrid: false,
   };
 }
 
@@ -79,16 +91,21 @@ export function buildBatchPreview(
   const lost: string[] = [];
   let adjusted = 0;
   let outsideProjectGrid = 0;
+  const matchingNotices: string[] = [];
   const mapped = entries.map((entry) => {
-    const result = mapSessionsToGrid(entry.parsed.sessions, grid);
+    // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady Sarr.
+    const matched = matchSubjectsAndTeachers(entry.parsed.sessions, project.subjects, project.teachers, null);
+    for (const warning of matched.warnings)
+      if (!matchingNotices.includes(warning)) matchingNotices.push(warning);
+    const result = mapSessionsToGrid(matched.sessions, grid);
     adjusted += result.adjusted;
-    outsideProjectGrid += mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length;
+    outsideProjectGrid += mapSessionsToGrid(matched.sessions, project.time_grid).warnings.length;
     for (const warning of [...entry.parsed.warnings, ...result.warnings])
       lost.push(`${entry.className} — ${warning}`);
     return { label: entry.className, sessions: result.mapped };
   });
   const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);
-  const notices = [...resolved.notices];
+  const notices = [...resolved.notices, ...matchingNotices];
   if (adjusted > 0) notices.push(adjustedNotice(adjusted));
   return { fileGrid, grid, classes: resolved.classes, lost, notices, outsideProjectGrid };
 }
@@ -99,10 +116,15 @@ export function doubledClasses(classChoices: readonly string[]): Set<string> {
   return new Set(chosen.filter((choice, index) => chosen.indexOf(choice) !== index));
 }
 
-/** The project's courses that already involve one of the existing classes chosen. */
+/** Weekly sessions of the courses: what an imported row stands for, so both counts agree. */
+export function sessionsOf(activities: readonly Activity[]): number {
+  return activities.reduce((sum, activity) => sum + Math.max(1, activity.blocks.length), 0);
+}
+
+/** The weekly sessions of the project's courses that already involve an existing class chosen. */
 export function existingCourses(activities: readonly Activity[], classChoices: readonly string[]): number {
   const chosen = new Set(classChoices.filter((choice) => choice !== createClass));
-  return activities.filter((activity) => activity.student_set_ids.some((id) => chosen.has(id))).length;
+  return sessionsOf(activities.filter((activity) => activity.student_set_ids.some((id) => chosen.has(id))));
 }
 
 export function coursesToImport(preview: BatchPreview): number {
