@@ -166,11 +166,11 @@ describe('one matching rule in every mode', () => {
     expect(classForTableLabel(table.label, project.student_sets)).toBe('tl1');
     expect(names(prepareSinglePreview(table.parsed, project, 'tl1').rows)).toEqual(expected);
 
-    const sent: { subject_name: string; teacher_name: string }[][] = [];
+    const sent: (readonly { subject_name: string; teacher_name: string }[])[] = [];
     const client = {
       importTimetableSessions: async (
         _: string,
-        sessions: { subject_name: string; teacher_name: string }[],
+        sessions: readonly { subject_name: string; teacher_name: string }[],
       ) => {
         sent.push(sessions);
         return {
