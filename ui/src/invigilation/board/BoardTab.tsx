@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
 import { commandClient } from '../../lib/commandClient';
+import { confirmBox } from '../../lib/confirmBox';
 import type { SurveillanceSession, SurveillantKind } from '../../lib/documentTypes';
 import { BoardGrid, dayHeading, type BoardDrag } from './BoardGrid';
 import { personLoads, searchEntries, shownSessions, sideEntries, type BoardView } from './boardEntries';
@@ -20,9 +21,9 @@ import {
 } from './boardModel';
 import type { TabProps } from '../InvigilationPage';
 import { PeriodSelect } from '../PeriodSelect';
-import { className, disciplineName, overlaps, periodSessions, sessionInterval } from '../lookups';
+import { className, disciplineName, overlaps, periodSessions, personName, sessionInterval } from '../lookups';
 import { periodAssignments } from '../results/planFigures';
-import { sendChange } from '../sendCommand';
+import { sendChange, toastError } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';
 
 const views: { key: BoardView; label: string }[] = [
@@ -44,6 +45,12 @@ const helpTexts: Record<BoardView, string> = {
 };
 
 const sidePageSize = 12;
+
+/** What stops a person taking a session: a duty at that hour (refused) or a lesson (asked). */
+interface TakeObstacle {
+  kind: 'duty' | 'teaching';
+  reason: string;
+}
 
 /** "Aperçus": the period's exams on a day-by-day board, moved and staffed by drag and drop. */
 export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
@@ -95,27 +102,48 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
     setTints(computed);
     setDrag({ kind: 'sessions', sessions: dragged });
   };
-  const canTake = (session: SurveillanceSession) => {
+  /** Why the chosen person cannot take the session, or null when they can. */
+  const takeObstacle = (session: SurveillanceSession): TakeObstacle | null => {
     const wanted = sessionInterval(session);
+    const who = personName(project, personKind, personId);
     const mine = assignments.filter(
       (a) => a.surveillant_kind === personKind && a.surveillant_id === personId,
     );
-    const taken = mine.some((a) => {
-      const other = sessions.find((s) => s.id === a.session_id);
-      return other !== undefined && other.date === session.date && overlaps(wanted, sessionInterval(other));
-    });
-    if (taken) return false;
+    for (const assignment of mine) {
+      const other = sessions.find((s) => s.id === assignment.session_id);
+      if (other !== undefined && other.date === session.date && overlaps(wanted, sessionInterval(other))) {
+        return {
+          kind: 'duty',
+          reason: `${who} surveille déjà ${disciplineName(project, other.subject_id)} — ${className(project, other.student_set_id)} à ${other.start_time}.`,
+        };
+      }
+    }
     if (personKind !== 'Teacher' || project.surveillance_settings.respect_teaching_schedule === false)
-      return true;
+      return null;
     const dayIndex = dayIndexOf(project, session.date);
-    return (
-      dayIndex < 0 || !teachingBlocks(project, personId, dayIndex).some((lesson) => overlaps(wanted, lesson))
-    );
+    const lesson =
+      dayIndex < 0
+        ? undefined
+        : teachingBlocks(project, personId, dayIndex).find((block) => overlaps(wanted, block));
+    return lesson
+      ? {
+          kind: 'teaching',
+          reason: `${who} a cours à cette heure (${lesson.label}, ${clockText(lesson.start)}–${clockText(lesson.end)}).`,
+        }
+      : null;
   };
   const drop = (date: string, minute: number) => {
     if (drag === null || busy) return;
     if (drag.kind === 'fill') {
       const session = drag.session;
+      // A red outline is never taken silently: a duty at that hour is refused with its reason, a
+      // lesson is the user's call.
+      const obstacle = takeObstacle(session);
+      if (obstacle?.kind === 'duty') {
+        toastError(`Surveillance non confiée : ${obstacle.reason}`);
+        return;
+      }
+      if (obstacle && !confirmBox(`${obstacle.reason} Lui confier quand même cette surveillance ?`)) return;
       void run(() =>
         sendChange(() => commandClient.addManualSurveillanceAssignment(session.id, personKind, personId), ''),
       );
@@ -259,7 +287,7 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
                         draggable={!busy}
                         onDragStart={(event) => {
                           event.dataTransfer.setData('text/plain', session.id);
-                          setDrag({ kind: 'fill', session, canTake: canTake(session) });
+                          setDrag({ kind: 'fill', session, canTake: takeObstacle(session) === null });
                         }}
                         onDragEnd={() => setDrag(null)}
                         className="cursor-grab rounded-lg border border-amber-400 bg-amber-50 px-2 py-1.5 text-xs text-amber-900 dark:bg-amber-950/40 dark:text-amber-100"

@@ -1,10 +1,12 @@
 import { describe, expect, it } from 'vitest';
 
+import type { SurveillanceSession } from '../../lib/documentTypes';
+
 import { examSchool, session } from '../testing/examSchool';
 import { conflictText, conflictsAmong, conflictsById, conflictsWith, type ExamSlot } from './examConflicts';
 
 const project = examSchool();
-const exam = (fields: Partial<ExamSlot>): ExamSlot => {
+const exam = (fields: Partial<SurveillanceSession>): ExamSlot => {
   const { id: _, period_id: __, required_surveillants: ___, ...slot } = session('x', fields);
   return slot;
 };
