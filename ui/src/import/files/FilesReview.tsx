@@ -43,7 +43,7 @@ export function FilesReview(props: FilesReviewProps) {
   const { project, entries, preview, classChoices, importing } = props;
   const classes = classesOf(project);
   const doubled = doubledClasses(classChoices);
-  const existing = existingCourses(project.activities, classChoices);
+  const existing = existingCourses(project, classChoices);
   const courses = coursesToImport(preview);
 
   return (

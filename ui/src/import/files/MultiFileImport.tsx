@@ -109,7 +109,7 @@ export function MultiFileImport() {
 
   const startImport = async () => {
     const before = projectStore.getState().institution ?? project;
-    const replaceExisting = existingCourses(before.activities, classChoices) > 0 && replace === 'replace';
+    const replaceExisting = existingCourses(before, classChoices) > 0 && replace === 'replace';
     setImporting(true);
     setSnapshot(before);
     try {
@@ -175,7 +175,7 @@ export function MultiFileImport() {
         replace={replace}
         onReplace={setReplace}
         importing={importing}
-        importEnabled={canImport(preview, classChoices, project.activities, replace, importing)}
+        importEnabled={canImport(preview, classChoices, project, replace, importing)}
         onBack={clear}
         onImport={() => void startImport()}
       />

@@ -9,6 +9,7 @@ import {
   createClass,
   doubledClasses,
   entriesOfFile,
+  existingCourses,
   initialChoices,
   type ImportFileEntry,
 } from './batchPreview';
@@ -132,13 +133,24 @@ describe('preview', () => {
   it('blocks the import on a doubled class, on nothing to import, and until existing courses have an answer', () => {
     const preview = buildBatchPreview(entries, true, project);
     expect(doubledClasses(['c6a', 'c6a', createClass, createClass])).toEqual(new Set(['c6a']));
-    expect(canImport(preview, ['c6a', 'c6a'], [], null, false)).toBe(false);
-    expect(canImport(preview, [createClass, createClass], [], null, false)).toBe(true);
-    expect(canImport(preview, [createClass, createClass], [], null, true)).toBe(false);
+    expect(canImport(preview, ['c6a', 'c6a'], project, null, false)).toBe(false);
+    expect(canImport(preview, [createClass, createClass], project, null, false)).toBe(true);
+    expect(canImport(preview, [createClass, createClass], project, null, true)).toBe(false);
     const activity = { student_set_ids: ['c6a'], blocks: [{}] } as Institution['activities'][number];
-    expect(canImport(preview, ['c6a', createClass], [activity], null, false)).toBe(false);
-    expect(canImport(preview, ['c6a', createClass], [activity], 'keep', false)).toBe(true);
-    expect(canImport(buildBatchPreview([], false, project), [], [], null, false)).toBe(false);
+    const withCourse = { ...project, activities: [activity] };
+    expect(canImport(preview, ['c6a', createClass], withCourse, null, false)).toBe(false);
+    expect(canImport(preview, ['c6a', createClass], withCourse, 'keep', false)).toBe(true);
+    expect(canImport(buildBatchPreview([], false, project), [], project, null, false)).toBe(false);
+    // A course of an option group made only of the chosen classes is replaced with them.
+    const option = { ...set('og', 'Espagnol 6e A/B', 'Group'), member_class_ids: ['c6a', 'c6b'] };
+    const groupCourse = { student_set_ids: ['og'], blocks: [{}, {}] } as Institution['activities'][number];
+    const withOption = {
+      ...project,
+      student_sets: [...project.student_sets, option],
+      activities: [groupCourse],
+    };
+    expect(existingCourses(withOption, ['c6a', 'c6b'])).toBe(2);
+    expect(existingCourses(withOption, ['c6a', createClass])).toBe(0);
   });
 });
 

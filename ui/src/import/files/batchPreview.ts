@@ -93,16 +93,17 @@ export function buildBatchPreview(
   let outsideProjectGrid = 0;
   const matchingNotices: string[] = [];
   const mapped = entries.map((entry) => {
-    // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady Sarr.
-    const matched = matchSubjectsAndTeachers(entry.parsed.sessions, project.subjects, project.teachers, null);
-    for (const warning of matched.warnings)
-      if (!matchingNotices.includes(warning)) matchingNotices.push(warning);
-    const result = mapSessionsToGrid(matched.sessions, grid);
+    const result = mapSessionsToGrid(entry.parsed.sessions, grid);
     adjusted += result.adjusted;
-    outsideProjectGrid += mapSessionsToGrid(matched.sessions, project.time_grid).warnings.length;
+    outsideProjectGrid += mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length;
     for (const warning of [...entry.parsed.warnings, ...result.warnings])
       lost.push(`${entry.className} — ${warning}`);
-    return { label: entry.className, sessions: result.mapped };
+    // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady
+    // Sarr. Only the courses that go in are matched: a lost course creates nothing.
+    const matched = matchSubjectsAndTeachers(result.mapped, project.subjects, project.teachers, null);
+    for (const warning of matched.warnings)
+      if (!matchingNotices.includes(warning)) matchingNotices.push(warning);
+    return { label: entry.className, sessions: matched.sessions };
   });
   const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);
   const notices = [...resolved.notices, ...matchingNotices];
@@ -121,10 +122,30 @@ export function sessionsOf(activities: readonly Activity[]): number {
   return activities.reduce((sum, activity) => sum + Math.max(1, activity.blocks.length), 0);
 }
 
-/** The weekly sessions of the project's courses that already involve an existing class chosen. */
-export function existingCourses(activities: readonly Activity[], classChoices: readonly string[]): number {
-  const chosen = new Set(classChoices.filter((choice) => choice !== createClass));
-  return sessionsOf(activities.filter((activity) => activity.student_set_ids.some((id) => chosen.has(id))));
+/**
+ * The sets whose courses an import of the chosen existing classes replaces: the classes, their
+ * groups, and the option groups made only of them (« Espagnol 3e A/B » for 3e A and 3e B).
+ */
+export function replacedSets(sets: readonly StudentSet[], classChoices: readonly string[]): Set<string> {
+  const classes = new Set(classChoices.filter((choice) => choice !== createClass));
+  const replaced = new Set(classes);
+  for (const set of sets) {
+    const members = set.member_class_ids;
+    if (
+      (set.parent_id !== null && classes.has(set.parent_id)) ||
+      (members.length > 0 && members.every((id) => classes.has(id)))
+    )
+      replaced.add(set.id);
+  }
+  return replaced;
+}
+
+/** The weekly sessions of the project's courses that an import of the chosen classes replaces. */
+export function existingCourses(project: Institution, classChoices: readonly string[]): number {
+  const replaced = replacedSets(project.student_sets, classChoices);
+  return sessionsOf(
+    project.activities.filter((activity) => activity.student_set_ids.some((id) => replaced.has(id))),
+  );
 }
 
 export function coursesToImport(preview: BatchPreview): number {
@@ -134,7 +155,7 @@ export function coursesToImport(preview: BatchPreview): number {
 export function canImport(
   preview: BatchPreview,
   classChoices: readonly string[],
-  activities: readonly Activity[],
+  project: Institution,
   replace: ReplaceChoice,
   importing: boolean,
 ): boolean {
@@ -142,6 +163,6 @@ export function canImport(
     !importing &&
     doubledClasses(classChoices).size === 0 &&
     coursesToImport(preview) > 0 &&
-    (existingCourses(activities, classChoices) === 0 || replace !== null)
+    (existingCourses(project, classChoices) === 0 || replace !== null)
   );
 }

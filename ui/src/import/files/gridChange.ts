@@ -1,6 +1,6 @@
-import type { Institution, StudentSet, TimeGrid } from '../../lib/documentTypes';
+import type { Institution, TimeGrid } from '../../lib/documentTypes';
 import { periodWindows, type PeriodWindow } from '../matching/gridMapping';
-import { createClass } from './batchPreview';
+import { replacedSets } from './batchPreview';
 
 /** What a new grid does to the placed sessions of the classes an import leaves alone. */
 export interface GridChange {
@@ -8,21 +8,6 @@ export interface GridChange {
   moved: number;
   /** Sessions whose periods no longer exist, or became a break, on the new grid. */
   unplaced: number;
-}
-
-/** The chosen existing classes, their groups and the option groups made only of them. */
-function importedSets(sets: readonly StudentSet[], classChoices: readonly string[]): Set<string> {
-  const classes = new Set(classChoices.filter((choice) => choice !== createClass));
-  const imported = new Set(classes);
-  for (const set of sets) {
-    const members = set.member_class_ids;
-    if (
-      (set.parent_id !== null && classes.has(set.parent_id)) ||
-      (members.length > 0 && members.every((id) => classes.has(id)))
-    )
-      imported.add(set.id);
-  }
-  return imported;
 }
 
 const sameWindow = (a: PeriodWindow | null, b: PeriodWindow | null) =>
@@ -41,7 +26,7 @@ export function gridChangeForOthers(
   const change: GridChange = { moved: 0, unplaced: 0 };
   const placements = project.last_generation?.placements ?? [];
   if (placements.length === 0) return change;
-  const imported = importedSets(project.student_sets, classChoices);
+  const imported = replacedSets(project.student_sets, classChoices);
   const others = new Map(
     project.activities
       .filter((activity) => !activity.student_set_ids.some((id) => imported.has(id)))
@@ -67,18 +52,25 @@ export function gridChangeForOthers(
   return change;
 }
 
+const moves = (count: number) =>
+  count === 1
+    ? "1 séance d'une autre classe changera d'horaire"
+    : `${count} séances d'autres classes changeront d'horaire`;
+const unplaces = (count: number, alone: boolean) => {
+  if (alone) {
+    return count === 1
+      ? "1 séance d'une autre classe ne sera plus placée"
+      : `${count} séances d'autres classes ne seront plus placées`;
+  }
+  return count === 1 ? '1 ne sera plus placée' : `${count} ne seront plus placées`;
+};
+
 /** "170 séances d'autres classes changeront d'horaire et 12 ne seront plus placées." */
 export function gridChangeText(change: GridChange): string {
   if (change.moved === 0 && change.unplaced === 0)
     return "Aucune séance d'autres classes ne change d'horaire.";
   const parts: string[] = [];
-  if (change.moved > 0) parts.push(`${change.moved} séances d'autres classes changeront d'horaire`);
-  if (change.unplaced > 0) {
-    parts.push(
-      change.moved > 0
-        ? `${change.unplaced} ne seront plus placées`
-        : `${change.unplaced} séances d'autres classes ne seront plus placées`,
-    );
-  }
+  if (change.moved > 0) parts.push(moves(change.moved));
+  if (change.unplaced > 0) parts.push(unplaces(change.unplaced, change.moved === 0));
   return `${parts.join(' et ')}.`;
 }

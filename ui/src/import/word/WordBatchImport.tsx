@@ -67,7 +67,7 @@ export function WordBatchImport() {
   const work = tables ? associatedTables(tables, associations) : [];
   const doubled = doubledAssociations(associations);
   const existing = existingCourses(
-    project.activities,
+    project,
     work.map((entry) => entry.classId),
   );
 
@@ -109,7 +109,7 @@ export function WordBatchImport() {
       const start = projectStore.getState().institution ?? project;
       if (
         existingCourses(
-          start.activities,
+          start,
           work.map((entry) => entry.classId),
         ) > 0 &&
         replace === 'replace'
