@@ -11,20 +11,19 @@ import { personLoads, searchEntries, shownSessions, sideEntries, type BoardView 
 import {
   boardDays,
   clockText,
-  dayIndexOf,
   durationText,
   dropTest,
   rowMinutes,
-  teachingBlocks,
   timeRange,
   type DropVerdict,
 } from './boardModel';
 import type { TabProps } from '../InvigilationPage';
 import { PeriodSelect } from '../PeriodSelect';
-import { className, disciplineName, overlaps, periodSessions, personName, sessionInterval } from '../lookups';
+import { className, disciplineName, periodSessions } from '../lookups';
 import { periodAssignments } from '../results/planFigures';
 import { sendChange, toastError } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';
+import { obstacleToTake } from './takeObstacle';
 
 const views: { key: BoardView; label: string }[] = [
   { key: 'surveillant', label: 'Par surveillant' },
@@ -45,12 +44,6 @@ const helpTexts: Record<BoardView, string> = {
 };
 
 const sidePageSize = 12;
-
-/** What stops a person taking a session: a duty at that hour (refused) or a lesson (asked). */
-interface TakeObstacle {
-  kind: 'duty' | 'teaching';
-  reason: string;
-}
 
 /** "Aperçus": the period's exams on a day-by-day board, moved and staffed by drag and drop. */
 export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
@@ -102,36 +95,8 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
     setTints(computed);
     setDrag({ kind: 'sessions', sessions: dragged });
   };
-  /** Why the chosen person cannot take the session, or null when they can. */
-  const takeObstacle = (session: SurveillanceSession): TakeObstacle | null => {
-    const wanted = sessionInterval(session);
-    const who = personName(project, personKind, personId);
-    const mine = assignments.filter(
-      (a) => a.surveillant_kind === personKind && a.surveillant_id === personId,
-    );
-    for (const assignment of mine) {
-      const other = sessions.find((s) => s.id === assignment.session_id);
-      if (other !== undefined && other.date === session.date && overlaps(wanted, sessionInterval(other))) {
-        return {
-          kind: 'duty',
-          reason: `${who} surveille déjà ${disciplineName(project, other.subject_id)} — ${className(project, other.student_set_id)} à ${other.start_time}.`,
-        };
-      }
-    }
-    if (personKind !== 'Teacher' || project.surveillance_settings.respect_teaching_schedule === false)
-      return null;
-    const dayIndex = dayIndexOf(project, session.date);
-    const lesson =
-      dayIndex < 0
-        ? undefined
-        : teachingBlocks(project, personId, dayIndex).find((block) => overlaps(wanted, block));
-    return lesson
-      ? {
-          kind: 'teaching',
-          reason: `${who} a cours à cette heure (${lesson.label}, ${clockText(lesson.start)}–${clockText(lesson.end)}).`,
-        }
-      : null;
-  };
+  const takeObstacle = (session: SurveillanceSession) =>
+    obstacleToTake(project, { kind: personKind, id: personId }, session, sessions, assignments);
   const drop = (date: string, minute: number) => {
     if (drag === null || busy) return;
     if (drag.kind === 'fill') {
