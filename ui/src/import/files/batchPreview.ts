@@ -3,8 +3,10 @@ import type { Activity, Institution, StudentSet, TimeGrid } from '../../lib/docu
 import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
 import {
   classNameFromFileName,
+  findSubjectByName,
   matchSubjectsAndTeachers,
   resolveTeacherClashes,
+  unknownSubject,
   type ClassCourses,
 } from '../matching/nameMatching';
 import type { ReplaceChoice } from '../PreviewParts';
@@ -92,6 +94,7 @@ export function buildBatchPreview(
   let adjusted = 0;
   let outsideProjectGrid = 0;
   const matchingNotices: string[] = [];
+  const newSubjects: string[] = [];
   const mapped = entries.map((entry) => {
     const result = mapSessionsToGrid(entry.parsed.sessions, grid);
     adjusted += result.adjusted;
@@ -101,12 +104,24 @@ export function buildBatchPreview(
     // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady
     // Sarr. Only the courses that go in are matched: a lost course creates nothing.
     const matched = matchSubjectsAndTeachers(result.mapped, project.subjects, project.teachers, null);
-    for (const warning of matched.warnings)
-      if (!matchingNotices.includes(warning)) matchingNotices.push(warning);
+    for (const session of result.mapped) {
+      if (
+        !findSubjectByName(session.subjectName, project.subjects) &&
+        !newSubjects.includes(session.subjectName)
+      )
+        newSubjects.push(session.subjectName);
+    }
+    for (const warning of matched.warnings) {
+      const aboutNewSubject = newSubjects.some((subject) => warning === unknownSubject(subject));
+      if (!aboutNewSubject && !matchingNotices.includes(warning)) matchingNotices.push(warning);
+    }
     return { label: entry.className, sessions: matched.sessions };
   });
   const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);
   const notices = [...resolved.notices, ...matchingNotices];
+  // One line for every subject the project does not have: a new school has them all to create.
+  if (newSubjects.length > 0)
+    notices.push(`Matière(s) absente(s) du projet, créée(s) à l'import : ${newSubjects.join(', ')}.`);
   if (adjusted > 0) notices.push(adjustedNotice(adjusted));
   return { fileGrid, grid, classes: resolved.classes, lost, notices, outsideProjectGrid };
 }

@@ -71,6 +71,8 @@ const assignedCount = (assignments: readonly SurveillanceAssignment[], id: strin
 
 /** Narrowest day column: five days and the time column fit the board at a 1280 px window. */
 const minColumnWidth = 128;
+/** Widest day column: a period of one or two days does not stretch an exam over the whole board. */
+const maxColumnWidth = 360;
 /** Narrowest exam block side by side with others: below it the names are unreadable. */
 const minLaneWidth = 64;
 const timeColumnWidth = 64;
@@ -98,9 +100,9 @@ export function BoardGrid(props: BoardGridProps) {
   const height = rows.length * rowHeight;
   const [boardRef, boardWidth] = useWidth();
   // Days share the board's width; past five or six days the board scrolls sideways.
-  const columnWidth = Math.max(
-    minColumnWidth,
-    Math.floor((boardWidth - timeColumnWidth - 2) / Math.max(1, days.length)),
+  const columnWidth = Math.min(
+    maxColumnWidth,
+    Math.max(minColumnWidth, Math.floor((boardWidth - timeColumnWidth - 2) / Math.max(1, days.length))),
   );
   const [listed, setListed] = useState<SurveillanceSession[] | null>(null);
 
