@@ -1,32 +1,12 @@
 import { describe, expect, it } from 'vitest';
 
 import type { SurveillanceAssignment } from '../../lib/documentTypes';
-import { examSchool, session } from '../testing/examSchool';
+import { examSchoolWithLessons, session } from '../testing/examSchool';
 import { obstacleToTake } from './takeObstacle';
 
 // Awa Diop teaches maths on Tuesdays 8h–10h; she invigilates 6e B on 2027-01-19 (a Tuesday) 14h–16h.
 const project = (respect: boolean) => {
-  const school = examSchool({
-    time_grid: {
-      days: ['Lundi', 'Mardi'],
-      periods: [
-        { label: '8h-9h', is_break: false },
-        { label: '9h-10h', is_break: false },
-      ],
-    },
-    activities: [
-      {
-        id: 'act',
-        subject_id: 'maths',
-        teacher_ids: ['t1'],
-        student_set_ids: ['6a'],
-        blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
-      } as never,
-    ],
-    last_generation: {
-      placements: [{ activity_id: 'act', block_index: 0, start: { day: 1, period: 0 }, room_id: null }],
-    } as never,
-  });
+  const school = examSchoolWithLessons();
   return {
     ...school,
     surveillance_settings: { ...school.surveillance_settings, respect_teaching_schedule: respect },
