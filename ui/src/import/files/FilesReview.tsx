@@ -116,8 +116,8 @@ export function FilesReview(props: FilesReviewProps) {
           replaceText={
             <>
               <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont retirés,
-              ainsi que les enseignants mal nommés par un ancien import. « Annuler cet import » restera
-              possible.
+              avec ceux des groupes d'options formés de ces seules classes et les enseignants mal nommés par
+              un ancien import. « Annuler cet import » restera possible.
             </>
           }
           keepText={
