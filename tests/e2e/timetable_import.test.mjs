@@ -192,13 +192,9 @@ test('damaged files are named in French and left out, the others go on', async (
     [{ 'ancien.xls': Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0]) }, "ancien.xls — Ce fichier n'est pas un classeur Excel (.xlsx) lisible. Un fichier .xls doit d'abord être enregistré au format .xlsx."],
   ]) {
     await offerFiles(files);
-    // An earlier round's toast with the same text may still be shown on a slow machine: wait for
-    // one more of them, not for the first.
-    const refusal = page.getByText(text);
-    const shown = await refusal.count();
     await choose.click();
-    await refusal.nth(shown).waitFor();
-    await page.getByRole('region', { name: '1. Choisir les fichiers' }).waitFor();
+    // Named on the first step, where it stays: a toast may be gone on a loaded machine.
+    await page.getByRole('region', { name: '1. Choisir les fichiers' }).getByText(text).waitFor();
   }
   // Files are read several at a time: one damaged file among readable ones is named and left out.
   await offerFiles({ 'a_6e_A.pdf': readablePdf, 'b_abime.pdf': damagedPdf, 'c_6e_B.pdf': readablePdf });

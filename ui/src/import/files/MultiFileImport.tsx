@@ -10,6 +10,7 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFilesDialog } from '../../lib/host/window';
 import { AmberInfo, DropZone } from '../ImportParts';
+import { NoticeList } from '../NoticeList';
 import type { ReplaceChoice } from '../PreviewParts';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import {
@@ -190,6 +191,8 @@ export function MultiFileImport() {
         niveaux, classes, matières, enseignants et grille horaire si besoin. Le reste (horaires officiels,
         salles, contraintes) se complète ensuite.
       </AmberInfo>
+      {/* The files of the last selection that gave nothing, each named, stay in sight. */}
+      <NoticeList items={unreadable} kind="warning" />
       <DropZone
         label={reading ? 'Lecture des fichiers...' : 'Cliquer pour choisir les fichiers'}
         hint="Plusieurs fichiers .pdf, .xlsx ou .xls"
