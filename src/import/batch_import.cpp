@@ -19,6 +19,7 @@ Result<BatchImportResult> import_batch(model::Institution& project,
     answer.courses_removed = replaced.courses_removed;
     answer.teachers_removed = std::move(replaced.teachers_removed);
     answer.subjects_removed = std::move(replaced.subjects_removed);
+    answer.groups_kept = std::move(replaced.groups_kept);
   }
   for (model::ImportClassJob& job : jobs) {
     Result<ClassImportResult> imported =

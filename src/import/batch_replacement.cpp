@@ -11,14 +11,46 @@
 namespace vorne::import {
 namespace {
 
-// The batch's classes and their direct children (a class's groups; not the groups' subgroups).
+bool serves_only(const model::StudentSet& set, const std::unordered_set<std::string>& classes) {
+  return !set.member_class_ids.empty() &&
+         std::all_of(set.member_class_ids.begin(), set.member_class_ids.end(),
+                     [&](const std::string& id) { return classes.contains(id); });
+}
+
+bool serves_any(const model::StudentSet& set, const std::unordered_set<std::string>& classes) {
+  return std::any_of(set.member_class_ids.begin(), set.member_class_ids.end(),
+                     [&](const std::string& id) { return classes.contains(id); });
+}
+
+// The batch's classes, their direct children (a class's groups; not the groups' subgroups) and
+// the option groups whose member classes are all imported: an option course such as "Espagnol
+// 3e A/B" is part of the timetables the files bring again.
 std::unordered_set<std::string> replaced_sets(const model::Institution& project,
                                               const std::unordered_set<std::string>& classes) {
   std::unordered_set<std::string> replaced = classes;
   for (const model::StudentSet& set : project.student_sets) {
-    if (set.parent_id && classes.contains(*set.parent_id)) replaced.insert(set.id);
+    if ((set.parent_id && classes.contains(*set.parent_id)) || serves_only(set, classes)) {
+      replaced.insert(set.id);
+    }
   }
   return replaced;
+}
+
+// Option groups that also serve a class outside the batch keep their courses; the answer names
+// those that have any, since the imported rows of the same options will meet them.
+std::vector<std::string> shared_groups_kept(const model::Institution& project,
+                                            const std::unordered_set<std::string>& classes) {
+  std::unordered_set<std::string> taught;
+  for (const model::Activity& activity : project.activities) {
+    taught.insert(activity.student_set_ids.begin(), activity.student_set_ids.end());
+  }
+  std::vector<std::string> names;
+  for (const model::StudentSet& set : project.student_sets) {
+    if (serves_any(set, classes) && !serves_only(set, classes) && taught.contains(set.id)) {
+      names.push_back(set.name);
+    }
+  }
+  return names;
 }
 
 // Takes the replaced sets out of every course and removes the courses left without a set, those
@@ -132,6 +164,7 @@ bool hours_character(char32_t character) {
 ReplacementOutcome replace_existing_courses(model::Institution& project,
                                             const std::unordered_set<std::string>& classes) {
   ReplacementOutcome outcome;
+  outcome.groups_kept = shared_groups_kept(project, classes);
   std::unordered_set<std::string> removed_ids;
   outcome.courses_removed = remove_courses(project, replaced_sets(project, classes), removed_ids);
   remove_rules_about(project, removed_ids);

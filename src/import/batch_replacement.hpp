@@ -1,8 +1,8 @@
 #pragma once
 
 // Before a batch imports its classes anew, it can take away what the project holds for them: the
-// courses of the classes and of their groups (a course shared with another class only loses the
-// imported classes), the rules about the courses removed, and two kinds of leftovers of earlier
+// courses of the classes, of their groups and of the option groups made only of imported classes
+// (a course shared with another class only loses the imported classes), the rules about the courses removed, and two kinds of leftovers of earlier
 // imports that no course uses any more: teachers whose name still carries an hours figure in an
 // unclosed bracket ("Diallo (4h") and subjects whose name was cut short.
 
@@ -20,6 +20,7 @@ struct ReplacementOutcome {
   std::uint64_t courses_removed = 0;  // courses left without a class by the removal
   std::vector<std::string> teachers_removed;
   std::vector<std::string> subjects_removed;
+  std::vector<std::string> groups_kept;  // option groups with courses that also serve other classes
 };
 
 // `classes`: the batch's class ids. Ends with the last timetable reconciled with the project.

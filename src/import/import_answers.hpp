@@ -43,6 +43,8 @@ struct BatchImportResult {
   std::uint64_t courses_removed = 0;  // old courses left without a class by the replacement
   std::vector<std::string> teachers_removed;
   std::vector<std::string> subjects_removed;
+  // Option groups whose courses the replacement kept: another of their classes is not imported.
+  std::vector<std::string> groups_kept;
 };
 
 }  // namespace vorne::import
@@ -81,7 +83,8 @@ inline constexpr auto record_of<import::BatchImportResult> = record("BatchImport
     field("subjects_created", &import::BatchImportResult::subjects_created, required),
     field("courses_removed", &import::BatchImportResult::courses_removed, required),
     field("teachers_removed", &import::BatchImportResult::teachers_removed, required),
-    field("subjects_removed", &import::BatchImportResult::subjects_removed, required));
+    field("subjects_removed", &import::BatchImportResult::subjects_removed, required),
+    field("groups_kept", &import::BatchImportResult::groups_kept, required));
 // clang-format on
 
 // Compiled once, in import_answers.cpp.

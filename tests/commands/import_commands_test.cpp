@@ -142,7 +142,7 @@ TEST_F(ImportCommands, AnswerCompactTextsWithEveryKeyInOrder) {
       R"(},"classes":[{"student_set_id":"c-6b","sessions_imported":0,"skip_reasons":[],)"
       R"("not_placed":[],"placed_despite_constraints":0}],"teachers_created":[],)"
       R"("subjects_created":[],"courses_removed":0,"teachers_removed":[],)"
-      R"("subjects_removed":[]})"));
+      R"("subjects_removed":[],"groups_kept":[]})"));
 }
 
 TEST_F(ImportCommands, RefusedImportsLeaveTheProjectByteIdentical) {

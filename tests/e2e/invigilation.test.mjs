@@ -363,3 +363,84 @@ async function pdfImage(file, stem) {
     // Without poppler-utils the documents are still checked; only the pictures are missing.
   }
 }
+
+test('a colliding exam is flagged before and after saving, and the board keeps five days in sight', async () => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.getByRole('tab', { name: 'Périodes & séances' }).click();
+  await page.getByRole('button', { name: 'Ajouter une séance' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Nouvelle séance' });
+  await choose(dialog, 'Discipline', 'Mathématiques');
+  // The class first: its home room, free on a day not chosen yet.
+  await choose(dialog, 'Classe', '6e A');
+  await dialog.getByRole('button', { name: 'Salle 1', exact: true }).waitFor();
+  // On Monday at 08:30 the three rooms are taken, and 6e A sits its exam from 10:00: the room is
+  // chosen again (none is free) and the clash of the class is named.
+  await dialog.getByLabel('Date').fill('2027-03-08');
+  await dialog.getByLabel('Heure de début').fill('08:30');
+  await dialog.getByRole('button', { name: 'Salle...', exact: true }).waitFor();
+  await dialog.getByText('6e A compose déjà Mathématiques à 10:00 (Salle 1).').waitFor();
+  // At 13:00 the home room is free again, and nothing clashes.
+  await dialog.getByLabel('Heure de début').fill('13:00');
+  await dialog.getByRole('button', { name: 'Salle 1', exact: true }).waitFor();
+  assert.equal(await dialog.getByRole('alert').count(), 0);
+  // Back to 08:30, Salle 2 chosen by hand: kept, and flagged as taken by 6e B.
+  await dialog.getByLabel('Heure de début').fill('08:30');
+  await choose(dialog, 'Salle...', 'Salle 2');
+  await dialog.getByText('Salle 2 déjà occupée par 6e B (Mathématiques à 08:00).').waitFor();
+  await dialog.getByText("2 conflit(s) à cette heure — l'enregistrement reste possible").waitFor();
+  await shoot('session-conflict');
+  await dialog.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await dialog.waitFor({ state: 'detached' });
+  await page.getByText('3 séance(s) en conflit : une classe ou une salle est prise deux fois à la même heure.').waitFor();
+  await page.getByText('Salle 2 déjà occupée par 6e A (Mathématiques à 08:30).').waitFor();
+  const saved = (await project()).surveillance_sessions.filter((s) => s.start_time === '08:30');
+  assert.deepEqual(saved.map((s) => [s.student_set_id, s.room_id]), [['6a', 'r2']]);
+  await shoot('sessions-conflict');
+
+  // Three different papers at once on Wednesday, one paper on Thursday and on Friday.
+  const periodId = (await project()).evaluation_periods[0].id;
+  for (const name of ['Rédaction', 'Anglais oral']) assert.equal((await invoke(vorne, 'add_surveillance_discipline', { name })).status, 200);
+  const disciplines = Object.fromEntries((await project()).surveillance_disciplines.map((d) => [d.name, d.id]));
+  const exam = (subject_id, student_set_id, date, room_id) => ({
+    id: `exam-${student_set_id}-${date}`,
+    period_id: periodId,
+    subject_id,
+    student_set_id,
+    date,
+    start_time: '08:00',
+    duration_hours: 2,
+    room_id,
+    required_surveillants: 1,
+  });
+  const added = await invoke(vorne, 'add_surveillance_sessions_bulk', {
+    sessions: [
+      exam('maths', '6a', '2027-03-10', 'r1'),
+      exam(disciplines['Rédaction'], '6b', '2027-03-10', 'r2'),
+      exam(disciplines['Anglais oral'], '6c', '2027-03-10', 'r3'),
+      exam('maths', '6b', '2027-03-11', 'r2'),
+      exam(disciplines['Rédaction'], '6c', '2027-03-12', 'r3'),
+    ],
+  });
+  assert.equal(added.status, 200, JSON.stringify(added.body));
+  // The page starts from the saved session.
+  assert.equal((await invoke(vorne, 'persist_current_session')).status, 200);
+  await page.reload();
+  await page.getByTestId('project-name').waitFor();
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Surveillances' }).click();
+  await page.getByRole('tab', { name: 'Aperçus' }).click();
+  await page.getByRole('button', { name: 'Aperçu global', exact: true }).click();
+  const board = page.getByTestId('planning-board');
+  await board.getByText('ven. 12/03').waitFor();
+  // Monday to Friday within the board's width: no sideways scrolling at 1280 px.
+  const widths = await board.evaluate((element) => [element.scrollWidth, element.clientWidth]);
+  assert.ok(widths[0] <= widths[1], `board ${widths[0]} px wide in ${widths[1]} px`);
+  const more = board.getByRole('button', { name: /^\+2/ });
+  await more.waitFor();
+  await shoot('board-week-1280');
+  await more.click();
+  const list = page.getByRole('dialog', { name: /mer\. 10\/03 — 2 séance\(s\)/ });
+  await list.getByText('Anglais oral — 6e C').waitFor();
+  await shoot('board-crowded-list');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(problems, []);
+});

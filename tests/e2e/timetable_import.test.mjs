@@ -111,24 +111,26 @@ test('several PLANETE files: classes recognised, grid offered, imported, then un
   const review = page.getByRole('region', { name: '2. Vérifier les classes' });
   await review.waitFor();
 
-  // The PDF comes first by name; the workbook gives two rows under one file name.
+  // The PDF comes first by name; the workbook gives two rows under one file name. On the
+  // project's grid, 5e A's afternoon course has no place.
   const rows = review.locator('tbody tr');
   assert.deepEqual(await rows.evaluateAll((all) => all.map((row) => [...row.cells].slice(0, 3).map((cell) => cell.textContent))), [
-    ['emploi_temps_5e_A_2024.pdf', '5e A', '2'],
+    ['emploi_temps_5e_A_2024.pdf', '5e A', '1'],
     ['planete_6e.xlsx', '6ème A', '2'],
     ['planete_6e.xlsx', '6ème B', '1'],
   ]);
+  // The files' grid is offered, never chosen for the user: the afternoon course is listed as lost.
   const gridBox = review.getByRole('checkbox');
-  assert.equal(await gridBox.isChecked(), true);
+  assert.equal(await gridBox.isChecked(), false);
   await review.getByText('8h-9h, 9h-10h, 10h-11h, 15h-16h, 16h-17h', { exact: false }).waitFor();
   await review.getByText('1 cours n\'ont aucune place dans la grille actuelle', { exact: false }).waitFor();
-  await screenshots(page, 'import-files-preview');
-
-  // Unticked, the afternoon course is lost on the project's grid; ticked again, it comes back.
-  await gridBox.uncheck();
   await review.getByText('5e A — Cours "EPS" (Mercredi 15:00-17:00)', { exact: false }).waitFor();
   await review.getByRole('button', { name: 'Importer 4 cours (3 classes)' }).waitFor();
+  await screenshots(page, 'import-files-preview');
+
+  // Ticked, the afternoon course comes back; no other class has placed courses to move.
   await gridBox.check();
+  await review.getByText("Aucune séance d'autres classes ne change d'horaire.").waitFor();
   await review.getByRole('button', { name: 'Importer 5 cours (3 classes)' }).click();
 
   const done = page.getByRole('region', { name: 'Import terminé' });
@@ -175,7 +177,7 @@ test('several PLANETE files: classes recognised, grid offered, imported, then un
   await page.close();
 });
 
-test('damaged files are refused in French and import nothing', async () => {
+test('damaged files are named in French and left out, the others go on', async () => {
   const { page, problems } = await openImportPage();
   // The page has loaded the saved session, whatever the last test left unsaved.
   const courses = (await project()).activities.length;
@@ -186,20 +188,21 @@ test('damaged files are refused in French and import nothing', async () => {
     classPage('CEM · Classe : 6e A · Année 2025-2026', [{ day: 0, top: 500, lines: ['08:00 - 09:00', 'SVT', 'Mme Fall'] }]),
   ]);
   for (const [files, text] of [
-    [{ 'abime.pdf': damagedPdf }, unreadablePdf],
-    [{ 'ancien.xls': Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0]) }, "Ce fichier n'est pas un classeur Excel (.xlsx) lisible. Un fichier .xls doit d'abord être enregistré au format .xlsx."],
-    // Files are read several at a time: one damaged file among readable ones still stops them all.
-    [{ 'a_6e_A.pdf': readablePdf, 'b_abime.pdf': damagedPdf, 'c_6e_A.pdf': readablePdf, 'd_6e_A.pdf': readablePdf, 'e_6e_A.pdf': readablePdf }, unreadablePdf],
+    [{ 'abime.pdf': damagedPdf }, `abime.pdf — ${unreadablePdf}`],
+    [{ 'ancien.xls': Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0]) }, "ancien.xls — Ce fichier n'est pas un classeur Excel (.xlsx) lisible. Un fichier .xls doit d'abord être enregistré au format .xlsx."],
   ]) {
     await offerFiles(files);
-    // An earlier round's toast with the same text may still be shown on a slow machine: wait for
-    // one more of them, not for the first.
-    const refusal = page.getByText(`Échec de la lecture des fichiers : ${text}`);
-    const shown = await refusal.count();
     await choose.click();
-    await refusal.nth(shown).waitFor();
-    await page.getByRole('region', { name: '1. Choisir les fichiers' }).waitFor();
+    // Named on the first step, where it stays: a toast may be gone on a loaded machine.
+    await page.getByRole('region', { name: '1. Choisir les fichiers' }).getByText(text).waitFor();
   }
+  // Files are read several at a time: one damaged file among readable ones is named and left out.
+  await offerFiles({ 'a_6e_A.pdf': readablePdf, 'b_abime.pdf': damagedPdf, 'c_6e_B.pdf': readablePdf });
+  await choose.click();
+  const review = page.getByRole('region', { name: '2. Vérifier les classes' });
+  await review.getByText(`b_abime.pdf — ${unreadablePdf}`).waitFor();
+  assert.equal(await review.locator('tbody tr').count(), 2);
+  await review.getByRole('button', { name: 'Retour' }).click();
   assert.equal((await project()).activities.length, courses);
   assert.deepEqual(problems, []);
   await page.close();
@@ -308,11 +311,11 @@ test('a Word document of several classes: associated, imported class by class, u
   const associate = page.getByRole('region', { name: '2. Associer chaque classe détectée' });
   await associate.waitFor();
   assert.equal(await associate.getByLabel('Classe VORNE pour 6e A').inputValue(), (await project()).student_sets[1].id);
-  // "6ème B" is no spelling of "6e B" for the label matching: the user associates it by hand,
-  // first by mistake with 6e A, which the page refuses to import.
+  // "6ème B" is 6e B by the class matching of every mode; set by mistake to 6e A, the page
+  // refuses to import.
   const second = associate.getByLabel('Classe VORNE pour 6ème B');
-  assert.equal(await second.inputValue(), '');
-  await associate.getByRole('button', { name: 'Importer 1 classe(s)' }).waitFor();
+  assert.equal(await second.inputValue(), (await project()).student_sets[2].id);
+  await associate.getByRole('button', { name: 'Importer 2 classe(s)' }).waitFor();
   await second.selectOption({ label: '6e A' });
   await associate.getByText('Une même classe VORNE est associée à plusieurs tableaux du document', { exact: false }).waitFor();
   assert.equal(await associate.getByRole('button', { name: 'Importer 2 classe(s)' }).isDisabled(), true);
@@ -320,7 +323,7 @@ test('a Word document of several classes: associated, imported class by class, u
   await associate.getByRole('button', { name: 'Importer 2 classe(s)' }).click();
 
   const done = page.getByRole('region', { name: 'Import en lot terminé' });
-  await done.getByText('4 cours importé(s) au total sur 2 classe(s) traitée(s).').waitFor();
+  await done.getByText("4 cours importé(s) et verrouillé(s) à leur créneau d'origine, au total sur 2 classe(s) traitée(s).").waitFor();
   await screenshots(page, 'import-word-batch-result');
   const school = await projectWhere((p) => p.activities.length === 4, 'the batch imported');
   assert.deepEqual(courseRows(school), [
@@ -333,6 +336,169 @@ test('a Word document of several classes: associated, imported class by class, u
   await page.getByRole('region', { name: 'Import en lot annulé' }).waitFor();
   const undone = await projectWhere((p) => p.activities.length === 0, 'the batch undone');
   assert.deepEqual(undone.teachers.map((teacher) => teacher.name).sort(), ['M. Ba', 'M. Diop', 'Mme Fall', 'Mme Sow']);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+/**
+ * A school already in place: a grid with its 11h break, 5e A's courses placed (one at 11h15, one at
+ * 9h), 6e A's old SVT course, and the option group « Espagnol 6e A/B » with its own placed course.
+ */
+function schoolInPlace() {
+  const set = (id, name, level, parent_id = null, member_class_ids = []) => ({
+    id,
+    name,
+    parent_id,
+    level,
+    student_count: 30,
+    member_class_ids,
+    vacation_id: null,
+  });
+  const teacher = (id, name, subject_ids) => ({ id, name, short_name: '', subject_ids, matricule: null, official_hours: null, assigned_class_ids: [] });
+  const subject = (id, name, short_name) => ({ id, name, short_name, color: '#2a78d6', hours_by_level: {} });
+  const course = (id, subject_id, teacher_id, classes, day, period) => ({
+    id,
+    subject_id,
+    teacher_ids: [teacher_id],
+    student_set_ids: classes,
+    room_id: null,
+    preferred_room_ids: [],
+    blocks: [{ duration: 1, relation: 'Free', locked_slot: { day, period } }],
+    option_group_id: null,
+  });
+  const activities = [
+    course('c-5a-fr', 'fr', 'dieng', ['5a'], 0, 4),
+    course('c-5a-fr2', 'fr', 'dieng', ['5a'], 2, 1),
+    course('c-6a-svt', 'svt', 'sarr', ['6a'], 3, 0),
+    course('c-esp', 'esp', 'kane', ['og-esp'], 4, 0),
+  ];
+  return {
+    ...examSchoolBase(),
+    time_grid: {
+      days: ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi'],
+      periods: [
+        { label: '8h-9h', is_break: false },
+        { label: '9h-10h', is_break: false },
+        { label: '10h-11h', is_break: false },
+        { label: '11h-11h15', is_break: true },
+        { label: '11h15-12h15', is_break: false },
+        { label: '12h15-13h15', is_break: false },
+      ],
+    },
+    teachers: [
+      teacher('sarr', 'Khady Sarr', ['svt']),
+      teacher('seck', 'Alioune Seck', ['eps']),
+      teacher('kane', 'Awa Kane', ['esp']),
+      teacher('dieng', 'Cheikh Dieng', ['fr']),
+    ],
+    subjects: [
+      subject('svt', 'Sciences de la vie et de la terre', 'SVT'),
+      subject('eps', 'Éducation physique et sportive', 'EPS'),
+      subject('esp', 'Espagnol', 'ESP'),
+      subject('fr', 'Français', 'FR'),
+    ],
+    student_sets: [
+      set('six', 'Sixième', 'Year'),
+      set('6a', '6e A', 'Class', 'six'),
+      set('6b', '6e B', 'Class', 'six'),
+      set('cinq', 'Cinquième', 'Year'),
+      set('5a', '5e A', 'Class', 'cinq'),
+      set('og-esp', 'Espagnol 6e A/B', 'Group', null, ['6a', '6b']),
+    ],
+    activities,
+    last_generation: {
+      placements: activities.map((activity) => ({ activity_id: activity.id, block_index: 0, start: activity.blocks[0].locked_slot, room_id: null })),
+      unplaced_activity_ids: [],
+      soft_violations: 0,
+      score: 100,
+      diagnostics: [],
+      unplaced_explanations: [],
+      cancelled: false,
+      quality_breakdown: null,
+    },
+  };
+}
+
+function examSchoolBase() {
+  return {
+    name: 'CEM Pikine Est',
+    info: { school_type: 'Cem', address: '', region: 'Dakar', academie: '', ief: '', director_name: '', phone: '', email: '', school_year: '2026-2027' },
+    rooms: [],
+    constraints: [],
+    vacations: [],
+  };
+}
+
+test('one odd course and PLANETE spellings: the grid and the other classes stay, option groups are replaced', async () => {
+  assert.equal((await invoke(vorne, 'restore_institution', { institution: schoolInPlace() })).status, 200);
+  assert.equal((await invoke(vorne, 'persist_current_session')).status, 200);
+  const before = await project();
+  await offerFiles({
+    'emploi_temps_6EME_A_2026.xlsx': await planeteWorkbook([
+      {
+        name: '6EME A',
+        className: '6EME A',
+        courses: [
+          { day: 0, rows: [1, 1], text: '08:00 - 09:00\nS.V.T\nMme KHADY SARR' },
+          { day: 4, rows: [1, 1], text: '08:00 - 09:00\nESPAGNOL\nMme AWA KANE' },
+        ],
+      },
+    ]),
+    'emploi_temps_6EME_B_2026.pdf': textPdf([
+      classPage('CEM Pikine Est · Classe : 6EME B · Année 2026-2027', [
+        { day: 1, top: 500, lines: ['08:00 - 09:00', 'E.P.S', 'M. ALIOUNE SECK'] },
+        { day: 1, top: 380, lines: ['13:15 - 14:15', 'ETUDE', 'M. Ba'] },
+      ]),
+    ]),
+    'planning_abime.xlsx': Buffer.from('PK\u0003\u0004 coupé en route'),
+  });
+  const { page, problems } = await openImportPage();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.getByRole('button', { name: 'Cliquer pour choisir les fichiers' }).click();
+  const review = page.getByRole('region', { name: '2. Vérifier les classes' });
+  await review.waitFor();
+
+  // The damaged workbook is named and left out; the two good files go on, their classes found.
+  await review.getByText('planning_abime.xlsx — Ce fichier n\'est pas un classeur Excel (.xlsx) lisible', { exact: false }).waitFor();
+  assert.deepEqual(await review.locator('tbody tr').evaluateAll((all) => all.map((row) => row.cells[1].textContent)), ['6EME A', '6EME B']);
+  assert.equal(await review.getByLabel('Classe VORNE pour 6EME A').inputValue(), '6a');
+  assert.equal(await review.getByLabel('Classe VORNE pour 6EME B').inputValue(), '6b');
+  // The study hour fits no period: listed with its time, the grid box left unticked.
+  await review.getByText('6EME B — Cours "ETUDE" (Mardi 13:15-14:15) : aucune période de la grille horaire ne correspond à cet horaire.').waitFor();
+  const gridBox = review.getByRole('checkbox');
+  assert.equal(await gridBox.isChecked(), false);
+  // Before anything is done the box says what the files' grid would do to 5e A.
+  await review.getByText("1 séance d'une autre classe changera d'horaire et 1 ne sera plus placée.").waitFor();
+  await review.getByText(' 2 cours existent déjà dans ces classes').waitFor();
+  await review.getByRole('radio', { name: /Les remplacer par ces fichiers/ }).check();
+  await mkdir(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, 'import-files-odd-course.png'), fullPage: true });
+  await review.getByRole('button', { name: 'Importer 3 cours (2 classes)' }).click();
+
+  const done = page.getByRole('region', { name: 'Import terminé' });
+  await done.getByText('3 cours sur 3 importés, pour 2 classe(s).').waitFor();
+  await done.getByText('2 ancien(s) cours remplacé(s).').waitFor();
+  assert.equal(await done.getByText('créé(s)').count(), 0);
+  await page.screenshot({ path: path.join(shots, 'import-files-odd-course-result.png'), fullPage: true });
+
+  const school = await projectWhere((p) => p.activities.length === 5, 'the old courses replaced');
+  assert.deepEqual(school.time_grid, before.time_grid);
+  assert.deepEqual(
+    school.last_generation.placements.filter((placement) => placement.activity_id.startsWith('c-5a')).map((placement) => placement.start),
+    [
+      { day: 0, period: 4 },
+      { day: 2, period: 1 },
+    ],
+  );
+  assert.deepEqual(school.subjects.map((subject) => subject.name), before.subjects.map((subject) => subject.name));
+  assert.deepEqual(school.teachers.map((teacher) => teacher.name), before.teachers.map((teacher) => teacher.name));
+  assert.deepEqual(courseRows(school), [
+    ['5e A', 'Français', 'Cheikh Dieng', [[1, 0, 4]]],
+    ['5e A', 'Français', 'Cheikh Dieng', [[1, 2, 1]]],
+    ['6e A', 'Espagnol', 'Awa Kane', [[1, 4, 0]]],
+    ['6e A', 'Sciences de la vie et de la terre', 'Khady Sarr', [[1, 0, 0]]],
+    ['6e B', 'Éducation physique et sportive', 'Alioune Seck', [[1, 1, 0]]],
+  ]);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -72,6 +72,45 @@ TEST(ImportBatch, ReplacesTheCoursesOfTheClassesAndOfTheirGroups) {
   EXPECT_EQ(result.classes[0].sessions_imported, 0u);
 }
 
+// Option groups linked to their classes by `member_class_ids` (no parent): a group is replaced
+// with its classes when every member class is imported, kept and named when one is not.
+TEST(ImportBatch, ReplacesOptionGroupsWhoseClassesAreAllImported) {
+  const auto group = [](std::string id, std::string name, std::vector<std::string> members) {
+    return model::StudentSet{.id = std::move(id),
+                             .name = std::move(name),
+                             .parent_id = std::nullopt,
+                             .level = model::StudentSetLevel::Group,
+                             .member_class_ids = std::move(members)};
+  };
+  const struct {
+    std::vector<std::string> jobs;
+    std::vector<std::string> kept_courses;
+    std::uint64_t removed;
+    std::vector<std::string> groups_kept;
+  } kCases[] = {
+      {{"c-6a", "c-6b"}, {"a-empty-group"}, 4, {}},
+      {{"c-6a"}, {"a-esp", "a-empty-group", "a-6b"}, 2, {"Espagnol 6e A/B"}},
+      {{"c-6b"}, {"a-6a", "a-esp", "a-ar-6a", "a-empty-group"}, 1, {"Espagnol 6e A/B"}},
+  };
+  for (const auto& test : kCases) {
+    model::Institution project = small_school();
+    project.student_sets.push_back(group("og-esp", "Espagnol 6e A/B", {"c-6a", "c-6b"}));
+    project.student_sets.push_back(group("og-ar", "Arabe 6e A", {"c-6a"}));
+    project.student_sets.push_back(group("og-empty", "Groupe sans classe", {}));
+    add_placed_course(project, "a-6a", "s-maths", {"t-diop"}, {"c-6a"}, 0, 0);
+    add_placed_course(project, "a-esp", "s-hg", {"t-fall"}, {"og-esp"}, 1, 0);
+    add_placed_course(project, "a-ar-6a", "s-svt", {"t-diop"}, {"og-ar"}, 1, 1);
+    add_placed_course(project, "a-empty-group", "s-svt", {"t-fall"}, {"og-empty"}, 2, 1);
+    add_placed_course(project, "a-6b", "s-maths", {"t-fall"}, {"c-6b"}, 3, 1);
+    std::vector<model::ImportClassJob> jobs;
+    for (const auto& id : test.jobs) jobs.push_back({id, {}});
+    const BatchImportResult result = run_batch(project, std::move(jobs), true);
+    EXPECT_EQ(activity_ids(project), test.kept_courses) << test.jobs.size() << " " << test.jobs[0];
+    EXPECT_EQ(result.courses_removed, test.removed) << test.jobs[0];
+    EXPECT_EQ(result.groups_kept, test.groups_kept) << test.jobs[0];
+  }
+}
+
 TEST(ImportBatch, WithoutJobsStillClearsCoursesWithoutClassAndReconciles) {
   model::Institution project = school_with_courses();
   const BatchImportResult result = run_batch(project, {}, true);

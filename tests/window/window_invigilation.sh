@@ -114,12 +114,12 @@ click 563 278
 wait_pixel 522 268 0EA5E9 "the class view"
 wait_pixel 700 440 0EA5E9 "6e A's exam on the board"
 sleep 1
-# Dragged by small steps to Tuesday 14:00.
+# Dragged by small steps to Tuesday 14:00: two days share the board, each at its widest (360 px).
 xdotool mousemove 762 415
 sleep 0.3
 xdotool mousedown 1
 for step in $(seq 1 20); do
-  xdotool mousemove $((762 + step * 150 / 20)) $((415 + step * 276 / 20))
+  xdotool mousemove $((762 + step * 360 / 20)) $((415 + step * 276 / 20))
   sleep 0.05
 done
 sleep 0.5

@@ -33,3 +33,14 @@ export function readCountSetting(text: string): number {
   const value = Number.parseInt(text, 10);
   return Number.isNaN(value) ? 0 : Math.max(0, value);
 }
+
+const clockTime = /^(\d{1,2})\s*(?:[h:.]\s*(\d{2})?)?$/i;
+
+/** "8h", "8h30", "8:30", "08h30", "8" → "08:00" / "08:30"; null for anything else, 24h and on included. */
+export function readClockTime(text: string): string | null {
+  const match = clockTime.exec(text.trim());
+  if (!match) return null;
+  const [hours, minutes] = [Number(match[1]), Number(match[2] ?? '0')];
+  if (hours > 23 || minutes > 59) return null;
+  return `${String(hours).padStart(2, '0')}:${String(minutes).padStart(2, '0')}`;
+}

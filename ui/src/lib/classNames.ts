@@ -12,11 +12,14 @@ export function compactKey(text: string): string {
     .replace(/[^A-Z0-9']/g, '');
 }
 
-/** "6ème A" → "6A", "2nde S1" → "2S1", "Terminale L2" → "TL2"; "6e" alone stays "6E". */
+/**
+ * "6ème A" → "6A", "2nde S1" → "2S1", "Terminale L2" and "Tle L2" → "TL2"; "6e" alone stays "6E".
+ * "Tle" is how schools abbreviate Terminale: without it, "TL1" also fitted "Tle S1" loosely.
+ */
 export function shortClassKey(text: string): string {
   return compactKey(text)
     .replace(/^(\d)(?:NDE|ERE|IERE|EME|E)(?=[A-Z'])/, '$1')
-    .replace(/^TERMINALE/, 'T');
+    .replace(/^TERMINALE|^TLE(?=[A-Z0-9'])/, 'T');
 }
 
 function only<T>(found: T[]): T | null {

@@ -438,6 +438,8 @@ export interface BatchImportResult {
   courses_removed: number;
   teachers_removed: string[];
   subjects_removed: string[];
+  /** Option groups whose courses the replacement kept: one of their classes was not imported. */
+  groups_kept: string[];
 }
 
 /** A record an issue concerns; `block` names one session of an activity. */

@@ -6,6 +6,7 @@ import { NoticeList } from '../NoticeList';
 import { ResultActions, WarningBox } from '../ImportParts';
 import { coursesToImport, type BatchPreview } from './batchPreview';
 import { pointsToReview } from './batchRun';
+import { groupKeptText } from '../resultCounts';
 
 interface FilesResultProps {
   result: BatchImportResult;
@@ -32,6 +33,9 @@ export function FilesResult({ result, preview, unreadable, undone, onUndo, onRes
   }
   if (result.subjects_removed.length > 0) {
     lines.push(`Matière(s) au nom coupé retirée(s) : ${result.subjects_removed.join(', ')}.`);
+  }
+  for (const group of result.groups_kept) {
+    lines.push(groupKeptText(group));
   }
   if (result.teachers_created.length > 0)
     lines.push(`Enseignant(s) créé(s) : ${result.teachers_created.join(', ')}.`);

@@ -19,6 +19,7 @@ import {
   type BatchPreview,
   type ImportFileEntry,
 } from './batchPreview';
+import { gridChangeForOthers, gridChangeText } from './gridChange';
 
 interface FilesReviewProps {
   project: Institution;
@@ -42,7 +43,7 @@ export function FilesReview(props: FilesReviewProps) {
   const { project, entries, preview, classChoices, importing } = props;
   const classes = classesOf(project);
   const doubled = doubledClasses(classChoices);
-  const existing = existingCourses(project.activities, classChoices);
+  const existing = existingCourses(project, classChoices);
   const courses = coursesToImport(preview);
 
   return (
@@ -67,8 +68,9 @@ export function FilesReview(props: FilesReviewProps) {
           <span>
             <strong>Paramétrer la grille horaire à partir de ces fichiers</strong> (
             {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid}{' '}
-            cours n'ont aucune place dans la grille actuelle. Vos pauses seront à ajouter ensuite, et les
-            cours d'autres classes déjà en place devront être vérifiés.
+            cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import
+            et sont listés ci-dessus. Vos pauses seront à ajouter ensuite.{' '}
+            <strong>{gridChangeText(gridChangeForOthers(project, preview.fileGrid, classChoices))}</strong>
           </span>
         </label>
       )}
@@ -114,8 +116,8 @@ export function FilesReview(props: FilesReviewProps) {
           replaceText={
             <>
               <strong>Les remplacer par ces fichiers.</strong> Les anciens cours de ces classes sont retirés,
-              ainsi que les enseignants mal nommés par un ancien import. « Annuler cet import » restera
-              possible.
+              avec ceux des groupes d'options formés de ces seules classes et les enseignants mal nommés par
+              un ancien import. « Annuler cet import » restera possible.
             </>
           }
           keepText={

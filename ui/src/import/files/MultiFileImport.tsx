@@ -10,6 +10,7 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFilesDialog } from '../../lib/host/window';
 import { AmberInfo, DropZone } from '../ImportParts';
+import { NoticeList } from '../NoticeList';
 import type { ReplaceChoice } from '../PreviewParts';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import {
@@ -18,6 +19,7 @@ import {
   entriesOfFile,
   existingCourses,
   initialChoices,
+  unreadableFileLine,
   type ImportFileEntry,
 } from './batchPreview';
 import { runBatchImport } from './batchRun';
@@ -74,9 +76,17 @@ export function MultiFileImport() {
     try {
       // Several files under way at once: one file's bytes travel from the backend while pdf.js's
       // worker reads another (40 PDFs: 6.7 s one after the other).
-      const files = await mapConcurrently(paths, filesReadAtOnce, async (path) =>
-        entriesOfFile(path, await readTimetableFile(path, await commandClient.readBinaryFileBase64(path))),
-      );
+      const files = await mapConcurrently(paths, filesReadAtOnce, async (path) => {
+        try {
+          return entriesOfFile(
+            path,
+            await readTimetableFile(path, await commandClient.readBinaryFileBase64(path)),
+          );
+        } catch (reason) {
+          // A damaged file is named and left out; the other files of the selection go on.
+          return { entries: [], unreadable: [unreadableFileLine(path, rejectionText(reason))] };
+        }
+      });
       const read = files.flatMap((file) => file.entries);
       const lines = files.flatMap((file) => file.unreadable);
       setUnreadable(lines);
@@ -91,7 +101,6 @@ export function MultiFileImport() {
       setUseFileGrid(choices.useFileGrid);
       setReplace(null);
     } catch (reason) {
-      // One file that cannot be read stops the whole selection: nothing of it is kept.
       setUnreadable([]);
       notify(`Échec de la lecture des fichiers : ${rejectionText(reason)}`, 'error');
     } finally {
@@ -101,7 +110,7 @@ export function MultiFileImport() {
 
   const startImport = async () => {
     const before = projectStore.getState().institution ?? project;
-    const replaceExisting = existingCourses(before.activities, classChoices) > 0 && replace === 'replace';
+    const replaceExisting = existingCourses(before, classChoices) > 0 && replace === 'replace';
     setImporting(true);
     setSnapshot(before);
     try {
@@ -167,7 +176,7 @@ export function MultiFileImport() {
         replace={replace}
         onReplace={setReplace}
         importing={importing}
-        importEnabled={canImport(preview, classChoices, project.activities, replace, importing)}
+        importEnabled={canImport(preview, classChoices, project, replace, importing)}
         onBack={clear}
         onImport={() => void startImport()}
       />
@@ -182,6 +191,8 @@ export function MultiFileImport() {
         niveaux, classes, matières, enseignants et grille horaire si besoin. Le reste (horaires officiels,
         salles, contraintes) se complète ensuite.
       </AmberInfo>
+      {/* The files of the last selection that gave nothing, each named, stay in sight. */}
+      <NoticeList items={unreadable} kind="warning" />
       <DropZone
         label={reading ? 'Lecture des fichiers...' : 'Cliquer pour choisir les fichiers'}
         hint="Plusieurs fichiers .pdf, .xlsx ou .xls"

@@ -9,6 +9,7 @@ import {
   createClass,
   doubledClasses,
   entriesOfFile,
+  existingCourses,
   initialChoices,
   type ImportFileEntry,
 } from './batchPreview';
@@ -98,12 +99,12 @@ describe('preview', () => {
     student_sets: [set('y6', 'Sixième', 'Year'), set('c6a', '6ème A', 'Class', 'y6')],
   });
 
-  it('finds the existing classes and asks for the files’ grid when a course does not fit', () => {
+  it('finds the existing classes and never chooses the files’ grid for the user', () => {
+    // The SVT course at 15h fits no period of the project's grid: it is left out, the grid stays.
     expect(initialChoices(entries, project)).toEqual({
       classChoices: ['c6a', createClass],
-      useFileGrid: true,
+      useFileGrid: false,
     });
-    expect(initialChoices(entries.slice(1), project).useFileGrid).toBe(false);
   });
 
   it('maps onto the project grid or onto the files’ grid, with lost lines and teacher clashes', () => {
@@ -114,7 +115,9 @@ describe('preview', () => {
       '6e B — Nom de classe introuvable',
     ]);
     // M. Diop teaches Maths in 6e A and English in 6e B from 9h on Monday.
-    expect(onProject.notices).toHaveLength(1);
+    expect(onProject.notices.filter((notice) => notice.includes('aux mêmes heures'))).toHaveLength(1);
+    // The lost SVT course creates nothing, so it is not among the subjects to create.
+    expect(onProject.notices).toContain("Matière(s) absente(s) du projet, créée(s) à l'import : Maths, Anglais.");
     expect(
       onProject.classes.map((entry) => entry.sessions.map((s) => [s.periodIndex, s.duration, s.teacherName])),
     ).toEqual([[[0, 2, 'M. Diop']], [[1, 1, 'M. Diop (Anglais)']]]);
@@ -132,13 +135,24 @@ describe('preview', () => {
   it('blocks the import on a doubled class, on nothing to import, and until existing courses have an answer', () => {
     const preview = buildBatchPreview(entries, true, project);
     expect(doubledClasses(['c6a', 'c6a', createClass, createClass])).toEqual(new Set(['c6a']));
-    expect(canImport(preview, ['c6a', 'c6a'], [], null, false)).toBe(false);
-    expect(canImport(preview, [createClass, createClass], [], null, false)).toBe(true);
-    expect(canImport(preview, [createClass, createClass], [], null, true)).toBe(false);
-    const activity = { student_set_ids: ['c6a'] } as Institution['activities'][number];
-    expect(canImport(preview, ['c6a', createClass], [activity], null, false)).toBe(false);
-    expect(canImport(preview, ['c6a', createClass], [activity], 'keep', false)).toBe(true);
-    expect(canImport(buildBatchPreview([], false, project), [], [], null, false)).toBe(false);
+    expect(canImport(preview, ['c6a', 'c6a'], project, null, false)).toBe(false);
+    expect(canImport(preview, [createClass, createClass], project, null, false)).toBe(true);
+    expect(canImport(preview, [createClass, createClass], project, null, true)).toBe(false);
+    const activity = { student_set_ids: ['c6a'], blocks: [{}] } as Institution['activities'][number];
+    const withCourse = { ...project, activities: [activity] };
+    expect(canImport(preview, ['c6a', createClass], withCourse, null, false)).toBe(false);
+    expect(canImport(preview, ['c6a', createClass], withCourse, 'keep', false)).toBe(true);
+    expect(canImport(buildBatchPreview([], false, project), [], project, null, false)).toBe(false);
+    // A course of an option group made only of the chosen classes is replaced with them.
+    const option = { ...set('og', 'Espagnol 6e A/B', 'Group'), member_class_ids: ['c6a', 'c6b'] };
+    const groupCourse = { student_set_ids: ['og'], blocks: [{}, {}] } as Institution['activities'][number];
+    const withOption = {
+      ...project,
+      student_sets: [...project.student_sets, option],
+      activities: [groupCourse],
+    };
+    expect(existingCourses(withOption, ['c6a', 'c6b'])).toBe(2);
+    expect(existingCourses(withOption, ['c6a', createClass])).toBe(0);
   });
 });
 
@@ -176,6 +190,7 @@ function fakeBackend(start: Institution, failOn: string[] = []) {
         courses_removed: 0,
         teachers_removed: [],
         subjects_removed: [],
+        groups_kept: [],
       };
     },
     restoreInstitution: (project: Institution) => step('restore', () => project),

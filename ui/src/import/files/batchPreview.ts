@@ -1,7 +1,14 @@
 import { findClassByName } from '../../lib/classNames';
 import type { Activity, Institution, StudentSet, TimeGrid } from '../../lib/documentTypes';
 import { buildGridFromSessions, mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
-import { classNameFromFileName, resolveTeacherClashes, type ClassCourses } from '../matching/nameMatching';
+import {
+  classNameFromFileName,
+  findSubjectByName,
+  matchSubjectsAndTeachers,
+  resolveTeacherClashes,
+  unknownSubject,
+  type ClassCourses,
+} from '../matching/nameMatching';
 import type { ReplaceChoice } from '../PreviewParts';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 
@@ -34,6 +41,11 @@ function entryClassName(fileName: string, parsed: ParsedTimetable): string {
   return parsed.className ?? classNameFromFileName(fileName) ?? fileName.replace(/\.[^.]*$/, '');
 }
 
+/** "{file} — {reason}": a file of the selection left out, named so the user knows which. */
+export function unreadableFileLine(path: string, reason: string): string {
+  return `${fileNameOf(path)} — ${reason}`;
+}
+
 /** A file's timetables with courses become entries; the others become unreadable-file lines. */
 export function entriesOfFile(
   path: string,
@@ -44,13 +56,17 @@ export function entriesOfFile(
   const unreadable: string[] = [];
   for (const parsed of timetables) {
     if (parsed.sessions.length === 0)
-      unreadable.push(`${fileName} — ${parsed.warnings[0] ?? 'aucun cours reconnu.'}`);
+      unreadable.push(unreadableFileLine(path, parsed.warnings[0] ?? 'aucun cours reconnu.'));
     else entries.push({ fileName, className: entryClassName(fileName, parsed), parsed });
   }
   return { entries, unreadable };
 }
 
-/** Each entry's class as the project names it, and whether the files' own grid is needed. */
+/**
+ * Each entry's class as the project names it. The files' own grid is never chosen for the user:
+ * replacing the grid moves every placed course of the other classes, and one odd course (a
+ * 13:15 study hour) is no reason for that; it is listed as not placed instead.
+ */
 export function initialChoices(
   entries: readonly ImportFileEntry[],
   project: Institution,
@@ -58,9 +74,7 @@ export function initialChoices(
   const classes = classesOf(project);
   return {
     classChoices: entries.map((entry) => findClassByName(entry.className, classes)?.id ?? createClass),
-    useFileGrid: entries.some(
-      (entry) => mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length > 0,
-    ),
+    useFileGrid: false,
   };
 }
 
@@ -79,16 +93,35 @@ export function buildBatchPreview(
   const lost: string[] = [];
   let adjusted = 0;
   let outsideProjectGrid = 0;
+  const matchingNotices: string[] = [];
+  const newSubjects: string[] = [];
   const mapped = entries.map((entry) => {
     const result = mapSessionsToGrid(entry.parsed.sessions, grid);
     adjusted += result.adjusted;
     outsideProjectGrid += mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length;
     for (const warning of [...entry.parsed.warnings, ...result.warnings])
       lost.push(`${entry.className} — ${warning}`);
-    return { label: entry.className, sessions: result.mapped };
+    // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady
+    // Sarr. Only the courses that go in are matched: a lost course creates nothing.
+    const matched = matchSubjectsAndTeachers(result.mapped, project.subjects, project.teachers, null);
+    for (const session of result.mapped) {
+      if (
+        !findSubjectByName(session.subjectName, project.subjects) &&
+        !newSubjects.includes(session.subjectName)
+      )
+        newSubjects.push(session.subjectName);
+    }
+    for (const warning of matched.warnings) {
+      const aboutNewSubject = newSubjects.some((subject) => warning === unknownSubject(subject));
+      if (!aboutNewSubject && !matchingNotices.includes(warning)) matchingNotices.push(warning);
+    }
+    return { label: entry.className, sessions: matched.sessions };
   });
   const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);
-  const notices = [...resolved.notices];
+  const notices = [...resolved.notices, ...matchingNotices];
+  // One line for every subject the project does not have: a new school has them all to create.
+  if (newSubjects.length > 0)
+    notices.push(`Matière(s) absente(s) du projet, créée(s) à l'import : ${newSubjects.join(', ')}.`);
   if (adjusted > 0) notices.push(adjustedNotice(adjusted));
   return { fileGrid, grid, classes: resolved.classes, lost, notices, outsideProjectGrid };
 }
@@ -99,10 +132,35 @@ export function doubledClasses(classChoices: readonly string[]): Set<string> {
   return new Set(chosen.filter((choice, index) => chosen.indexOf(choice) !== index));
 }
 
-/** The project's courses that already involve one of the existing classes chosen. */
-export function existingCourses(activities: readonly Activity[], classChoices: readonly string[]): number {
-  const chosen = new Set(classChoices.filter((choice) => choice !== createClass));
-  return activities.filter((activity) => activity.student_set_ids.some((id) => chosen.has(id))).length;
+/** Weekly sessions of the courses: what an imported row stands for, so both counts agree. */
+export function sessionsOf(activities: readonly Activity[]): number {
+  return activities.reduce((sum, activity) => sum + Math.max(1, activity.blocks.length), 0);
+}
+
+/**
+ * The sets whose courses an import of the chosen existing classes replaces: the classes, their
+ * groups, and the option groups made only of them (« Espagnol 3e A/B » for 3e A and 3e B).
+ */
+export function replacedSets(sets: readonly StudentSet[], classChoices: readonly string[]): Set<string> {
+  const classes = new Set(classChoices.filter((choice) => choice !== createClass));
+  const replaced = new Set(classes);
+  for (const set of sets) {
+    const members = set.member_class_ids;
+    if (
+      (set.parent_id !== null && classes.has(set.parent_id)) ||
+      (members.length > 0 && members.every((id) => classes.has(id)))
+    )
+      replaced.add(set.id);
+  }
+  return replaced;
+}
+
+/** The weekly sessions of the project's courses that an import of the chosen classes replaces. */
+export function existingCourses(project: Institution, classChoices: readonly string[]): number {
+  const replaced = replacedSets(project.student_sets, classChoices);
+  return sessionsOf(
+    project.activities.filter((activity) => activity.student_set_ids.some((id) => replaced.has(id))),
+  );
 }
 
 export function coursesToImport(preview: BatchPreview): number {
@@ -112,7 +170,7 @@ export function coursesToImport(preview: BatchPreview): number {
 export function canImport(
   preview: BatchPreview,
   classChoices: readonly string[],
-  activities: readonly Activity[],
+  project: Institution,
   replace: ReplaceChoice,
   importing: boolean,
 ): boolean {
@@ -120,6 +178,6 @@ export function canImport(
     !importing &&
     doubledClasses(classChoices).size === 0 &&
     coursesToImport(preview) > 0 &&
-    (existingCourses(activities, classChoices) === 0 || replace !== null)
+    (existingCourses(project, classChoices) === 0 || replace !== null)
   );
 }

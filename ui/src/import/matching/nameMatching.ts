@@ -1,6 +1,6 @@
 import { compactKey } from '../../lib/classNames';
 import type { Subject, Teacher } from '../../lib/documentTypes';
-import { letterKey, type ParsedSession } from '../timetableText';
+import { foldAccents, letterKey, type ParsedSession } from '../timetableText';
 
 const timetableFileName = /^emploi[_ ]temps[_ ](.+?)(?:[_ ]\d{4})?\.[a-z]+$/i;
 
@@ -108,9 +108,65 @@ export function severalQualifiedTeachers(subject: string): string {
   return `Plusieurs enseignants habilités pour "${subject}" — l'enseignant est à préciser manuellement avant l'import (ou indiquez ses classes dans sa fiche enseignant, « Classes assignées », pour que VORNE le retrouve seul).`;
 }
 
+/** Words of address that files put before a teacher's name and the project never stores. */
+const civilities = new Set([
+  'M',
+  'MR',
+  'MME',
+  'MLLE',
+  'MELLE',
+  'MONSIEUR',
+  'MADAME',
+  'MADEMOISELLE',
+  'DR',
+  'PR',
+]);
+
+/** "Mme KHADY SARR" and "Khady Sarr" → ["KHADY", "SARR"]: accents, case, punctuation and civility folded. */
+export function personWords(name: string): string[] {
+  const words = foldAccents(name)
+    .toUpperCase()
+    .split(/[^A-Z0-9]+/)
+    .filter((word) => word !== '');
+  while (words.length > 1 && civilities.has(words[0])) words.shift();
+  return words;
+}
+
 /**
- * Puts the project's subject names on recognised subjects and fills a missing teacher when exactly
- * one teacher of that subject fits (those assigned to the class first).
+ * The project's teacher a written name means: the only one with the same words, else the only one
+ * with the same words in another order ("SARR Khady"); null when none or several fit.
+ */
+export function findTeacherByName<T extends Pick<Teacher, 'name'>>(
+  name: string,
+  teachers: readonly T[],
+): T | null {
+  const words = personWords(name);
+  if (words.length === 0) return null;
+  const exact = teachers.filter((teacher) => personWords(teacher.name).join(' ') === words.join(' '));
+  if (exact.length > 0) return exact.length === 1 ? exact[0] : null;
+  const sorted = [...words].sort().join(' ');
+  const reordered = teachers.filter((teacher) => [...personWords(teacher.name)].sort().join(' ') === sorted);
+  return reordered.length === 1 ? reordered[0] : null;
+}
+
+/** The project's subject a written name means, by its short name first, then by its name. */
+export function findSubjectByName<S extends Pick<Subject, 'name' | 'short_name'>>(
+  name: string,
+  subjects: readonly S[],
+): S | null {
+  const key = letterKey(name);
+  if (key === '') return null;
+  return (
+    subjects.find((candidate) => letterKey(candidate.short_name) === key) ??
+    subjects.find((candidate) => letterKey(candidate.name) === key) ??
+    null
+  );
+}
+
+/**
+ * Puts the project's names on recognised subjects and teachers, whatever the file's format, so
+ * that a record is created only for a name that matches nothing; fills a missing teacher when
+ * exactly one teacher of that subject fits (those assigned to the class first).
  */
 export function matchSubjectsAndTeachers<Session extends ParsedSession>(
   sessions: readonly Session[],
@@ -121,15 +177,14 @@ export function matchSubjectsAndTeachers<Session extends ParsedSession>(
   const unknown: string[] = [];
   const unresolved = new Map<string, number>();
   const matched = sessions.map((session) => {
-    const key = letterKey(session.subjectName);
-    const subject =
-      subjects.find((candidate) => letterKey(candidate.short_name) === key) ??
-      subjects.find((candidate) => letterKey(candidate.name) === key);
+    const teacher = session.teacherName === '' ? null : findTeacherByName(session.teacherName, teachers);
+    const withTeacher = teacher ? { ...session, teacherName: teacher.name } : session;
+    const subject = findSubjectByName(session.subjectName, subjects);
     if (!subject) {
       if (!unknown.includes(session.subjectName)) unknown.push(session.subjectName);
-      return session;
+      return withTeacher;
     }
-    const named = { ...session, subjectName: subject.name };
+    const named = { ...withTeacher, subjectName: subject.name };
     if (session.teacherName !== '') return named;
     let candidates = teachers.filter((teacher) => teacher.subject_ids.includes(subject.id));
     if (candidates.length > 1 && classId !== null) {

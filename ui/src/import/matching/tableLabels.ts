@@ -1,3 +1,4 @@
+import { findClassByName } from '../../lib/classNames';
 import { foldAccents } from '../timetableText';
 
 /** "6ème A" → "6EMEA": accents folded, upper case, A to Z and 0 to 9 only. */
@@ -27,7 +28,10 @@ export function pickTableForClass<T extends { label: string }>(
   return matchOne(className, tables, (table) => table.label);
 }
 
-/** The id of the class a table's label names, or the empty text. */
+/**
+ * The id of the class a table's label names, or the empty text: the class matching of the other
+ * modes first ("TL1" is Tle L1 there too), then the label rule.
+ */
 export function classForTableLabel(label: string, classes: readonly { id: string; name: string }[]): string {
-  return matchOne(label, classes, (set) => set.name)?.id ?? '';
+  return (findClassByName(label, classes) ?? matchOne(label, classes, (set) => set.name))?.id ?? '';
 }

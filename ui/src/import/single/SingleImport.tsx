@@ -18,6 +18,7 @@ import { PreviewStep } from './PreviewStep';
 import {
   editAfterRemoval,
   existingCoursesOf,
+  nothingToImport,
   prepareSinglePreview,
   type SinglePreview,
   type TableChoice,
@@ -56,9 +57,21 @@ export function SingleImport() {
   const chosenClass = classes.find((set) => set.id === classId);
   const existing = classId === '' ? 0 : existingCoursesOf(project, classId);
 
-  const showPreview = (parsed: ParsedTimetable, match: boolean, added: readonly string[] = []) => {
+  const showPreview = (
+    parsed: ParsedTimetable,
+    added: readonly string[] = [],
+    name: string = fileName ?? '',
+  ) => {
     const current = projectStore.getState().institution ?? project;
-    setPreview(prepareSinglePreview(parsed, current, classId, match, added));
+    const prepared = prepareSinglePreview(parsed, current, classId, added);
+    const empty = nothingToImport(prepared, name);
+    if (empty !== null) {
+      // A teacher's or a scanned file: its reason, and the file step, rather than an empty preview.
+      notify(empty, 'error');
+      setTableChoice(null);
+      return;
+    }
+    setPreview(prepared);
     setTableChoice(null);
     setEditing(null);
     setStep(3);
@@ -72,7 +85,8 @@ export function SingleImport() {
       if (typeof path !== 'string') return;
       setReading(true);
       const content = await commandClient.readBinaryFileBase64(path);
-      setFileName(fileNameOf(path));
+      const name = fileNameOf(path);
+      setFileName(name);
       const className = chosenClass?.name ?? '';
       if (path.toLowerCase().endsWith('.docx')) {
         const read = await readWordTimetables(base64ToBytes(content));
@@ -81,13 +95,13 @@ export function SingleImport() {
           return;
         }
         const picked = read.tables.length === 1 ? read.tables[0] : pickTableForClass(read.tables, className);
-        if (picked) showPreview(picked.parsed, true, read.warnings);
+        if (picked) showPreview(picked.parsed, read.warnings, name);
         else setTableChoice({ candidates: read.tables, warnings: read.warnings });
         return;
       }
       const timetables = await readTimetableFile(path, content);
       if (timetables.length === 1) {
-        showPreview(timetables[0], false);
+        showPreview(timetables[0], [], name);
         return;
       }
       const candidates = timetables.map((parsed, index) => ({
@@ -95,7 +109,7 @@ export function SingleImport() {
         parsed,
       }));
       const picked = pickTableForClass(candidates, className);
-      if (picked) showPreview(picked.parsed, false);
+      if (picked) showPreview(picked.parsed, [], name);
       else setTableChoice({ candidates, warnings: [] });
     } catch (reason) {
       notify(`Échec de la lecture du fichier : ${rejectionText(reason)}`, 'error');
@@ -198,7 +212,7 @@ export function SingleImport() {
       <TableChoiceStep
         className={chosenClass?.name ?? ''}
         choice={tableChoice}
-        onPick={(index) => showPreview(tableChoice.candidates[index].parsed, true, tableChoice.warnings)}
+        onPick={(index) => showPreview(tableChoice.candidates[index].parsed, tableChoice.warnings)}
         onBack={() => setTableChoice(null)}
       />
     );

@@ -1,4 +1,5 @@
 import type { Institution } from '../../lib/documentTypes';
+import { sessionsOf } from '../files/batchPreview';
 import { mapSessionsToGrid, type MappedSession } from '../matching/gridMapping';
 import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { ParsedTimetable } from '../timetableText';
@@ -16,27 +17,36 @@ export interface SinglePreview {
 }
 
 /**
- * The preview of one timetable on the project's grid. Word tables are matched to the project's
- * subjects and teachers first; the document's warnings follow the timetable's own.
+ * The preview of one timetable on the project's grid. Subjects and teachers are matched to the
+ * project's first, whatever the file's format; the document's warnings follow the timetable's own.
  */
 export function prepareSinglePreview(
   parsed: ParsedTimetable,
   project: Institution,
   classId: string,
-  match: boolean,
   addedWarnings: readonly string[] = [],
 ): SinglePreview {
-  let timetable = parsed;
-  if (match) {
-    const matched = matchSubjectsAndTeachers(parsed.sessions, project.subjects, project.teachers, classId);
-    timetable = {
-      ...parsed,
-      sessions: matched.sessions,
-      warnings: [...parsed.warnings, ...addedWarnings, ...matched.warnings],
-    };
-  }
+  const matched = matchSubjectsAndTeachers(parsed.sessions, project.subjects, project.teachers, classId);
+  const timetable = {
+    ...parsed,
+    sessions: matched.sessions,
+    warnings: [...parsed.warnings, ...addedWarnings, ...matched.warnings],
+  };
   const mapping = mapSessionsToGrid(timetable.sessions, project.time_grid);
   return { timetable, rows: mapping.mapped, mappingWarnings: mapping.warnings };
+}
+
+/**
+ * Why a file gives nothing to import (a teacher's timetable, a scanned page, courses that all fall
+ * outside the grid), naming the file; null when some course can be imported.
+ */
+export function nothingToImport(preview: SinglePreview, fileName: string): string | null {
+  if (preview.rows.length > 0) return null;
+  const reason =
+    preview.timetable.sessions.length === 0
+      ? (preview.timetable.warnings[0] ?? 'aucun cours reconnu.')
+      : (preview.mappingWarnings[0] ?? "aucun cours n'a sa place dans la grille horaire actuelle.");
+  return `Rien à importer dans « ${fileName} » : ${reason}`;
 }
 
 /** The row in edit after row `removed` is taken out: it follows its own row, or ends with it. */
@@ -51,7 +61,7 @@ export function durationOf(text: string): number {
   return Number.isFinite(value) && value >= 1 ? value : 1;
 }
 
-/** The project's courses that involve the class. */
+/** The weekly sessions of the project's courses that involve the class, counted as the rows are. */
 export function existingCoursesOf(project: Institution, classId: string): number {
-  return project.activities.filter((activity) => activity.student_set_ids.includes(classId)).length;
+  return sessionsOf(project.activities.filter((activity) => activity.student_set_ids.includes(classId)));
 }

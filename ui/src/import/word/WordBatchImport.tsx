@@ -4,21 +4,29 @@ import { useState } from 'react';
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
 import { commandClient } from '../../lib/commandClient';
-import type { Institution } from '../../lib/documentTypes';
+import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { base64ToBytes } from '../../lib/excelModule';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog } from '../../lib/host/window';
-import { classesOf } from '../files/batchPreview';
+import { classesOf, existingCourses } from '../files/batchPreview';
 import { AmberInfo, DropZone } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
-import { ClassSelect, ImportButtons, PreviewTable } from '../PreviewParts';
+import {
+  ClassSelect,
+  ImportButtons,
+  PreviewTable,
+  ReplaceQuestion,
+  type ReplaceChoice,
+} from '../PreviewParts';
+import { groupKeptText, placedAndToPlace } from '../resultCounts';
 import { classForTableLabel } from '../matching/tableLabels';
 import { readWordTimetables, type WordTable } from '../readers/wordReader';
 import {
   associatedTables,
   doubledAssociations,
+  replaceWithWordBatch,
   runWordBatch,
   undoWordBatch,
   type WordBatchClassResult,
@@ -26,6 +34,20 @@ import {
 
 const notify = (message: string, variant: 'success' | 'error') =>
   toastStore.getState().push(message, variant);
+
+/** What a replacing import removed, kept and created, shown once for the whole document. */
+function replacementLines(answer: BatchImportResult): string[] {
+  const lines: string[] = [];
+  if (answer.courses_removed > 0) lines.push(`${answer.courses_removed} ancien(s) cours remplacé(s).`);
+  for (const group of answer.groups_kept) {
+    lines.push(groupKeptText(group));
+  }
+  if (answer.teachers_created.length > 0)
+    lines.push(`Enseignant(s) créé(s) : ${answer.teachers_created.join(', ')}.`);
+  if (answer.subjects_created.length > 0)
+    lines.push(`Matière(s) créée(s) : ${answer.subjects_created.join(', ')}.`);
+  return lines;
+}
 
 /** Every class table of one Word document, each given to an existing class, imported one by one. */
 export function WordBatchImport() {
@@ -37,10 +59,17 @@ export function WordBatchImport() {
   const [reading, setReading] = useState(false);
   const [importing, setImporting] = useState(false);
   const [undone, setUndone] = useState(false);
+  const [replace, setReplace] = useState<ReplaceChoice>(null);
+  /** The replacing import: one command, undone by giving back the project held before it. */
+  const [replaced, setReplaced] = useState<{ snapshot: Institution; answer: BatchImportResult } | null>(null);
 
   const classes = classesOf(project);
   const work = tables ? associatedTables(tables, associations) : [];
   const doubled = doubledAssociations(associations);
+  const existing = existingCourses(
+    project,
+    work.map((entry) => entry.classId),
+  );
 
   const restart = () => {
     setTables(null);
@@ -48,6 +77,8 @@ export function WordBatchImport() {
     setAssociations([]);
     setResults(null);
     setUndone(false);
+    setReplace(null);
+    setReplaced(null);
   };
 
   const chooseDocument = async () => {
@@ -75,6 +106,20 @@ export function WordBatchImport() {
     setImporting(true);
     setResults([]);
     try {
+      const start = projectStore.getState().institution ?? project;
+      if (
+        existingCourses(
+          start,
+          work.map((entry) => entry.classId),
+        ) > 0 &&
+        replace === 'replace'
+      ) {
+        const done = await replaceWithWordBatch(commandClient, start, work);
+        projectStore.getState().setInstitution(done.project);
+        setReplaced({ snapshot: start, answer: done.answer });
+        setResults(done.results);
+        return;
+      }
       await runWordBatch(
         commandClient,
         projectStore.getState().institution ?? project,
@@ -93,11 +138,9 @@ export function WordBatchImport() {
 
   const undoAll = async () => {
     try {
-      const restored = await undoWordBatch(
-        commandClient,
-        projectStore.getState().institution ?? project,
-        results ?? [],
-      );
+      const restored = replaced
+        ? await commandClient.restoreInstitution(replaced.snapshot)
+        : await undoWordBatch(commandClient, projectStore.getState().institution ?? project, results ?? []);
       projectStore.getState().setInstitution(restored);
       setUndone(true);
       notify('Import en lot annulé — tous les cours importés ont été retirés.', 'success');
@@ -108,6 +151,8 @@ export function WordBatchImport() {
 
   if (results !== null) {
     const total = results.reduce((sum, result) => sum + result.sessionsImported, 0);
+    const toPlace = results.reduce((sum, result) => sum + result.notPlaced.length, 0);
+    const replacedLines = replaced && !undone ? replacementLines(replaced.answer) : [];
     const title = importing
       ? 'Import en lot en cours...'
       : undone
@@ -120,8 +165,13 @@ export function WordBatchImport() {
             ? `${results.length} / ${work.length} classe(s) traitée(s)...`
             : undone
               ? "Tous les cours importés dans ce lot ont été retirés de l'emploi du temps."
-              : `${total} cours importé(s) au total sur ${results.length} classe(s) traitée(s).`}
+              : `${placedAndToPlace(total, toPlace)}, au total sur ${results.length} classe(s) traitée(s).`}
         </p>
+        {replacedLines.map((line) => (
+          <p key={line} className="text-sm text-primary">
+            {line}
+          </p>
+        ))}
         <ul className="max-h-[50vh] space-y-2 overflow-y-auto">
           {results.map((result, index) => {
             const created = [
@@ -136,12 +186,12 @@ export function WordBatchImport() {
               <li key={index} className="rounded-lg border border-line px-4 py-3 text-sm">
                 <p className="flex justify-between gap-3 text-primary">
                   <span className="font-semibold">{result.studentSetName}</span>
-                  <span>{result.sessionsImported} cours importé(s)</span>
+                  <span>{placedAndToPlace(result.sessionsImported, result.notPlaced.length)}</span>
                 </p>
                 {!undone && created !== '' && <p className="mt-1 text-xs text-secondary">{created}</p>}
-                {!undone && result.skipReasons.length > 0 && (
+                {!undone && result.skipReasons.length + result.notPlaced.length > 0 && (
                   <ul className="mt-1 list-disc pl-5 text-xs text-warning">
-                    {result.skipReasons.map((reason, at) => (
+                    {[...result.skipReasons, ...result.notPlaced].map((reason, at) => (
                       <li key={at}>{reason}</li>
                     ))}
                   </ul>
@@ -204,10 +254,31 @@ export function WordBatchImport() {
             </tr>
           ))}
         </PreviewTable>
+        {existing > 0 && (
+          <ReplaceQuestion
+            title={` ${existing} cours existent déjà dans ces classes`}
+            name="word-replace"
+            replace={replace}
+            onReplace={setReplace}
+            replaceText={
+              <>
+                <strong>Les remplacer par ce document.</strong> Les anciens cours de ces classes sont retirés,
+                avec ceux des groupes d'options formés de ces seules classes. « Annuler tout l'import »
+                restera possible.
+              </>
+            }
+            keepText={
+              <>
+                <strong>Les garder.</strong> Un cours du document dont le créneau est déjà pris ne sera pas
+                posé sur la grille : il restera à placer.
+              </>
+            }
+          />
+        )}
         <ImportButtons
           onBack={restart}
           onImport={() => void startImport()}
-          disabled={importing || work.length === 0 || doubled.size > 0}
+          disabled={importing || work.length === 0 || doubled.size > 0 || (existing > 0 && replace === null)}
           importing={importing}
           label={`Importer ${work.length} classe(s)`}
         />

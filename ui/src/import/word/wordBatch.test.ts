@@ -2,11 +2,19 @@ import { describe, expect, it } from 'vitest';
 
 import type { Institution } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
-import { editAfterRemoval, durationOf } from '../single/singlePreview';
+import {
+  durationOf,
+  editAfterRemoval,
+  existingCoursesOf,
+  nothingToImport,
+  prepareSinglePreview,
+} from '../single/singlePreview';
 import type { WordTable } from '../readers/wordReader';
+import { placedAndToPlace } from '../resultCounts';
 import {
   associatedTables,
   doubledAssociations,
+  replaceWithWordBatch,
   runWordBatch,
   undoWordBatch,
   type WordBatchClassResult,
@@ -81,6 +89,80 @@ describe('the Word batch', () => {
     ]);
   });
 
+  it('replaces the classes’ courses in one batch command and reports what waits to be placed', async () => {
+    const grid = { days: ['Lundi'], periods: [{ label: '8h-9h', is_break: false }] };
+    const start = makeProject({
+      time_grid: grid,
+      student_sets: [{ id: 'a', name: '3e A' } as never, { id: 'b', name: '3e B' } as never],
+    });
+    const sent: unknown[] = [];
+    const client = {
+      importTimetableBatch: async (jobs: unknown[], replaceExisting: boolean) => {
+        sent.push([jobs, replaceExisting]);
+        return {
+          institution: start,
+          classes: [
+            {
+              student_set_id: 'a',
+              sessions_imported: 2,
+              skip_reasons: [],
+              not_placed: ['Arabe : à placer'],
+              placed_despite_constraints: 0,
+            },
+            {
+              student_set_id: 'b',
+              sessions_imported: 1,
+              skip_reasons: ['ligne vide'],
+              not_placed: [],
+              placed_despite_constraints: 0,
+            },
+          ],
+          teachers_created: ['Awa Ba'],
+          subjects_created: [],
+          courses_removed: 9,
+          teachers_removed: [],
+          subjects_removed: [],
+          groups_kept: [],
+        };
+      },
+    };
+    const work = [
+      { table: table('3e A', 'Maths'), classId: 'a' },
+      { table: table('3e B', 'Arabe'), classId: 'b' },
+    ];
+    const done = await replaceWithWordBatch(client as never, start, work);
+    expect(sent).toEqual([
+      [
+        [
+          {
+            student_set_id: 'a',
+            sessions: [{ day: 0, period: 0, duration: 1, subject_name: 'Maths', teacher_name: '' }],
+          },
+          {
+            student_set_id: 'b',
+            sessions: [{ day: 0, period: 0, duration: 1, subject_name: 'Arabe', teacher_name: '' }],
+          },
+        ],
+        true,
+      ],
+    ]);
+    expect(
+      done.results.map((result) => [result.studentSetName, result.sessionsImported, result.notPlaced]),
+    ).toEqual([
+      ['3e A', 2, ['Arabe : à placer']],
+      ['3e B', 1, []],
+    ]);
+    expect(done.answer.courses_removed).toBe(9);
+  });
+
+  it.each([
+    [19, 0, "19 cours importé(s) et verrouillé(s) à leur créneau d'origine"],
+    [79, 79, "0 cours importé(s) et verrouillé(s) à leur créneau d'origine, 79 à placer"],
+    [10, 3, "7 cours importé(s) et verrouillé(s) à leur créneau d'origine, 3 à placer"],
+  ])('%i imported with %i left to place reads %j', (imported, notPlaced, text) =>
+    expect(placedAndToPlace(imported, notPlaced)).toBe(text),
+  );
+
   it('undoes by deleting what it created and detaching only from activities still there', async () => {
     const calls: string[] = [];
     let activities = [
@@ -106,6 +188,7 @@ describe('the Word batch', () => {
       teachersCreated: [],
       subjectsCreated: [],
       skipReasons: [],
+      notPlaced: [],
       createdActivityIds: created,
       joinedActivityIds: joined,
     });
@@ -134,4 +217,45 @@ describe('row corrections', () => {
     ['3', 3],
     ['2.7', 2],
   ])('duration %j is %j', (text, duration) => expect(durationOf(text)).toBe(duration));
+});
+
+describe('one file, one class', () => {
+  const grid = { days: ['Lundi'], periods: [{ label: '8h-9h', is_break: false }] };
+  const project = makeProject({ time_grid: grid });
+  const parsed = (startMinutes: number, warnings: string[] = [], courses = 1) => ({
+    className: null,
+    level: null,
+    establishment: null,
+    sessions: Array.from({ length: courses }, () => ({
+      day: 0,
+      startMinutes,
+      endMinutes: startMinutes + 60,
+      subjectName: 'Maths',
+      teacherName: 'M. Ba',
+    })),
+    warnings,
+  });
+
+  it.each([
+    ['a class timetable', parsed(480), null],
+    [
+      'a teacher’s timetable',
+      parsed(480, ['Emploi du temps d’enseignant'], 0),
+      'Rien à importer dans « prof.pdf » : Emploi du temps d’enseignant',
+    ],
+    ['a scanned page', parsed(480, [], 0), 'Rien à importer dans « prof.pdf » : aucun cours reconnu.'],
+    [
+      'courses outside the grid',
+      parsed(900),
+      'Rien à importer dans « prof.pdf » : Cours "Maths" (Lundi 15:00-16:00) : aucune période de la grille horaire ne correspond à cet horaire.',
+    ],
+  ])('%s: %j', (_, timetable, reason) => {
+    expect(nothingToImport(prepareSinglePreview(timetable, project, 'c'), 'prof.pdf')).toBe(reason);
+  });
+
+  it('counts the class’s existing courses by weekly session, as the import button counts rows', () => {
+    const course = (blocks: number) =>
+      ({ student_set_ids: ['c'], blocks: Array.from({ length: blocks }, () => ({})) }) as never;
+    expect(existingCoursesOf(makeProject({ activities: [course(3), course(2), course(1)] }), 'c')).toBe(6);
+  });
 });

@@ -1,5 +1,5 @@
 import type { commandClient } from '../../lib/commandClient';
-import type { Institution } from '../../lib/documentTypes';
+import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { mapSessionsToGrid, toImportedSession } from '../matching/gridMapping';
 import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { WordTable } from '../readers/wordReader';
@@ -12,13 +12,15 @@ export interface WordBatchClassResult {
   teachersCreated: string[];
   subjectsCreated: string[];
   skipReasons: string[];
+  /** Courses kept but left to place: their time was taken (teacher, room or class). */
+  notPlaced: string[];
   createdActivityIds: string[];
   joinedActivityIds: string[];
 }
 
 type BatchCommands = Pick<
   typeof commandClient,
-  'importTimetableSessions' | 'deleteActivity' | 'detachClassFromActivity'
+  'importTimetableSessions' | 'importTimetableBatch' | 'deleteActivity' | 'detachClassFromActivity'
 >;
 
 /** The tables given a class, in table order, with that class. */
@@ -31,6 +33,47 @@ export function associatedTables(tables: readonly WordTable[], associations: rea
 export function doubledAssociations(associations: readonly string[]): Set<string> {
   const chosen = associations.filter((id) => id !== '');
   return new Set(chosen.filter((id, index) => chosen.indexOf(id) !== index));
+}
+
+/** A table's courses with the project's names, on the project's grid, as the commands take them. */
+function tableRows(project: Institution, table: WordTable, classId: string) {
+  const matched = matchSubjectsAndTeachers(
+    table.parsed.sessions,
+    project.subjects,
+    project.teachers,
+    classId,
+  );
+  return mapSessionsToGrid(matched.sessions, project.time_grid).mapped.map(toImportedSession);
+}
+
+/**
+ * Replaces what the classes hold by the document, all classes in one command: the old courses go
+ * (with the option groups made only of these classes), then each class's table is imported. Undone
+ * by giving back the project held before.
+ */
+export async function replaceWithWordBatch(
+  client: BatchCommands,
+  start: Institution,
+  work: readonly { table: WordTable; classId: string }[],
+): Promise<{ project: Institution; results: WordBatchClassResult[]; answer: BatchImportResult }> {
+  const jobs = work.map(({ table, classId }) => ({
+    student_set_id: classId,
+    sessions: tableRows(start, table, classId),
+  }));
+  const answer = await client.importTimetableBatch(jobs, true);
+  const results = answer.classes.map((report, index) => ({
+    studentSetId: report.student_set_id,
+    studentSetName:
+      start.student_sets.find((set) => set.id === report.student_set_id)?.name ?? work[index].table.label,
+    sessionsImported: report.sessions_imported,
+    teachersCreated: [],
+    subjectsCreated: [],
+    skipReasons: report.skip_reasons,
+    notPlaced: report.not_placed,
+    createdActivityIds: [],
+    joinedActivityIds: [],
+  }));
+  return { project: answer.institution, results, answer };
 }
 
 /**
@@ -47,14 +90,7 @@ export async function runWordBatch(
   let project = start;
   for (const { table, classId } of work) {
     const studentSetName = project.student_sets.find((set) => set.id === classId)?.name ?? table.label;
-    const matched = matchSubjectsAndTeachers(
-      table.parsed.sessions,
-      project.subjects,
-      project.teachers,
-      classId,
-    );
-    const rows = mapSessionsToGrid(matched.sessions, project.time_grid).mapped;
-    const answer = await client.importTimetableSessions(classId, rows.map(toImportedSession));
+    const answer = await client.importTimetableSessions(classId, tableRows(project, table, classId));
     project = answer.institution;
     onClass(project, {
       studentSetId: classId,
@@ -63,6 +99,7 @@ export async function runWordBatch(
       teachersCreated: answer.teachers_created,
       subjectsCreated: answer.subjects_created,
       skipReasons: answer.skip_reasons,
+      notPlaced: answer.not_placed,
       createdActivityIds: answer.created_activity_ids,
       joinedActivityIds: answer.joined_activity_ids,
     });

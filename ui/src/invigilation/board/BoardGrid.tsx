@@ -1,8 +1,10 @@
 import { GripVertical, X } from 'lucide-react';
 
+import { useEffect, useRef, useState } from 'react';
+
+import { Modal } from '../../kit/Modal';
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
 import {
-  assignLanes,
   clockText,
   commonExams,
   dayIndexOf,
@@ -16,6 +18,7 @@ import {
   type Interval,
 } from './boardModel';
 import type { BoardView } from './boardEntries';
+import { crowdLanes } from './crowding';
 import {
   className,
   disciplineName,
@@ -66,16 +69,50 @@ export function dayHeading(date: string): string {
 const assignedCount = (assignments: readonly SurveillanceAssignment[], id: string) =>
   assignments.filter((a) => a.session_id === id).length;
 
+/** Narrowest day column: five days and the time column fit the board at a 1280 px window. */
+const minColumnWidth = 128;
+/** Widest day column: a period of one or two days does not stretch an exam over the whole board. */
+const maxColumnWidth = 360;
+/** Narrowest exam block side by side with others: below it the names are unreadable. */
+const minLaneWidth = 64;
+const timeColumnWidth = 64;
+
+/** The board's own width, followed as the window changes. */
+function useWidth(): [React.RefObject<HTMLDivElement | null>, number] {
+  const ref = useRef<HTMLDivElement | null>(null);
+  const [width, setWidth] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    setWidth(element.clientWidth);
+    return () => observer.disconnect();
+  }, []);
+  return [ref, width];
+}
+
 /** The day columns of the board, its half-hour rows as drop targets, and the exam blocks. */
 export function BoardGrid(props: BoardGridProps) {
-  const { days, range, view } = props;
+  const { days, range } = props;
   const rows: number[] = [];
   for (let minute = range.start; minute < range.end; minute += rowMinutes) rows.push(minute);
   const height = rows.length * rowHeight;
-  const columnWidth = view === 'global' ? 300 : 150;
+  const [boardRef, boardWidth] = useWidth();
+  // Days share the board's width; past five or six days the board scrolls sideways.
+  const columnWidth = Math.min(
+    maxColumnWidth,
+    Math.max(minColumnWidth, Math.floor((boardWidth - timeColumnWidth - 2) / Math.max(1, days.length))),
+  );
+  const [listed, setListed] = useState<SurveillanceSession[] | null>(null);
 
   return (
-    <div className="overflow-auto rounded-xl border border-line bg-surface-1" data-testid="planning-board">
+    <div
+      ref={boardRef}
+      className="overflow-x-auto rounded-xl border border-line bg-surface-1"
+      data-testid="planning-board"
+    >
+      {listed && <CrowdList project={props.project} sessions={listed} onClose={() => setListed(null)} />}
       <div className="flex min-w-max">
         <div className="sticky left-0 z-20 w-16 shrink-0 border-r border-line bg-surface-1">
           <div className="h-12 border-b border-line" />
@@ -86,14 +123,30 @@ export function BoardGrid(props: BoardGridProps) {
           ))}
         </div>
         {days.map((date) => (
-          <DayColumn key={date} {...props} date={date} rows={rows} height={height} width={columnWidth} />
+          <DayColumn
+            key={date}
+            {...props}
+            date={date}
+            rows={rows}
+            height={height}
+            width={columnWidth}
+            onList={setListed}
+          />
         ))}
       </div>
     </div>
   );
 }
 
-function DayColumn(props: BoardGridProps & { date: string; rows: number[]; height: number; width: number }) {
+function DayColumn(
+  props: BoardGridProps & {
+    date: string;
+    rows: number[];
+    height: number;
+    width: number;
+    onList: (sessions: SurveillanceSession[]) => void;
+  },
+) {
   const { project, view, date, rows, height, width, range, drag, tints } = props;
   const daySessions = props.shown.filter((s) => s.date === date);
   const top = (start: number) => ((start - range.start) / rowMinutes) * rowHeight + 1;
@@ -118,7 +171,16 @@ function DayColumn(props: BoardGridProps & { date: string; rows: number[]; heigh
     view === 'global'
       ? commonExams(daySessions).map((group) => ({ sessions: group, interval: sessionInterval(group[0]) }))
       : daySessions.map((session) => ({ sessions: [session], interval: sessionInterval(session) }));
-  const lanes = assignLanes(items.map((item) => item.interval));
+  const { placed, overflow } = crowdLanes(
+    items.map((item) => item.interval),
+    Math.floor((width - 8) / minLaneWidth),
+  );
+  const laneStyle = (interval: Interval, lane: number, lanes: number) => ({
+    top: top(interval.start),
+    height: blockHeight(interval.end - interval.start),
+    left: `calc(${(lane * 100) / lanes}% + 2px)`,
+    width: `calc(${100 / lanes}% - 4px)`,
+  });
   const fill = drag?.kind === 'fill' && drag.session.date === date ? drag : null;
 
   return (
@@ -158,19 +220,30 @@ function DayColumn(props: BoardGridProps & { date: string; rows: number[]; heigh
             <span className="px-1">{`Cours · ${lesson.label}`}</span>
           </div>
         ))}
-        {items.map((item, index) => (
+        {placed.map(({ index, lane, lanes }) => (
           <ExamBlock
-            key={item.sessions[0].id}
+            key={items[index].sessions[0].id}
             {...props}
-            sessions={item.sessions}
-            style={{
-              top: top(item.interval.start),
-              height: blockHeight(item.interval.end - item.interval.start),
-              left: `calc(${(lanes[index].lane * 100) / lanes[index].lanes}% + 2px)`,
-              width: `calc(${100 / lanes[index].lanes}% - 4px)`,
-            }}
+            sessions={items[index].sessions}
+            style={laneStyle(items[index].interval, lane, lanes)}
           />
         ))}
+        {overflow.map((group) => {
+          const sessions = group.indices.flatMap((index) => items[index].sessions);
+          return (
+            <button
+              key={`more-${sessions[0].id}`}
+              type="button"
+              title="Voir la liste de ces séances"
+              onClick={() => props.onList(sessions)}
+              className="absolute flex flex-col items-center justify-start overflow-hidden rounded-md border-2 border-dashed border-sky-500 bg-sky-50 px-1 py-1 text-xs font-semibold text-sky-800 hover:bg-sky-100 dark:bg-sky-950/50 dark:text-sky-100"
+              style={laneStyle(group.interval, group.lane, group.lanes)}
+            >
+              <span className="text-base">{`+${group.indices.length}`}</span>
+              <span>{`${sessions.length} séance(s)`}</span>
+            </button>
+          );
+        })}
         {fill && (
           <div
             className="pointer-events-none absolute inset-x-1 rounded border-2 border-dashed"
@@ -254,5 +327,43 @@ function ExamBlock(props: BoardGridProps & { sessions: SurveillanceSession[]; st
         </>
       )}
     </div>
+  );
+}
+
+/** The exams gathered under a "+n" of a crowded hour, listed in full. */
+function CrowdList({
+  project,
+  sessions,
+  onClose,
+}: {
+  project: Institution;
+  sessions: readonly SurveillanceSession[];
+  onClose: () => void;
+}) {
+  const sorted = [...sessions].sort(
+    (a, b) =>
+      a.start_time.localeCompare(b.start_time) ||
+      frenchCollator.compare(className(project, a.student_set_id), className(project, b.student_set_id)),
+  );
+  return (
+    <Modal
+      open
+      onClose={onClose}
+      title={`${dayHeading(sessions[0].date)} — ${sessions.length} séance(s)`}
+      size="lg"
+    >
+      <ul className="max-h-[60vh] divide-y divide-line overflow-y-auto text-sm">
+        {sorted.map((session) => (
+          <li key={session.id} className="flex justify-between gap-3 py-1.5">
+            <span className="font-medium text-primary">
+              {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)}`}
+            </span>
+            <span className="text-muted">
+              {`${session.start_time} · ${durationText(Math.round(session.duration_hours * 60))} · ${roomLabel(project, session.room_id)}`}
+            </span>
+          </li>
+        ))}
+      </ul>
+    </Modal>
   );
 }

@@ -4,26 +4,26 @@ import { useState } from 'react';
 import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
 import { commandClient } from '../../lib/commandClient';
+import { confirmBox } from '../../lib/confirmBox';
 import type { SurveillanceSession, SurveillantKind } from '../../lib/documentTypes';
 import { BoardGrid, dayHeading, type BoardDrag } from './BoardGrid';
 import { personLoads, searchEntries, shownSessions, sideEntries, type BoardView } from './boardEntries';
 import {
   boardDays,
   clockText,
-  dayIndexOf,
   durationText,
   dropTest,
   rowMinutes,
-  teachingBlocks,
   timeRange,
   type DropVerdict,
 } from './boardModel';
 import type { TabProps } from '../InvigilationPage';
 import { PeriodSelect } from '../PeriodSelect';
-import { className, disciplineName, overlaps, periodSessions, sessionInterval } from '../lookups';
+import { className, disciplineName, periodSessions } from '../lookups';
 import { periodAssignments } from '../results/planFigures';
-import { sendChange } from '../sendCommand';
+import { sendChange, toastError } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';
+import { obstacleToTake } from './takeObstacle';
 
 const views: { key: BoardView; label: string }[] = [
   { key: 'surveillant', label: 'Par surveillant' },
@@ -95,27 +95,20 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
     setTints(computed);
     setDrag({ kind: 'sessions', sessions: dragged });
   };
-  const canTake = (session: SurveillanceSession) => {
-    const wanted = sessionInterval(session);
-    const mine = assignments.filter(
-      (a) => a.surveillant_kind === personKind && a.surveillant_id === personId,
-    );
-    const taken = mine.some((a) => {
-      const other = sessions.find((s) => s.id === a.session_id);
-      return other !== undefined && other.date === session.date && overlaps(wanted, sessionInterval(other));
-    });
-    if (taken) return false;
-    if (personKind !== 'Teacher' || project.surveillance_settings.respect_teaching_schedule === false)
-      return true;
-    const dayIndex = dayIndexOf(project, session.date);
-    return (
-      dayIndex < 0 || !teachingBlocks(project, personId, dayIndex).some((lesson) => overlaps(wanted, lesson))
-    );
-  };
+  const takeObstacle = (session: SurveillanceSession) =>
+    obstacleToTake(project, { kind: personKind, id: personId }, session, sessions, assignments);
   const drop = (date: string, minute: number) => {
     if (drag === null || busy) return;
     if (drag.kind === 'fill') {
       const session = drag.session;
+      // A red outline is never taken silently: a duty at that hour is refused with its reason, a
+      // lesson is the user's call.
+      const obstacle = takeObstacle(session);
+      if (obstacle?.kind === 'duty') {
+        toastError(`Surveillance non confiée : ${obstacle.reason}`);
+        return;
+      }
+      if (obstacle && !confirmBox(`${obstacle.reason} Lui confier quand même cette surveillance ?`)) return;
       void run(() =>
         sendChange(() => commandClient.addManualSurveillanceAssignment(session.id, personKind, personId), ''),
       );
@@ -259,7 +252,7 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
                         draggable={!busy}
                         onDragStart={(event) => {
                           event.dataTransfer.setData('text/plain', session.id);
-                          setDrag({ kind: 'fill', session, canTake: canTake(session) });
+                          setDrag({ kind: 'fill', session, canTake: takeObstacle(session) === null });
                         }}
                         onDragEnd={() => setDrag(null)}
                         className="cursor-grab rounded-lg border border-amber-400 bg-amber-50 px-2 py-1.5 text-xs text-amber-900 dark:bg-amber-950/40 dark:text-amber-100"

@@ -10,7 +10,7 @@ import {
   teachingBlocks,
   timeRange,
 } from './boardModel';
-import { examSchool, session, studentSet } from '../testing/examSchool';
+import { examSchool, examSchoolWithLessons, session, studentSet } from '../testing/examSchool';
 
 describe('timeRange', () => {
   it('keeps 08:00–17:00 at least and widens to whole hours', () => {
@@ -145,27 +145,7 @@ describe('teaching blocks', () => {
   ])('reads the period label %s', (label, interval) => expect(labelInterval(label)).toEqual(interval));
 
   it('spans a placed block over its periods for each of its teachers', () => {
-    const project = examSchool({
-      time_grid: {
-        days: ['Lundi', 'Mardi'],
-        periods: [
-          { label: '8h-9h', is_break: false },
-          { label: '9h-10h', is_break: false },
-        ],
-      },
-      activities: [
-        {
-          id: 'act',
-          subject_id: 'maths',
-          teacher_ids: ['t1'],
-          student_set_ids: ['6a'],
-          blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
-        } as never,
-      ],
-      last_generation: {
-        placements: [{ activity_id: 'act', block_index: 0, start: { day: 1, period: 0 }, room_id: null }],
-      } as never,
-    });
+    const project = examSchoolWithLessons();
     expect(teachingBlocks(project, 't1', 1)).toEqual([{ start: 480, end: 600, label: 'Mathématiques' }]);
     expect(teachingBlocks(project, 't1', 0)).toEqual([]);
     expect(teachingBlocks(project, 't2', 1)).toEqual([]);

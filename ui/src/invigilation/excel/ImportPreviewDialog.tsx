@@ -1,10 +1,11 @@
 import { AlertTriangle } from 'lucide-react';
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
 import type { Institution } from '../../lib/documentTypes';
 import { className, disciplineName, hoursLabel, personName, roomName } from '../lookups';
+import { conflictText, conflictsAmong, conflictsWith } from '../periods/examConflicts';
 import { importPlan } from './importPlan';
 import type { SessionItem } from './planMapping';
 
@@ -30,6 +31,14 @@ export function ImportPreviewDialog({
   const [running, setRunning] = useState(false);
   const classCount = new Set(items.map((item) => item.session.student_set_id)).size;
   const staffed = items.filter((item) => item.surveillants.length > 0).length;
+  const conflicts = useMemo(() => {
+    const among = conflictsAmong(items.map((item) => item.session));
+    return items.map((item, index) => [
+      ...conflictsWith(item.session, project.surveillance_sessions),
+      ...among[index],
+    ]);
+  }, [items, project.surveillance_sessions]);
+  const inConflict = conflicts.filter((found) => found.length > 0).length;
   const run = async () => {
     setRunning(true);
     const done = await importPlan(periodId, items);
@@ -49,6 +58,12 @@ export function ImportPreviewDialog({
         {` : ${items.length} séance(s) reconnue(s), dans ${classCount} classe(s).`}
         {staffed > 0 && ` ${staffed} avec leurs surveillants déjà désignés (ils seront verrouillés).`}
       </p>
+      {inConflict > 0 && (
+        <p role="alert" className="mb-3 flex items-center gap-2 text-sm font-medium text-critical">
+          <AlertTriangle size={15} aria-hidden="true" />
+          {`${inConflict} séance(s) en conflit : une classe ou une salle serait prise deux fois à la même heure (voir le tableau).`}
+        </p>
+      )}
       {warnings.length > 0 && (
         <ul className="mb-3 max-h-40 overflow-y-auto rounded-lg border border-line p-2 text-sm text-secondary">
           {warnings.map((warning, index) => (
@@ -83,6 +98,11 @@ export function ImportPreviewDialog({
                 <td className="px-2 py-1">{className(project, item.session.student_set_id)}</td>
                 <td className="px-2 py-1">
                   {item.session.room_id === '' ? '—' : roomName(project, item.session.room_id)}
+                  {conflicts[index].map((conflict, at) => (
+                    <div key={at} className="text-xs text-critical">
+                      {conflictText(project, item.session, conflict)}
+                    </div>
+                  ))}
                 </td>
                 <td className="px-2 py-1">
                   {item.surveillants.length > 0

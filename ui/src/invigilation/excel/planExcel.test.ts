@@ -144,6 +144,25 @@ describe('mapping rows', () => {
     expect(many.items.map((i) => i.session.room_id)).toEqual(['r4', 'r3']);
   });
 
+  it('accepts a level name that begins the names of the school’s levels, as the template writes it', () => {
+    const lycee = examSchool({
+      student_sets: [
+        studentSet('tl', 'Terminale L', 'Year'),
+        studentSet('ts', 'Terminale S', 'Year'),
+        studentSet('ctl', 'Tle L1', 'Class', 'tl'),
+        studentSet('cts1', 'Tle S1', 'Class', 'ts'),
+        studentSet('cts2', 'Tle S2', 'Class', 'ts'),
+      ],
+    });
+    const { items, warnings } = mapPlanRows(lycee, [
+      row({ target: 'Terminale' }),
+      row({ line: 3, target: 'Terminale S', start: '14:00' }),
+      row({ line: 4, target: 'Term', start: '16:00' }),
+    ]);
+    expect(items.map((i) => i.session.student_set_id)).toEqual(['ctl', 'cts1', 'cts2', 'cts1', 'cts2']);
+    expect(warnings).toEqual(['Ligne 4 : classe ou niveau « Term » introuvable dans VORNE.']);
+  });
+
   it('plans a new discipline, locks one class surveillants and leaves a class without room', () => {
     const project = examSchool({
       rooms: [room('only', 'Salle unique', 60)],

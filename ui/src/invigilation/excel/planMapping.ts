@@ -7,7 +7,7 @@ import type {
   SurveillantKind,
 } from '../../lib/documentTypes';
 import { frenchCollator, minutesOf, overlaps } from '../lookups';
-import { normalised, type ImportRow } from './planSheet';
+import { levelsNamed, normalised, type ImportRow } from './planSheet';
 
 /** One planned session of an import, before it has an id and a period. */
 export interface SessionItem {
@@ -50,11 +50,10 @@ function targetClasses(project: Institution, row: ImportRow, warnings: string[])
       add([named]);
       continue;
     }
-    const key = normalised(part);
-    const level =
-      levels.find((set) => normalised(set.name) === key) ??
-      (/^\S+$/.test(part) ? levelOfClassName(part, levels)?.existing : null);
-    if (level) add(classes.filter((set) => set.parent_id === level.id));
+    const byName = levelsNamed(part, levels);
+    const byForm = /^\S+$/.test(part) ? levelOfClassName(part, levels)?.existing : null;
+    const chosen = byName.length > 0 ? byName : byForm ? [byForm] : [];
+    if (chosen.length > 0) add(classes.filter((set) => chosen.some((level) => level.id === set.parent_id)));
     else warnings.push(`Ligne ${row.line} : classe ou niveau « ${part} » introuvable dans VORNE.`);
   }
   return found;

@@ -27,6 +27,19 @@ export function normalised(text: string): string {
     .trim();
 }
 
+/**
+ * The levels a written level name stands for: those named so, or whose name begins with it as
+ * whole words, so that "Terminale" is "Terminale L" and "Terminale S" of a school with series.
+ */
+export function levelsNamed<T extends { name: string }>(name: string, levels: readonly T[]): T[] {
+  const key = normalised(name);
+  if (key === '') return [];
+  return levels.filter((level) => {
+    const own = normalised(level.name);
+    return own === key || own.startsWith(`${key} `);
+  });
+}
+
 type Field = 'date' | 'start' | 'hours' | 'discipline' | 'target' | 'room' | 'required' | 'surveillants';
 
 const headerTests: Record<Field, (header: string) => boolean> = {

@@ -1,3 +1,4 @@
+import { AlertTriangle } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import { Button } from '../../kit/Button';
@@ -8,6 +9,7 @@ import { commandClient, type SurveillanceSessionDraft } from '../../lib/commandC
 import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { readDuration, readRequired } from '../formReaders';
 import { classesOf, disciplineOptions, levelsOf } from '../lookups';
+import { conflictText, conflictsAmong, conflictsWith, type ExamSlot } from './examConflicts';
 import { automaticRooms, scopeOptions, targetClasses, type SessionScope } from './sessionTargets';
 import { sendChange, toastError } from '../sendCommand';
 
@@ -48,17 +50,38 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
   const [scope, setScope] = useState<SessionScope>('class');
   const [chosen, setChosen] = useState<string[]>([]);
   const [rooms, setRooms] = useState<Record<string, string>>({});
+  /** Rooms the user chose by hand: kept when the time changes, flagged when taken. */
+  const [handPicked, setHandPicked] = useState<Record<string, string>>({});
   const targets = editing ? [] : targetClasses(project, scope, chosen);
   const duration = readDuration(durationText);
   const targetKey = targets.map((target) => target.id).join(' ');
 
   useEffect(() => {
     if (editing) return;
+    // Rooms chosen automatically are chosen again for the new date or time: rooms free on an empty
+    // date are not free on the day typed afterwards.
     const time = { date: form.date, start_time: form.start_time, duration_hours: duration };
-    setRooms((kept) => automaticRooms(project, targets, time, kept));
+    setRooms(automaticRooms(project, targets, time, handPicked));
     // The room map follows the targets and the time, not every render.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [editing, targetKey, form.date, form.start_time, duration, project]);
+  }, [editing, targetKey, form.date, form.start_time, duration, project, handPicked]);
+
+  const drafts: ExamSlot[] = opening.session
+    ? [{ ...form, id: opening.session.id, duration_hours: duration }]
+    : targets.map((target) => ({
+        ...form,
+        duration_hours: duration,
+        student_set_id: target.id,
+        room_id: rooms[target.id] ?? '',
+      }));
+  const withinDialog = conflictsAmong(drafts);
+  const conflicts = drafts.map((draft, index) => [
+    ...conflictsWith(draft, project.surveillance_sessions),
+    ...withinDialog[index],
+  ]);
+  const conflictLines = drafts.flatMap((draft, index) =>
+    conflicts[index].map((conflict) => conflictText(project, draft, conflict)),
+  );
 
   const change = (fields: Partial<SurveillanceSessionDraft>) =>
     setForm((current) => ({ ...current, ...fields }));
@@ -66,11 +89,13 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
     setScope(value);
     setChosen([]);
     setRooms({});
+    setHandPicked({});
   };
   const toggle = (id: string) =>
     setChosen((current) => (current.includes(id) ? current.filter((c) => c !== id) : [...current, id]));
   const reassign = () => {
     const time = { date: form.date, start_time: form.start_time, duration_hours: duration };
+    setHandPicked({});
     setRooms(automaticRooms(project, targets, time, {}));
   };
 
@@ -198,12 +223,25 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
               </Button>
             </div>
             <div className="flex max-h-64 flex-col gap-2 overflow-y-auto">
-              {targets.map((target) => (
+              {targets.map((target, index) => (
                 <div key={target.id} className="grid grid-cols-[8rem_1fr] items-center gap-3">
-                  <span className="text-sm text-primary">{target.name}</span>
+                  <span
+                    className={
+                      conflicts[index].length > 0
+                        ? 'text-sm font-medium text-critical'
+                        : 'text-sm text-primary'
+                    }
+                  >
+                    {conflicts[index].length > 0 && (
+                      <AlertTriangle size={13} className="mr-1 inline" aria-hidden="true" />
+                    )}
+                    {target.name}
+                  </span>
                   <SelectField
                     value={rooms[target.id] ?? null}
-                    onChange={(value) => setRooms((current) => ({ ...current, [target.id]: String(value) }))}
+                    onChange={(value) =>
+                      setHandPicked((current) => ({ ...current, [target.id]: String(value) }))
+                    }
                     options={roomOptions}
                     placeholder="Salle..."
                   />
@@ -219,6 +257,22 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
           value={requiredText}
           onChange={setRequiredText}
         />
+        {conflictLines.length > 0 && (
+          <div
+            role="alert"
+            className="rounded-xl border border-critical bg-critical/10 p-3 text-sm text-primary"
+          >
+            <p className="mb-1 flex items-center gap-2 font-medium text-critical">
+              <AlertTriangle size={15} aria-hidden="true" />
+              {`${conflictLines.length} conflit(s) à cette heure — l'enregistrement reste possible`}
+            </p>
+            <ul className="max-h-32 list-disc overflow-y-auto pl-6">
+              {conflictLines.map((line, index) => (
+                <li key={index}>{line}</li>
+              ))}
+            </ul>
+          </div>
+        )}
         <div className="flex justify-end gap-2">
           <Button variant="secondary" onClick={onClose}>
             Annuler

@@ -16,7 +16,8 @@ import {
   builtInTemplates,
   examDays,
   layOutTemplate,
-  passingTimes,
+  readPassingTimes,
+  unreadTimeWarning,
   savedTemplates,
   templateLevels,
   type ExamTemplate,
@@ -82,7 +83,7 @@ export function TemplatesDialog({ project, sessions, onPreview, onClose }: Templ
     }
   };
   const preview = () => {
-    const passing = passingTimes(times);
+    const { times: passing, unread } = readPassingTimes(times);
     if (firstDay === '' || passing.length === 0) {
       toastError('Indiquez la date de début et au moins un horaire de passage.');
       return;
@@ -96,7 +97,7 @@ export function TemplatesDialog({ project, sessions, onPreview, onClose }: Templ
     const mapped = mapPlanRows(project, layout.rows);
     onPreview({
       items: mapped.items,
-      warnings: [...layout.notices, ...mapped.warnings],
+      warnings: [...unread.map(unreadTimeWarning), ...layout.notices, ...mapped.warnings],
       source: name.trim() || 'Modèle',
     });
   };

@@ -7,6 +7,7 @@ import {
   examDays,
   layOutTemplate,
   passingTimes,
+  readPassingTimes,
   savedTemplates,
   seriesOfClassName,
 } from './examTemplates';
@@ -45,6 +46,50 @@ describe('exam templates', () => {
 
   it('reads passing times', () => {
     expect(passingTimes('8h00, 10:30;15:00 midi 9:5')).toEqual(['08:00', '10:30', '15:00']);
+  });
+
+  it.each([
+    ['8h, 10h30; 15h', ['08:00', '10:30', '15:00'], []],
+    ['8h30 / 8:30 / 08h30 / 8 h 30', ['08:30'], []],
+    ['08:00 10:30 15:00', ['08:00', '10:30', '15:00'], []],
+    ['8, 14.30', ['08:00', '14:30'], []],
+    ['8h, midi, 25h, 9:5', ['08:00'], ['midi', '25h', '9:5']],
+    ['', [], []],
+  ])('the passing times %j read as %j, %j named as unread', (text, times, unread) => {
+    expect(readPassingTimes(text)).toEqual({ times, unread });
+  });
+
+  it('lays a template level out on every level whose name begins with it', () => {
+    // As a generated lycée names its levels: "Seconde L", "Première S", "Terminale L"…
+    const lycee = examSchool({
+      time_grid: week,
+      student_sets: [
+        studentSet('2l', 'Seconde L', 'Year'),
+        studentSet('tl', 'Terminale L', 'Year'),
+        studentSet('ts', 'Terminale S', 'Year'),
+        studentSet('terms', 'Terminales anciennes', 'Year'),
+        studentSet('c2l', '2nde L1', 'Class', '2l'),
+        studentSet('ctl', 'Tle L1', 'Class', 'tl'),
+        studentSet('cts', 'Tle S1', 'Class', 'ts'),
+        studentSet('cold', 'Tle X', 'Class', 'terms'),
+      ],
+    });
+    const row = (levels: string[], series: string) => ({
+      discipline: 'Philosophie',
+      durationHours: 4,
+      levels,
+      series,
+    });
+    const targets = (levels: string[], series = '') =>
+      layOutTemplate(lycee, [row(levels, series)], ['2027-01-18'], ['08:00']).rows.map((r) => r.target);
+    expect(targets(['Terminale'])).toEqual(['Tle L1, Tle S1']);
+    expect(targets(['Terminale'], 'L')).toEqual(['Tle L1']);
+    expect(targets(['Seconde', 'Première'])).toEqual(['2nde L1']);
+    expect(targets(['Terminale S'])).toEqual(['Tle S1']);
+    const bacBlanc = builtInTemplates.find((template) => template.id === 'bac-blanc')!;
+    expect(
+      layOutTemplate(lycee, bacBlanc.rows, ['2027-01-18', '2027-01-19'], ['08:00', '15:00']).rows.length,
+    ).toBeGreaterThan(0);
   });
 
   it('counts school days only and never searches beyond a year', () => {

@@ -1,7 +1,8 @@
 import type { Institution, JsonValue } from '../../lib/documentTypes';
 import { isoDate, localDate } from '../board/boardModel';
 import type { ImportRow } from '../excel/planSheet';
-import { normalised } from '../excel/planSheet';
+import { levelsNamed, normalised } from '../excel/planSheet';
+import { readClockTime } from '../formReaders';
 import { minutesOf, overlaps } from '../lookups';
 
 export interface TemplateRow {
@@ -161,13 +162,37 @@ export function seriesOfClassName(name: string): string | null {
   return letter === 'L' || letter === 'S' ? letter : null;
 }
 
-/** "8h00, 10:30; 15:00" → ["08:00", "10:30", "15:00"]. */
+/**
+ * "8h, 10h30; 15h" → ["08:00", "10:30", "15:00"], and the parts that are no time ("midi"), so that
+ * the dialog names them instead of dropping them silently.
+ */
+export function readPassingTimes(text: string): { times: string[]; unread: string[] } {
+  const times: string[] = [];
+  const unread: string[] = [];
+  const take = (time: string) => times.includes(time) || times.push(time);
+  for (const part of text.split(/[,;/]/).map((p) => p.trim())) {
+    if (part === '') continue;
+    const whole = readClockTime(part);
+    if (whole !== null) {
+      take(whole);
+      continue;
+    }
+    // "08:00 10:30 midi": each word on its own.
+    for (const word of part.split(/\s+/)) {
+      const time = readClockTime(word);
+      if (time === null) unread.push(word);
+      else take(time);
+    }
+  }
+  return { times, unread };
+}
+
 export function passingTimes(text: string): string[] {
-  return text
-    .split(/[,;\s]+/)
-    .map((part) => part.replace('h', ':'))
-    .filter((part) => /^\d{1,2}:\d{2}$/.test(part))
-    .map((part) => part.padStart(5, '0'));
+  return readPassingTimes(text).times;
+}
+
+export function unreadTimeWarning(part: string): string {
+  return `Horaire de passage « ${part} » illisible : il est ignoré (écrivez par exemple 8h, 8h30 ou 08:30).`;
 }
 
 const weekdays = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
@@ -206,10 +231,10 @@ export function layOutTemplate(
   const importRows: ImportRow[] = [];
   const notices: string[] = [];
   for (const templateRow of rows) {
-    const wanted = templateRow.levels.map(normalised);
+    // "Terminale" of a template is every level named "Terminale …" ("Terminale L", "Terminale S").
+    const wanted = new Set(templateRow.levels.flatMap((name) => levelsNamed(name, levels)).map((l) => l.id));
     const rowClasses = classes.filter((set) => {
-      const level = levels.find((l) => l.id === set.parent_id);
-      if (!level || !wanted.includes(normalised(level.name))) return false;
+      if (set.parent_id === null || !wanted.has(set.parent_id)) return false;
       return !templateRow.series || seriesOfClassName(set.name) === templateRow.series;
     });
     if (rowClasses.length === 0) continue;

@@ -67,3 +67,29 @@ export function examSchool(overrides: Parameters<typeof makeProject>[0] = {}) {
     ...overrides,
   });
 }
+
+/** The exam school where Awa Diop (t1) teaches maths to 6e A on Tuesdays from 8h to 10h. */
+export function examSchoolWithLessons(overrides: Parameters<typeof makeProject>[0] = {}) {
+  return examSchool({
+    time_grid: {
+      days: ['Lundi', 'Mardi'],
+      periods: [
+        { label: '8h-9h', is_break: false },
+        { label: '9h-10h', is_break: false },
+      ],
+    },
+    activities: [
+      {
+        id: 'act',
+        subject_id: 'maths',
+        teacher_ids: ['t1'],
+        student_set_ids: ['6a'],
+        blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
+      } as never,
+    ],
+    last_generation: {
+      placements: [{ activity_id: 'act', block_index: 0, start: { day: 1, period: 0 }, room_id: null }],
+    } as never,
+    ...overrides,
+  });
+}
