@@ -129,7 +129,7 @@ const documents = {
   },
   toasts: () => toastStore.getState().toasts.map(({ message, variant }) => ({ message, variant })),
   /** Layouts and whole renders made so far (the PDF module loads if it has not). */
-  passes: async () => ({ ...(await loadPdfEngine()).pdfPasses }),
+  passes: async () => (await loadPdfEngine()).passes(),
 };
 
 /**
