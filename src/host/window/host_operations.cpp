@@ -76,6 +76,7 @@ void run_host_operation(WindowHost::State& state, const std::string& name, JSCVa
       start_dragging(state);
       reply->null();
       break;
+    case HostOperation::WindowPrint: print_document(state, arguments, reply); break;
     case HostOperation::DialogMessage: show_message_dialog(state, arguments, reply); break;
     case HostOperation::DialogOpen: show_open_dialog(state, arguments, reply); break;
     case HostOperation::DialogSave: show_save_dialog(state, arguments, reply); break;

@@ -1,9 +1,9 @@
-import { FileText, FileTypeCorner } from 'lucide-react';
+import { FileText, FileTypeCorner, Printer } from 'lucide-react';
 
 import type { Institution } from '../../lib/documentTypes';
 import { IconButton } from '../../kit/IconButton';
 import { useBusyAction } from '../useBusyAction';
-import { exportTimetablePdf, exportTimetableWord } from './exportTimetable';
+import { exportTimetablePdf, exportTimetableWord, printTimetable } from './exportTimetable';
 import type { EntityKind } from './timetableCells';
 
 interface TimetableExportMenuProps {
@@ -13,7 +13,7 @@ interface TimetableExportMenuProps {
   entityName: string;
 }
 
-/** The PDF and Word buttons of a teacher or class card. */
+/** The PDF, Word and print buttons of a teacher, class or room card. */
 export function TimetableExportMenu({
   institution,
   entityId,
@@ -40,6 +40,15 @@ export function TimetableExportMenu({
         iconClassName="text-[#2b579a]"
         disabled={busy}
         onClick={() => void run(() => exportTimetableWord(institution, entityId, entityKind, entityName))}
+      />
+      <IconButton
+        icon={Printer}
+        title="Imprimer"
+        size="sm"
+        iconSize={13}
+        iconClassName="text-accent"
+        disabled={busy}
+        onClick={() => void run(() => printTimetable(institution, entityId, entityKind, entityName))}
       />
     </div>
   );

@@ -2,9 +2,10 @@ import { RefreshCw } from 'lucide-react';
 import { useEffect, useMemo, useRef } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { PrintButton } from '../../documents/PrintButton';
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
-import { exportGridPdf } from './gridExport';
+import { exportGridPdf, printGrid } from './gridExport';
 import { courseDescription, drawnSessions, type EntityKind, unplacedSessions } from './gridTables';
 import { projectIndex } from './projectIndex';
 import { SwapDialog } from './SwapDialog';
@@ -71,6 +72,9 @@ export function EntityTimetable({ entityId, kind, entityName, highlight = null }
         </Button>
         <ExportPdfButton
           onExport={() => exportGridPdf(project, tables.lookups, kind, entityId, entityName, tables.sessions)}
+        />
+        <PrintButton
+          onPrint={() => printGrid(project, tables.lookups, kind, entityId, entityName, tables.sessions)}
         />
       </div>
       <UnplacedStrip

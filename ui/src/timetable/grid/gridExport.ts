@@ -1,4 +1,6 @@
+import { printDocumentHtml } from '../../documents/html/wordDocument';
 import { timetablePdf } from '../../documents/pdf/timetablePdf';
+import { printHtmlDocument } from '../../documents/print/printDocument';
 import { savePdfDocument } from '../../documents/saveDocument';
 import { timetableHeader } from '../../documents/timetable/timetableHeader';
 import type { TimetableCell } from '../../documents/types';
@@ -64,4 +66,20 @@ export function exportGridPdf(
   const cells = gridExportCells(project, lookups, kind, sessions);
   const header = timetableHeader(project, entityId, kind, entityName, cells);
   return savePdfDocument(entityName, () => timetablePdf(header, project.time_grid, cells));
+}
+
+/** The grid's print document: the same cells and head as its PDF. */
+export function printGrid(
+  project: Institution,
+  lookups: Lookups,
+  kind: EntityKind,
+  entityId: string,
+  entityName: string,
+  sessions: readonly DrawnSession[],
+): Promise<void> {
+  const cells = gridExportCells(project, lookups, kind, sessions);
+  const header = timetableHeader(project, entityId, kind, entityName, cells);
+  return printHtmlDocument(
+    printDocumentHtml(`Emploi du temps — ${entityName}`, project.time_grid, [{ header, cells }]),
+  );
 }
