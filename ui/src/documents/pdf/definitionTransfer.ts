@@ -49,8 +49,26 @@ type Plain = Record<string, unknown>;
 const isPlain = (value: unknown): value is Plain =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
-function refused(path: string): Error {
-  return new Error(`le document contient une fonction que le module PDF ne peut pas recevoir (${path})`);
+/**
+ * Where the walk stands: keys and indexes, written out only when a function is refused (the walk
+ * then stops, so the path still names the place).
+ */
+type Path = (string | number)[];
+
+function refused(path: Path, last?: string): Error {
+  const where = [...path, ...(last === undefined ? [] : [last])]
+    .map((step, at) => (typeof step === 'number' ? `[${step}]` : at === 0 ? step : `.${step}`))
+    .join('');
+  return new Error(`le document contient une fonction que le module PDF ne peut pas recevoir (${where})`);
+}
+
+/** Packs `value` one step further down the path. */
+function below(path: Path, step: string | number, value: unknown): unknown {
+  if (typeof value !== 'object' && typeof value !== 'function') return value;
+  path.push(step);
+  const packed = packValue(value, path);
+  path.pop();
+  return packed;
 }
 
 function tableSize(node: Plain): Record<Extent, number> {
@@ -75,58 +93,90 @@ function tabulate(
   return { $tabulated: answers };
 }
 
-function packLayout(layout: unknown, node: Plain, path: string): unknown {
+function packLayout(layout: unknown, node: Plain, path: Path): unknown {
   if (!isPlain(layout)) return layout;
   const size = tableSize(node);
   const packed: Plain = {};
   for (const [key, value] of Object.entries(layout)) {
     if (typeof value !== 'function') {
-      packed[key] = packValue(value, `${path}.${key}`);
+      packed[key] = below(path, key, value);
     } else if (layoutExtents[key]) {
       packed[key] = tabulate(value as Tabulated, node, layoutExtents[key], size);
     } else {
-      throw refused(`${path}.${key}`);
+      throw refused(path, key);
     }
   }
   return packed;
 }
 
-function packTable(node: Plain, path: string): Plain {
+function packTable(node: Plain, path: Path): Plain {
   const packed: Plain = {};
   for (const [key, value] of Object.entries(node)) {
     if (key === 'layout') {
-      packed.layout = packLayout(value, node, `${path}.layout`);
+      path.push('layout');
+      packed.layout = packLayout(value, node, path);
+      path.pop();
     } else if (key === 'table' && isPlain(value) && typeof value.heights === 'function') {
       const heights = value.heights as Tabulated;
       const rows = tabulate(heights, node, ['rows'], tableSize(node));
-      packed.table = {
-        ...(packValue({ ...value, heights: undefined }, `${path}.table`) as Plain),
-        heights: rows,
-      };
+      const table = below(path, 'table', { ...value, heights: undefined });
+      packed.table = { ...(table as Plain), heights: rows };
     } else {
-      packed[key] = packValue(value, `${path}.${key}`);
+      packed[key] = below(path, key, value);
     }
   }
   return packed;
 }
 
-function packValue(value: unknown, path: string): unknown {
+function packValue(value: unknown, path: Path): unknown {
   if (typeof value === 'function') {
     const recipe = recipeOf(value);
     if (!recipe) throw refused(path);
     return { $callback: recipe.maker, args: recipe.args } satisfies PackedCallback;
   }
-  if (Array.isArray(value)) return value.map((item, index) => packValue(item, `${path}[${index}]`));
+  if (Array.isArray(value)) {
+    const packed = new Array<unknown>(value.length);
+    for (let index = 0; index < value.length; index++) packed[index] = below(path, index, value[index]);
+    return packed;
+  }
   if (!isPlain(value)) return value;
   if (isPlain(value.table) && Array.isArray(value.table.body)) return packTable(value, path);
   const packed: Plain = {};
-  for (const [key, item] of Object.entries(value)) packed[key] = packValue(item, `${path}.${key}`);
+  for (const key in value) packed[key] = below(path, key, value[key]);
   return packed;
 }
 
 /** The definition in a form the worker can receive. Throws on a function it cannot carry. */
 export function packDefinition(definition: TDocumentDefinitions): PackedDefinition {
-  return packValue(definition, 'document') as PackedDefinition;
+  return packValue(definition, ['document']) as PackedDefinition;
+}
+
+/** How long the page's thread packs before it lets the page run (ms). */
+const packingSlice = 12;
+
+/**
+ * The packed definition as JSON text (the worker parses text faster than a large object is
+ * cloned), its content packed and written one node after the other, the page let run between
+ * slices: a long document never holds the page's thread for long.
+ */
+export async function packDefinitionText(
+  definition: TDocumentDefinitions,
+  letPageRun: () => Promise<void>,
+): Promise<string> {
+  const { content, ...rest } = definition;
+  const restText = JSON.stringify(packDefinition(rest as TDocumentDefinitions));
+  const nodes = Array.isArray(content) ? content : [content];
+  const texts: string[] = [];
+  let sliceStart = performance.now();
+  for (let index = 0; index < nodes.length; index++) {
+    if (performance.now() - sliceStart > packingSlice) {
+      await letPageRun();
+      sliceStart = performance.now();
+    }
+    texts.push(JSON.stringify(below(['document', 'content'], index, nodes[index]) ?? null));
+  }
+  const contentText = Array.isArray(content) ? `[${texts.join(',')}]` : texts[0];
+  return `${restText.slice(0, -1)}${restText === '{}' ? '' : ','}"content":${contentText}}`;
 }
 
 /** Heard of every page callback call: the worker learns the page count from its footers. */
@@ -162,8 +212,8 @@ function revive(value: unknown, watch: PageCountWatch): unknown {
 
 /** The definition as pdfmake takes it, its callbacks made again (in the worker). */
 export function unpackDefinition(
-  packed: PackedDefinition,
+  packed: PackedDefinition | string,
   watch: PageCountWatch = () => {},
 ): TDocumentDefinitions {
-  return revive(packed, watch) as TDocumentDefinitions;
+  return revive(typeof packed === 'string' ? JSON.parse(packed) : packed, watch) as TDocumentDefinitions;
 }

@@ -5,7 +5,7 @@ import type { Content, ContentTable, TDocumentDefinitions } from 'pdfmake/interf
 import { describe, expect, test } from 'vitest';
 
 import { readPdf } from '../testing/readPdf.mjs';
-import { packDefinition, unpackDefinition } from './definitionTransfer';
+import { packDefinition, packDefinitionText, unpackDefinition } from './definitionTransfer';
 import * as engine from './pdfEngine';
 import { type PdfJob, type PdfReply, runPdfJob } from './pdfJobs';
 import { pageCountTracker, pageFooter, reportFooter } from './pageFooter';
@@ -52,6 +52,18 @@ describe('a definition sent to the worker', () => {
     expect(layout.vLineColor).toBe('#cccccc');
     const footer = unpacked.footer as (page: number, pages: number, size: unknown) => Content;
     expect(footer(2, 4, {})).toEqual((definition.footer as typeof footer)(2, 4, {}));
+  });
+
+  test('sent as text, node after node, it arrives as the packed definition does', async () => {
+    const content = Array.from({ length: 400 }, () => table);
+    const definition: TDocumentDefinitions = { content, footer: pageFooter('3 mars 2027') };
+    const text = await packDefinitionText(definition, () => Promise.resolve());
+    expect(JSON.parse(text)).toEqual(JSON.parse(JSON.stringify(packDefinition(definition))));
+    const layout = (unpackDefinition(text).content as ContentTable[])[399].layout as Record<
+      string,
+      (line: number) => unknown
+    >;
+    expect(layout.hLineWidth(3)).toBe(0.5);
   });
 
   test('refuses a function that could not be made again, naming where it stands', () => {

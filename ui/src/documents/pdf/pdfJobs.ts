@@ -4,10 +4,13 @@ import { pageCountTracker } from './pageFooter';
 
 export type PdfPasses = { layouts: number; renders: number; layoutMs: number; renderMs: number };
 
-/** From the page: lay a document out, render it, or tell the counts of passes made so far. */
+/**
+ * From the page: lay a document out, render it, or tell the counts of passes made so far. The
+ * definition comes packed, as JSON text (`packDefinitionText`) or as it is.
+ */
 export type PdfJob =
-  | { id: number; job: 'layout'; definition: PackedDefinition }
-  | { id: number; job: 'render'; definition: PackedDefinition }
+  | { id: number; job: 'layout'; definition: PackedDefinition | string }
+  | { id: number; job: 'render'; definition: PackedDefinition | string }
   | { id: number; job: 'passes' };
 
 /**

@@ -1,6 +1,6 @@
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 
-import { packDefinition } from './definitionTransfer';
+import { packDefinitionText } from './definitionTransfer';
 import type { Layout } from './pdfEngine';
 import type { PdfJob, PdfPasses, PdfReply } from './pdfJobs';
 import { pageCountTracker } from './pageFooter';
@@ -48,13 +48,13 @@ function engineOver(send: Send, pending: Map<number, Pending>): PdfEngine {
   let nextId = 1;
   const run = async (request: JobRequest, onPage?: Pending['onPage']) => {
     await nextTask();
+    // Packing throws on a function the worker cannot receive: the build fails here, in its caller.
+    const definition =
+      request.job === 'passes' ? null : await packDefinitionText(request.definition, nextTask);
     return new Promise<unknown>((resolve, reject) => {
       const id = nextId++;
-      // Packing throws on a function the worker cannot receive: the build fails here, in its caller.
       const job = (
-        request.job === 'passes'
-          ? { id, job: 'passes' }
-          : { id, job: request.job, definition: packDefinition(request.definition) }
+        request.job === 'passes' ? { id, job: 'passes' } : { id, job: request.job, definition }
       ) as PdfJob;
       pending.set(id, { resolve, reject, onPage });
       send(job);
