@@ -91,8 +91,9 @@ int run(const vorne::app::Options& options) {
     return status;
   }
 
-  auto window = host::WindowHost::create(bridge, assets, data_folder / "webview",
-                                         options.test_page_query);
+  auto window = host::WindowHost::create(
+      bridge, assets, data_folder / "webview",
+      {.start_query = options.test_page_query, .print_settings = options.test_print_settings});
   if (!window) {
     return fail("running the application failed: no display could be opened "
                 "(use --serve to run without a window)");

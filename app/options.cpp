@@ -32,6 +32,12 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         return std::nullopt;
       }
       options.test_page_query = argv[++index];
+    } else if (argument == "--test-print-settings") {
+      if (index + 1 >= argc) {
+        error = "L'option --test-print-settings attend un fichier de réglages.";
+        return std::nullopt;
+      }
+      options.test_print_settings = argv[++index];
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {
@@ -55,8 +61,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       return std::nullopt;
     }
   }
-  if (!options.test_page_query.empty() && options.serve) {
-    error = "L'option --test-page-query ne s'emploie qu'avec la fenêtre.";
+  if ((!options.test_page_query.empty() || !options.test_print_settings.empty()) && options.serve) {
+    error = "Les options --test-page-query et --test-print-settings ne s'emploient qu'avec la "
+            "fenêtre.";
     return std::nullopt;
   }
   if (options.test_dialogs_folder && !options.serve) {

@@ -1,104 +1,162 @@
 #!/usr/bin/env node
-// The PDF documents of the synthetic large lycée (36 classes, about 1,000 weekly sessions), built
-// in Debian's Chromium against `vorne --serve`, as the pages build them: one class, one level of
-// seven classes, and the overview of the 36 classes, each timed from the call to the file
-// written (the save dialog answered by --test-dialogs), a few times each, medians printed.
+// The PDF documents of the synthetic schools, built in Debian's Chromium against `vorne --serve`
+// as the pages build them, each timed from the call (or the click) to the file written (the save
+// dialog answered by --test-dialogs), a few times each, medians printed:
+// - the large lycée (36 classes, about 1,000 weekly sessions): one class, one level of seven
+//   classes, the overview of the 36 classes;
+// - the large CEM: the overview of all its classes;
+// - the large lycée's exam period with its invigilation plan: the calendar and the planning by
+//   person, from the results tab's buttons.
+// While each document is built, a PerformanceObserver of long tasks watches the page's thread:
+// "longest" is the longest task (ms) and "blocked" the time over 50 ms of every long task, summed.
+// The first build after the page loads also starts the PDF module: it is shown apart ("first").
 //
 //   node bench/documents.mjs [--repeat N]      (pin it with taskset -c N,M when the machine is shared)
 //
-// Last line: `pages=P renders=R seconds=S` for the overview (R counts the layouts of the fitting
-// tries and the whole renders, so a run fitted literally, page by page and scale by scale, shows).
-// Needs build/vorne and build/vorne-bench (make build). Not part of the test suite.
+// Last line: `pages=P renders=R seconds=S longest_ms=L` for the lycée's overview (R counts the
+// layouts of the fitting tries and the whole renders). Needs build/vorne and build/vorne-bench
+// (make build). Not part of the test suite.
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { launchChromium, startVorne } from '../tests/e2e/harness.mjs';
+import { invoke, launchChromium, startVorne } from '../tests/e2e/harness.mjs';
 import { readPdf } from '../ui/src/documents/testing/readPdf.mjs';
 
 const root = path.resolve(import.meta.dirname, '..');
 const repeat = Number(process.argv[process.argv.indexOf('--repeat') + 1]) || 3;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const bench = (...args) => promisify(execFile)(path.join(root, 'build/vorne-bench'), args, { maxBuffer: 1 << 28 });
 
 const folder = await mkdtemp(path.join(tmpdir(), 'vorne-documents-bench-'));
-const schoolFile = path.join(folder, 'lycee-large.tmxapp.json');
-await promisify(execFile)(path.join(root, 'build/vorne-bench'), [
-  'school',
-  'lycee-large',
-  '--out',
-  schoolFile,
-]);
-const school = JSON.parse(await readFile(schoolFile, 'utf8'));
-await rm(schoolFile);
+
+async function projectOf(args) {
+  const file = path.join(folder, 'project.json');
+  await bench(...args, '--out', file);
+  const project = JSON.parse(await readFile(file, 'utf8'));
+  await rm(file);
+  return project;
+}
+
+/** Every long task of the page's thread, from the page's start on. */
+function watchLongTasks() {
+  window.__longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.__longTasks.push(entry.duration);
+  }).observe({ type: 'longtask' });
+}
+
+/** Builds one document with `build` and answers its time, its long tasks and its passes. */
+async function measured(page, file, build) {
+  await rm(path.join(folder, file), { force: true });
+  await page.evaluate(() => (window.__longTasks = []));
+  const before = await page.evaluate(() => window.__vorneTest.documents.passes());
+  const start = performance.now();
+  await build();
+  while (!(await readdir(folder)).includes(file)) await sleep(20);
+  const seconds = (performance.now() - start) / 1000;
+  // Long-task entries reach the observer a moment after the task.
+  await sleep(300);
+  const tasks = await page.evaluate(() => window.__longTasks);
+  const after = await page.evaluate(() => window.__vorneTest.documents.passes());
+  const failures = await page.evaluate(() =>
+    window.__vorneTest.documents.toasts().filter((toast) => toast.variant === 'error'),
+  );
+  if (failures.length > 0) throw new Error(failures.map((toast) => toast.message).join('\n'));
+  return {
+    seconds,
+    longest: Math.round(Math.max(0, ...tasks)),
+    blocked: Math.round(tasks.reduce((sum, duration) => sum + Math.max(0, duration - 50), 0)),
+    passes: after.layouts + after.renders - before.layouts - before.renders,
+  };
+}
+
+/** Runs a case `repeat` times after its first build, prints each run and the medians. */
+async function report(name, page, file, build) {
+  const runs = [];
+  for (let round = 0; round <= repeat; round++) {
+    const run = await measured(page, file, build);
+    console.log(`  ${name}${round === 0 ? ' (first)' : ''}: ${run.seconds.toFixed(2)} s, longest task ${run.longest} ms, blocked ${run.blocked} ms`);
+    if (round > 0) runs.push(run);
+  }
+  const { pages } = await readPdf(await readFile(path.join(folder, file)));
+  const figures = {
+    pages: pages.length,
+    renders: runs.at(-1).passes,
+    seconds: median(runs.map((run) => run.seconds)),
+    longest: median(runs.map((run) => run.longest)),
+    worst: Math.max(...runs.map((run) => run.longest)),
+  };
+  console.log(
+    `case=${name} pages=${figures.pages} renders=${figures.renders} runs=${runs.map((run) => run.seconds.toFixed(2)).join(',')} ` +
+      `median=${figures.seconds.toFixed(2)} longest_task_ms=${figures.longest} worst_task_ms=${figures.worst}`,
+  );
+  return figures;
+}
+
+async function openPage(browser, vorne, project) {
+  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+  await page.addInitScript(watchLongTasks);
+  await page.goto(`${vorne.url}&e2e`);
+  await page.getByTestId('project-name').waitFor();
+  await page.waitForFunction(() => window.__vorneTest?.documents !== undefined);
+  // The page starts on the saved session (which it loads into the backend): the project is
+  // restored after it, and taken into the page's store.
+  await invoke(vorne, 'restore_institution', { institution: project });
+  await page.evaluate(() => window.__vorneTest.documents.reload());
+  return page;
+}
 
 const vorne = await startVorne({ dialogsFolder: folder });
 const browser = await launchChromium();
+let last = '';
 try {
-  const page = await browser.newPage();
-  await page.goto(`${vorne.url}&e2e`);
-  await page.waitForFunction(() => window.__vorneTest?.documents !== undefined);
-  const generation = await page.evaluate(async (institution) => {
-    const host = window.__vorneTest;
-    await host.invokeCommand('restore_institution', { institution });
-    const result = await host.invokeCommand('generate_timetable', { maxIterations: 2 });
-    await host.documents.reload();
-    return { placed: result.placements.length, unplaced: result.unplaced_activity_ids.length };
-  }, school);
-  console.log(`school=lycee-large placed=${generation.placed} unplaced=${generation.unplaced}`);
-
-  const classes = school.student_sets.filter((set) => set.level === 'Class');
-  const level = school.student_sets.find(
-    (set) => set.level === 'Year' && classes.filter((one) => one.parent_id === set.id).length === 7,
-  );
-  const cases = [
-    { name: 'class', file: `${classes[0].name}.pdf`, run: ['timetablePdf', 'class', classes[0].id] },
-    { name: 'level', file: `emploi-du-temps-${level.name}.pdf`, run: ['levelPdf', level.id] },
-    {
-      name: 'overview',
-      file: 'Apercu global - Classes _ groupes.pdf',
-      run: ['overviewPdf', 'class', classes.map((one) => one.id)],
-    },
-  ];
-  // The first build loads the PDF module: load it before timing.
-  await page.evaluate(() => window.__vorneTest.documents.passes());
-
-  let last = '';
-  for (const { name, file, run } of cases) {
-    const seconds = [];
-    let passes = 0;
-    for (let round = 0; round < repeat; round++) {
-      const measured = await page.evaluate(async ([entry, ...args]) => {
-        const documents = window.__vorneTest.documents;
-        const before = await documents.passes();
-        const start = performance.now();
-        await documents[entry](...args);
-        const elapsed = (performance.now() - start) / 1000;
-        const after = await documents.passes();
-        const failures = documents.toasts().filter((toast) => toast.variant === 'error');
-        if (failures.length > 0) throw new Error(failures.map((toast) => toast.message).join('\n'));
-        return {
-          elapsed,
-          passes: after.layouts + after.renders - before.layouts - before.renders,
-          layoutSeconds: (after.layoutMs - before.layoutMs) / 1000,
-          renderSeconds: (after.renderMs - before.renderMs) / 1000,
-        };
-      }, run);
-      seconds.push(measured.elapsed);
-      passes = measured.passes;
-      console.log(
-        `  ${name}: ${measured.elapsed.toFixed(2)} s, fitting ${measured.layoutSeconds.toFixed(2)} s, ` +
-          `rendering ${measured.renderSeconds.toFixed(2)} s`,
+  for (const school of ['lycee-large', 'cem-large']) {
+    const project = await projectOf(['school', school]);
+    await invoke(vorne, 'restore_institution', { institution: project });
+    const generated = await invoke(vorne, 'generate_timetable', { maxIterations: 2 });
+    console.log(`school=${school} placed=${generated.body.placements.length} unplaced=${generated.body.unplaced_activity_ids.length}`);
+    const page = await openPage(browser, vorne, (await invoke(vorne, 'get_institution')).body);
+    const classes = project.student_sets.filter((set) => set.level === 'Class');
+    const entry = (name, ...args) => () => page.evaluate(([which, ...rest]) => window.__vorneTest.documents[which](...rest), [name, ...args]);
+    if (school === 'lycee-large') {
+      const level = project.student_sets.find(
+        (set) => set.level === 'Year' && classes.filter((one) => one.parent_id === set.id).length === 7,
       );
+      await report('class', page, `${classes[0].name}.pdf`, entry('timetablePdf', 'class', classes[0].id));
+      await report('level', page, `emploi-du-temps-${level.name}.pdf`, entry('levelPdf', level.id));
     }
-    const { pages } = await readPdf(await readFile(path.join(folder, file)));
-    const scales = seconds.map((value) => value.toFixed(2)).join(',');
-    console.log(
-      `case=${name} pages=${pages.length} renders=${passes} runs=${scales} median=${median(seconds).toFixed(2)}`,
+    const overview = await report(
+      `overview-${school}`,
+      page,
+      'Apercu global - Classes _ groupes.pdf',
+      entry('overviewPdf', 'class', classes.map((one) => one.id)),
     );
-    last = `pages=${pages.length} renders=${passes} seconds=${median(seconds).toFixed(2)}`;
+    if (school === 'lycee-large') {
+      last = `pages=${overview.pages} renders=${overview.renders} seconds=${overview.seconds.toFixed(2)} longest_ms=${overview.longest}`;
+    }
+    await page.close();
   }
+
+  const exams = await projectOf(['surveillance', '--school', 'lycee-large']);
+  const counts = exams.evaluation_periods.map((p) => exams.surveillance_sessions.filter((s) => s.period_id === p.id).length);
+  const period = exams.evaluation_periods[counts.indexOf(Math.max(...counts))];
+  console.log(`exam period "${period.name}": ${Math.max(...counts)} sessions`);
+  const page = await openPage(browser, vorne, exams);
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Surveillances' }).click();
+  await page.getByRole('tab', { name: 'Résultats' }).click();
+  await page.getByRole('button', { name: 'Période', exact: true }).click();
+  await page.getByRole('option', { name: period.name, exact: true }).click();
+  await page.getByText('Charge moyenne').waitFor();
+  await report('invigilation-calendar', page, `calendrier-surveillance-${period.name}.pdf`, () =>
+    page.getByRole('button', { name: 'Exporter en PDF' }).first().click(),
+  );
+  await report('invigilation-planning', page, `planning-surveillance-${period.name}.pdf`, () =>
+    page.getByRole('button', { name: 'Planning des enseignants' }).click(),
+  );
   console.log(last);
 } finally {
   await browser.close();

@@ -2,10 +2,15 @@
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig } from 'vite';
 
+import { bundledPackages } from './vite/bundledPackages';
+
+const notices = bundledPackages(import.meta.dirname);
+
 // The built files are compressed into the executable and served from vorne://app/ (window) or
 // from the loopback server, so every address in them stays relative to the app's own origin.
 export default defineConfig({
-  plugins: [tailwindcss()],
+  plugins: [tailwindcss(), notices.page],
+  worker: { plugins: () => [notices.worker] },
   esbuild: { jsx: 'automatic' },
   build: {
     outDir: 'dist',

@@ -32,13 +32,15 @@ constexpr MainWindow kMainWindow{
 };
 
 // The interface reads its window freely but changes it in exactly four ways (its own title
-// bar); only the backend shows the window.
+// bar); only the backend shows the window. It may also print a document through the window's
+// print dialog.
 constexpr InterfaceGrant kInterfaceGrant{
     .window_label = "main",
     .operations = {HostOperation::AppVersion, HostOperation::AppName,
                    HostOperation::WindowIsMaximized, HostOperation::WindowClose,
                    HostOperation::WindowMinimize, HostOperation::WindowToggleMaximize,
-                   HostOperation::WindowStartDragging, HostOperation::DialogMessage,
+                   HostOperation::WindowStartDragging, HostOperation::WindowPrint,
+                   HostOperation::DialogMessage,
                    HostOperation::DialogOpen, HostOperation::DialogSave, HostOperation::OpenUrl},
     .url_patterns = {"mailto:*", "tel:*", "http://*", "https://*"},
 };
@@ -50,7 +52,7 @@ bool InterfaceGrant::allows(HostOperation operation) const {
 }
 
 std::optional<HostOperation> host_operation_named(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, HostOperation>, 11> kNames{{
+  static constexpr std::array<std::pair<std::string_view, HostOperation>, 12> kNames{{
       {"app.version", HostOperation::AppVersion},
       {"app.name", HostOperation::AppName},
       {"window.isMaximized", HostOperation::WindowIsMaximized},
@@ -58,6 +60,7 @@ std::optional<HostOperation> host_operation_named(std::string_view name) {
       {"window.minimize", HostOperation::WindowMinimize},
       {"window.toggleMaximize", HostOperation::WindowToggleMaximize},
       {"window.startDragging", HostOperation::WindowStartDragging},
+      {"window.print", HostOperation::WindowPrint},
       {"dialog.message", HostOperation::DialogMessage},
       {"dialog.open", HostOperation::DialogOpen},
       {"dialog.save", HostOperation::DialogSave},

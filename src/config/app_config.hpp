@@ -39,6 +39,7 @@ enum class HostOperation {
   WindowMinimize,
   WindowToggleMaximize,
   WindowStartDragging,
+  WindowPrint,
   DialogMessage,
   DialogOpen,
   DialogSave,
@@ -47,7 +48,7 @@ enum class HostOperation {
 
 struct InterfaceGrant {
   std::string_view window_label;
-  std::array<HostOperation, 11> operations;
+  std::array<HostOperation, 12> operations;
   std::array<std::string_view, 4> url_patterns;
 
   bool allows(HostOperation operation) const;

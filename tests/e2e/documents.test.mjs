@@ -212,7 +212,13 @@ test('every document kind is written where the dialog answered, as a school read
     await documents.timetableWord('teacher', 'eric');
     return documents.toasts();
   });
-  assert.deepEqual(toasts, []);
+  // Each save says so; the notifications of the first ones may have closed already (5 s).
+  assert.ok(toasts.length > 0);
+  for (const { message, variant } of toasts) {
+    assert.equal(variant, 'success', message);
+    assert.match(message, /^Document enregistré : .+\.(pdf|doc)$/);
+    assert.ok((await readdir(folder)).includes(message.slice('Document enregistré : '.length)), message);
+  }
   assert.deepEqual(
     (await readdir(folder)).sort(),
     [

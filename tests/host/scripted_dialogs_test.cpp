@@ -116,6 +116,8 @@ TEST(LoopbackHostOperations, AnswersVersionAndDialogsAndRefusesWindowOperations)
        "null"},
       {"window operation", scripted, "window.close", "", false,
        "Opération indisponible sans fenêtre : window.close"},
+      {"printing: the page prints with the browser's own dialog", scripted, "window.print",
+       R"({"html":"<p>x</p>"})", false, "Opération indisponible sans fenêtre : window.print"},
       {"URL opener", scripted, "url.open", R"({"url":"https://example.org"})", false,
        "Opération indisponible sans fenêtre : url.open"},
       {"dialog without the test folder", plain, "dialog.save", R"({"defaultPath":"a.pdf"})", false,

@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(file bin/vorne bin/vorne-solver share/doc/vorne/LICENSE.txt
+foreach(file bin/vorne bin/vorne-solver share/doc/vorne/LICENSE.txt share/doc/vorne/copyright
              share/applications/com.brantex.vorne.desktop)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "the install lacks ${file}")

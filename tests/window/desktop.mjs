@@ -48,8 +48,11 @@ export async function desktop(vorneBinary, name, { width, height }) {
   let app = null;
   const session = { work, env, serve, log: '' };
 
-  /** The display, a window manager to maximise the window, and the window once its page is ready. */
-  session.open = async () => {
+  /**
+   * The display, a window manager to maximise the window, and the window once its page is ready.
+   * `args` go to the window's command line (such as --test-page-query).
+   */
+  session.open = async ({ args = [] } = {}) => {
     const displayFile = path.join(work, 'display');
     started('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"${displayFile}"`]);
     let display = '';
@@ -61,7 +64,7 @@ export async function desktop(vorneBinary, name, { width, height }) {
     Object.assign(env, { WEBKIT_DISABLE_COMPOSITING_MODE: '1', LIBGL_ALWAYS_SOFTWARE: '1', NO_AT_BRIDGE: '1' });
     started('openbox', ['--sm-disable']);
     await sleep(1000);
-    app = started(vorneBinary, [], 'pipe');
+    app = started(vorneBinary, args, 'pipe');
     app.stderr.on('data', (data) => (session.log += data));
     const ready = () => session.log.includes('interface ready') && session.log.includes('window shown');
     for (let i = 0; i < 300 && !ready(); i++) await sleep(100);

@@ -14,9 +14,21 @@ using config::HostOperation;
 
 bool is_maximized(GtkWindow* window) { return gtk_window_is_maximized(window) != FALSE; }
 
+// The page asks once the pointer has moved a few pixels with the button held. The move is
+// anchored where the button went down, so the point pressed stays under the pointer; it starts
+// only while that button is still down (a move started after the release would follow the
+// pointer until the next click).
 void start_dragging(WindowHost::State& state) {
   const LastPress& press = state.last_press;
-  if (press.button == 0) return;
+  if (press.button == 0 || press.button > 5) return;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(state.window));
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return;
+  GdkModifierType held{};
+  gdk_window_get_device_position(window, pointer, nullptr, nullptr, &held);
+  const guint button_mask = static_cast<guint>(GDK_BUTTON1_MASK) << (press.button - 1);
+  if ((held & button_mask) == 0) return;
   gtk_window_begin_move_drag(state.window, static_cast<gint>(press.button), press.root_x,
                              press.root_y, press.time);
 }
@@ -76,6 +88,7 @@ void run_host_operation(WindowHost::State& state, const std::string& name, JSCVa
       start_dragging(state);
       reply->null();
       break;
+    case HostOperation::WindowPrint: print_document(state, arguments, reply); break;
     case HostOperation::DialogMessage: show_message_dialog(state, arguments, reply); break;
     case HostOperation::DialogOpen: show_open_dialog(state, arguments, reply); break;
     case HostOperation::DialogSave: show_save_dialog(state, arguments, reply); break;

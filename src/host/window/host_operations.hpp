@@ -22,4 +22,9 @@ void show_save_dialog(WindowHost::State& state, JSCValue* arguments,
 void show_message_dialog(WindowHost::State& state, JSCValue* arguments,
                          std::shared_ptr<PageReply> reply);
 
+// Prints the HTML document of `arguments` ({html, landscape}) through the print dialog
+// (printing.cpp); answers true once printed, false when the user cancelled.
+void print_document(WindowHost::State& state, JSCValue* arguments,
+                    std::shared_ptr<PageReply> reply);
+
 }  // namespace vorne::host

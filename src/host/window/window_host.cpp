@@ -93,10 +93,11 @@ void post_to_main_loop(std::function<void()> work) {
 
 std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer assets,
                                                const std::filesystem::path& web_data_folder,
-                                               const std::string& start_query) {
+                                               const TestHooks& tests) {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   const config::MainWindow& settings = config::main_window();
   auto state = std::make_unique<State>(bridge, assets);
+  state->test_print_settings = tests.print_settings;
 
   WebKitWebContext* context = make_web_context(web_data_folder);
   install_scheme(context, *state);
@@ -157,14 +158,17 @@ std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer asset
   g_timeout_add_seconds(kRevealFallbackSeconds, reveal_later, raw);
 
   std::string start = std::string(config::kAppOrigin) + "/" + std::string(settings.start_page);
-  if (!start_query.empty()) start += "?" + start_query;
+  if (!tests.start_query.empty()) start += "?" + tests.start_query;
   webkit_web_view_load_uri(state->view, start.c_str());
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
 }
 
 WindowHost::WindowHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-WindowHost::~WindowHost() { state_->bridge.events().unlisten(state_->page_listener); }
+WindowHost::~WindowHost() {
+  state_->bridge.events().unlisten(state_->page_listener);
+  if (state_->print_settings != nullptr) g_object_unref(state_->print_settings);
+}
 
 // A desktop session that ends, or a kill from a terminal, sends SIGTERM or SIGINT: the window then
 // ends as if it were closed, so that the caller still writes a change the autosave had not.

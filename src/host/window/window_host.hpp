@@ -15,12 +15,19 @@ namespace vorne::host {
 // operations the interface is granted (its own title bar, file dialogs, the URL opener).
 class WindowHost {
  public:
+  // What the automated window tests change: a query added to the start page's address
+  // (--test-page-query), and print settings that print without a dialog (--test-print-settings,
+  // a GTK print settings key file).
+  struct TestHooks {
+    std::string start_query;
+    std::string print_settings;
+  };
+
   // Answers no host when GTK cannot start (no display). The web view keeps its local storage
-  // (theme, sidebar) under `web_data_folder`. A `start_query` is added to the start page's
-  // address: the automated window tests use it (--test-page-query).
+  // (theme, sidebar) under `web_data_folder`.
   static std::unique_ptr<WindowHost> create(Bridge& bridge, AssetServer assets,
                                             const std::filesystem::path& web_data_folder,
-                                            const std::string& start_query = {});
+                                            const TestHooks& tests = {});
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;

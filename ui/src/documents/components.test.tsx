@@ -34,6 +34,7 @@ test('the card menu warns that nothing is generated, then still saves the empty 
   await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Télécharger en Word' })));
   expect(toastStore.getState().toasts.map((toast) => [toast.variant, toast.message])).toEqual([
     ['error', "Aucun emploi du temps généré pour l'instant — export vide."],
+    ['success', 'Document enregistré : 6e A.doc'],
   ]);
   expect(host.log).toEqual(['dialog.save', 'export_text_file']);
   const content = host.sent[0].args.content as string;

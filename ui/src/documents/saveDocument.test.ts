@@ -17,7 +17,7 @@ beforeEach(() => {
 const messages = () => toastStore.getState().toasts.map((toast) => [toast.variant, toast.message]);
 
 describe('savePdfDocument', () => {
-  test('asks with the cleaned name, then builds and writes the chosen path', async () => {
+  test('asks with the cleaned name, then builds, writes the chosen path and says so', async () => {
     const host = installFakeHost(
       { export_binary_file: () => null },
       { 'dialog.save': () => '/docs/emploi.pdf' },
@@ -27,7 +27,7 @@ describe('savePdfDocument', () => {
     expect(host.log).toEqual(['dialog.save', 'export_binary_file']);
     expect(host.sent[0].args).toEqual({ path: '/docs/emploi.pdf', contentBase64: 'JVBERi0=' });
     expect(producer).toHaveBeenCalledOnce();
-    expect(messages()).toEqual([]);
+    expect(messages()).toEqual([['success', 'Document enregistré : emploi.pdf']]);
   });
 
   test('sends the PDF filter and the suggested file name to the dialog', async () => {
@@ -104,6 +104,7 @@ describe('saveWordDocument', () => {
     expect(host.sent).toEqual([
       { command: 'export_text_file', args: { path: '/docs/6e A.doc', content: '<!doctype html>' } },
     ]);
+    expect(messages()).toEqual([['success', 'Document enregistré : 6e A.doc']]);
   });
 
   interface WordCase {

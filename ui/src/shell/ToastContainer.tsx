@@ -1,5 +1,7 @@
 import { CircleCheck, Info, TriangleExclamationPoint, X } from 'lucide-react';
 
+import { DocumentProgress } from '../documents/DocumentProgress';
+import { pdfProgress } from '../documents/pdf/pdfProgress';
 import { toastStore, type ToastVariant } from '../lib/toastStore';
 import { closeLabel } from './texts';
 
@@ -12,9 +14,11 @@ const looks: Record<ToastVariant, { icon: typeof Info; colour: string; edge: str
 export function ToastContainer() {
   const toasts = toastStore((s) => s.toasts);
   const dismiss = toastStore((s) => s.dismiss);
-  if (toasts.length === 0) return null;
+  const drawing = pdfProgress((s) => s.drawing !== null);
+  if (toasts.length === 0 && !drawing) return null;
   return (
     <div className="fixed right-4 bottom-4 z-[60] flex w-full max-w-sm flex-col gap-2" role="status">
+      <DocumentProgress />
       {toasts.map((toast) => {
         const look = looks[toast.variant];
         const Icon = look.icon;

@@ -10,7 +10,11 @@ import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { printDocumentHtml } from '../documents/html/wordDocument';
 import { PrintDocumentFrame } from '../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../documents/saveDocument';
-import { exportTimetablePdf, exportTimetableWord } from '../documents/timetable/exportTimetable';
+import {
+  exportTimetablePdf,
+  exportTimetableWord,
+  printTimetable,
+} from '../documents/timetable/exportTimetable';
 import { headerSubtitle } from '../documents/timetable/headerSubtitle';
 import { levelCells } from '../documents/timetable/levelCells';
 import { type EntityKind, timetableCells } from '../documents/timetable/timetableCells';
@@ -129,7 +133,7 @@ const documents = {
   },
   toasts: () => toastStore.getState().toasts.map(({ message, variant }) => ({ message, variant })),
   /** Layouts and whole renders made so far (the PDF module loads if it has not). */
-  passes: async () => ({ ...(await loadPdfEngine()).pdfPasses }),
+  passes: async () => (await loadPdfEngine()).passes(),
 };
 
 /**
@@ -148,8 +152,31 @@ async function checkPdfInWindow(path: string): Promise<void> {
   }
 }
 
+/**
+ * The window test opens the interface with "check-print=CLASS" in its address: the class's
+ * « Imprimer » runs in the window, whose print settings (given by the test) print to a file.
+ */
+async function checkPrintInWindow(className: string): Promise<void> {
+  // The saved session, once the root has loaded it.
+  const project = await new Promise<Institution>((resolve) => {
+    const loaded = projectStore.getState().institution;
+    if (loaded) return resolve(loaded);
+    const stop = projectStore.subscribe((state) => {
+      if (state.institution) {
+        stop();
+        resolve(state.institution);
+      }
+    });
+  });
+  const found = project.student_sets.find((set) => set.name === className);
+  await printTimetable(project, found?.id ?? '', 'class', className);
+}
+
 export function exposeDocumentsForBrowserTests(): void {
   exposeForBrowserTests('documents', documents);
-  const pdfCheck = new URLSearchParams(window.location.search).get('check-pdf');
+  const query = new URLSearchParams(window.location.search);
+  const pdfCheck = query.get('check-pdf');
   if (pdfCheck) void checkPdfInWindow(pdfCheck);
+  const printCheck = query.get('check-print');
+  if (printCheck) void checkPrintInWindow(printCheck);
 }

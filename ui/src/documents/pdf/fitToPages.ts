@@ -18,7 +18,7 @@ export async function fitToPages(
   const engine = await loadPdfEngine();
   for (const scale of scales) {
     pageCountTracker.pages = 0;
-    engine.layOutPdf(build(scale));
+    await engine.layOutPdf(build(scale));
     if (pageCountTracker.pages <= mostPages) return scale;
   }
   return scales.at(-1) ?? 1;
@@ -42,15 +42,12 @@ export function onNewPage(nodes: Content[]): Content[] {
  */
 async function sectionPageCounts(sections: Content[][], base: BaseDefinition): Promise<number[]> {
   const engine = await loadPdfEngine();
-  const firstPages = new Array<number>(sections.length).fill(0);
   const content: Content[] = sections.map((nodes, position) => ({
     stack: position === 0 ? nodes : onNewPage(nodes),
     id: `section-${position}`,
   }));
-  const pages = engine.layOutPdf({ ...base, content }, (node) => {
-    const position = /^section-(\d+)$/.exec(node.id ?? '');
-    if (position) firstPages[Number(position[1])] = node.startPosition.pageNumber;
-  });
+  const { pages, startPages } = await engine.layOutPdf({ ...base, content });
+  const firstPages = sections.map((_, position) => startPages[`section-${position}`] ?? 0);
   return firstPages.map((first, position) => (firstPages[position + 1] ?? pages + 1) - first);
 }
 

@@ -1,5 +1,5 @@
-// The PDF module: pdfmake with its Roboto fonts, in a chunk of its own that the first PDF build
-// loads (pdfModule.ts), so start-up never pays for it.
+// The PDF module: pdfmake with its Roboto fonts. It runs in the PDF worker (pdfWorker.ts), which
+// the first PDF build starts (pdfModule.ts), so neither start-up nor the page's thread pays for it.
 import pdfMake from 'pdfmake/build/pdfmake';
 import vfs from 'pdfmake/build/vfs_fonts';
 import type { TDocumentDefinitions, TFontDictionary } from 'pdfmake/interfaces';
@@ -42,14 +42,20 @@ function created(definition: TDocumentDefinitions): CreatedPdf {
   return pdfMake.createPdf(definition, undefined, fonts, fontFiles) as unknown as CreatedPdf;
 }
 
-/** The whole PDF as Base64 text. pdfmake changes the definition it is given: one per pass. */
-export function renderPdfBase64(definition: TDocumentDefinitions): Promise<string> {
+/**
+ * The whole PDF as Base64 text; `onProgress` hears the share of the pages' drawing done (0 to 1).
+ * pdfmake changes the definition it is given: one per pass.
+ */
+export function renderPdfBase64(
+  definition: TDocumentDefinitions,
+  onProgress?: (share: number) => void,
+): Promise<string> {
   pdfPasses.renders++;
   const start = performance.now();
   return new Promise((resolve, reject) => {
     try {
       const document = created(definition);
-      document._flushDoc(document._createDoc({}), (buffer) => {
+      document._flushDoc(document._createDoc({ progressCallback: onProgress }), (buffer) => {
         pdfPasses.renderMs += performance.now() - start;
         resolve(buffer.toString('base64'));
       });
@@ -60,23 +66,30 @@ export function renderPdfBase64(definition: TDocumentDefinitions): Promise<strin
 }
 
 /** Where a laid-out node begins, as pdfmake reports it. */
-export interface LaidOutNode {
+interface LaidOutNode {
   id?: string;
   pages: number;
   startPosition: { pageNumber: number };
 }
 
+/** A document laid out: its page count, and the first page of each node that has an `id`. */
+export interface Layout {
+  pages: number;
+  startPages: Record<string, number>;
+}
+
 /**
  * Lays the document out and answers its page count, drawing only its first page and leaving the
  * file unfinished: a fitting try needs no more. Every footer is still called with the page
- * count, as in a full render; `onNode` hears of every node that has content, with its first
- * page. (pdfmake lays out every page, then keeps `maxPagesNumber` of them to draw; it reports
- * each node to `pageBreakBefore` after the layout, which is all that callback is used for here.)
+ * count, as in a full render. (pdfmake lays out every page, then keeps `maxPagesNumber` of them
+ * to draw; it reports each node to `pageBreakBefore` after the layout, which is all that
+ * callback is used for here.)
  */
-export function layOutPdf(definition: TDocumentDefinitions, onNode?: (node: LaidOutNode) => void): number {
+export function layOutPdf(definition: TDocumentDefinitions): Layout {
   pdfPasses.layouts++;
   const start = performance.now();
   let pages = 0;
+  const startPages: Record<string, number> = {};
   // pdfmake reads `maxPagesNumber`; its type declarations leave it out.
   const measured: TDocumentDefinitions & { maxPagesNumber: number } = {
     ...definition,
@@ -84,11 +97,11 @@ export function layOutPdf(definition: TDocumentDefinitions, onNode?: (node: Laid
     pageBreakBefore: (node) => {
       const laidOut = node as unknown as LaidOutNode;
       pages = Math.max(pages, laidOut.pages);
-      onNode?.(laidOut);
+      if (laidOut.id !== undefined) startPages[laidOut.id] = laidOut.startPosition.pageNumber;
       return false;
     },
   };
   const drawn = created(measured)._createDoc({})._pdfMakePages.length;
   pdfPasses.layoutMs += performance.now() - start;
-  return Math.max(pages, drawn);
+  return { pages: Math.max(pages, drawn), startPages };
 }

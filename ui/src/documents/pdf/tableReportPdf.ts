@@ -1,9 +1,9 @@
 import type { Content, TableCell } from 'pdfmake/interfaces';
 
-import { productLine } from '../constants';
 import { generationDate } from '../format';
 import type { DocumentHeader, ReportColumn, ReportRow } from '../types';
 import { fullRuleLength, type HeadLook, headNodes } from './documentHeaderPdf';
+import { reportFooter } from './pageFooter';
 import { createPdfBase64 } from './pdfModule';
 import { standardTableLayout } from './tableLayout';
 
@@ -40,15 +40,7 @@ export function tableReportPdf(
     pageOrientation: 'landscape',
     pageMargins: [24, 24, 24, 40],
     content,
-    footer: (currentPage, pageCount) => ({
-      margin: [24, 8, 24, 0],
-      fontSize: 8,
-      color: '#555555',
-      columns: [
-        { width: '*', text: productLine, bold: true },
-        { width: '*', text: `Généré le ${date} — page ${currentPage}/${pageCount}`, alignment: 'right' },
-      ],
-    }),
+    footer: reportFooter(date),
   });
 }
 

@@ -1,9 +1,9 @@
-import { FileText, FileTypeCorner } from 'lucide-react';
+import { FileText, FileTypeCorner, Printer } from 'lucide-react';
 
 import type { Institution } from '../../lib/documentTypes';
 import { IconButton } from '../../kit/IconButton';
 import { useBusyAction } from '../useBusyAction';
-import { exportTimetablePdf, exportTimetableWord } from './exportTimetable';
+import { exportTimetablePdf, exportTimetableWord, printTimetable } from './exportTimetable';
 import type { EntityKind } from './timetableCells';
 
 interface TimetableExportMenuProps {
@@ -13,7 +13,7 @@ interface TimetableExportMenuProps {
   entityName: string;
 }
 
-/** The PDF and Word buttons of a teacher or class card. */
+/** The PDF, Word and print buttons of a teacher, class or room card. */
 export function TimetableExportMenu({
   institution,
   entityId,
@@ -21,26 +21,30 @@ export function TimetableExportMenu({
   entityName,
 }: TimetableExportMenuProps) {
   const [busy, run] = useBusyAction();
+  const actions = [
+    { icon: FileText, title: 'Télécharger en PDF', colour: 'text-critical', act: exportTimetablePdf },
+    {
+      icon: FileTypeCorner,
+      title: 'Télécharger en Word',
+      colour: 'text-[#2b579a]',
+      act: exportTimetableWord,
+    },
+    { icon: Printer, title: 'Imprimer', colour: 'text-accent', act: printTimetable },
+  ];
   return (
     <div className="flex items-center gap-1">
-      <IconButton
-        icon={FileText}
-        title="Télécharger en PDF"
-        size="sm"
-        iconSize={13}
-        iconClassName="text-critical"
-        disabled={busy}
-        onClick={() => void run(() => exportTimetablePdf(institution, entityId, entityKind, entityName))}
-      />
-      <IconButton
-        icon={FileTypeCorner}
-        title="Télécharger en Word"
-        size="sm"
-        iconSize={13}
-        iconClassName="text-[#2b579a]"
-        disabled={busy}
-        onClick={() => void run(() => exportTimetableWord(institution, entityId, entityKind, entityName))}
-      />
+      {actions.map(({ icon, title, colour, act }) => (
+        <IconButton
+          key={title}
+          icon={icon}
+          title={title}
+          size="sm"
+          iconSize={13}
+          iconClassName={colour}
+          disabled={busy}
+          onClick={() => void run(() => act(institution, entityId, entityKind, entityName))}
+        />
+      ))}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import type { Institution } from '../../lib/documentTypes';
 import { toastStore } from '../../lib/toastStore';
-import { wordDocumentHtml } from '../html/wordDocument';
+import { printDocumentHtml, wordDocumentHtml } from '../html/wordDocument';
+import { printHtmlDocument } from '../print/printDocument';
 import { timetablePdf } from '../pdf/timetablePdf';
 import { savePdfDocument, saveWordDocument } from '../saveDocument';
 import { type EntityKind, timetableCells } from './timetableCells';
@@ -35,5 +36,13 @@ export function exportTimetableWord(
   const { cells, header } = entityDocument(project, entityId, kind, entityName);
   return saveWordDocument(entityName, () =>
     wordDocumentHtml(`Emploi du temps — ${entityName}`, project.time_grid, [{ header, cells }]),
+  );
+}
+
+/** "Imprimer" of a class, teacher or room: its timetable's print document. */
+export function printTimetable(project: Institution, entityId: string, kind: EntityKind, entityName: string) {
+  const { cells, header } = entityDocument(project, entityId, kind, entityName);
+  return printHtmlDocument(
+    printDocumentHtml(`Emploi du temps — ${entityName}`, project.time_grid, [{ header, cells }]),
   );
 }

@@ -3,6 +3,8 @@ import { useState } from 'react';
 
 import { Card } from '../../kit/Card';
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
 import { EmptyState } from '../../kit/EmptyState';
 import { TextField } from '../../kit/TextField';
 import type { Institution } from '../../lib/documentTypes';
@@ -83,6 +85,7 @@ export function TeachersCard(props: TeachersCardProps) {
       action={
         <div className="flex items-center gap-2">
           <ExportPdfButton onExport={() => void exportTable(project, exportedTable())} />
+          <PrintButton onPrint={() => exportTable(project, exportedTable(), printPdfDocument)} />
           <span className="text-sm text-muted">{shown.length}</span>
         </div>
       }

@@ -1,6 +1,8 @@
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
 import { todayDate } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import { overallRow, rowsByMonth, rowsBySubject } from '../../lib/followUp/followUpReport';
@@ -33,6 +35,15 @@ export function RegisterAnalysis({ project, teacher }: { project: Institution; t
             void exportTable(
               project,
               teacherAnalysisTable(teacher, grouping, heading, rangeText(range), rows, total),
+            )
+          }
+        />
+        <PrintButton
+          onPrint={() =>
+            exportTable(
+              project,
+              teacherAnalysisTable(teacher, grouping, heading, rangeText(range), rows, total),
+              printPdfDocument,
             )
           }
         />

@@ -5,6 +5,8 @@ import { Badge } from '../../kit/Badge';
 import { Button } from '../../kit/Button';
 import { EmptyState } from '../../kit/EmptyState';
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { StatTile } from '../../kit/StatTile';
@@ -108,6 +110,9 @@ export function RegisterDialog({
             <h3 className="flex-1 font-semibold text-primary">Registre détaillé</h3>
             <ExportPdfButton
               onExport={() => void exportTable(project, registerTable(project, teacher, shown))}
+            />
+            <PrintButton
+              onPrint={() => exportTable(project, registerTable(project, teacher, shown), printPdfDocument)}
             />
           </div>
           <div className="flex flex-wrap items-end gap-3">

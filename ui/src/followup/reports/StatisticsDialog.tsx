@@ -2,6 +2,8 @@ import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { StatTile } from '../../kit/StatTile';
@@ -54,26 +56,15 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
         : rowsByMonth(project, filter);
   const total = overallRow(project, filter);
   const breakdown = followUpSummary(project).reasonBreakdown;
+  const shownTable = () =>
+    statisticsTable(grouping, headings[grouping], rangeText(range), chosenClass?.label ?? null, rows, total);
 
   return (
     <Modal open onClose={onClose} title="Statistiques" icon={BarChart3} size="full">
       <div className="flex flex-col gap-5">
-        <div className="flex justify-end">
-          <ExportPdfButton
-            onExport={() =>
-              void exportTable(
-                project,
-                statisticsTable(
-                  grouping,
-                  headings[grouping],
-                  rangeText(range),
-                  chosenClass?.label ?? null,
-                  rows,
-                  total,
-                ),
-              )
-            }
-          />
+        <div className="flex justify-end gap-1">
+          <ExportPdfButton onExport={() => void exportTable(project, shownTable())} />
+          <PrintButton onPrint={() => exportTable(project, shownTable(), printPdfDocument)} />
         </div>
         <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-5">
           <StatTile label="Heures dues" value={`${total.dueHours}h`} icon={Clock} />

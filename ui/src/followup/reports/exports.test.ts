@@ -129,7 +129,9 @@ test('an export asks where to save, then writes the PDF there', async () => {
   expect(call.command).toBe('export_binary_file');
   expect(call.args.path).toBe('/tmp/Heures-dues-realisees.pdf');
   expect(atob(String(call.args.contentBase64)).slice(0, 5)).toBe('%PDF-');
-  expect(toastStore.getState().toasts).toEqual([]);
+  expect(toastStore.getState().toasts.map((toast) => toast.message)).toEqual([
+    'Document enregistré : Heures-dues-realisees.pdf',
+  ]);
 });
 
 test('a cancelled dialog writes nothing; a refused write shows why', async () => {

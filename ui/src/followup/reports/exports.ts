@@ -1,6 +1,6 @@
 /** The page's five PDF tables: what each holds, and how it is saved. */
 import { tableReportPdf } from '../../documents/pdf/tableReportPdf';
-import { savePdfDocument } from '../../documents/saveDocument';
+import { type PdfOutput, savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import type { ReportColumn, ReportRow } from '../../documents/types';
 import { longDateLabel } from '../../lib/followUp/civilDate';
@@ -165,13 +165,17 @@ export function teacherAnalysisTable(
   };
 }
 
-/** Saves the table as an A4 landscape PDF under the school's header. */
-export function exportTable(project: Institution, table: PdfTable): Promise<void> {
+/** Saves (or prints) the table as an A4 landscape PDF under the school's header. */
+export function exportTable(
+  project: Institution,
+  table: PdfTable,
+  output: PdfOutput = savePdfDocument,
+): Promise<void> {
   const header = {
     schoolName: project.name || 'Établissement',
     subtitle: headerSubtitle(project.info),
     personLine: table.personLine,
     title: table.title,
   };
-  return savePdfDocument(table.fileName, () => tableReportPdf(header, table.columns, table.rows));
+  return output(table.fileName, () => tableReportPdf(header, table.columns, table.rows));
 }

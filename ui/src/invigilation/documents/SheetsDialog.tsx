@@ -1,5 +1,6 @@
-import { FileDown, FileText } from 'lucide-react';
+import { FileDown, FileText, Printer } from 'lucide-react';
 
+import { printPdfDocument } from '../../documents/print/printDocument';
 import { useBusyAction } from '../../documents/useBusyAction';
 import { Button } from '../../kit/Button';
 import { IconButton } from '../../kit/IconButton';
@@ -24,10 +25,19 @@ export function SheetsDialog({
         Une fiche par surveillant : ses séances de la période, avec qui il surveille, son total d'heures et
         une zone de signature.
       </p>
-      <Button disabled={busy} onClick={() => void run(() => exportSheets(context, sheets))}>
-        <FileText size={16} aria-hidden="true" />
-        {` Toutes les fiches (${sheets.length})`}
-      </Button>
+      <div className="flex flex-wrap gap-2">
+        <Button disabled={busy} onClick={() => void run(() => exportSheets(context, sheets))}>
+          <FileText size={16} aria-hidden="true" />
+          {` Toutes les fiches (${sheets.length})`}
+        </Button>
+        <Button
+          variant="secondary"
+          disabled={busy}
+          onClick={() => void run(() => exportSheets(context, sheets, undefined, printPdfDocument))}
+        >
+          <Printer size={16} aria-hidden="true" /> Imprimer toutes les fiches
+        </Button>
+      </div>
       <ul className="mt-4 divide-y divide-line">
         {sheets.map((sheet) => (
           <li key={sheet.key} className="flex items-center gap-3 py-2">
@@ -43,6 +53,13 @@ export function SheetsDialog({
               title={`Fiche de ${sheet.name} en PDF`}
               disabled={busy}
               onClick={() => void run(() => exportSheets(context, sheets, sheet))}
+            />
+            <IconButton
+              icon={Printer}
+              size="sm"
+              title={`Imprimer la fiche de ${sheet.name}`}
+              disabled={busy}
+              onClick={() => void run(() => exportSheets(context, sheets, sheet, printPdfDocument))}
             />
           </li>
         ))}

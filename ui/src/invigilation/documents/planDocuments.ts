@@ -1,4 +1,4 @@
-import { savePdfDocument } from '../../documents/saveDocument';
+import { type PdfOutput, savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import type { DocumentHeader } from '../../documents/types';
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
@@ -32,9 +32,9 @@ function header(context: PlanContext, title: string): DocumentHeader {
   };
 }
 
-export function exportCalendar(context: PlanContext): Promise<void> {
+export function exportCalendar(context: PlanContext, output: PdfOutput = savePdfDocument): Promise<void> {
   const name = periodName(context);
-  return savePdfDocument(`calendrier-surveillance-${name}`, () =>
+  return output(`calendrier-surveillance-${name}`, () =>
     calendarPdf(
       header(context, `Calendrier de surveillance — ${name}`),
       calendarRows(context.project, context.sessions, context.assignments),
@@ -42,9 +42,12 @@ export function exportCalendar(context: PlanContext): Promise<void> {
   );
 }
 
-export function exportPersonPlanning(context: PlanContext): Promise<void> {
+export function exportPersonPlanning(
+  context: PlanContext,
+  output: PdfOutput = savePdfDocument,
+): Promise<void> {
   const name = periodName(context);
-  return savePdfDocument(`planning-surveillance-${name}`, () =>
+  return output(`planning-surveillance-${name}`, () =>
     planningPdf({
       header: header(context, `Planning général des surveillances — ${name}`),
       slots: planningSlots(context.sessions),
@@ -54,9 +57,12 @@ export function exportPersonPlanning(context: PlanContext): Promise<void> {
   );
 }
 
-export function exportClassPlanning(context: PlanContext): Promise<void> {
+export function exportClassPlanning(
+  context: PlanContext,
+  output: PdfOutput = savePdfDocument,
+): Promise<void> {
   const name = periodName(context);
-  return savePdfDocument(`planning-surveillance-classes-${name}`, () =>
+  return output(`planning-surveillance-classes-${name}`, () =>
     planningPdf({
       header: header(context, `Planning des évaluations par classe et par niveau — ${name}`),
       slots: planningSlots(context.sessions),
@@ -71,11 +77,12 @@ export function exportSheets(
   context: PlanContext,
   sheets: readonly PersonSheet[],
   one?: PersonSheet,
+  output: PdfOutput = savePdfDocument,
 ): Promise<void> {
   const name = periodName(context);
   const found = context.project.evaluation_periods.some((p) => p.id === context.periodId);
   const fileName = one ? `fiche-surveillance-${one.name}` : `fiches-surveillance-${found ? name : 'periode'}`;
-  return savePdfDocument(fileName, () => sheetsPdf(header(context, ''), name, one ? [one] : sheets));
+  return output(fileName, () => sheetsPdf(header(context, ''), name, one ? [one] : sheets));
 }
 
 export { personSheets };

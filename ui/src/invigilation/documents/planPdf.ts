@@ -209,7 +209,7 @@ export function planningPdf(input: PlanningInput): Promise<string> {
     const build = (scale: number) => planningDefinition(input, scale, date);
     const engine = await loadPdfEngine();
     pageCountTracker.pages = 0;
-    engine.layOutPdf(build(planningScales.at(-1) ?? 0.7));
+    await engine.layOutPdf(build(planningScales.at(-1) ?? 0.7));
     const pages = Math.max(1, pageCountTracker.pages);
     const scale = await fitToPages(build, pages, planningScales);
     return createPdfBase64(build(scale));

@@ -13,6 +13,8 @@ import {
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
 import { useBusyAction } from '../../documents/useBusyAction';
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
@@ -70,6 +72,12 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
         <PeriodSelect project={project} periodId={periodId} onChoosePeriod={onChoosePeriod} />
         <div className="flex-1" />
         {sessions.length > 0 && <ExportPdfButton onExport={() => exportCalendar(context)} />}
+        {sessions.length > 0 && (
+          <PrintButton
+            title="Imprimer le calendrier"
+            onPrint={() => exportCalendar(context, printPdfDocument)}
+          />
+        )}
         {sheets.length > 0 && (
           <Button
             variant="secondary"
@@ -79,6 +87,12 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
             <CalendarDays size={16} aria-hidden="true" /> Planning des enseignants
           </Button>
         )}
+        {sheets.length > 0 && (
+          <PrintButton
+            title="Imprimer le planning par enseignant"
+            onPrint={() => exportPersonPlanning(context, printPdfDocument)}
+          />
+        )}
         {sessions.length > 0 && (
           <Button
             variant="secondary"
@@ -87,6 +101,12 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
           >
             <CalendarDays size={16} aria-hidden="true" /> Planning des classes
           </Button>
+        )}
+        {sessions.length > 0 && (
+          <PrintButton
+            title="Imprimer le planning par classe"
+            onPrint={() => exportClassPlanning(context, printPdfDocument)}
+          />
         )}
         {sheets.length > 0 && (
           <Button variant="secondary" onClick={() => setSheetsOpen(true)}>

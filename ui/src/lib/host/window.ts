@@ -44,3 +44,11 @@ export function openUrl(url: string) {
 export async function appVersion(): Promise<string> {
   return (await hostOperation('app.version')) as string;
 }
+
+/**
+ * Prints an HTML document through the window's print dialog (A4, in the orientation asked):
+ * true once printed, false when the user cancelled. Refused without the window.
+ */
+export async function printInWindow(html: string, landscape: boolean): Promise<boolean> {
+  return (await hostOperation('window.print', { html, landscape })) === true;
+}

@@ -1,6 +1,7 @@
 import { DoorOpen } from 'lucide-react';
 import { useMemo, useState } from 'react';
 
+import { TimetableExportMenu } from '../../documents/timetable/TimetableExportMenu';
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
 import { countLabel, pageOf, sortRecords } from '../../kit/listTools';
@@ -83,6 +84,14 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
                     <div className="min-w-0 flex-1">
                       <div className="truncate font-medium text-primary">{room.name}</div>
                       <div className="truncate text-sm text-secondary">{details(room)}</div>
+                    </div>
+                    <div onClick={(event) => event.stopPropagation()}>
+                      <TimetableExportMenu
+                        institution={project}
+                        entityId={room.id}
+                        entityKind="room"
+                        entityName={room.name}
+                      />
                     </div>
                     <RowButtons
                       onOpen={() => onOpenDetail(room.id)}

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'react';
 import { appLogo } from '../../documents/appLogo';
 import { Modal } from '../../kit/Modal';
 import { appVersion } from '../../lib/host/window';
+import { AboutComponents } from './AboutComponents';
 import {
   allCategories,
   filterHelpArticles,
@@ -30,6 +31,7 @@ function AboutPanel({ version }: { version: string }) {
         scolaire (CEM, Lycée) adapté au Sénégal. VORNE fait partie de la suite BRANTEX, un ensemble d'outils
         de pilotage pour les établissements scolaires.
       </p>
+      <AboutComponents />
     </div>
   );
 }

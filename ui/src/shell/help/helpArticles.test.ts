@@ -35,6 +35,10 @@ describe('filtering', () => {
     expect(titles('greve')).toEqual([]);
   });
 
+  it.each(['imprimer', 'Word', 'impression'])('"%s" finds where printing and Word documents are', (query) => {
+    expect(titles(query)[0]).toBe('Imprimer, exporter en PDF ou en Word');
+  });
+
   it('keeps to the chosen category', () => {
     expect(titles('fiche', 'Salles')).toEqual(["Fiche détail d'une salle"]);
     expect(titles('fiche')).toContain("Fiche détail d'un enseignant");

@@ -386,14 +386,17 @@ export const helpArticles: readonly HelpArticle[] = [
   {
     id: 'exports',
     category: 'Général',
-    title: 'Exporter des documents',
+    title: 'Imprimer, exporter en PDF ou en Word',
     summary:
-      "Les grilles et les tableaux s'exportent en PDF avec « Exporter en PDF », sous l'en-tête de l'établissement et le logo.",
+      "« Imprimer » ouvre la fenêtre d'impression du système sur le document, en A4 paysage ; « Exporter en PDF » enregistre un fichier PDF à garder ou à envoyer ; « Télécharger en Word » donne un document que Word ouvre et permet de retoucher.",
     details: [
-      "Chaque document exporté porte le nom de l'établissement, la période concernée et un pied de page.",
+      "Où imprimer : le bouton « Imprimer » se trouve à côté de chaque bouton PDF — fiches des classes, des enseignants et des salles, grille de l'emploi du temps, vue d'un niveau, « Aperçu global », statistiques, registres du suivi quotidien, calendrier et plannings des surveillances.",
+      "Un emploi du temps s'imprime tel qu'il s'affiche dans « Aperçu global » : la grille entière, une page par classe, enseignant ou salle. Les autres documents s'impriment page par page tels qu'ils sont en PDF.",
+      'Les documents Word (« Télécharger en Word », sur les fiches des classes, des enseignants et des salles) reprennent la grille entière et se modifient dans Word avant impression.',
+      "Chaque document porte le nom de l'établissement, la période concernée et un pied de page ; un document enregistré le confirme par « Document enregistré ».",
       'Le planning des évaluations se prépare dans Excel : « Télécharger le modèle Excel du planning des évaluations » donne le classeur à remplir, qui se réimporte ensuite.',
     ],
-    keywords: ['pdf', 'excel', 'word', 'export', 'imprimer'],
+    keywords: ['imprimer', 'impression', 'imprimante', 'pdf', 'word', 'excel', 'export'],
   },
 ];
 

@@ -263,9 +263,13 @@ const facts: { id: string; title: string; facts: Fact[] }[] = [
   },
   {
     id: 'exports',
-    title: 'Exporter des documents',
+    title: 'Imprimer, exporter en PDF ou en Word',
     facts: [
+      label('Imprimer', 'documents'),
       label('Exporter en PDF', 'documents'),
+      label('Télécharger en Word', 'documents'),
+      label('Aperçu global', 'timetable', 'Aperçu global — ', true),
+      { said: 'Document enregistré', in: 'documents', shown: 'Document enregistré : ', start: true },
       label('Télécharger le modèle Excel du planning des évaluations', 'invigilation'),
     ],
   },

@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { type MouseEvent, useRef } from 'react';
 
 import { windowControls } from '../../lib/host/window';
 import { GlobalSearch } from '../search/GlobalSearch';
@@ -24,8 +24,40 @@ function onDragSurface(event: MouseEvent<HTMLElement>): boolean {
   return event.target instanceof HTMLElement && event.target.dataset.dragRegion !== undefined;
 }
 
+/** How far the pointer goes, button held, before the window follows it (CSS pixels). */
+const dragThreshold = 4;
+
+/**
+ * Moves the window once the pointer has moved a few pixels with the button held, not at the
+ * press: the window manager takes the pointer for the whole move, so a move started at the press
+ * would swallow the second click of a double click (which maximises or restores the window).
+ */
+function useWindowDrag() {
+  const stop = useRef<(() => void) | null>(null);
+  const press = (event: MouseEvent<HTMLElement>) => {
+    stop.current?.();
+    const from = { x: event.screenX, y: event.screenY };
+    // Until the button goes up: the host starts no move once it is released.
+    const onMove = (move: globalThis.MouseEvent) => {
+      if (Math.hypot(move.screenX - from.x, move.screenY - from.y) < dragThreshold) return;
+      end();
+      void windowControls.startDragging().catch(ignore);
+    };
+    const end = () => {
+      window.removeEventListener('mousemove', onMove);
+      window.removeEventListener('mouseup', end);
+      stop.current = null;
+    };
+    window.addEventListener('mousemove', onMove);
+    window.addEventListener('mouseup', end);
+    stop.current = end;
+  };
+  return { press };
+}
+
 /** The top bar is also the window's title bar: it drags the window and maximises it on a double click. */
 export function TitleBar({ page, onOpenTeacher, onOpenClass, onOpenRoom, onOpenSubjects }: TitleBarProps) {
+  const drag = useWindowDrag();
   const item = navigationItem(page);
   const Icon = item.icon;
   return (
@@ -33,9 +65,8 @@ export function TitleBar({ page, onOpenTeacher, onOpenClass, onOpenRoom, onOpenS
       data-drag-region
       className="flex h-20 shrink-0 items-center gap-2 border-b border-line bg-surface-1 px-3 select-none @3xl:gap-3 @3xl:px-5"
       onMouseDown={(event) => {
-        if (event.button === 0 && event.detail === 1 && onDragSurface(event)) {
-          void windowControls.startDragging().catch(ignore);
-        }
+        // Any press may become a move, the second of a double click too: only moving starts it.
+        if (event.button === 0 && onDragSurface(event)) drag.press(event);
       }}
       onDoubleClick={(event) => {
         if (onDragSurface(event)) void windowControls.toggleMaximize().catch(ignore);

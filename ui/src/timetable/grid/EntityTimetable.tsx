@@ -2,9 +2,10 @@ import { RefreshCw } from 'lucide-react';
 import { useEffect, useMemo, useRef } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
+import { PrintButton } from '../../documents/PrintButton';
 import { Button } from '../../kit/Button';
 import { projectStore } from '../../lib/projectStore';
-import { exportGridPdf } from './gridExport';
+import { exportGridPdf, printGrid } from './gridExport';
 import { courseDescription, drawnSessions, type EntityKind, unplacedSessions } from './gridTables';
 import { projectIndex } from './projectIndex';
 import { SwapDialog } from './SwapDialog';
@@ -51,6 +52,14 @@ export function EntityTimetable({ entityId, kind, entityName, highlight = null }
   }, [chosen, choose]);
 
   if (project === null || tables === null) return null;
+  const gridExport = {
+    project,
+    lookups: tables.lookups,
+    kind,
+    entityId,
+    entityName,
+    sessions: tables.sessions,
+  };
   return (
     <div className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center gap-3">
@@ -69,9 +78,8 @@ export function EntityTimetable({ entityId, kind, entityName, highlight = null }
           <RefreshCw size={14} aria-hidden="true" className={editing.regenerating ? 'animate-spin' : ''} />
           {editing.regenerating ? 'Génération...' : 'Régénérer'}
         </Button>
-        <ExportPdfButton
-          onExport={() => exportGridPdf(project, tables.lookups, kind, entityId, entityName, tables.sessions)}
-        />
+        <ExportPdfButton onExport={() => exportGridPdf(gridExport)} />
+        <PrintButton onPrint={() => printGrid(gridExport)} />
       </div>
       <UnplacedStrip
         project={project}

@@ -1,4 +1,6 @@
+import { printDocumentHtml } from '../../documents/html/wordDocument';
 import { timetablePdf } from '../../documents/pdf/timetablePdf';
+import { printHtmlDocument } from '../../documents/print/printDocument';
 import { savePdfDocument } from '../../documents/saveDocument';
 import { timetableHeader } from '../../documents/timetable/timetableHeader';
 import type { TimetableCell } from '../../documents/types';
@@ -53,15 +55,29 @@ export function gridExportCells(
   });
 }
 
-export function exportGridPdf(
-  project: Institution,
-  lookups: Lookups,
-  kind: EntityKind,
-  entityId: string,
-  entityName: string,
-  sessions: readonly DrawnSession[],
-): Promise<void> {
+/** What the grid's PDF and print document are made of. */
+export interface GridExport {
+  project: Institution;
+  lookups: Lookups;
+  kind: EntityKind;
+  entityId: string;
+  entityName: string;
+  sessions: readonly DrawnSession[];
+}
+
+/** The grid's cells and head, as its PDF and its print document show them. */
+function gridDocument({ project, lookups, kind, entityId, entityName, sessions }: GridExport) {
   const cells = gridExportCells(project, lookups, kind, sessions);
-  const header = timetableHeader(project, entityId, kind, entityName, cells);
-  return savePdfDocument(entityName, () => timetablePdf(header, project.time_grid, cells));
+  return { cells, header: timetableHeader(project, entityId, kind, entityName, cells) };
+}
+
+export function exportGridPdf(grid: GridExport): Promise<void> {
+  const { cells, header } = gridDocument(grid);
+  return savePdfDocument(grid.entityName, () => timetablePdf(header, grid.project.time_grid, cells));
+}
+
+/** The grid's print document: the same cells and head as its PDF. */
+export function printGrid(grid: GridExport): Promise<void> {
+  const title = `Emploi du temps — ${grid.entityName}`;
+  return printHtmlDocument(printDocumentHtml(title, grid.project.time_grid, [gridDocument(grid)]));
 }

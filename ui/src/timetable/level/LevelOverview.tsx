@@ -3,7 +3,9 @@ import { useMemo } from 'react';
 import { contrastTextColor } from '../../documents/colors';
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
 import { levelTimetablePdf } from '../../documents/pdf/timetablePdf';
-import { savePdfDocument } from '../../documents/saveDocument';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
+import { type PdfOutput, savePdfDocument } from '../../documents/saveDocument';
 import { levelCells } from '../../documents/timetable/levelCells';
 import { timetableHeader } from '../../documents/timetable/timetableHeader';
 import { projectStore } from '../../lib/projectStore';
@@ -27,16 +29,15 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
   }
   const { days, periods } = project.time_grid;
   const lastRow = periods.length + 2;
-  const exportPdf = () => {
+  const levelPdf = (output: PdfOutput) => {
     const header = timetableHeader(project, levelId, 'class', levelName, []);
-    return savePdfDocument(`emploi-du-temps-${levelName}`, () =>
-      levelTimetablePdf(header, project.time_grid, cells),
-    );
+    return output(`emploi-du-temps-${levelName}`, () => levelTimetablePdf(header, project.time_grid, cells));
   };
   return (
     <div className="flex flex-col gap-3">
-      <div className="flex justify-end">
-        <ExportPdfButton onExport={exportPdf} />
+      <div className="flex justify-end gap-1">
+        <ExportPdfButton onExport={() => levelPdf(savePdfDocument)} />
+        <PrintButton onPrint={() => levelPdf(printPdfDocument)} />
       </div>
       <div className="overflow-auto rounded-lg border border-line bg-surface-1">
         <div

@@ -1,8 +1,9 @@
-import { FileDown, LayoutDashboard } from 'lucide-react';
+import { FileDown, LayoutDashboard, Printer } from 'lucide-react';
 import { useMemo } from 'react';
 
 import { printDocumentHtml } from '../../documents/html/wordDocument';
 import { multiTimetablePdf } from '../../documents/pdf/timetablePdf';
+import { printHtmlDocument } from '../../documents/print/printDocument';
 import { PrintDocumentFrame } from '../../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../../documents/saveDocument';
 import { useBusyAction } from '../../documents/useBusyAction';
@@ -23,7 +24,7 @@ interface OverviewDialogProps {
   narrowed: boolean;
 }
 
-/** "Aperçu global": every listed timetable in one document, shown in a frame and saved as PDF. */
+/** "Aperçu global": every listed timetable in one document, shown in a frame, printed or saved as PDF. */
 export function OverviewDialog({
   open,
   onClose,
@@ -52,6 +53,14 @@ export function OverviewDialog({
           <p className="flex-1 text-sm text-secondary">
             {`${document.pages.length} emploi(s) du temps — ${narrowed ? 'résultat de recherche' : 'tous'}`}
           </p>
+          <Button
+            size="sm"
+            variant="secondary"
+            disabled={busy}
+            onClick={() => void run(() => printHtmlDocument(document.html))}
+          >
+            <Printer size={14} aria-hidden="true" /> Imprimer
+          </Button>
           <Button size="sm" disabled={busy} onClick={() => void run(download)}>
             <FileDown size={14} aria-hidden="true" /> Télécharger en PDF
           </Button>

@@ -3,7 +3,9 @@ import { useMemo } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
 import { tableReportPdf } from '../../documents/pdf/tableReportPdf';
-import { savePdfDocument } from '../../documents/saveDocument';
+import { printPdfDocument } from '../../documents/print/printDocument';
+import { PrintButton } from '../../documents/PrintButton';
+import { type PdfOutput, savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import { schoolNameOf } from '../../documents/timetable/timetableHeader';
 import { Modal } from '../../kit/Modal';
@@ -27,8 +29,13 @@ interface StatisticsDialogProps {
   aggregates: Map<string, RecordAggregate>;
 }
 
-function exportTable(project: Institution, title: string, table: StatisticsTable) {
-  return savePdfDocument(title, () =>
+function exportTable(
+  project: Institution,
+  title: string,
+  table: StatisticsTable,
+  output: PdfOutput = savePdfDocument,
+) {
+  return output(title, () =>
     tableReportPdf(
       { schoolName: schoolNameOf(project), subtitle: headerSubtitle(project.info), personLine: null, title },
       table.columns,
@@ -107,6 +114,9 @@ export function StatisticsDialog({
           <div className="flex items-center gap-2">
             <h3 className="flex-1 font-semibold text-primary">Synthèse</h3>
             <ExportPdfButton onExport={() => exportTable(project, summaryTitle, tables.summary)} />
+            <PrintButton
+              onPrint={() => exportTable(project, summaryTitle, tables.summary, printPdfDocument)}
+            />
           </div>
           <TableBlock table={tables.summary} label="Synthèse" />
         </section>
@@ -119,6 +129,7 @@ export function StatisticsDialog({
               </p>
             </div>
             <ExportPdfButton onExport={() => exportTable(project, detailTitle, tables.detail)} />
+            <PrintButton onPrint={() => exportTable(project, detailTitle, tables.detail, printPdfDocument)} />
           </div>
           <TableBlock table={tables.detail} label="Détail — vérification" />
         </section>

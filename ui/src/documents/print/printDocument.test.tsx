@@ -1,0 +1,70 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, expect, test, vi } from 'vitest';
+
+import { installFakeHost, makeProject } from '../../lib/fakeHost';
+import { toastStore } from '../../lib/toastStore';
+import { TimetableExportMenu } from '../timetable/TimetableExportMenu';
+import { printHtmlDocument, printPdfDocument } from './printDocument';
+
+afterEach(cleanup);
+beforeEach(() => {
+  toastStore.setState(toastStore.getInitialState());
+});
+
+const messages = () => toastStore.getState().toasts.map((toast) => [toast.variant, toast.message]);
+
+test("a card's « Imprimer » hands the timetable's print document to the window", async () => {
+  const printed = vi.fn((_args: Record<string, unknown>) => true);
+  installFakeHost({}, { 'window.print': printed });
+  render(
+    <TimetableExportMenu institution={makeProject()} entityId="6a" entityKind="class" entityName="6e A" />,
+  );
+  await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Imprimer' })));
+  expect(printed).toHaveBeenCalledOnce();
+  const { html, landscape } = printed.mock.calls[0][0] as { html: string; landscape: boolean };
+  expect(landscape).toBe(true);
+  expect(html).toContain('<title>Emploi du temps — 6e A</title>');
+  expect(html).toContain('@page { size: A4 landscape; margin: 12mm; }');
+  // Nothing generated yet: the menu warns, as it does before saving.
+  expect(messages()).toEqual([['error', "Aucun emploi du temps généré pour l'instant — export vide."]]);
+});
+
+test('without the window, the page prints with the browser from a frame that runs no script', async () => {
+  const host = installFakeHost();
+  const print = vi.fn();
+  const appended = vi.spyOn(document.body, 'append').mockImplementation((frame) => {
+    const iframe = frame as HTMLIFrameElement;
+    expect(iframe.getAttribute('sandbox')).toBe('allow-same-origin allow-modals');
+    expect(iframe.srcdoc).toBe('<p>Emploi du temps</p>');
+    Object.defineProperty(iframe, 'contentWindow', { value: { print } });
+    iframe.dispatchEvent(new Event('load'));
+  });
+  await printHtmlDocument('<p>Emploi du temps</p>');
+  appended.mockRestore();
+  expect(host.log).toEqual(['window.print']);
+  expect(print).toHaveBeenCalledOnce();
+  expect(messages()).toEqual([]);
+});
+
+test.each([
+  {
+    name: 'the window refuses to print',
+    operation: () => {
+      throw 'Impression impossible : imprimante injoignable';
+    },
+    producer: async () => 'JVBERi0=',
+    message: "Échec de l'impression : Impression impossible : imprimante injoignable",
+  },
+  {
+    name: 'the document cannot be built',
+    operation: () => true,
+    producer: async () => {
+      throw new Error('grille illisible');
+    },
+    message: "Échec de l'impression : grille illisible",
+  },
+])('$name: one error notification', async ({ operation, producer, message }) => {
+  installFakeHost({}, { 'window.print': operation });
+  await (message.includes('grille') ? printPdfDocument('a', producer) : printHtmlDocument('<p>a</p>'));
+  expect(messages()).toEqual([['error', message]]);
+});

@@ -1,0 +1,89 @@
+import { toastStore } from '../../lib/toastStore';
+import { printInWindow } from '../../lib/host/window';
+import { rejectionText } from '../../lib/transports/transport';
+
+/** The refusal of a window operation when the page runs without the window (`vorne --serve`). */
+const withoutWindow = 'Opération indisponible sans fenêtre';
+
+/**
+ * The browser's own print dialog for a document, from a frame of its own that runs no script.
+ * The frame goes once the dialog has closed (print() waits for it).
+ */
+export function printInBrowser(html: string): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const frame = document.createElement('iframe');
+    frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
+    frame.setAttribute('aria-hidden', 'true');
+    frame.style.cssText = 'position:fixed;right:0;bottom:0;width:0;height:0;border:0;visibility:hidden';
+    frame.addEventListener(
+      'load',
+      () => {
+        try {
+          frame.contentWindow?.print();
+          resolve();
+        } catch (failure) {
+          reject(failure instanceof Error ? failure : new Error(String(failure)));
+        } finally {
+          frame.remove();
+        }
+      },
+      { once: true },
+    );
+    frame.srcdoc = html;
+    document.body.append(frame);
+  });
+}
+
+/**
+ * WebKit prints a fixed element once, where the bottom of its view falls, not at the foot of each
+ * page as Chromium does: in the window, each timetable's footer follows its grid instead.
+ */
+const windowFooterRule =
+  '<style>@media print { .doc-footer { position: static; margin-top: 16px; } }</style>';
+
+function forTheWindow(html: string): string {
+  const headEnd = html.indexOf('</head>');
+  return headEnd < 0 ? html : `${html.slice(0, headEnd)}${windowFooterRule}${html.slice(headEnd)}`;
+}
+
+async function printHtml(html: string, landscape: boolean): Promise<void> {
+  try {
+    await printInWindow(forTheWindow(html), landscape);
+  } catch (refusal) {
+    if (!rejectionText(refusal).startsWith(withoutWindow)) throw refusal;
+    await printInBrowser(html);
+  }
+}
+
+function failed(failure: unknown): void {
+  toastStore.getState().push(`Échec de l'impression : ${rejectionText(failure)}`, 'error');
+}
+
+/**
+ * Opens the print dialog on an HTML document (`printDocumentHtml`, A4 landscape): the system's
+ * in the window, the browser's when the page is served to a browser. A failure ends in one
+ * error notification; a cancelled dialog says nothing.
+ */
+export async function printHtmlDocument(html: string): Promise<void> {
+  try {
+    await printHtml(html, true);
+  } catch (failure) {
+    failed(failure);
+  }
+}
+
+/**
+ * The same for a document that exists only as PDF: it is built, its pages drawn as pictures
+ * (pdf.js) into a document of one picture a page, and that document printed. `name` titles the
+ * print job, as it names the saved file.
+ */
+export async function printPdfDocument(name: string, producer: () => Promise<string>): Promise<void> {
+  try {
+    const pdf = await producer();
+    const { pdfPagesDocument } = await import('./pdfPagesDocument');
+    const { html, landscape } = await pdfPagesDocument(name, pdf);
+    await printHtml(html, landscape);
+  } catch (failure) {
+    failed(failure);
+  }
+}
