@@ -7,7 +7,7 @@ import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
-import { daysBetween, todayDate } from '../../lib/followUp/civilDate';
+import { daysBetween, frenchDate, todayDate } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
 import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { cancelDeclaration } from '../changes';
@@ -27,10 +27,14 @@ const entriesPerPage = 10;
 /** An absence this many days old or older is overdue. */
 export const overdueDays = 14;
 
-/** "Aujourd'hui" for an absence of today, else its age in days; overdue from 14 days on. */
+/**
+ * "Aujourd'hui" for an absence of today, else its age in days ("dans 3 j" for one declared ahead);
+ * overdue from 14 days on.
+ */
 export function absenceAge(date: string, today: string): { text: string; overdue: boolean } {
   const days = daysBetween(date, today) ?? 0;
-  return { text: days === 0 ? "Aujourd'hui" : `${days} j`, overdue: days >= overdueDays };
+  const text = days === 0 ? "Aujourd'hui" : days < 0 ? `dans ${-days} j` : `${days} j`;
+  return { text, overdue: days >= overdueDays };
 }
 
 export function AbsencesDialog({ project, figures, onMakeUp, onClose }: AbsencesDialogProps) {
@@ -92,7 +96,7 @@ export function AbsencesDialog({ project, figures, onMakeUp, onClose }: Absences
                         </div>
                         <div className="truncate text-xs text-muted">
                           {[
-                            session.date,
+                            frenchDate(session.date),
                             periodLabel(project.time_grid, session.period, session.duration),
                             names.subjectName(session.activityId),
                             names.classNames(session.activityId),
