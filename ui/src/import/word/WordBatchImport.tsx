@@ -108,6 +108,7 @@ export function WordBatchImport() {
 
   if (results !== null) {
     const total = results.reduce((sum, result) => sum + result.sessionsImported, 0);
+    const toPlace = results.reduce((sum, result) => sum + result.toPlace, 0);
     const title = importing
       ? 'Import en lot en cours...'
       : undone
@@ -120,7 +121,7 @@ export function WordBatchImport() {
             ? `${results.length} / ${work.length} classe(s) traitée(s)...`
             : undone
               ? "Tous les cours importés dans ce lot ont été retirés de l'emploi du temps."
-              : `${total} cours importé(s) au total sur ${results.length} classe(s) traitée(s).`}
+              : `${total} cours importé(s) au total sur ${results.length} classe(s) traitée(s)${toPlace > 0 ? ` : ${total - toPlace} placé(s) et verrouillé(s) à leur créneau d'origine, ${toPlace} à placer` : ''}.`}
         </p>
         <ul className="max-h-[50vh] space-y-2 overflow-y-auto">
           {results.map((result, index) => {
@@ -136,7 +137,10 @@ export function WordBatchImport() {
               <li key={index} className="rounded-lg border border-line px-4 py-3 text-sm">
                 <p className="flex justify-between gap-3 text-primary">
                   <span className="font-semibold">{result.studentSetName}</span>
-                  <span>{result.sessionsImported} cours importé(s)</span>
+                  <span>
+                    {result.sessionsImported} cours importé(s)
+                    {result.toPlace > 0 && ` · ${result.toPlace} à placer`}
+                  </span>
                 </p>
                 {!undone && created !== '' && <p className="mt-1 text-xs text-secondary">{created}</p>}
                 {!undone && result.skipReasons.length > 0 && (

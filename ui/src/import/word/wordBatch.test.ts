@@ -103,6 +103,7 @@ describe('the Word batch', () => {
       studentSetId,
       studentSetName: studentSetId,
       sessionsImported: 1,
+      toPlace: 0,
       teachersCreated: [],
       subjectsCreated: [],
       skipReasons: [],

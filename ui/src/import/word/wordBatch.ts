@@ -3,12 +3,15 @@ import type { Institution } from '../../lib/documentTypes';
 import { mapSessionsToGrid, toImportedSession } from '../matching/gridMapping';
 import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { WordTable } from '../readers/wordReader';
+import { coursesToPlace } from '../importFigures';
 
 /** What the batch keeps of one imported class, enough to show it and to undo it. */
 export interface WordBatchClassResult {
   studentSetId: string;
   studentSetName: string;
   sessionsImported: number;
+  /** Of them, those that wait to be placed (their time was taken). */
+  toPlace: number;
   teachersCreated: string[];
   subjectsCreated: string[];
   skipReasons: string[];
@@ -55,11 +58,13 @@ export async function runWordBatch(
     );
     const rows = mapSessionsToGrid(matched.sessions, project.time_grid).mapped;
     const answer = await client.importTimetableSessions(classId, rows.map(toImportedSession));
+    const before = project;
     project = answer.institution;
     onClass(project, {
       studentSetId: classId,
       studentSetName,
       sessionsImported: answer.sessions_imported,
+      toPlace: coursesToPlace(before, project, classId),
       teachersCreated: answer.teachers_created,
       subjectsCreated: answer.subjects_created,
       skipReasons: answer.skip_reasons,
