@@ -73,8 +73,8 @@ TEST(IssueCommands, CountTheTimetableFaultsUnderEachHeading) {
       .rule(model::MaxHolesPerDayTeacher{"diallo", 0}, false)
       .rule(model::TeacherMaxDaysPerWeek{"diallo", 1});
   model::GenerationResult timetable;
-  timetable.placements = {{"maths-6a", 0, {0, 0}, "s1"}, {"maths-6a", 1, {0, 3}, "s1"},
-                          {"fr-6a", 0, {1, 0}, "s1"}};
+  timetable.placements = {
+      {"maths-6a", 0, {0, 0}, "s1"}, {"maths-6a", 1, {0, 3}, "s1"}, {"fr-6a", 0, {1, 0}, "s1"}};
   CommandHarness harness;
   harness.project.replace(school.build());
   EXPECT_EQ(harness.call("count_timetable_faults").text, "null") << "no timetable yet";

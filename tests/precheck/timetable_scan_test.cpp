@@ -81,16 +81,15 @@ TEST(TimetableScan, ListsEveryAlertOfTheRun) {
   result.diagnostics = {"Résolution exacte interrompue : meilleur résultat trouvé jusque-là.",
                         "Règle dure non respectée : 6e A a 7 h le Lundi (maximum 6)."};
   school.timetable(result);
-  EXPECT_EQ(
-      findings(scan_timetable_issues(school.build())),
-      (std::vector<Finding>{
-          {"critical", "Non placés", "Maths — 6e A (M. Diallo) : une séance n'est pas placée.",
-           kUnplacedHint},
-          {"warning", "Génération",
-           "Résolution exacte interrompue : meilleur résultat trouvé jusque-là.", kHint},
-          {"warning", "Génération", "Règle dure non respectée : 6e A a 7 h le Lundi (maximum 6).",
-           kHint},
-      }));
+  EXPECT_EQ(findings(scan_timetable_issues(school.build())),
+            (std::vector<Finding>{
+                {"critical", "Non placés",
+                 "Maths — 6e A (M. Diallo) : une séance n'est pas placée.", kUnplacedHint},
+                {"warning", "Génération",
+                 "Résolution exacte interrompue : meilleur résultat trouvé jusque-là.", kHint},
+                {"warning", "Génération",
+                 "Règle dure non respectée : 6e A a 7 h le Lundi (maximum 6).", kHint},
+            }));
 }
 
 TEST(TimetableScan, ReportsClashesOfTheTimetable) {

@@ -227,14 +227,11 @@ TEST(ExplainUnplaced, CountsEachStartOnceWhateverItBlocks) {
     std::vector<PlacedLesson> placed;
     std::string want;
   } kCases[] = {
-      {"an option group over 4 classes, two periods a session",
-       group_over(4, 4, 2).build(),
+      {"an option group over 4 classes, two periods a session", group_over(4, 4, 2).build(),
        busy_until(4, 3),
        "Cause principale : la classe a déjà cours à ce moment (3/4 créneaux) ; hors grille "
        "horaire ou chevauche une pause (1/4 créneaux)."},
-      {"a year group over 16 sub-groups",
-       group_over(16, 2, 1).build(),
-       busy_until(16, 1),
+      {"a year group over 16 sub-groups", group_over(16, 2, 1).build(), busy_until(16, 1),
        "Cause principale : la classe a déjà cours à ce moment (1/2 créneaux). Une nouvelle "
        "génération pourrait suffire : 1 créneau encore libre pour ce cours (J0 1)."},
   };

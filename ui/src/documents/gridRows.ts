@@ -19,7 +19,10 @@ export type GridRow<Cell extends TimetableCell> =
  * hold it; cells that start outside the grid or on a break are not shown. (A level grid gives
  * each class a column of its own: `levelRows`.)
  */
-export function gridRows<Cell extends TimetableCell>(grid: TimeGrid, cells: readonly Cell[]): GridRow<Cell>[] {
+export function gridRows<Cell extends TimetableCell>(
+  grid: TimeGrid,
+  cells: readonly Cell[],
+): GridRow<Cell>[] {
   const starting = new Map<string, Cell[]>();
   for (const cell of cells) {
     const key = `${cell.day}:${cell.period}`;

@@ -6,9 +6,7 @@ import type { TimetableCell } from './types';
 /** What one lane of one day shows in a period. */
 export type LaneSlot =
   /** A course that started earlier in this lane covers it. */
-  | { kind: 'covered' }
-  | { kind: 'empty' }
-  | { kind: 'start'; cell: TimetableCell; span: number };
+  { kind: 'covered' } | { kind: 'empty' } | { kind: 'start'; cell: TimetableCell; span: number };
 
 export type LevelRow =
   | { kind: 'break'; label: string }

@@ -49,7 +49,10 @@ test.each([
 );
 
 test('the notes of the courses to place come last; the others are told apart', () => {
-  const notes = ['Anglais (M. Sy) : cours commun gardé, mais …', 'Maths (M. Diop), Lundi 8h-9h : … à placer.'];
+  const notes = [
+    'Anglais (M. Sy) : cours commun gardé, mais …',
+    'Maths (M. Diop), Lundi 8h-9h : … à placer.',
+  ];
   expect(placementNotes(notes, 1)).toEqual({ toPlace: [notes[1]], kept: [notes[0]] });
   expect(placementNotes(notes, 2)).toEqual({ toPlace: notes, kept: [] });
 });

@@ -206,7 +206,7 @@ describe('results', () => {
     expect(projectStore.getState().past).toHaveLength(1);
   });
 
-  test("a session's figures agree: its line and \"Séances incomplètes\" count the seats a level rule asks", async () => {
+  test('a session\'s figures agree: its line and "Séances incomplètes" count the seats a level rule asks', async () => {
     // The level Sixième asks two surveillants a session: 6e A's session has one of two, 6e B's none,
     // whatever their own number says. The plan stored 6e B's as two short; a completion by hand
     // then leaves one short, and the card follows.
@@ -221,16 +221,27 @@ describe('results', () => {
           assignments: [
             { session_id: 's1', surveillant_kind: 'Teacher' as const, surveillant_id: 't1', locked: false },
             ...(assigned > 0
-              ? [{ session_id: 's2', surveillant_kind: 'Teacher' as const, surveillant_id: 't2', locked: true }]
+              ? [
+                  {
+                    session_id: 's2',
+                    surveillant_kind: 'Teacher' as const,
+                    surveillant_id: 't2',
+                    locked: true,
+                  },
+                ]
               : []),
           ],
-          understaffed: [['s1', 1], ['s2', 2]] as [string, number][],
+          understaffed: [
+            ['s1', 1],
+            ['s2', 2],
+          ] as [string, number][],
         },
       };
     };
     open(school(0));
     fireEvent.click(screen.getByRole('tab', { name: 'Résultats' }));
-    const line = (name: string) => within(screen.getByRole('listitem', { name })).getByText(/surveillant\(s\)$/);
+    const line = (name: string) =>
+      within(screen.getByRole('listitem', { name })).getByText(/surveillant\(s\)$/);
     expect(line('Séance 6e A').textContent).toMatch(/ · 1\/2 surveillant\(s\)$/);
     expect(line('Séance 6e B').textContent).toMatch(/ · 0\/2 surveillant\(s\)$/);
     const card = () => screen.getByText('Séances incomplètes').closest('section') ?? document.body;

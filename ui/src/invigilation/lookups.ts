@@ -114,7 +114,10 @@ export function seatsNeeded(project: Institution): (session: SurveillanceSession
   const bySet = new Map<string, number>();
   for (const constraint of project.surveillance_constraints) {
     if ('RequiredSurveillants' in constraint.kind) {
-      bySet.set(constraint.kind.RequiredSurveillants.student_set_id, constraint.kind.RequiredSurveillants.count);
+      bySet.set(
+        constraint.kind.RequiredSurveillants.student_set_id,
+        constraint.kind.RequiredSurveillants.count,
+      );
     }
   }
   const parents = new Map(project.student_sets.map((set) => [set.id, set.parent_id]));

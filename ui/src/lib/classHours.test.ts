@@ -2,7 +2,7 @@ import { expect, test } from 'vitest';
 
 import { levelHours, weeklyHoursBySet } from './classHours';
 import type { Activity, PlacedActivity, StudentSet } from './documentTypes';
-import { makeProject } from './fakeHost';
+import { makeProject, placedTimetable } from './fakeHost';
 
 const set = (id: string, level: StudentSet['level'], extra: Partial<StudentSet> = {}): StudentSet => ({
   id,
@@ -65,16 +65,7 @@ function hoursOf(activities: Activity[], placements: PlacedActivity[], extraSets
     ...base,
     student_sets: [...base.student_sets, ...extraSets],
     activities,
-    last_generation: {
-      placements,
-      unplaced_activity_ids: [],
-      soft_violations: 0,
-      score: 100,
-      diagnostics: [],
-      unplaced_explanations: [],
-      cancelled: false,
-      quality_breakdown: null,
-    },
+    last_generation: placedTimetable(placements),
   };
   const bySet = weeklyHoursBySet(project);
   return {

@@ -153,8 +153,12 @@ describe('levelGridPdf', () => {
     const starts = (list: { row: number; span: number; title: string }[]) =>
       list.map(({ row, span, title }) => `${row}:${span}:${title}`).sort();
     expect(
-      starts(drawn.map(({ row, span, cell }) => ({ row, span, title: ((cell.stack as Node[])[0].text as string) }))),
-    ).toEqual(starts(cells.map((cell) => ({ row: cell.period + 2, span: cell.duration, title: cell.title }))));
+      starts(
+        drawn.map(({ row, span, cell }) => ({ row, span, title: (cell.stack as Node[])[0].text as string })),
+      ),
+    ).toEqual(
+      starts(cells.map((cell) => ({ row: cell.period + 2, span: cell.duration, title: cell.title }))),
+    );
     // No two courses share a column of a row, however their spans overlap.
     const taken = new Set<string>();
     for (const { row, column, span } of drawn) {

@@ -52,7 +52,10 @@ function widestWord(cells: readonly TimetableCell[]): number {
 
 /** How many lanes a day may hold on the page while the widest word keeps to its lane. */
 function lanesPerDay(grid: TimeGrid, cells: readonly TimetableCell[], margins: number): number {
-  const label = Math.max(0, ...grid.periods.map((period) => estimatedWidth(period.label, levelType.label, true)));
+  const label = Math.max(
+    0,
+    ...grid.periods.map((period) => estimatedWidth(period.label, levelType.label, true)),
+  );
   const week = a4LandscapeWidth - margins - label - 2 * lanePadding.across;
   const needed = widestWord(cells) + 2 * lanePadding.across + 1;
   return Math.max(1, Math.floor(week / (Math.max(1, grid.days.length) * needed)));

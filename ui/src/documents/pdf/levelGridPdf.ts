@@ -49,23 +49,26 @@ export function levelGridPdf(grid: TimeGrid, cells: readonly TimetableCell[], sc
     [
       {},
       ...grid.days.flatMap(() =>
-        lanes.map(
-          (lane): TableCell => ({
-            text: lane.className,
-            bold: true,
-            fontSize: levelType.className * s,
-            color: '#555555',
-            alignment: 'center',
-            fillColor: '#f7f7f7',
-          }),
-        ),
+        lanes.map((lane): TableCell => ({
+          text: lane.className,
+          bold: true,
+          fontSize: levelType.className * s,
+          color: '#555555',
+          alignment: 'center',
+          fillColor: '#f7f7f7',
+        })),
       ),
     ],
   ];
   const body: TableCell[][] = [...header];
   const teachingRows = new Set<number>();
   for (const row of rows) {
-    const label: TableCell = { text: row.label, bold: true, fontSize: levelType.label * s, fillColor: '#fafafa' };
+    const label: TableCell = {
+      text: row.label,
+      bold: true,
+      fontSize: levelType.label * s,
+      fillColor: '#fafafa',
+    };
     if (row.kind === 'break') {
       body.push([label, breakStrip(acrossWeek, s), ...placeholders(acrossWeek - 1)]);
       continue;
@@ -118,7 +121,13 @@ function courseStack(cell: TimetableCell, s: number): Content[] {
     lines.push({ text: cell.subtitle, fontSize: levelType.subtitle * s, color, margin: [0, 1 * s, 0, 0] });
   }
   if (cell.room) {
-    lines.push({ text: cell.room, fontSize: levelType.room * s, italics: true, color, margin: [0, 1 * s, 0, 0] });
+    lines.push({
+      text: cell.room,
+      fontSize: levelType.room * s,
+      italics: true,
+      color,
+      margin: [0, 1 * s, 0, 0],
+    });
   }
   return lines;
 }

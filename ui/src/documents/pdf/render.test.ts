@@ -216,9 +216,9 @@ test.each(levelSchools)(
       const titles = pages.map(
         (page) => page.texts.find((text) => text.text.startsWith('Emploi du temps'))?.text ?? '',
       );
-      expect(titles.flatMap((title) => title.replace('Emploi du temps — Quatrième — ', '').split(', '))).toEqual(
-        classes,
-      );
+      expect(
+        titles.flatMap((title) => title.replace('Emploi du temps — Quatrième — ', '').split(', ')),
+      ).toEqual(classes);
     }
   },
   60_000,

@@ -1,5 +1,5 @@
 import type { Activity, Institution, PlacedActivity, StudentSet } from '../../lib/documentTypes';
-import { makeProject } from '../../lib/fakeHost';
+import { makeProject, placedTimetable } from '../../lib/fakeHost';
 import { morningWeek } from './morningWeek';
 
 /** A course of a class: subject, grid day, start period, periods. */
@@ -29,7 +29,13 @@ function levelSchool(name: string, classNames: string[], courses: Course[]): Lev
     member_class_ids: [],
     vacation_id: null,
   };
-  const classes = classNames.map((className): StudentSet => ({ ...level, id: className, name: className, level: 'Class', parent_id: '4e' }));
+  const classes = classNames.map((className): StudentSet => ({
+    ...level,
+    id: className,
+    name: className,
+    level: 'Class',
+    parent_id: '4e',
+  }));
   const activities: Activity[] = [];
   const placements: PlacedActivity[] = [];
   courses.forEach(([className, subject, day, period, duration], index) => {
@@ -68,16 +74,7 @@ function levelSchool(name: string, classNames: string[], courses: Course[]): Lev
     })),
     student_sets: [level, ...classes],
     activities,
-    last_generation: {
-      placements,
-      unplaced_activity_ids: [],
-      soft_violations: 0,
-      score: 100,
-      diagnostics: [],
-      unplaced_explanations: [],
-      cancelled: false,
-      quality_breakdown: null,
-    },
+    last_generation: placedTimetable(placements),
   });
   return { name, project, levelId: '4e', sessions: courses.length };
 }
@@ -89,20 +86,28 @@ const eight = ['4e A', '4e B', '4e C', '4e D', '4e E', '4e F', '4e G', '4e H'];
  * later ones were hidden under the first one's span.
  */
 export const levelSchools: LevelSchool[] = [
-  levelSchool('Monday of 4e: three courses start at 9h under 4e B\u2019s two hours of French', ['4e A', '4e B', '4e C', '4e E', '4e F'], [
-    ['4e A', 'Mathématiques', 0, 0, 1],
-    ['4e B', 'Français', 0, 0, 2],
-    ['4e C', 'Français', 0, 1, 1],
-    ['4e E', 'Histoire-Géographie', 0, 1, 1],
-    ['4e F', 'Français', 0, 1, 1],
-    ['4e A', 'Anglais', 0, 3, 2],
-    ['4e C', 'Sciences physiques', 0, 4, 1],
-  ]),
-  levelSchool('a class with two courses at once keeps both', ['4e A', '4e B'], [
-    ['4e A', 'Mathématiques', 1, 0, 2],
-    ['4e A', 'Anglais', 1, 1, 1],
-    ['4e B', 'Français', 1, 1, 1],
-  ]),
+  levelSchool(
+    'Monday of 4e: three courses start at 9h under 4e B\u2019s two hours of French',
+    ['4e A', '4e B', '4e C', '4e E', '4e F'],
+    [
+      ['4e A', 'Mathématiques', 0, 0, 1],
+      ['4e B', 'Français', 0, 0, 2],
+      ['4e C', 'Français', 0, 1, 1],
+      ['4e E', 'Histoire-Géographie', 0, 1, 1],
+      ['4e F', 'Français', 0, 1, 1],
+      ['4e A', 'Anglais', 0, 3, 2],
+      ['4e C', 'Sciences physiques', 0, 4, 1],
+    ],
+  ),
+  levelSchool(
+    'a class with two courses at once keeps both',
+    ['4e A', '4e B'],
+    [
+      ['4e A', 'Mathématiques', 1, 0, 2],
+      ['4e A', 'Anglais', 1, 1, 1],
+      ['4e B', 'Français', 1, 1, 1],
+    ],
+  ),
   levelSchool(
     'eight classes staggered over every day',
     eight,

@@ -7,13 +7,13 @@ import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
-import { daysBetween, frenchDate, todayDate } from '../../lib/followUp/civilDate';
+import { daysBetween, todayDate } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
 import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { cancelDeclaration } from '../changes';
 import { PageBar, pageOf } from '../PageBar';
 import type { AbsenceToMakeUp, PageFigures } from '../pageFigures';
-import { nameMatches, periodLabel, projectNames } from '../sessionView';
+import { nameMatches, projectNames, sessionLine } from '../sessionView';
 import { cancelDeclarationTitle } from '../texts';
 
 interface AbsencesDialogProps {
@@ -94,14 +94,7 @@ export function AbsencesDialog({ project, figures, onMakeUp, onClose }: Absences
                           {teacher.name}
                           <Badge variant={age.overdue ? 'critical' : 'warning'}>{age.text}</Badge>
                         </div>
-                        <div className="truncate text-xs text-muted">
-                          {[
-                            frenchDate(session.date),
-                            periodLabel(project.time_grid, session.period, session.duration),
-                            names.subjectName(session.activityId),
-                            names.classNames(session.activityId),
-                          ].join(' — ')}
-                        </div>
+                        <div className="truncate text-xs text-muted">{sessionLine(project, session)}</div>
                       </div>
                       <Button size="sm" variant="secondary" onClick={() => onMakeUp(session)}>
                         Rattraper

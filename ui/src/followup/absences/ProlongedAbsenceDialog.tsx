@@ -80,7 +80,7 @@ export function ProlongedAbsenceDialog({ project, teacher, day, onClose }: Prolo
           <p className="text-sm text-secondary">
             {targets.length === 0
               ? 'Aucune séance concernée sur cette période (déjà exclue, déjà déclarée, ou hors emploi du temps).'
-              : `${targets.length} séance(s) seront marquées absentes, du ${frenchDate(start)} au ${frenchDate(lastDay ?? "")}.`}
+              : `${targets.length} séance(s) seront marquées absentes, du ${frenchDate(start)} au ${frenchDate(lastDay ?? '')}.`}
           </p>
         )}
         <DeclareButtons

@@ -68,7 +68,10 @@ export function TeachersCard(props: TeachersCardProps) {
     };
   } else if (today?.kind === 'holiday') {
     const { label, start_date: start, end_date: end } = today.period;
-    empty = { title: label, description: `Du ${frenchDate(start)} au ${frenchDate(end)} — aucun cours prévu.` };
+    empty = {
+      title: label,
+      description: `Du ${frenchDate(start)} au ${frenchDate(end)} — aucun cours prévu.`,
+    };
   } else if (shown.length === 0) {
     empty = {
       title: 'Aucun résultat',

@@ -1,4 +1,12 @@
-import { CalendarCheck, CalendarClock, CalendarRange, CheckCircle2, Clock, NotebookText, UserX } from 'lucide-react';
+import {
+  CalendarCheck,
+  CalendarClock,
+  CalendarRange,
+  CheckCircle2,
+  Clock,
+  NotebookText,
+  UserX,
+} from 'lucide-react';
 import { useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
@@ -18,7 +26,7 @@ import { RegisterAnalysis } from './RegisterAnalysis';
 import { monthsOf, registerSessions, type RegisterFilter, type RegisterView } from './registerFilter';
 import { Segmented } from '../Segmented';
 import { SessionActions } from '../day/SessionActions';
-import { periodLabel, projectNames } from '../sessionView';
+import { sessionLine } from '../sessionView';
 import { reasonLabels, statusBadges, statusFilters, statusLabels } from '../texts';
 
 interface RegisterDialogProps {
@@ -62,7 +70,6 @@ export function RegisterDialog({
   });
   const [page, setPage] = useState(0);
   const followUp = teacherFollowUp(project, teacher.id);
-  const names = projectNames(project);
   const shown = registerSessions(followUp.sessions, filter);
   const paged = pageOf(shown, page, entriesPerPage);
   const set = (change: Partial<RegisterFilter>) => {
@@ -88,7 +95,12 @@ export function RegisterDialog({
               icon={CheckCircle2}
               accent="#1baf7a"
             />
-            <StatTile label="À venir" value={`${followUp.upcomingHours}h`} icon={CalendarClock} accent="#0ea5e9" />
+            <StatTile
+              label="À venir"
+              value={`${followUp.upcomingHours}h`}
+              icon={CalendarClock}
+              accent="#0ea5e9"
+            />
             <StatTile
               label="En attente"
               value={`${followUp.pendingValidationHours}h`}
@@ -173,14 +185,7 @@ export function RegisterDialog({
                       <Badge variant="warning">En attente</Badge>
                     )}
                     <div className="min-w-0 flex-1">
-                      <div className="truncate text-sm text-primary">
-                        {[
-                          frenchDate(session.date),
-                          periodLabel(project.time_grid, session.period, session.duration),
-                          names.subjectName(session.activityId),
-                          names.classNames(session.activityId),
-                        ].join(' — ')}
-                      </div>
+                      <div className="truncate text-sm text-primary">{sessionLine(project, session)}</div>
                       {detail !== '' && <div className="truncate text-xs text-muted">{detail}</div>}
                     </div>
                     <SessionActions session={session} onDeclare={onDeclare} onMakeUp={onMakeUp} />

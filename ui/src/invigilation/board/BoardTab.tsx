@@ -20,7 +20,14 @@ import {
 } from './boardModel';
 import type { TabProps } from '../InvigilationPage';
 import { PeriodSelect } from '../PeriodSelect';
-import { className, disciplineName, overlaps, periodSessions, seatsNeeded, sessionInterval } from '../lookups';
+import {
+  className,
+  disciplineName,
+  overlaps,
+  periodSessions,
+  seatsNeeded,
+  sessionInterval,
+} from '../lookups';
 import { periodAssignments } from '../results/planFigures';
 import { sendChange } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';

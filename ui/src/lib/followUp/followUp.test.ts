@@ -292,8 +292,15 @@ describe('a year followed up to a given day', () => {
       upcomingHours: 16,
       pendingAbsenceHours: 0,
     });
-    expect(teacherFollowUp(school, 't-diallo', '2024-12-15')).toMatchObject({ realizedHours: 14, upcomingHours: 0 });
-    expect(followUpSummary(school, today)).toMatchObject({ dueHours: 32, realizedHours: 8, upcomingHours: 19 });
+    expect(teacherFollowUp(school, 't-diallo', '2024-12-15')).toMatchObject({
+      realizedHours: 14,
+      upcomingHours: 0,
+    });
+    expect(followUpSummary(school, today)).toMatchObject({
+      dueHours: 32,
+      realizedHours: 8,
+      upcomingHours: 19,
+    });
   });
 
   test('a session dated after today reads "Upcoming" unless something was declared for it', () => {

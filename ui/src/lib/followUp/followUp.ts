@@ -227,7 +227,11 @@ function teacherYear(configured: boolean, blocks: readonly TaughtBlock[], today:
   };
 }
 
-function buildTeacherYears(project: Institution, index: FollowUpIndex, today: string): Map<string, TeacherYear> {
+function buildTeacherYears(
+  project: Institution,
+  index: FollowUpIndex,
+  today: string,
+): Map<string, TeacherYear> {
   const blocksByTeacher = new Map<string, TaughtBlock[]>(project.teachers.map((teacher) => [teacher.id, []]));
   const dateSets = new Map<number, ReadonlySet<string>>();
   for (const placement of index.configured ? placementsOf(project) : []) {
@@ -317,7 +321,11 @@ export function declaredSessions(
  * The sessions of the timetable on one date, by start period (ties in placement order). The year's
  * bounds and the non-teaching periods are not consulted; a text that is not a date has none.
  */
-export function sessionsOfDay(project: Institution, date: string, today: string = todayDate()): FollowUpSession[] {
+export function sessionsOfDay(
+  project: Institution,
+  date: string,
+  today: string = todayDate(),
+): FollowUpSession[] {
   const weekday = weekdayOf(date);
   if (weekday === null) return [];
   const index = followUpIndex(project);
@@ -327,7 +335,9 @@ export function sessionsOfDay(project: Institution, date: string, today: string 
     const activity = index.activities.get(placement.activity_id);
     if (!activity) continue;
     const exception = exceptionsOfBlock(index, placement)?.get(date);
-    sessions.push(sessionOn(placement, date, blockDuration(activity, placement.block_index), exception, today));
+    sessions.push(
+      sessionOn(placement, date, blockDuration(activity, placement.block_index), exception, today),
+    );
   }
   return sessions.sort((a, b) => a.period - b.period);
 }

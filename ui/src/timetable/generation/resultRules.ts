@@ -79,7 +79,8 @@ export function qualityTiles(breakdown: QualityBreakdown, faults: TimetableFault
     const count = faults[key];
     const hard = faults.hard[key];
     if (count === 0) return { label, figure: '0', caption: 'aucun écart', role: 'good' };
-    if (hard > 0) return { label, figure: String(count), caption: `dont ${hard} sur contrainte dure`, role: 'critical' };
+    if (hard > 0)
+      return { label, figure: String(count), caption: `dont ${hard} sur contrainte dure`, role: 'critical' };
     return { label, figure: String(count), caption: 'écart(s) aux contraintes souples', role: 'warning' };
   });
 }

@@ -50,7 +50,7 @@ test('a level without classes, or without a timetable, says so', () => {
   const [school] = levelSchools;
   projectStore.setState({ institution: { ...school.project, last_generation: null }, loading: false });
   const { rerender } = render(<LevelOverview levelId={school.levelId} levelName="Quatrième" />);
-  expect(screen.getByText('Aucun emploi du temps généré pour l\'instant.')).toBeTruthy();
+  expect(screen.getByText("Aucun emploi du temps généré pour l'instant.")).toBeTruthy();
   rerender(<LevelOverview levelId="nowhere" levelName="Cinquième" />);
   expect(screen.getByText("Ce niveau n'a aucune classe pour l'instant.")).toBeTruthy();
 });

@@ -46,7 +46,8 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
     [project],
   );
   if (project === null || layout === null) return null;
-  if (classNames.length === 0) return <p className="text-sm text-muted">Ce niveau n'a aucune classe pour l'instant.</p>;
+  if (classNames.length === 0)
+    return <p className="text-sm text-muted">Ce niveau n'a aucune classe pour l'instant.</p>;
   if (project.last_generation === null) {
     return <p className="text-sm text-muted">Aucun emploi du temps généré pour l'instant.</p>;
   }

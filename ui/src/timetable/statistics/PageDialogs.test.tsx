@@ -118,7 +118,9 @@ test('a changed project shows "Données modifiées"; the status badge opens the 
       last_generation: { ...result(90), unplaced_activity_ids: ['maths'] },
     }),
   );
-  expect(screen.getByText('Données modifiées').getAttribute('title')).toContain('Utilisez « Compléter » ou régénérez.');
+  expect(screen.getByText('Données modifiées').getAttribute('title')).toContain(
+    'Utilisez « Compléter » ou régénérez.',
+  );
 });
 
 test('the overview follows the search, and a failed download is reported', async () => {
