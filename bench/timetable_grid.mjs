@@ -138,7 +138,7 @@ try {
     await bench.close();
     return bench.timed(
       () => bench.card(document.body.dataset.benchLevel).click(),
-      () => document.querySelector('[role="dialog"] [data-level-group]') !== null,
+      () => document.querySelector('[role="dialog"] [data-level-course]') !== null,
     );
   });
   await page.evaluate(() => window.__gridBench.close());

@@ -141,6 +141,7 @@ std::span<const CommandEntry> command_table() {
       command<&restore_generation>("restore_generation", state(), text("historyId")),
       command<&precheck_generation>("precheck_generation", state()),
       command<&list_issues>("list_issues", state()),
+      command<&count_timetable_faults>("count_timetable_faults", state()),
       command<&move_block>("move_block", state(), text("activityId"), uint64("blockIndex"),
                            uint64("day"), uint64("period")),
       command<&preview_swap>("preview_swap", app(), state(), text("activityId"),

@@ -11,6 +11,7 @@
 #include "exact/problem_building.hpp"
 #include "exact/solver_output.hpp"
 #include "exact/solver_relay.hpp"
+#include "json/error_text.hpp"
 #include "platform/platform.hpp"
 
 namespace vorne::exact {
@@ -30,8 +31,10 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
     return Error{solver_failure_text(end.exit, end.error_text)};
   }
   Result<SolverOutput> answer = read_solver_output_json(text.value());
-  if (!answer.ok() && end.cancelled) return SolverOutput{};
-  return answer;
+  if (answer.ok()) return answer;
+  if (end.cancelled) return SolverOutput{};
+  return Error{json::explained_reading_failure(
+      "La résolution exacte a échoué : la réponse du solveur est illisible", answer.error())};
 }
 
 // From the problem to the solver's answer, inside the run's private folder, which is removed on

@@ -165,6 +165,36 @@ std::string struct_length_text(std::string_view enum_name, std::string_view name
   return text;
 }
 
+std::string explained_reading_failure(std::string_view lead, const Error& failure) {
+  std::string_view detail = failure.text;
+  std::string place;
+  // The suffix of `with_position`: " at line L column C", both numbers in plain digits.
+  constexpr std::string_view kLine = " at line ";
+  constexpr std::string_view kColumn = " column ";
+  if (const std::size_t at = detail.rfind(kLine); at != std::string_view::npos) {
+    const std::string_view numbers = detail.substr(at + kLine.size());
+    const std::size_t column = numbers.find(kColumn);
+    const auto digits = [](std::string_view text) {
+      return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (column != std::string_view::npos && digits(numbers.substr(0, column)) &&
+        digits(numbers.substr(column + kColumn.size()))) {
+      place = " (ligne ";
+      place += numbers.substr(0, column);
+      place += ", colonne ";
+      place += numbers.substr(column + kColumn.size());
+      place += ')';
+      detail = detail.substr(0, at);
+    }
+  }
+  std::string text(lead);
+  text += place;
+  text += ". Détail technique : ";
+  text += detail;
+  if (!detail.empty() && detail.back() != '.') text += '.';
+  return text;
+}
+
 Error with_position(Error error, std::size_t line, std::size_t column) {
   error.text += " at line ";
   append_unsigned(error.text, line);

@@ -77,4 +77,10 @@ inline constexpr std::string_view kExpectedMapWithSingleKey = "map with a single
 // Appends the text-road suffix " at line L column C".
 Error with_position(Error error, std::size_t line, std::size_t column);
 
+// A reading failure as the user reads it: the caller's French sentence `lead` (without its full
+// stop), the place in the text when the failure names one, then the exact failure text as a
+// technical detail: "{lead} (ligne 1, colonne 27). Détail technique : EOF while parsing a
+// string." The codec's own texts stay as they are; this is for the commands that show them.
+std::string explained_reading_failure(std::string_view lead, const Error& failure);
+
 }  // namespace vorne::json

@@ -22,6 +22,7 @@ inline constexpr char kInfo[] = "info";
 
 // Categories, in the order an issue list shows them.
 inline constexpr char kUnplacedCategory[] = "Non placés";
+inline constexpr char kGenerationCategory[] = "Génération";
 inline constexpr char kLocksCategory[] = "Verrous";
 inline constexpr char kConflictsCategory[] = "Conflits";
 inline constexpr char kCoursesCategory[] = "Cours";

@@ -19,9 +19,10 @@ struct SeverityMessageHash {
   }
 };
 
-constexpr std::array<std::string_view, 10> kCategoryOrder{
-    kUnplacedCategory, kLocksCategory, kConflictsCategory, kCoursesCategory,  kClassesCategory,
-    kTeachersCategory, kRulesCategory, kRoomsCategory,     kSubjectsCategory, kGridCategory};
+constexpr std::array<std::string_view, 11> kCategoryOrder{
+    kUnplacedCategory, kGenerationCategory, kLocksCategory,    kConflictsCategory,
+    kCoursesCategory,  kClassesCategory,    kTeachersCategory, kRulesCategory,
+    kRoomsCategory,    kSubjectsCategory,   kGridCategory};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ std::uint32_t category_rank(std::string_view category) {
   for (std::uint32_t rank = 0; rank < kCategoryOrder.size(); ++rank) {
     if (category == kCategoryOrder[rank]) return rank;
   }
-  return category.empty() ? 10 : 11;
+  const auto known = static_cast<std::uint32_t>(kCategoryOrder.size());
+  return category.empty() ? known : known + 1;
 }
 
 bool issue_sort_less(const Issue& a, const Issue& b) {

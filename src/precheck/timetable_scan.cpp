@@ -37,6 +37,7 @@ class TimetableScan {
 
   std::vector<Issue> run() {
     report_unplaced_sessions();
+    report_run_alerts();
     report_clashes();
     report_blocks_on_one_day();
     report_teacher_days();
@@ -70,6 +71,18 @@ class TimetableScan {
       issue.actions.push_back({"complete", "Compléter", std::nullopt, std::nullopt});
       issue.actions.push_back(open_activity_action(activity));
       issues_.push_back(std::move(issue));
+    }
+  }
+
+  // The alerts the run itself raised (rooms it could not give, locks it could not keep, hard
+  // rules it had to break, an exact run stopped early): the badge counts them, so they are listed.
+  void report_run_alerts() {
+    for (const std::string& text : timetable_.diagnostics) {
+      issues_.push_back(new_issue(
+          kWarning, kGenerationCategory, text,
+          "Alerte relevée par la dernière génération ; elle disparaît à la génération suivante "
+          "si sa cause est levée.",
+          {}));
     }
   }
 

@@ -31,6 +31,7 @@
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/report/report_faults.hpp"
 #include "scheduler/report/report_hard_violations.hpp"
 #include "scheduler/report/report_labels.hpp"
 #include "scheduler/report/report_lock_conflicts.hpp"

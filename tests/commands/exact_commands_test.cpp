@@ -95,7 +95,8 @@ TEST(GenerateExact, AFailureLeavesTheProjectAsItWas) {
       {"the solver crashes", R"({"seconds":60,"minimalChange":false})",
        R"({"answer":"none","exit_code":3})", "La résolution exacte a échoué (exit code: 3). "},
       {"its result is not JSON", R"({"seconds":60,"minimalChange":false})", R"({"answer":"file"})",
-       "expected value at line 1 column 1"},
+       "La résolution exacte a échoué : la réponse du solveur est illisible (ligne 1, colonne 1). "
+       "Détail technique : expected value."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -64,6 +64,28 @@ TEST(IssueCommands, AnswerTheGoldenListOfEveryShape) {
   EXPECT_EQ(outcome.text, golden_answer());
 }
 
+TEST(IssueCommands, CountTheTimetableFaultsUnderEachHeading) {
+  // M. Diallo teaches 6e A at 8h-10h and 11h-13h on Monday, a hole at 10h against a soft "no
+  // hole" rule (1 gap fault), and again on Tuesday against a hard "one day a week" rule (1
+  // teacher fault, which the penalty weighs 1000).
+  School school = precheck::testing::small_school();
+  school.activity(course("fr-6a", "maths", {"diallo"}, {"6a"}))
+      .rule(model::MaxHolesPerDayTeacher{"diallo", 0}, false)
+      .rule(model::TeacherMaxDaysPerWeek{"diallo", 1});
+  model::GenerationResult timetable;
+  timetable.placements = {
+      {"maths-6a", 0, {0, 0}, "s1"}, {"maths-6a", 1, {0, 3}, "s1"}, {"fr-6a", 0, {1, 0}, "s1"}};
+  CommandHarness harness;
+  harness.project.replace(school.build());
+  EXPECT_EQ(harness.call("count_timetable_faults").text, "null") << "no timetable yet";
+  harness.project.replace(school.timetable(timetable).build());
+  const Outcome counted = harness.call("count_timetable_faults");
+  ASSERT_TRUE(counted.ok) << counted.text;
+  EXPECT_EQ(counted.text,
+            R"({"classes":0,"gaps":1,"hard":{"classes":0,"gaps":0,"preferences":0,"teachers":1},)"
+            R"("preferences":0,"teachers":1})");
+}
+
 TEST(IssueCommands, ListIssuesWithoutATimetableAnswersThePreGenerationList) {
   CommandHarness harness;
   School school = precheck::testing::small_school();

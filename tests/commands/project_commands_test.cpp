@@ -121,6 +121,8 @@ TEST(ProjectFiles, FailuresLeaveProjectAndFilesAsTheyWere) {
   const std::string before = harness.call("get_institution").text;
   const std::string damaged = (harness.folder() / "damaged.tmxapp.json").string();
   testing::write_text(damaged, "{\n  \"name\": \"A\",\n  \"time_grid\": 3\n}");
+  const std::string cut = (harness.folder() / "cut.tmxapp.json").string();
+  testing::write_text(cut, "{\"name\": \"Lycée de Thiès");
   const std::string not_utf8 = (harness.folder() / "latin1.json").string();
   testing::write_text(not_utf8, "{\"name\":\"\xe9\"}");
   const struct {
@@ -132,7 +134,11 @@ TEST(ProjectFiles, FailuresLeaveProjectAndFilesAsTheyWere) {
       {"missing file", "load_project", R"({"path":"/nonexistent/p.json"})",
        "Fichier ou dossier introuvable (os error 2)"},
       {"damaged file", "load_project", R"({"path":)" + json_text(damaged) + "}",
-       "invalid type: integer `3`, expected struct TimeGrid at line 3 column 16"},
+       "Le fichier n'est pas un projet VORNE lisible (ligne 3, colonne 16). Détail technique : "
+       "invalid type: integer `3`, expected struct TimeGrid."},
+      {"cut short", "load_project", R"({"path":)" + json_text(cut) + "}",
+       "Le fichier n'est pas un projet VORNE lisible (ligne 1, colonne 26). Détail technique : "
+       "EOF while parsing a string."},
       {"not UTF-8", "load_project", R"({"path":)" + json_text(not_utf8) + "}",
        "Le fichier n'est pas un texte UTF-8 valide."},
       {"folder gone", "save_project", R"({"path":"/nonexistent/p.json"})",
@@ -171,7 +177,12 @@ TEST(FileTransfer, ReadsAndWritesWhatTheUserChose) {
        R"("JVBERi0xLjcK")"},
       {"bad Base64 writes nothing", "export_binary_file",
        R"({"path":)" + path("rien.pdf") + R"(,"contentBase64":"JVBERi0x\nLjcK"})", false,
+       "Le document n'a pas été enregistré : son contenu est mal encodé. Détail technique : "
        "Invalid symbol 10, offset 8."},
+      {"Base64 of a wrong length", "export_binary_file",
+       R"({"path":)" + path("rien.pdf") + R"(,"contentBase64":"JVBERi0"})", false,
+       "Le document n'a pas été enregistré : son contenu est mal encodé. Détail technique : "
+       "Invalid input length."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -62,7 +62,8 @@ TEST(SessionCommands, RestoreBackupReplacesProjectAndSession) {
   EXPECT_EQ(harness.call("restore_backup", R"({"filename":"../backup-1.json"})").text,
             "Nom de sauvegarde invalide.");
   EXPECT_EQ(harness.call("restore_backup", R"({"filename":"backup-1660000000.json"})").text,
-            "invalid type: integer `1`, expected a string at line 1 column 2");
+            "Le fichier n'est pas un projet VORNE lisible (ligne 1, colonne 2). Détail technique : "
+            "invalid type: integer `1`, expected a string.");
   EXPECT_EQ(harness.call("get_institution").text, before);
 }
 

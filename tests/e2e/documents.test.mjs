@@ -286,9 +286,11 @@ test('every document kind is written where the dialog answered, as a school read
   );
   assert.ok(pdfs['Salle « 2 ».pdf'][0].all.includes('Emploi du temps — Salle « 2 »'));
 
-  const [level] = pdfs['emploi-du-temps-Sixième.pdf'];
+  // Three classes of a six-day week: two on the first page, the third on the next.
+  const level = pdfs['emploi-du-temps-Sixième.pdf'];
+  assert.equal(level.length, 2);
   for (const text of ['Emploi du temps — Sixième', '6e A', '6e B', '6e « Élite »', 'Samedi']) {
-    assert.ok(level.all.includes(text), `level: ${text}`);
+    assert.ok(level.some((sheet) => sheet.all.includes(text)), `level: ${text}`);
   }
 
   const overview = pdfs['Apercu global - Classes _ groupes.pdf'];

@@ -1,7 +1,9 @@
 // The daily follow-up page in Debian's Chromium against `vorne --serve`, as a new user meets it: a
 // small school with a generated timetable, the school year set through "Calendrier scolaire", a
 // session marked absent then made up (and the make-up undone), a collective event for one class
-// declared and cancelled, the statistics against what the project implies, and a holiday.
+// declared and cancelled, the statistics against what the project implies, and a holiday. The
+// page's clock is fixed on the day followed: the sessions after it are still to come ("À venir"),
+// due but neither given nor lost, in the cards, the register, the statistics and the dashboard.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, readdir, readFile, rm } from "node:fs/promises";
 import { watch } from "node:fs";
@@ -56,8 +58,11 @@ const dateOf = (day) => new Date(day * 86_400_000).toISOString().slice(0, 10);
 const plus = (text, days) => dateOf(dayOf(text) + days);
 const weekday = (text) => new Date(`${text}T00:00:00Z`).getUTCDay();
 
-/** The hours the year owes and gives, counted literally from the project, session by session. */
-function expectedHours(project) {
+/**
+ * The hours the year owes, gives and has still to come on `today`, counted literally from the
+ * project, session by session.
+ */
+function expectedHours(project, today) {
   const {
     year_start_date: start,
     year_end_date: end,
@@ -68,6 +73,7 @@ function expectedHours(project) {
   );
   let due = 0;
   let realized = 0;
+  let upcoming = 0;
   for (const placement of project.last_generation.placements) {
     const activity = activities.get(placement.activity_id);
     const hours = activity.blocks[placement.block_index]?.duration ?? 1;
@@ -88,16 +94,17 @@ function expectedHours(project) {
       for (const _teacher of activity.teacher_ids) {
         if (exception?.status === "Cancelled" && exception.validated) continue;
         due += hours;
-        if (
-          !exception ||
-          (exception.validated && exception.status === "MadeUp")
-        )
-          realized += hours;
+        if (exception && !exception.validated) continue;
+        if (date > today) upcoming += hours;
+        else if (!exception || exception.status === "MadeUp") realized += hours;
       }
     }
   }
-  return { due, realized };
+  return { due, realized, upcoming };
 }
+
+/** "2026-12-15" as the page writes it: "15/12/2026". */
+const french = (text) => text.split("-").reverse().join("/");
 
 test("a day followed from the page: absence, make-up, undo, collective event, statistics", async () => {
   const page = await browser.newPage({
@@ -118,8 +125,8 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   }, school);
   assert.ok(project.last_generation.placements.length > 20);
 
-  // The day followed: a weekday on which one class has the most sessions, from today on; the year
-  // around it, with a holiday a week later.
+  // The day followed: a weekday on which one class has the most sessions, from a fixed date on; the
+  // year around it, with a holiday a week later. The page's clock is set to that day.
   const activities = new Map(
     project.activities.map((activity) => [activity.id, activity]),
   );
@@ -172,12 +179,13 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   );
   assert.ok(chosen, "a class has several sessions on a day with others");
   const { set: chosenClass, gridDay } = chosen;
-  let day = dateOf(Math.floor(Date.now() / 86_400_000));
+  let day = "2027-03-01";
   while (weekday(day) !== (gridDay + 1) % 7) day = plus(day, 1);
   const yearStart = plus(day, -14);
   const yearEnd = plus(day, 27);
   const holiday = plus(day, 7);
 
+  await page.clock.setFixedTime(new Date(`${day}T10:00:00`));
   await page.reload();
   await page.getByRole("button", { name: "Gestion quotidienne" }).click();
   await page.getByText("Calendrier scolaire non configuré").waitFor();
@@ -196,7 +204,7 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   await periodDialog.getByLabel("Du").fill(holiday);
   await periodDialog.getByLabel("Au").fill(holiday);
   await periodDialog.getByRole("button", { name: "Ajouter" }).click();
-  await calendar.getByText(`Du ${holiday} au ${holiday}`).waitFor();
+  await calendar.getByText(`Du ${french(holiday)} au ${french(holiday)}`).waitFor();
   await calendar.getByRole("button", { name: "Fermer" }).click();
   assert.equal(
     await page.getByText("Calendrier scolaire non configuré").count(),
@@ -334,7 +342,8 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   const afterEvent = await page.evaluate(() =>
     window.__vorneTest.invokeCommand("get_institution", {}),
   );
-  const expected = expectedHours(afterEvent);
+  const expected = expectedHours(afterEvent, day);
+  assert.ok(expected.upcoming > 0 && expected.realized > 0);
   await page.getByRole("button", { name: "Statistiques" }).click();
   const statistics = page.getByRole("dialog", { name: "Statistiques" });
   const tile = (label) =>
@@ -345,6 +354,13 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   assert.equal(
     await tile("Heures réalisées").textContent(),
     `${expected.realized}h`,
+  );
+  assert.equal(await tile("À venir").textContent(), `${expected.upcoming}h`);
+  const total = statistics.locator("tfoot tr td");
+  assert.equal(
+    await total.nth(7).textContent(),
+    `${expected.upcoming}h`,
+    "the table's total of the sessions to come",
   );
   await screenshots(page, "followup-statistics");
   await statistics.getByRole("button", { name: "Fermer" }).click();
@@ -368,15 +384,60 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     .waitFor();
   await register.getByLabel("Date", { exact: true }).fill(day);
   await register.getByText("Absence", { exact: true }).waitFor();
+  // A line names its date, period, subject and classes: two sessions of one day are told apart.
+  const subjectOf = (activity) =>
+    afterEvent.subjects.find((subject) => subject.id === activity.subject_id).name;
+  const earliestLine = [
+    french(day),
+    afterEvent.time_grid.periods[earliest.start.period].label.split("-")[0],
+  ].join(" — ");
+  const lines = await register.locator("li").allInnerTexts();
+  assert.ok(
+    lines.some(
+      (line) =>
+        line.includes(earliestLine) &&
+        line.includes(subjectOf(activities.get(earliest.activity_id))),
+    ),
+    `${earliestLine} among ${JSON.stringify(lines)}`,
+  );
   await screenshots(page, "followup-register");
+  // A week later the teacher's sessions are still to come.
+  await register.getByLabel("Date", { exact: true }).fill(plus(day, 14));
+  await register.getByText("À venir", { exact: true }).first().waitFor();
+  assert.equal(await register.getByText("Tenue", { exact: true }).count(), 0);
   await register.getByRole("button", { name: "Fermer" }).click();
 
   await page.getByLabel("Jour", { exact: true }).fill(holiday);
   await page.getByText("Fête nationale").waitFor();
   await page
-    .getByText(`Du ${holiday} au ${holiday} — aucun cours prévu.`)
+    .getByText(`Du ${french(holiday)} au ${french(holiday)} — aucun cours prévu.`)
     .waitFor();
   assert.equal(await page.getByRole("article").count(), 0);
+  await page.getByLabel("Jour", { exact: true }).fill(plus(yearEnd, 1));
+  await page
+    .getByText(
+      `L'année est configurée du ${french(yearStart)} au ${french(yearEnd)}.`,
+    )
+    .waitFor();
+
+  // The dashboard: the year's hours due, those given up to today, and the rate of what was due
+  // so far.
+  const final = expectedHours(
+    await page.evaluate(() => window.__vorneTest.invokeCommand("get_institution", {})),
+    day,
+  );
+  await page.getByRole("button", { name: "Tableau de bord" }).first().click();
+  const hoursText = await page.getByTestId("quantum-hours").innerText();
+  assert.match(
+    hoursText,
+    new RegExp(
+      `^${final.realized.toFixed(1)} h réalisées / ${final.due.toFixed(1)} h dues\\s+dont ${final.upcoming.toFixed(1)} h à venir`,
+    ),
+  );
+  assert.equal(
+    await page.getByTestId("realisation-rate").innerText(),
+    `${Math.round((final.realized / (final.due - final.upcoming)) * 100)}%`,
+  );
 
   assert.deepEqual(problems, []);
   await page.close();

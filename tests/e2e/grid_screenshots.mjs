@@ -100,7 +100,7 @@ try {
 
   await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: 'Niveaux' }).click();
   await page.getByRole('button', { name: /^Sixième/ }).first().click();
-  await page.locator('[role="dialog"] [data-level-group]').first().waitFor();
+  await page.locator('[role="dialog"] [data-level-course]').first().waitFor();
   await shoot('timetable-level');
 } finally {
   await browser.close();

@@ -192,9 +192,11 @@ TEST_F(SolverRun, WithoutACancelABadResultFailsTheRun) {
       {"a result that is not UTF-8", R"({"answer":"file","exit_code":1})", "fin\n", "\xFF",
        "La résolution exacte a échoué (exit code: 1). fin"},
       {"a result that is not JSON", R"({"answer":"file"})", "", "n'importe quoi",
-       "expected ident at line 1 column 2"},
+       "La résolution exacte a échoué : la réponse du solveur est illisible (ligne 1, colonne 2). "
+       "Détail technique : expected ident."},
       {"a placement of three elements", R"({"answer":"file"})", "", R"({"placements":[[0,0,0]]})",
-       "invalid length 3, expected a tuple of size 4 at line 1 column 22"},
+       "La résolution exacte a échoué : la réponse du solveur est illisible (ligne 1, colonne 22). "
+       "Détail technique : invalid length 3, expected a tuple of size 4."},
       {"an invalid byte on standard error", R"({"answer":"none","exit_code":2})",
        "d\xC3\xA9"
        "faut \xFF\r\n",

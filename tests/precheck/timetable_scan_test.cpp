@@ -72,6 +72,26 @@ TEST(TimetableScan, ReportsEachUnplacedSessionWithItsExplanation) {
   EXPECT_EQ(scan_timetable_issues(school.build()).size(), 1u) << "the repeat is dropped";
 }
 
+TEST(TimetableScan, ListsEveryAlertOfTheRun) {
+  constexpr char kHint[] =
+      "Alerte relevée par la dernière génération ; elle disparaît à la génération suivante si sa "
+      "cause est levée.";
+  School school = small_school();
+  model::GenerationResult result = timetable({placed("maths-6a", 0, 0, 0)}, {"maths-6a"});
+  result.diagnostics = {"Résolution exacte interrompue : meilleur résultat trouvé jusque-là.",
+                        "Règle dure non respectée : 6e A a 7 h le Lundi (maximum 6)."};
+  school.timetable(result);
+  EXPECT_EQ(findings(scan_timetable_issues(school.build())),
+            (std::vector<Finding>{
+                {"critical", "Non placés",
+                 "Maths — 6e A (M. Diallo) : une séance n'est pas placée.", kUnplacedHint},
+                {"warning", "Génération",
+                 "Résolution exacte interrompue : meilleur résultat trouvé jusque-là.", kHint},
+                {"warning", "Génération",
+                 "Règle dure non respectée : 6e A a 7 h le Lundi (maximum 6).", kHint},
+            }));
+}
+
 TEST(TimetableScan, ReportsClashesOfTheTimetable) {
   School school = small_school();
   school.school_class("6b", "6e B", "6e").activity(course("maths-6b", "maths", {"diallo"}, {"6b"}));

@@ -1,5 +1,6 @@
 #include "commands/project/file_commands.hpp"
 
+#include "json/error_text.hpp"
 #include "platform/encoding.hpp"
 #include "platform/files.hpp"
 
@@ -12,10 +13,17 @@ Status save_project(state::AppState* state, std::string path) {
   });
 }
 
+Result<model::Institution> read_project_text(std::string_view text) {
+  Result<model::Institution> parsed = model::read_institution_json(text);
+  if (parsed.ok()) return parsed;
+  return Error{json::explained_reading_failure("Le fichier n'est pas un projet VORNE lisible",
+                                               parsed.error())};
+}
+
 Result<model::Institution> load_project(state::AppState* state, std::string path) {
   Result<std::string> bytes = platform::read_utf8_file(path);
   if (!bytes.ok()) return bytes.error();
-  Result<model::Institution> parsed = model::read_institution_json(bytes.value());
+  Result<model::Institution> parsed = read_project_text(bytes.value());
   if (!parsed.ok()) return parsed.error();
   return state->replace(std::move(parsed).value());
 }
@@ -40,7 +48,10 @@ Status export_text_file(std::string path, std::string content) {
 
 Status export_binary_file(std::string path, std::string content_base64) {
   Result<std::string> bytes = platform::decode_base64(content_base64);
-  if (!bytes.ok()) return bytes.error();
+  if (!bytes.ok()) {
+    return Error{json::explained_reading_failure(
+        "Le document n'a pas été enregistré : son contenu est mal encodé", bytes.error())};
+  }
   return platform::write_file_atomically(path, bytes.value());
 }
 

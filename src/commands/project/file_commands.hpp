@@ -3,12 +3,17 @@
 // paths the user chose in a native dialog.
 
 #include <string>
+#include <string_view>
 
 #include "json/result.hpp"
 #include "model/institution.hpp"
 #include "state/app_state.hpp"
 
 namespace vorne::commands {
+
+// A project document's text read into a project; a text that is not one fails with a French
+// sentence naming the line and column, the reader's own text after it.
+Result<model::Institution> read_project_text(std::string_view text);
 
 Status save_project(state::AppState* state, std::string path);
 Result<model::Institution> load_project(state::AppState* state, std::string path);

@@ -1,5 +1,6 @@
 #include "commands/project/session_commands.hpp"
 
+#include "commands/project/file_commands.hpp"
 #include "platform/files.hpp"
 #include "state/session_store.hpp"
 
@@ -40,7 +41,7 @@ Result<model::Institution> restore_backup(AppHandle* app, state::AppState* state
   const state::SessionStore store = store_of(*app);
   Result<std::string> text = store.read_backup(filename);
   if (!text.ok()) return text.error();
-  Result<model::Institution> parsed = model::read_institution_json(text.value());
+  Result<model::Institution> parsed = read_project_text(text.value());
   if (!parsed.ok()) return parsed.error();
   model::Institution restored = state->replace(std::move(parsed).value());
   static_cast<void>(platform::write_file(app->places.session_file(), model::to_pretty_json(restored)));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "commands/project/file_commands.hpp"
 #include "platform/files.hpp"
 #include "platform/uuid.hpp"
 
@@ -48,7 +49,7 @@ Result<model::Institution> switch_school_year(AppHandle* app, state::AppState* s
     if (::stat(file.value().c_str(), &info) == 0) {
       Result<std::string> bytes = platform::read_utf8_file(file.value());
       if (!bytes.ok()) return bytes.error();
-      Result<model::Institution> stored = model::read_institution_json(bytes.value());
+      Result<model::Institution> stored = read_project_text(bytes.value());
       if (!stored.ok()) return stored.error();
       project = std::move(stored).value();
       return project;

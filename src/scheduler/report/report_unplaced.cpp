@@ -142,7 +142,9 @@ bool free_start(const Session& s, std::uint64_t day, std::uint64_t period) {
   return can_place(s.model, s.activity, s.duration, day, period, room, s.group);
 }
 
-// Counts the failing tests of one start and lists it when it is free.
+// Counts each reason that blocks one start once, however many of its periods, teachers or
+// student sets (an option group's classes, a level's sub-groups) it blocks there: a count is a
+// number of starts, never more than the starts tried. Lists the start when it is free.
 void count_start(const Session& s, std::uint64_t day, std::uint64_t period, WeekCount& count) {
   ++count.starts_tried;
   const auto slots = block_slots(s.model, day, period, s.duration);
@@ -150,12 +152,16 @@ void count_start(const Session& s, std::uint64_t day, std::uint64_t period, Week
     ++count.rows[kOutOfGrid];
     return;
   }
+  std::array<bool, kRowCount> blocked{};
   for (const auto& slot : *slots) {
-    test_slot(s, slot.day, slot.period, [&](Row row) { ++count.rows[row]; });
+    test_slot(s, slot.day, slot.period, [&](Row row) { blocked[row] = true; });
   }
   if (relies_on_preferred_rooms(s.activity) &&
       pick_preferred_room(s.model, s.activity, day, period, s.duration) == kNone) {
-    ++count.rows[kRoomBusy];
+    blocked[kRoomBusy] = true;
+  }
+  for (std::size_t row = 0; row < kRowCount; ++row) {
+    if (blocked[row]) ++count.rows[row];
   }
   if (count.free_starts.size() < kFreeStartsShown && free_start(s, day, period)) {
     count.free_starts.push_back({day, period});

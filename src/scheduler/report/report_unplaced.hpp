@@ -1,9 +1,9 @@
 #pragma once
 
 // Why a session stayed unplaced, in one French sentence. A locked session is explained by the
-// first reason its lock fails; any other session by the two reasons that blocked it most often
-// over the week's starts, and up to three starts where it would fit now. Reads the model holding
-// the final timetable and changes nothing.
+// first reason its lock fails; any other session by the two reasons that blocked the most of the
+// week's starts (each start counted once per reason), and up to three starts where it would fit
+// now. Reads the model holding the final timetable and changes nothing.
 
 #include <cstddef>
 #include <string>

@@ -183,8 +183,57 @@ TEST(ExplainUnplaced, CountsTheReasonsOverTheWeek) {
            .activity(lesson("target", {"t", "u"}, {"c"}, {block(2)}))
            .build(),
        {{0, {0, 0}}, {1, {0, 0}}},
-       "Cause principale : l'enseignant est déjà occupé par une autre classe (4/2 créneaux) ; "
+       "Cause principale : l'enseignant est déjà occupé par une autre classe (1/2 créneaux) ; "
        "hors grille horaire ou chevauche une pause (1/2 créneaux)."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(explain_last(c.project, c.placed), c.want);
+  }
+}
+
+// The set "g" of level Group over `members` sets named m0, m1, ..., each with a lesson of its own
+// (teacher "y", placed by the caller), and the target lesson given to "g".
+SchoolBuilder group_over(std::size_t members, std::size_t periods, std::uint32_t duration) {
+  SchoolBuilder school;
+  school.grid(1, periods);
+  std::vector<std::string> names;
+  for (std::size_t member = 0; member < members; ++member) {
+    names.push_back("m" + std::to_string(member));
+    school.set(names.back());
+  }
+  school.set("g", model::StudentSetLevel::Group, names);
+  for (const auto& name : names) {
+    school.activity(lesson("own-" + name, {"y-" + name}, {name}, {block(1)}));
+  }
+  return school.activity(lesson("target", {"t"}, {"g"}, {block(duration)}));
+}
+
+TEST(ExplainUnplaced, CountsEachStartOnceWhateverItBlocks) {
+  // Every member busy at every period except the last: a start counts once for the classes,
+  // however many members and covered periods are busy, so no count passes the starts tried.
+  const auto busy_until = [](std::size_t members, std::uint64_t last) {
+    std::vector<PlacedLesson> placed;
+    for (std::size_t member = 0; member < members; ++member) {
+      for (std::uint64_t period = 0; period < last; ++period) {
+        placed.push_back({member, {0, period}});
+      }
+    }
+    return placed;
+  };
+  const struct {
+    const char* name;
+    model::Institution project;
+    std::vector<PlacedLesson> placed;
+    std::string want;
+  } kCases[] = {
+      {"an option group over 4 classes, two periods a session", group_over(4, 4, 2).build(),
+       busy_until(4, 3),
+       "Cause principale : la classe a déjà cours à ce moment (3/4 créneaux) ; hors grille "
+       "horaire ou chevauche une pause (1/4 créneaux)."},
+      {"a year group over 16 sub-groups", group_over(16, 2, 1).build(), busy_until(16, 1),
+       "Cause principale : la classe a déjà cours à ce moment (1/2 créneaux). Une nouvelle "
+       "génération pourrait suffire : 1 créneau encore libre pour ce cours (J0 1)."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

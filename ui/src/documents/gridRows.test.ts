@@ -90,12 +90,3 @@ test.each([
 ])('$name', ({ grid: g, cells, rows }) => {
   expect(shape(gridRows(g, cells))).toEqual(rows);
 });
-
-test('a level grid stacks every cell of a slot and spans the longest', () => {
-  const rows = gridRows(grid('TTTT', 1), [cell(0, 0, 1, '6e A'), cell(0, 0, 2, '6e B'), cell(0, 3)], true);
-  expect(shape(rows)).toEqual(['S2', 'c', '.', 'S1']);
-  const first = rows[0];
-  expect(
-    first.kind === 'teaching' && first.slots[0].kind === 'start' && first.slots[0].cells.map((c) => c.title),
-  ).toEqual(['6e A', '6e B']);
-});

@@ -14,15 +14,14 @@ export type GridRow<Cell extends TimetableCell> =
 
 /**
  * The rows of a document grid, shared by the PDF and HTML drawings: one per period, each teaching
- * period with one slot per day. A slot shows the first cell that starts there (`stackAll`: every
- * cell that starts there, as the level grid does), spanning its duration, or the longest. A span
- * stops before the next break and at the grid's end, where a table could not hold it; cells that
- * start outside the grid or on a break are not shown.
+ * period with one slot per day. A slot shows the first cell that starts there, spanning its
+ * duration. A span stops before the next break and at the grid's end, where a table could not
+ * hold it; cells that start outside the grid or on a break are not shown. (A level grid gives
+ * each class a column of its own: `levelRows`.)
  */
 export function gridRows<Cell extends TimetableCell>(
   grid: TimeGrid,
   cells: readonly Cell[],
-  stackAll = false,
 ): GridRow<Cell>[] {
   const starting = new Map<string, Cell[]>();
   for (const cell of cells) {
@@ -38,9 +37,8 @@ export function gridRows<Cell extends TimetableCell>(
       if (index < coveredUntil[day]) return { kind: 'covered' };
       const here = starting.get(`${day}:${index}`);
       if (!here) return { kind: 'empty' };
-      const shown = stackAll ? here : [here[0]];
-      const longest = Math.max(1, ...shown.map((cell) => cell.duration));
-      const span = Math.min(longest, rowsBeforeBreak(grid, index));
+      const shown = [here[0]];
+      const span = spanAt(grid, index, here[0].duration);
       coveredUntil[day] = index + span;
       return { kind: 'start', cells: shown, span };
     });
@@ -52,6 +50,11 @@ function rowsBeforeBreak(grid: TimeGrid, from: number): number {
   let end = from;
   while (end < grid.periods.length && !grid.periods[end].is_break) end++;
   return end - from;
+}
+
+/** The rows a cell starting at period `from` covers: its duration (at least 1), cut before the next break. */
+export function spanAt(grid: TimeGrid, from: number, duration: number): number {
+  return Math.min(Math.max(1, duration), rowsBeforeBreak(grid, from));
 }
 
 /**

@@ -73,7 +73,7 @@ test('marking a session absent sends the declaration and the card follows the an
   expect(within(diallo).getByText('8h-10h · Mathématiques')).toBeTruthy();
   fireEvent.click(within(diallo).getAllByRole('button', { name: 'Marquer absent' })[0]);
   const dialog = screen.getByRole('dialog', { name: 'Déclarer une absence' });
-  expect(within(dialog).getByText('2024-09-02 — Mathématiques — 8h-10h (2h)')).toBeTruthy();
+  expect(within(dialog).getByText('02/09/2024 — Mathématiques — 8h-10h (2h)')).toBeTruthy();
   fireEvent.change(within(dialog).getByPlaceholderText('Ex: congé maladie'), {
     target: { value: '  grippe ' },
   });

@@ -62,7 +62,7 @@ export function validate(session: FollowUpSession) {
   return change(() =>
     commandClient.updateAttendanceException(
       session.exceptionId!,
-      session.status === 'Held' ? 'Absent' : session.status,
+      session.status === 'Held' || session.status === 'Upcoming' ? 'Absent' : session.status,
       session.makeupDate,
       session.note,
       session.reason,

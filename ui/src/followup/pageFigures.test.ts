@@ -75,7 +75,7 @@ test.each<{ choice: Partial<RangeChoice>; range: unknown; text: string }>([
   {
     choice: { kind: 'custom' },
     range: { start: '2024-09-10', end: '2024-09-20' },
-    text: 'Du 2024-09-10 au 2024-09-20',
+    text: 'Du 10/09/2024 au 20/09/2024',
   },
 ])('the range $text', ({ choice, range, text }) => {
   const full: RangeChoice = {

@@ -5,6 +5,7 @@ import {
   type FollowUpSession,
   type TeacherFollowUp,
 } from '../lib/followUp/followUp';
+import { todayDate } from '../lib/followUp/civilDate';
 import { isFollowUpConfigured } from '../lib/followUp/followUpIndex';
 
 /** An absent session of one teacher: a course of two teachers gives two entries. */
@@ -24,12 +25,12 @@ export interface PageFigures {
   absencesToMakeUp: AbsenceToMakeUp[];
 }
 
-function derive(project: Institution): PageFigures {
-  const followUps = teacherFollowUps(project);
+function derive(project: Institution, today: string): PageFigures {
+  const followUps = teacherFollowUps(project, today);
   let pendingCount = 0;
   const absencesToMakeUp: AbsenceToMakeUp[] = [];
   for (const teacher of project.teachers) {
-    for (const session of declaredSessions(project, teacher.id)) {
+    for (const session of declaredSessions(project, teacher.id, today)) {
       if (session.exceptionId !== null && !session.validated) pendingCount += 1;
       if (session.status === 'Absent') absencesToMakeUp.push({ teacher, session });
     }
@@ -40,13 +41,14 @@ function derive(project: Institution): PageFigures {
   return { configured: isFollowUpConfigured(project), followUps, pendingCount, absencesToMakeUp };
 }
 
-let latest: { project: Institution; figures: PageFigures } | null = null;
+let latest: { project: Institution; today: string; figures: PageFigures } | null = null;
 
 /**
- * The page's figures of the project, computed once per project: every card, dialog and render of
- * one project reads the same result, and a new project (each change) computes them again.
+ * The page's figures of the project, computed once per project and day: every card, dialog and
+ * render of one project reads the same result, and a new project (each change) computes them again.
  */
-export function pageFigures(project: Institution): PageFigures {
-  if (latest?.project !== project) latest = { project, figures: derive(project) };
+export function pageFigures(project: Institution, today: string = todayDate()): PageFigures {
+  if (latest?.project !== project || latest.today !== today)
+    latest = { project, today, figures: derive(project, today) };
   return latest.figures;
 }

@@ -3,6 +3,7 @@
  * per project, like the follow-up's own.
  */
 import type { Activity, Institution, NonTeachingPeriod, TimeGrid } from '../lib/documentTypes';
+import { frenchDate } from '../lib/followUp/civilDate';
 import { sessionsOfDay, type FollowUpSession, type SessionStatus } from '../lib/followUp/followUp';
 import { followUpIndex } from '../lib/followUp/followUpIndex';
 
@@ -14,6 +15,17 @@ export function periodLabel(grid: TimeGrid, period: number, duration: number): s
   const last = grid.periods[lastIndex]?.label;
   if (duration <= 1 || last === undefined || lastIndex === period) return first;
   return `${first.split('-')[0]}-${last.split('-').at(-1)}`;
+}
+
+/** "15/12/2026 — 8h-10h — Mathématiques — 6e A": a session told apart from the others of its day. */
+export function sessionLine(project: Institution, session: FollowUpSession): string {
+  const names = projectNames(project);
+  return [
+    frenchDate(session.date),
+    periodLabel(project.time_grid, session.period, session.duration),
+    names.subjectName(session.activityId),
+    names.classNames(session.activityId),
+  ].join(' — ');
 }
 
 export interface ProjectNames {

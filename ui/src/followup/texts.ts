@@ -4,6 +4,7 @@ import type { BadgeVariant } from '../kit/Badge';
 
 export const statusLabels: Record<SessionStatus, string> = {
   Held: 'Tenue',
+  Upcoming: 'À venir',
   Absent: 'Absence',
   MadeUp: 'Rattrapée',
   Cancelled: 'Annulée',
@@ -11,6 +12,7 @@ export const statusLabels: Record<SessionStatus, string> = {
 
 export const statusBadges: Record<SessionStatus, BadgeVariant> = {
   Held: 'good',
+  Upcoming: 'neutral',
   Absent: 'critical',
   MadeUp: 'warning',
   Cancelled: 'neutral',
@@ -37,6 +39,7 @@ export const collectiveReasons = allReasons.filter((reason) => reason !== 'Perso
 /** The status filters after "Tous" (or "Tous les statuts"). */
 export const statusFilters: { value: SessionStatus; label: string }[] = [
   { value: 'Held', label: 'Tenues' },
+  { value: 'Upcoming', label: 'À venir' },
   { value: 'Absent', label: 'Absences' },
   { value: 'MadeUp', label: 'Rattrapées' },
   { value: 'Cancelled', label: 'Annulées' },

@@ -206,6 +206,53 @@ describe('results', () => {
     expect(projectStore.getState().past).toHaveLength(1);
   });
 
+  test('a session\'s figures agree: its line and "Séances incomplètes" count the seats a level rule asks', async () => {
+    // The level Sixième asks two surveillants a session: 6e A's session has one of two, 6e B's none,
+    // whatever their own number says. The plan stored 6e B's as two short; a completion by hand
+    // then leaves one short, and the card follows.
+    const school = (assigned: number) => {
+      const base = planned();
+      return {
+        ...base,
+        surveillance_constraints: [
+          { id: 'c1', kind: { RequiredSurveillants: { student_set_id: 'six', count: 2 } }, is_hard: true },
+        ],
+        last_surveillance_generation: {
+          assignments: [
+            { session_id: 's1', surveillant_kind: 'Teacher' as const, surveillant_id: 't1', locked: false },
+            ...(assigned > 0
+              ? [
+                  {
+                    session_id: 's2',
+                    surveillant_kind: 'Teacher' as const,
+                    surveillant_id: 't2',
+                    locked: true,
+                  },
+                ]
+              : []),
+          ],
+          understaffed: [
+            ['s1', 1],
+            ['s2', 2],
+          ] as [string, number][],
+        },
+      };
+    };
+    open(school(0));
+    fireEvent.click(screen.getByRole('tab', { name: 'Résultats' }));
+    const line = (name: string) =>
+      within(screen.getByRole('listitem', { name })).getByText(/surveillant\(s\)$/);
+    expect(line('Séance 6e A').textContent).toMatch(/ · 1\/2 surveillant\(s\)$/);
+    expect(line('Séance 6e B').textContent).toMatch(/ · 0\/2 surveillant\(s\)$/);
+    const card = () => screen.getByText('Séances incomplètes').closest('section') ?? document.body;
+    expect(within(card()).getByText(/6e A .* : 1 place\(s\) à pourvoir\./)).toBeTruthy();
+    expect(within(card()).getByText(/6e B .* : 2 place\(s\) à pourvoir\./)).toBeTruthy();
+
+    act(() => projectStore.getState().setInstitution(school(1)));
+    expect(line('Séance 6e B').textContent).toMatch(/ · 1\/2 surveillant\(s\)$/);
+    expect(within(card()).getByText(/6e B .* : 1 place\(s\) à pourvoir\./)).toBeTruthy();
+  });
+
   test('generation reports success, and shows the load tiles', async () => {
     openResults({ generate_surveillance_schedule: () => planned() });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: /Générer le calendrier/ })));

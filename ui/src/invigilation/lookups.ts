@@ -101,3 +101,55 @@ export function overlaps(a: { start: number; end: number }, b: { start: number; 
 export function plural(count: number, noun: string): string {
   return `${count} ${noun}${count > 1 ? 's' : ''}`;
 }
+
+const seatRules = new WeakMap<Institution, (session: SurveillanceSession) => number>();
+
+/**
+ * How many surveillants a session needs, as the assignment counts them: its own number, raised to
+ * the "surveillants requis" rule of its class, or of the class's level when the class has none.
+ */
+export function seatsNeeded(project: Institution): (session: SurveillanceSession) => number {
+  const known = seatRules.get(project);
+  if (known) return known;
+  const bySet = new Map<string, number>();
+  for (const constraint of project.surveillance_constraints) {
+    if ('RequiredSurveillants' in constraint.kind) {
+      bySet.set(
+        constraint.kind.RequiredSurveillants.student_set_id,
+        constraint.kind.RequiredSurveillants.count,
+      );
+    }
+  }
+  const parents = new Map(project.student_sets.map((set) => [set.id, set.parent_id]));
+  const needed = (session: SurveillanceSession) => {
+    const parent = parents.get(session.student_set_id);
+    const rule = bySet.get(session.student_set_id) ?? (parent ? bySet.get(parent) : undefined) ?? 0;
+    return Math.max(session.required_surveillants, rule);
+  };
+  seatRules.set(project, needed);
+  return needed;
+}
+
+/**
+ * The seats still to fill of each session that lacks surveillants in the current plan, in the
+ * sessions' order: none before a plan exists. Counted from the plan as it stands, so a session
+ * completed by hand leaves the list.
+ */
+export function missingSeats(
+  project: Institution,
+  sessions: readonly SurveillanceSession[],
+): Map<string, number> {
+  const plan = project.last_surveillance_generation;
+  const missing = new Map<string, number>();
+  if (!plan) return missing;
+  const assigned = new Map<string, number>();
+  for (const assignment of plan.assignments) {
+    assigned.set(assignment.session_id, (assigned.get(assignment.session_id) ?? 0) + 1);
+  }
+  const needed = seatsNeeded(project);
+  for (const session of sessions) {
+    const short = needed(session) - (assigned.get(session.id) ?? 0);
+    if (short > 0) missing.set(session.id, short);
+  }
+  return missing;
+}

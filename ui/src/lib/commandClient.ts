@@ -23,6 +23,7 @@ import type {
   SurveillantSuggestion,
   SwapPreview,
   TimeGrid,
+  TimetableFaults,
   TimeSlot,
 } from './documentTypes';
 import { invokeCommand } from './host/host';
@@ -241,6 +242,7 @@ export const commandClient = {
     send<Institution>('set_locks_bulk', { scope, ids, lock }),
   precheckGeneration: () => send<Issue[]>('precheck_generation'),
   listIssues: () => send<Issue[]>('list_issues'),
+  countTimetableFaults: () => send<TimetableFaults | null>('count_timetable_faults'),
   generateExact: (seconds: number, minimalChange: boolean) =>
     send<GenerationResult>('generate_exact', { seconds, minimalChange }),
   cancelGeneration: () => send<null>('cancel_generation'),

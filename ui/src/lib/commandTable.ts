@@ -105,6 +105,7 @@ export const commandKeys: ReadonlyArray<CommandKeys> = [
   { command: 'cancel_generation', method: 'cancelGeneration', keys: [] },
   { command: 'precheck_generation', method: 'precheckGeneration', keys: [] },
   { command: 'list_issues', method: 'listIssues', keys: [] },
+  { command: 'count_timetable_faults', method: 'countTimetableFaults', keys: [] },
   { command: 'restore_generation', method: 'restoreGeneration', keys: ['historyId'] },
   { command: 'generate_exact', method: 'generateExact', keys: ['seconds', 'minimalChange'] },
   // Manual timetable editing

@@ -467,6 +467,19 @@ export interface IssueSlot {
 
 export type IssueSeverity = 'critical' | 'warning' | 'info';
 
+/** Counts under the four quality headings of a timetable. */
+export interface FaultCounters {
+  teachers: number;
+  classes: number;
+  gaps: number;
+  preferences: number;
+}
+
+/** The answer of `count_timetable_faults`: every fault, and those that break a hard rule. */
+export interface TimetableFaults extends FaultCounters {
+  hard: FaultCounters;
+}
+
 /** One finding of the pre-generation checks or of the timetable scan, texts in French. */
 export interface Issue {
   severity: IssueSeverity;

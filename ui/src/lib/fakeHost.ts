@@ -1,5 +1,5 @@
 import { setTransportForTests } from './host/host';
-import type { Institution } from './documentTypes';
+import type { GenerationResult, Institution, PlacedActivity } from './documentTypes';
 import type { EventHandler } from './transports/transport';
 
 export interface SentCommand {
@@ -72,6 +72,20 @@ export function installFakeHost(
     },
     /** How many subscriptions to `event` are open. */
     listening: (event: string) => listeners.get(event)?.size ?? 0,
+  };
+}
+
+/** For tests: a generated timetable that placed these blocks and nothing else, without a report. */
+export function placedTimetable(placements: PlacedActivity[]): GenerationResult {
+  return {
+    placements,
+    unplaced_activity_ids: [],
+    soft_violations: 0,
+    score: 100,
+    diagnostics: [],
+    unplaced_explanations: [],
+    cancelled: false,
+    quality_breakdown: null,
   };
 }
 

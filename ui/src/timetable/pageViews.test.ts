@@ -36,7 +36,7 @@ test.each([
       opt: [1, [1], ['fr'], ['#eda100']],
     },
   },
-  { view: 'level' as const, expected: { '6e': [4, [0], ['maths'], ['#2a78d6']] } },
+  { view: 'level' as const, expected: { '6e': [6, [0], ['maths'], ['#2a78d6']] } },
   {
     view: 'room' as const,
     expected: { 'salle-1': [2, [0], ['maths'], ['#2a78d6']], 'salle-2': [0, [], [], []] },

@@ -1,4 +1,5 @@
 import { entityPalette, optionCourseColor, paletteColor } from '../documents/timetable/palette';
+import { levelHours, weeklyHoursBySet } from '../lib/classHours';
 import type { Activity, Institution } from '../lib/documentTypes';
 import { blockDuration } from './grid/gridTables';
 
@@ -52,7 +53,11 @@ function courseColour(
   return project.subjects.find((subject) => subject.id === activity.subject_id)?.color || '#999';
 }
 
-/** Each listed record's weekly hours, days, subjects and course colours in the current timetable. */
+/**
+ * Each listed record's weekly hours, days, subjects and course colours in the current timetable.
+ * A class's hours count each period of its week once (`weeklyHoursBySet`), a level's are its
+ * classes' added up; a teacher's and a room's are the durations of their sessions.
+ */
 export function recordAggregates(
   project: Institution,
   view: ViewKey,
@@ -100,6 +105,12 @@ export function recordAggregates(
       for (const member of set.member_class_ids) {
         add(member, duration, placement.start.day, null, optionCourseColor);
       }
+    }
+  }
+  if (view === 'class' || view === 'level') {
+    const bySet = weeklyHoursBySet(project);
+    for (const [id, aggregate] of result) {
+      aggregate.hours = view === 'class' ? (bySet.get(id) ?? 0) : levelHours(project, id, bySet);
     }
   }
   return result;

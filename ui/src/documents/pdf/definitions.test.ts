@@ -1,7 +1,9 @@
-import type { Content, ContentTable, TableCell } from 'pdfmake/interfaces';
+import type { Content, TableCell } from 'pdfmake/interfaces';
 import { describe, expect, test } from 'vitest';
 
+import { levelSchools } from '../testing/levelSchools';
 import { morningWeek } from '../testing/morningWeek';
+import { levelCells } from '../timetable/levelCells';
 import type { TimetableCell } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
 import { levelGridPdf } from './levelGridPdf';
@@ -133,71 +135,55 @@ describe('timetableGridPdf', () => {
 });
 
 describe('levelGridPdf', () => {
-  const cells: TimetableCell[] = [
-    {
-      day: 0,
-      period: 0,
-      duration: 1,
-      title: 'Maths',
-      subtitle: 'M. Diallo',
-      room: 'S1',
-      color: '#2a78d6',
-      className: '6e A',
-    },
-    {
-      day: 0,
-      period: 0,
-      duration: 2,
-      title: 'SVT',
-      subtitle: '',
-      room: null,
-      color: '#eda100',
-      className: '6e B',
-    },
-    {
-      day: 1,
-      period: 1,
-      duration: 1,
-      title: 'EPS',
-      subtitle: '',
-      room: null,
-      color: null,
-      className: '6e C',
-    },
-  ];
-  const body = levelGridPdf(week, cells).table.body as Node[][];
-  const stack = body[1][1] as ContentTable & Node;
-  const rows = (stack.table.body as Node[][]).map(([row]) => row);
+  /** The course cells of a table body, with their row, column and span. */
+  const courses = (body: Node[][]) =>
+    body.flatMap((row, rowIndex) =>
+      row.flatMap((cell, column) =>
+        cell.stack ? [{ row: rowIndex, column, span: (cell.rowSpan as number | undefined) ?? 1, cell }] : [],
+      ),
+    );
 
-  test('every class of a slot is stacked in one cell spanning the longest, without a fill of its own', () => {
-    expect(stack.rowSpan).toBe(2);
-    expect(stack.fillColor).toBeUndefined();
-    expect(stack.margin).toEqual([4, 3, 4, 3]);
-    expect(body[2][1]).toEqual({});
-    expect(rows.map((row) => row.text ?? (row.stack as Node[]).map((line) => line.text).join('/'))).toEqual([
-      '6e A',
-      'Maths/M. Diallo/S1',
-      '',
-      '',
-      '6e B',
-      'SVT',
-    ]);
-    expect(rows[0]).toMatchObject({ bold: true, fontSize: 9, color: '#555555' });
-    expect([rows[1].fillColor, rows[5].fillColor]).toEqual(['#2a78d6', '#eda100']);
-    expect((rows[5].stack as Node[])[0]).toMatchObject({ fontSize: 10.5, color: '#111111' });
+  test.each(levelSchools)('$name: every session drawn at its own start, for its own length', (school) => {
+    const cells = levelCells(school.project, school.levelId);
+    const grid = school.project.time_grid;
+    const table = levelGridPdf(grid, cells).table;
+    const drawn = courses(table.body as Node[][]);
+    expect(drawn).toHaveLength(school.sessions);
+    // Two header rows (days, then classes), then one row per period.
+    const starts = (list: { row: number; span: number; title: string }[]) =>
+      list.map(({ row, span, title }) => `${row}:${span}:${title}`).sort();
+    expect(
+      starts(
+        drawn.map(({ row, span, cell }) => ({ row, span, title: (cell.stack as Node[])[0].text as string })),
+      ),
+    ).toEqual(
+      starts(cells.map((cell) => ({ row: cell.period + 2, span: cell.duration, title: cell.title }))),
+    );
+    // No two courses share a column of a row, however their spans overlap.
+    const taken = new Set<string>();
+    for (const { row, column, span } of drawn) {
+      for (let covered = row; covered < row + span; covered++) {
+        expect(taken.has(`${covered}:${column}`)).toBe(false);
+        taken.add(`${covered}:${column}`);
+      }
+    }
+    // Each teaching period keeps its row's height, whatever spans it.
+    const heights = table.heights as (row: number) => unknown;
+    expect(grid.periods.map((period, index) => (period.is_break ? 'auto' : heights(index + 2)))).toEqual(
+      grid.periods.map((period) => (period.is_break ? 'auto' : 34)),
+    );
   });
 
-  test('the separator is a line of the inner table, across the cell, between two empty rows of 3', () => {
-    const layout = stack.layout as Record<string, (row: number, n?: unknown) => unknown>;
-    expect([0, 1, 2, 3, 4, 5, 6].map((line) => layout.hLineWidth(line))).toEqual([0, 0, 0, 0.5, 0, 0, 0]);
-    expect(layout.hLineColor(3)).toBe('#cccccc');
-    expect(stack.table.widths).toEqual(['*']);
-    const heights = stack.table.heights as (row: number) => unknown;
-    expect([0, 1, 2, 3, 4, 5].map(heights)).toEqual(['auto', 'auto', 3, 3, 'auto', 'auto']);
-  });
-
-  test('a single entry has no separator', () => {
-    const single = body[2][2] as ContentTable & Node;
-    expect((single.table.body as unknown[]).length).toBe(2);
+  test('each day holds a column per class, named in a second header row; a course keeps its colour', () => {
+    const [, clash] = levelSchools;
+    const cells = levelCells(clash.project, clash.levelId);
+    const body = levelGridPdf(clash.project.time_grid, cells).table.body as Node[][];
+    // 4e A has two courses at once: it takes two columns, 4e B one.
+    expect(body[1].slice(1, 4).map((cell) => cell.text)).toEqual(['4e A', '4e A', '4e B']);
+    expect(body[0][1]).toMatchObject({ text: 'Lundi', colSpan: 3 });
+    expect(body[0].length).toBe(1 + 6 * 3);
+    const french = courses(body).find(({ cell }) => (cell.stack as Node[])[0].text === 'Français');
+    expect(french?.cell.fillColor).toBe('#2a78d6');
+    expect((french?.cell.stack as Node[])[0]).toMatchObject({ bold: true, fontSize: 8, color: '#ffffff' });
   });
 });

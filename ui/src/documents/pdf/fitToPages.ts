@@ -40,7 +40,7 @@ export function onNewPage(nodes: Content[]): Content[] {
  * reaches its pages), while the fonts are made ready once for all of them instead of once per
  * document, which costs more than laying out a page.
  */
-async function sectionPageCounts(sections: Content[][], base: BaseDefinition): Promise<number[]> {
+export async function sectionPageCounts(sections: Content[][], base: BaseDefinition): Promise<number[]> {
   const engine = await loadPdfEngine();
   const content: Content[] = sections.map((nodes, position) => ({
     stack: position === 0 ? nodes : onNewPage(nodes),

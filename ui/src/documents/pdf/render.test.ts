@@ -6,7 +6,10 @@ import { describe, expect, test } from 'vitest';
 import type { TimeGrid } from '../../lib/documentTypes';
 import { fitScales } from '../constants';
 import { generationDate } from '../format';
+import { levelSchools } from '../testing/levelSchools';
 import { readPdf } from '../testing/readPdf.mjs';
+import { levelCells } from '../timetable/levelCells';
+import { levelLanes } from '../timetable/levelLanes';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
 import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, fitToPages } from './fitToPages';
@@ -186,22 +189,37 @@ test('fitting in one layout per scale (several timetables) or one in all (one ti
   expect(new Set(fast).size).toBeGreaterThan(3);
 }, 120_000);
 
-test.each([5, 6])(
-  'a level of a %i-day week keeps every day on the page',
-  async (dayCount) => {
-    const grid = week(4, dayCount);
-    const cells = ['6e A', '6e B', '6e C', '6e D'].flatMap((className) =>
-      fullWeek(grid, 'SVT').map((cell) => ({ ...cell, className, color: '#eda100' })),
-    );
+test.each(levelSchools)(
+  'a level, $name: every course on a page, whole days, classes cut over pages, never smaller',
+  async (school) => {
+    const { project, levelId } = school;
+    const cells = levelCells(project, levelId);
     const { pages } = await readPdf(
-      await levelTimetablePdf({ ...header, title: 'Emploi du temps — 6e' }, grid, cells),
+      await levelTimetablePdf({ ...header, title: 'Emploi du temps — Quatrième' }, project.time_grid, cells),
     );
     const width = A4_LANDSCAPE[0];
+    const classes = [...new Set(cells.map((cell) => cell.className))];
     for (const page of pages) {
-      for (const text of page.texts) expect(text.x + text.width).toBeLessThanOrEqual(width - 16 + 0.01);
+      for (const text of page.texts) {
+        expect(text.x + text.width).toBeLessThanOrEqual(width - 16 + 0.01);
+        expect(text.fontSize).toBeGreaterThanOrEqual(7.2);
+      }
+      for (const day of project.time_grid.days) expect(page.all).toContain(day);
     }
-    expect(pages[0].all).toContain(days[dayCount - 1]);
-    expect(pages[0].all).toContain('6e D');
+    // Each course names its teacher once, on one line.
+    const drawn = pages.flatMap((page) => page.texts.filter((text) => text.text === 'Awa Diop'));
+    expect(drawn).toHaveLength(school.sessions);
+    // Two columns of a six-day week share a page here ("Mathématiques" whole in each): a class
+    // with two courses at once takes two. Each page's title names its classes, in order.
+    expect(pages).toHaveLength(Math.ceil(levelLanes(cells).lanes.length / 2));
+    if (pages.length > 1) {
+      const titles = pages.map(
+        (page) => page.texts.find((text) => text.text.startsWith('Emploi du temps'))?.text ?? '',
+      );
+      expect(
+        titles.flatMap((title) => title.replace('Emploi du temps — Quatrième — ', '').split(', ')),
+      ).toEqual(classes);
+    }
   },
   60_000,
 );

@@ -7,7 +7,7 @@ import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { inPdfBuildQueue } from './buildQueue';
 import { documentHeaderPdf } from './documentHeaderPdf';
 import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, onNewPage } from './fitToPages';
-import { levelGridPdf } from './levelGridPdf';
+import { levelDocumentContent } from './levelDocument';
 import { pageFooter } from './pageFooter';
 import { createPdfBase64 } from './pdfModule';
 import { timetableGridPdf } from './timetableGridPdf';
@@ -54,13 +54,19 @@ export function timetablePdf(
   return singleTimetable(timetableGridPdf, header, grid, cells);
 }
 
-/** A level's timetable, several classes per slot (the cells carry `className`), on one page. */
+/**
+ * A level's timetable (the cells carry `className`): its classes side by side, each course at its
+ * own start and length, over as many A4 landscape pages as its classes need.
+ */
 export function levelTimetablePdf(
   header: DocumentHeader,
   grid: TimeGrid,
   cells: TimetableCell[],
 ): Promise<string> {
-  return singleTimetable(levelGridPdf, header, grid, cells);
+  return inPdfBuildQueue(async () => {
+    const base = landscapePage([16, 16, 16, 34]);
+    return createPdfBase64({ ...base, content: await levelDocumentContent(header, grid, cells, base) });
+  });
 }
 
 /**

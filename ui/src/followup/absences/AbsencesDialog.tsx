@@ -13,7 +13,7 @@ import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { cancelDeclaration } from '../changes';
 import { PageBar, pageOf } from '../PageBar';
 import type { AbsenceToMakeUp, PageFigures } from '../pageFigures';
-import { nameMatches, periodLabel, projectNames } from '../sessionView';
+import { nameMatches, projectNames, sessionLine } from '../sessionView';
 import { cancelDeclarationTitle } from '../texts';
 
 interface AbsencesDialogProps {
@@ -27,10 +27,14 @@ const entriesPerPage = 10;
 /** An absence this many days old or older is overdue. */
 export const overdueDays = 14;
 
-/** "Aujourd'hui" for an absence of today, else its age in days; overdue from 14 days on. */
+/**
+ * "Aujourd'hui" for an absence of today, else its age in days ("dans 3 j" for one declared ahead);
+ * overdue from 14 days on.
+ */
 export function absenceAge(date: string, today: string): { text: string; overdue: boolean } {
   const days = daysBetween(date, today) ?? 0;
-  return { text: days === 0 ? "Aujourd'hui" : `${days} j`, overdue: days >= overdueDays };
+  const text = days === 0 ? "Aujourd'hui" : days < 0 ? `dans ${-days} j` : `${days} j`;
+  return { text, overdue: days >= overdueDays };
 }
 
 export function AbsencesDialog({ project, figures, onMakeUp, onClose }: AbsencesDialogProps) {
@@ -90,14 +94,7 @@ export function AbsencesDialog({ project, figures, onMakeUp, onClose }: Absences
                           {teacher.name}
                           <Badge variant={age.overdue ? 'critical' : 'warning'}>{age.text}</Badge>
                         </div>
-                        <div className="truncate text-xs text-muted">
-                          {[
-                            session.date,
-                            periodLabel(project.time_grid, session.period, session.duration),
-                            names.subjectName(session.activityId),
-                            names.classNames(session.activityId),
-                          ].join(' — ')}
-                        </div>
+                        <div className="truncate text-xs text-muted">{sessionLine(project, session)}</div>
                       </div>
                       <Button size="sm" variant="secondary" onClick={() => onMakeUp(session)}>
                         Rattraper

@@ -12,6 +12,7 @@ import { collectiveGroups, groupNote, type CollectiveGroup } from './bulkTargets
 import { cancelDeclaration, changeAll, trimmedOrNull } from '../changes';
 import { projectNames } from '../sessionView';
 import { cancelDeclarationTitle, reasonLabels } from '../texts';
+import { frenchDate } from '../../lib/followUp/civilDate';
 
 /** The collective events declared: their note, their sessions, and cancelling them. */
 export function CollectiveManage({ project }: { project: Institution }) {
@@ -77,7 +78,7 @@ export function CollectiveManage({ project }: { project: Institution }) {
               className="flex w-full items-center gap-3 px-4 py-3 text-left"
             >
               <span className="min-w-0 flex-1">
-                <span className="block text-sm font-medium text-primary">{`${group.date} — ${reasonLabels[group.reason]}`}</span>
+                <span className="block text-sm font-medium text-primary">{`${frenchDate(group.date)} — ${reasonLabels[group.reason]}`}</span>
                 <span className="block text-xs text-muted">
                   {`${count} séance(s)`}
                   {common.mixed

@@ -8,6 +8,7 @@ import type { Institution } from '../../lib/documentTypes';
 import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { declareAbsence } from '../changes';
 import { periodLabel, projectNames } from '../sessionView';
+import { frenchDate } from '../../lib/followUp/civilDate';
 
 interface DeclareAbsenceDialogProps {
   project: Institution;
@@ -26,7 +27,7 @@ export function DeclareAbsenceDialog({ project, session, onClose }: DeclareAbsen
     <Modal open onClose={onClose} title="Déclarer une absence" icon={UserX} accent="#e34948">
       <div className="flex flex-col gap-4">
         <p className="text-sm text-primary">
-          {`${session.date} — ${subject} — ${periodLabel(project.time_grid, session.period, session.duration)} (${session.duration}h)`}
+          {`${frenchDate(session.date)} — ${subject} — ${periodLabel(project.time_grid, session.period, session.duration)} (${session.duration}h)`}
         </p>
         <p className="text-sm text-muted">
           Ceci déclare l'absence pour tout le cours en une fois, pas heure par heure.

@@ -8,6 +8,7 @@ import type { Institution } from '../../lib/documentTypes';
 import type { FollowUpSession } from '../../lib/followUp/followUp';
 import { markMadeUp } from '../changes';
 import { projectNames } from '../sessionView';
+import { frenchDate } from '../../lib/followUp/civilDate';
 
 interface MakeUpDialogProps {
   project: Institution;
@@ -30,7 +31,7 @@ export function MakeUpDialog({ project, session, onClose }: MakeUpDialogProps) {
     >
       <div className="flex flex-col gap-4">
         <p className="text-sm text-primary">
-          {`Absence du ${session.date} — ${projectNames(project).subjectName(session.activityId)}`}
+          {`Absence du ${frenchDate(session.date)} — ${projectNames(project).subjectName(session.activityId)}`}
         </p>
         <TextField label="Rattrapée le" type="date" value={date} onChange={setDate} />
         <div className="flex justify-end gap-2">

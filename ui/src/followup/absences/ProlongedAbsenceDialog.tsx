@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
-import { addDays } from '../../lib/followUp/civilDate';
+import { addDays, frenchDate } from '../../lib/followUp/civilDate';
 import type { AttendanceReason, Institution, Teacher } from '../../lib/documentTypes';
 import { prolongedAbsenceTargets } from './bulkTargets';
 import { declareTargets } from '../changes';
@@ -80,7 +80,7 @@ export function ProlongedAbsenceDialog({ project, teacher, day, onClose }: Prolo
           <p className="text-sm text-secondary">
             {targets.length === 0
               ? 'Aucune séance concernée sur cette période (déjà exclue, déjà déclarée, ou hors emploi du temps).'
-              : `${targets.length} séance(s) seront marquées absentes, du ${start} au ${lastDay}.`}
+              : `${targets.length} séance(s) seront marquées absentes, du ${frenchDate(start)} au ${frenchDate(lastDay ?? '')}.`}
           </p>
         )}
         <DeclareButtons

@@ -10,6 +10,7 @@ import { commandClient } from '../../lib/commandClient';
 import type { Institution, NonTeachingPeriod } from '../../lib/documentTypes';
 import { change } from '../changes';
 import { PeriodDialog } from './PeriodDialog';
+import { frenchDate } from '../../lib/followUp/civilDate';
 
 interface CalendarDialogProps {
   project: Institution;
@@ -79,7 +80,7 @@ export function CalendarDialog({ project, initialStart, initialEnd, onClose }: C
                 <li key={period.id} className="flex items-center gap-3 px-4 py-2">
                   <div className="min-w-0 flex-1">
                     <div className="truncate text-sm font-medium text-primary">{period.label}</div>
-                    <div className="text-xs text-muted">{`Du ${period.start_date} au ${period.end_date}`}</div>
+                    <div className="text-xs text-muted">{`Du ${frenchDate(period.start_date)} au ${frenchDate(period.end_date)}`}</div>
                   </div>
                   <IconButton icon={Pencil} size="sm" title="Modifier" onClick={() => setEditing(period)} />
                   <IconButton

@@ -17,7 +17,7 @@ export function SessionActions({ session, onDeclare, onMakeUp }: SessionActionsP
   const pending = session.exceptionId !== null && !session.validated;
   return (
     <div className="flex shrink-0 items-center gap-1">
-      {session.status === 'Held' && (
+      {(session.status === 'Held' || session.status === 'Upcoming') && (
         <Button size="sm" variant="secondary" onClick={() => onDeclare(session)}>
           Marquer absent
         </Button>

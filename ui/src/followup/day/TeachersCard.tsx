@@ -16,6 +16,7 @@ import type { PageFigures } from '../pageFigures';
 import { Segmented } from '../Segmented';
 import { dayView, nameMatches, sessionsByTeacher } from '../sessionView';
 import { TeacherCard } from './TeacherCard';
+import { frenchDate } from '../../lib/followUp/civilDate';
 
 const cardsPerPage = 24;
 
@@ -65,11 +66,14 @@ export function TeachersCard(props: TeachersCardProps) {
   if (today?.kind === 'outside') {
     empty = {
       title: 'Hors période scolaire',
-      description: `L'année est configurée du ${today.start} au ${today.end}.`,
+      description: `L'année est configurée du ${frenchDate(today.start)} au ${frenchDate(today.end)}.`,
     };
   } else if (today?.kind === 'holiday') {
     const { label, start_date: start, end_date: end } = today.period;
-    empty = { title: label, description: `Du ${start} au ${end} — aucun cours prévu.` };
+    empty = {
+      title: label,
+      description: `Du ${frenchDate(start)} au ${frenchDate(end)} — aucun cours prévu.`,
+    };
   } else if (shown.length === 0) {
     empty = {
       title: 'Aucun résultat',

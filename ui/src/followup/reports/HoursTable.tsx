@@ -20,6 +20,7 @@ function Cells({ row }: { row: HoursReportRow }) {
         row.madeUpHours,
         row.cancelledHours,
         row.pendingValidationHours,
+        row.upcomingHours,
       ].map((hours, column) => (
         <td key={column} className="px-3 py-2">{`${hours}h`}</td>
       ))}
@@ -41,6 +42,7 @@ export function HoursTable({ heading, rows, total }: HoursTableProps) {
     'Rattrapées',
     'Annulées',
     'En attente',
+    'À venir',
     'Taux réal.',
     'Taux perte',
   ];

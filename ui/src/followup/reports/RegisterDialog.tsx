@@ -1,4 +1,12 @@
-import { CalendarCheck, CalendarRange, CheckCircle2, Clock, NotebookText, UserX } from 'lucide-react';
+import {
+  CalendarCheck,
+  CalendarClock,
+  CalendarRange,
+  CheckCircle2,
+  Clock,
+  NotebookText,
+  UserX,
+} from 'lucide-react';
 import { useState } from 'react';
 
 import { Badge } from '../../kit/Badge';
@@ -11,7 +19,7 @@ import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { StatTile } from '../../kit/StatTile';
 import { TextField } from '../../kit/TextField';
-import { monthLabel, todayDate } from '../../lib/followUp/civilDate';
+import { frenchDate, monthLabel, todayDate } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import { teacherFollowUp, type FollowUpSession, type SessionStatus } from '../../lib/followUp/followUp';
 import { exportTable, registerTable } from './exports';
@@ -20,7 +28,7 @@ import { RegisterAnalysis } from './RegisterAnalysis';
 import { monthsOf, registerSessions, type RegisterFilter, type RegisterView } from './registerFilter';
 import { Segmented } from '../Segmented';
 import { SessionActions } from '../day/SessionActions';
-import { projectNames } from '../sessionView';
+import { sessionLine } from '../sessionView';
 import { reasonLabels, statusBadges, statusFilters, statusLabels } from '../texts';
 
 interface RegisterDialogProps {
@@ -38,7 +46,7 @@ const any = '';
 /** The detail line of a session: its make-up date, reason and note. */
 function detailOf(session: FollowUpSession): string {
   return [
-    session.status === 'MadeUp' && session.makeupDate ? `Rattrapée le ${session.makeupDate}` : '',
+    session.status === 'MadeUp' && session.makeupDate ? `Rattrapée le ${frenchDate(session.makeupDate)}` : '',
     session.reason ? reasonLabels[session.reason] : '',
     session.note ?? '',
   ]
@@ -64,7 +72,6 @@ export function RegisterDialog({
   });
   const [page, setPage] = useState(0);
   const followUp = teacherFollowUp(project, teacher.id);
-  const names = projectNames(project);
   const shown = registerSessions(followUp.sessions, filter);
   const paged = pageOf(shown, page, entriesPerPage);
   const set = (change: Partial<RegisterFilter>) => {
@@ -82,13 +89,19 @@ export function RegisterDialog({
               Absence prolongée
             </Button>
           </div>
-          <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-5">
+          <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-6">
             <StatTile label="Heures dues" value={`${followUp.dueHours}h`} icon={Clock} />
             <StatTile
               label="Réalisées"
               value={`${followUp.realizedHours}h`}
               icon={CheckCircle2}
               accent="#1baf7a"
+            />
+            <StatTile
+              label="À venir"
+              value={`${followUp.upcomingHours}h`}
+              icon={CalendarClock}
+              accent="#0ea5e9"
             />
             <StatTile
               label="En attente"
@@ -177,7 +190,7 @@ export function RegisterDialog({
                       <Badge variant="warning">En attente</Badge>
                     )}
                     <div className="min-w-0 flex-1">
-                      <div className="truncate text-sm text-primary">{`${session.date} — ${names.subjectName(session.activityId)}`}</div>
+                      <div className="truncate text-sm text-primary">{sessionLine(project, session)}</div>
                       {detail !== '' && <div className="truncate text-xs text-muted">{detail}</div>}
                     </div>
                     <SessionActions session={session} onDeclare={onDeclare} onMakeUp={onMakeUp} />

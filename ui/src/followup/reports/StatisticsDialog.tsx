@@ -1,4 +1,4 @@
-import { BarChart3, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
+import { BarChart3, CalendarClock, CheckCircle2, Clock, Percent, UserX } from 'lucide-react';
 import { useState } from 'react';
 
 import { ExportPdfButton } from '../../documents/ExportPdfButton';
@@ -50,12 +50,12 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
   const filter: ReportFilter = { range: rangeOf(range), studentSetIds: chosenClass?.setIds };
   const rows =
     grouping === 'teacher'
-      ? rowsByTeacher(project, filter)
+      ? rowsByTeacher(project, filter, today)
       : grouping === 'subject'
-        ? rowsBySubject(project, filter)
-        : rowsByMonth(project, filter);
-  const total = overallRow(project, filter);
-  const breakdown = followUpSummary(project).reasonBreakdown;
+        ? rowsBySubject(project, filter, today)
+        : rowsByMonth(project, filter, today);
+  const total = overallRow(project, filter, today);
+  const breakdown = followUpSummary(project, today).reasonBreakdown;
   const shownTable = () =>
     statisticsTable(grouping, headings[grouping], rangeText(range), chosenClass?.label ?? null, rows, total);
 
@@ -66,7 +66,7 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
           <ExportPdfButton onExport={() => void exportTable(project, shownTable())} />
           <PrintButton onPrint={() => exportTable(project, shownTable(), printPdfDocument)} />
         </div>
-        <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-5">
+        <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-6">
           <StatTile label="Heures dues" value={`${total.dueHours}h`} icon={Clock} />
           <StatTile
             label="Heures réalisées"
@@ -86,6 +86,7 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
             accent="#eda100"
           />
           <StatTile label="Absences confirmées" value={`${total.lostHours}h`} icon={UserX} accent="#e34948" />
+          <StatTile label="À venir" value={`${total.upcomingHours}h`} icon={CalendarClock} accent="#0ea5e9" />
         </div>
         <div className="flex flex-wrap items-end gap-3">
           <RangeChooser

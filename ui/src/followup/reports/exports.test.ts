@@ -62,6 +62,7 @@ test('the all-teachers table gives every teacher, the matricule empty when none'
     matricule: '512345A',
     due: diallo.dueHours,
     realized: diallo.realizedHours,
+    upcoming: diallo.upcomingHours,
     pending: diallo.pendingValidationHours,
     absent: diallo.pendingAbsenceHours,
     madeUp: diallo.madeUpCount,
@@ -85,6 +86,7 @@ test('the hours tables: titles, person line, file names, and the total as last r
     'Dont rattrapées',
     'Annulées',
     'En attente',
+    'À venir',
     'Taux de réalisation',
     'Taux de perte',
   ]);
@@ -109,12 +111,25 @@ test('the hours tables: titles, person line, file names, and the total as last r
     'Registre de séances — Moussa Ndiaye',
     'Enseignant : Moussa Ndiaye',
   ]);
+  // Each line names its period and classes, so that two sessions of one day are told apart.
+  expect(register.columns.map((column) => column.label)).toEqual([
+    'Date',
+    'Créneau',
+    'Matière',
+    'Classe(s)',
+    'Statut',
+    'Motif',
+    'Rattrapée le',
+    'Note',
+  ]);
   expect(Object.values(register.rows[0])).toEqual([
-    '2024-09-09',
+    '09/09/2024',
+    '8h-9h',
     'Français',
+    '6e B',
     'Rattrapée',
     'Congé personnel',
-    '2024-09-14',
+    '14/09/2024',
     '',
   ]);
 });

@@ -3,7 +3,7 @@ import { tableReportPdf } from '../../documents/pdf/tableReportPdf';
 import { type PdfOutput, savePdfDocument } from '../../documents/saveDocument';
 import { headerSubtitle } from '../../documents/timetable/headerSubtitle';
 import type { ReportColumn, ReportRow } from '../../documents/types';
-import { longDateLabel } from '../../lib/followUp/civilDate';
+import { frenchDate, longDateLabel } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import type { FollowUpSession, TeacherFollowUp } from '../../lib/followUp/followUp';
 import type { HoursReportRow } from '../../lib/followUp/followUpReport';
@@ -54,6 +54,7 @@ export function allTeachersTable(
       { key: 'matricule', label: 'Matricule' },
       right('due', 'Heures dues'),
       right('realized', 'Heures réalisées'),
+      right('upcoming', 'À venir'),
       right('pending', 'En attente de validation'),
       right('absent', 'Absences confirmées'),
       right('madeUp', 'Rattrapées'),
@@ -65,6 +66,7 @@ export function allTeachersTable(
         matricule: teacher.matricule ?? '',
         due: followUp?.dueHours ?? 0,
         realized: followUp?.realizedHours ?? 0,
+        upcoming: followUp?.upcomingHours ?? 0,
         pending: followUp?.pendingValidationHours ?? 0,
         absent: followUp?.pendingAbsenceHours ?? 0,
         madeUp: followUp?.madeUpCount ?? 0,
@@ -82,6 +84,7 @@ function hoursColumns(heading: string): ReportColumn[] {
     right('madeUp', 'Dont rattrapées'),
     right('cancelled', 'Annulées'),
     right('pending', 'En attente'),
+    right('upcoming', 'À venir'),
     right('realization', 'Taux de réalisation'),
     right('loss', 'Taux de perte'),
   ];
@@ -96,6 +99,7 @@ function hoursRows(rows: readonly HoursReportRow[], total: HoursReportRow): Repo
     madeUp: row.madeUpHours,
     cancelled: row.cancelledHours,
     pending: row.pendingValidationHours,
+    upcoming: row.upcomingHours,
     realization: rate(row.realizationRate),
     loss: rate(row.lossRate),
   }));
@@ -133,17 +137,18 @@ export function registerTable(
     fileName: `Registre-${teacher.name}`,
     title: `Registre de séances — ${teacher.name}`,
     personLine: personLine(teacher),
-    columns: ['Date', 'Matière', 'Statut', 'Motif', 'Rattrapée le', 'Note'].map((label, column) => ({
-      key: String(column),
-      label,
-    })),
+    columns: ['Date', 'Créneau', 'Matière', 'Classe(s)', 'Statut', 'Motif', 'Rattrapée le', 'Note'].map(
+      (label, column) => ({ key: String(column), label }),
+    ),
     rows: sessions.map((session) => ({
-      0: session.date,
-      1: names.subjectName(session.activityId),
-      2: statusLabels[session.status],
-      3: session.reason ? reasonLabels[session.reason] : '',
-      4: session.makeupDate ?? '',
-      5: session.note ?? '',
+      0: frenchDate(session.date),
+      1: periodLabel(project.time_grid, session.period, session.duration),
+      2: names.subjectName(session.activityId),
+      3: names.classNames(session.activityId),
+      4: statusLabels[session.status],
+      5: session.reason ? reasonLabels[session.reason] : '',
+      6: session.makeupDate ? frenchDate(session.makeupDate) : '',
+      7: session.note ?? '',
     })),
   };
 }

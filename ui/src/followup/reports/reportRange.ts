@@ -1,5 +1,5 @@
 /** The ranges the statistics and the register offer, as a report filter and a text. */
-import { longDateLabel, monthBounds, monthLabel } from '../../lib/followUp/civilDate';
+import { frenchDate, longDateLabel, monthBounds, monthLabel } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
 import type { ReportFilter } from '../../lib/followUp/followUpReport';
 
@@ -30,7 +30,7 @@ export function rangeText(choice: RangeChoice): string {
   if (choice.kind === 'month') return monthLabel(choice.month);
   if (choice.kind === 'custom') {
     return choice.from !== '' && choice.to !== ''
-      ? `Du ${choice.from} au ${choice.to}`
+      ? `Du ${frenchDate(choice.from)} au ${frenchDate(choice.to)}`
       : 'Période non définie';
   }
   return 'Année scolaire complète';

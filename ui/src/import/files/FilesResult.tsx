@@ -6,7 +6,7 @@ import { NoticeList } from '../NoticeList';
 import { ResultActions, WarningBox } from '../ImportParts';
 import { coursesToImport, type BatchPreview } from './batchPreview';
 import { pointsToReview } from './batchRun';
-import { groupKeptText } from '../resultCounts';
+import { groupKeptText } from '../importFigures';
 
 interface FilesResultProps {
   result: BatchImportResult;

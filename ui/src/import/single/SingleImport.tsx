@@ -31,6 +31,7 @@ import {
   TableChoiceStep,
   type SingleImportSummary,
 } from './SingleSteps';
+import { coursesToPlace } from '../importFigures';
 
 const notify = (message: string, variant: 'success' | 'error') =>
   toastStore.getState().push(message, variant);
@@ -128,7 +129,7 @@ export function SingleImport() {
     setSnapshot(before);
     try {
       let next: Institution;
-      let figures: Omit<SingleImportSummary, 'undone'>;
+      let figures: Omit<SingleImportSummary, 'undone' | 'toPlace'>;
       if (existingCoursesOf(before, classId) > 0 && replace === 'replace') {
         const answer = await commandClient.importTimetableBatch(
           [{ student_set_id: classId, sessions }],
@@ -157,7 +158,7 @@ export function SingleImport() {
         };
       }
       projectStore.getState().setInstitution(next);
-      setSummary({ ...figures, undone: false });
+      setSummary({ ...figures, toPlace: coursesToPlace(before, next, classId), undone: false });
     } catch (reason) {
       notify(`Échec de l'import : ${rejectionText(reason)}`, 'error');
     } finally {

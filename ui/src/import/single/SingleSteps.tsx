@@ -7,6 +7,7 @@ import { EmptyState } from '../../kit/EmptyState';
 import type { StudentSet } from '../../lib/documentTypes';
 import { AmberInfo, DropZone, ResultActions, WarningBox } from '../ImportParts';
 import type { TableChoice } from './singlePreview';
+import { importedCoursesText, placementNotes } from '../importFigures';
 
 const green = '#008300';
 const amber = '#f59e0b';
@@ -204,6 +205,8 @@ export interface SingleImportSummary {
   skipReasons: string[];
   notPlaced: string[];
   placedDespiteConstraints: number;
+  /** The imported courses that wait to be placed, as the answered project holds them. */
+  toPlace: number;
   undone: boolean;
 }
 
@@ -216,6 +219,7 @@ interface SingleResultProps {
 export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) {
   const { undone } = summary;
   const Icon = undone ? RotateCcw : CircleCheck;
+  const notes = placementNotes(summary.notPlaced, summary.toPlace);
   return (
     <Card title={undone ? 'Import annulé' : 'Import terminé'} icon={Icon} className="space-y-4 p-5">
       <div className="flex items-start gap-4">
@@ -225,7 +229,7 @@ export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) 
             <p>Les {summary.sessionsImported} cours importés ont été retirés de l'emploi du temps.</p>
           ) : (
             <>
-              <p>{summary.sessionsImported} cours importé(s) et verrouillé(s) à leur créneau d'origine.</p>
+              <p>{importedCoursesText(summary.sessionsImported, summary.toPlace)}</p>
               {summary.teachersCreated.length > 0 && (
                 <p>Enseignant(s) créé(s) : {summary.teachersCreated.join(', ')}</p>
               )}
@@ -242,13 +246,25 @@ export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) 
           VORNE : l'horaire du fichier a priorité.
         </p>
       )}
-      {!undone && summary.notPlaced.length > 0 && (
+      {!undone && notes.toPlace.length > 0 && (
         <WarningBox
           icon={<TriangleAlert size={16} aria-hidden="true" />}
-          title={` ${summary.notPlaced.length} cours à placer`}
+          title={` ${notes.toPlace.length} cours à placer`}
         >
           <ul className="mt-2 space-y-1">
-            {summary.notPlaced.map((text, index) => (
+            {notes.toPlace.map((text, index) => (
+              <li key={index}>{text}</li>
+            ))}
+          </ul>
+        </WarningBox>
+      )}
+      {!undone && notes.kept.length > 0 && (
+        <WarningBox
+          icon={<TriangleAlert size={16} aria-hidden="true" />}
+          title={` ${notes.kept.length} cours commun(s) gardé(s) malgré un autre cours de la classe`}
+        >
+          <ul className="mt-2 space-y-1">
+            {notes.kept.map((text, index) => (
               <li key={index}>{text}</li>
             ))}
           </ul>

@@ -20,7 +20,7 @@ import {
   ReplaceQuestion,
   type ReplaceChoice,
 } from '../PreviewParts';
-import { groupKeptText, placedAndToPlace } from '../resultCounts';
+import { batchCoursesText, groupKeptText } from '../importFigures';
 import { classForTableLabel } from '../matching/tableLabels';
 import { readWordTimetables, type WordTable } from '../readers/wordReader';
 import {
@@ -151,7 +151,7 @@ export function WordBatchImport() {
 
   if (results !== null) {
     const total = results.reduce((sum, result) => sum + result.sessionsImported, 0);
-    const toPlace = results.reduce((sum, result) => sum + result.notPlaced.length, 0);
+    const toPlace = results.reduce((sum, result) => sum + result.toPlace, 0);
     const replacedLines = replaced && !undone ? replacementLines(replaced.answer) : [];
     const title = importing
       ? 'Import en lot en cours...'
@@ -165,7 +165,7 @@ export function WordBatchImport() {
             ? `${results.length} / ${work.length} classe(s) traitée(s)...`
             : undone
               ? "Tous les cours importés dans ce lot ont été retirés de l'emploi du temps."
-              : `${placedAndToPlace(total, toPlace)}, au total sur ${results.length} classe(s) traitée(s).`}
+              : batchCoursesText(total, toPlace, results.length)}
         </p>
         {replacedLines.map((line) => (
           <p key={line} className="text-sm text-primary">
@@ -186,7 +186,10 @@ export function WordBatchImport() {
               <li key={index} className="rounded-lg border border-line px-4 py-3 text-sm">
                 <p className="flex justify-between gap-3 text-primary">
                   <span className="font-semibold">{result.studentSetName}</span>
-                  <span>{placedAndToPlace(result.sessionsImported, result.notPlaced.length)}</span>
+                  <span>
+                    {result.sessionsImported} cours importé(s)
+                    {result.toPlace > 0 && ` · ${result.toPlace} à placer`}
+                  </span>
                 </p>
                 {!undone && created !== '' && <p className="mt-1 text-xs text-secondary">{created}</p>}
                 {!undone && result.skipReasons.length + result.notPlaced.length > 0 && (

@@ -10,7 +10,6 @@ import {
   prepareSinglePreview,
 } from '../single/singlePreview';
 import type { WordTable } from '../readers/wordReader';
-import { placedAndToPlace } from '../resultCounts';
 import {
   associatedTables,
   doubledAssociations,
@@ -155,14 +154,6 @@ describe('the Word batch', () => {
     expect(done.answer.courses_removed).toBe(9);
   });
 
-  it.each([
-    [19, 0, "19 cours importé(s) et verrouillé(s) à leur créneau d'origine"],
-    [79, 79, "0 cours importé(s) et verrouillé(s) à leur créneau d'origine, 79 à placer"],
-    [10, 3, "7 cours importé(s) et verrouillé(s) à leur créneau d'origine, 3 à placer"],
-  ])('%i imported with %i left to place reads %j', (imported, notPlaced, text) =>
-    expect(placedAndToPlace(imported, notPlaced)).toBe(text),
-  );
-
   it('undoes by deleting what it created and detaching only from activities still there', async () => {
     const calls: string[] = [];
     let activities = [
@@ -185,6 +176,7 @@ describe('the Word batch', () => {
       studentSetId,
       studentSetName: studentSetId,
       sessionsImported: 1,
+      toPlace: 0,
       teachersCreated: [],
       subjectsCreated: [],
       skipReasons: [],

@@ -3,12 +3,15 @@ import type { BatchImportResult, Institution } from '../../lib/documentTypes';
 import { mapSessionsToGrid, toImportedSession } from '../matching/gridMapping';
 import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { WordTable } from '../readers/wordReader';
+import { coursesToPlace } from '../importFigures';
 
 /** What the batch keeps of one imported class, enough to show it and to undo it. */
 export interface WordBatchClassResult {
   studentSetId: string;
   studentSetName: string;
   sessionsImported: number;
+  /** Of them, those that wait to be placed (their time was taken). */
+  toPlace: number;
   teachersCreated: string[];
   subjectsCreated: string[];
   skipReasons: string[];
@@ -66,6 +69,7 @@ export async function replaceWithWordBatch(
     studentSetName:
       start.student_sets.find((set) => set.id === report.student_set_id)?.name ?? work[index].table.label,
     sessionsImported: report.sessions_imported,
+    toPlace: coursesToPlace(start, answer.institution, report.student_set_id),
     teachersCreated: [],
     subjectsCreated: [],
     skipReasons: report.skip_reasons,
@@ -90,12 +94,14 @@ export async function runWordBatch(
   let project = start;
   for (const { table, classId } of work) {
     const studentSetName = project.student_sets.find((set) => set.id === classId)?.name ?? table.label;
+    const before = project;
     const answer = await client.importTimetableSessions(classId, tableRows(project, table, classId));
     project = answer.institution;
     onClass(project, {
       studentSetId: classId,
       studentSetName,
       sessionsImported: answer.sessions_imported,
+      toPlace: coursesToPlace(before, project, classId),
       teachersCreated: answer.teachers_created,
       subjectsCreated: answer.subjects_created,
       skipReasons: answer.skip_reasons,

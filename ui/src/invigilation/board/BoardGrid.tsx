@@ -25,6 +25,7 @@ import {
   frenchCollator,
   personName,
   roomLabel,
+  seatsNeeded,
   sessionInterval,
 } from '../lookups';
 
@@ -264,7 +265,8 @@ function ExamBlock(props: BoardGridProps & { sessions: SurveillanceSession[]; st
   const first = sessions[0];
   const minutes = Math.round(first.duration_hours * 60);
   const draggable = !busy && (view === 'classe' || view === 'salle' || view === 'global');
-  const filled = sessions.filter((s) => assignedCount(assignments, s.id) >= s.required_surveillants).length;
+  const needed = seatsNeeded(project);
+  const filled = sessions.filter((s) => assignedCount(assignments, s.id) >= needed(s)).length;
   const short = filled < sessions.length;
   const discipline = disciplineName(project, first.subject_id);
   const classNames = sessions.map((s) => className(project, s.student_set_id));

@@ -19,7 +19,7 @@ import {
 } from './boardModel';
 import type { TabProps } from '../InvigilationPage';
 import { PeriodSelect } from '../PeriodSelect';
-import { className, disciplineName, periodSessions } from '../lookups';
+import { className, disciplineName, periodSessions, seatsNeeded } from '../lookups';
 import { periodAssignments } from '../results/planFigures';
 import { sendChange, toastError } from '../sendCommand';
 import { moveSession, moveSessions } from './sessionMoves';
@@ -121,9 +121,8 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
   };
 
   const pages = Math.max(1, Math.ceil(entries.length / sidePageSize));
-  const toFill = sessions.filter(
-    (s) => assignments.filter((a) => a.session_id === s.id).length < s.required_surveillants,
-  );
+  const needed = seatsNeeded(project);
+  const toFill = sessions.filter((s) => assignments.filter((a) => a.session_id === s.id).length < needed(s));
 
   return (
     <div className="flex flex-col gap-4">
@@ -262,7 +261,7 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
                         </div>
                         <div>{`${dayHeading(session.date)} · ${session.start_time} · ${durationText(Math.round(session.duration_hours * 60))}`}</div>
                         <div>
-                          {`${assignments.filter((a) => a.session_id === session.id).length}/${session.required_surveillants} surveillant(s)`}
+                          {`${assignments.filter((a) => a.session_id === session.id).length}/${needed(session)} surveillant(s)`}
                         </div>
                       </li>
                     ))}

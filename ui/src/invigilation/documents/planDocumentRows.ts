@@ -1,6 +1,14 @@
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
 import { localDate } from '../board/boardModel';
-import { className, disciplineName, frenchCollator, levelsOf, minutesOf, personName } from '../lookups';
+import {
+  className,
+  disciplineName,
+  frenchCollator,
+  levelsOf,
+  minutesOf,
+  missingSeats,
+  personName,
+} from '../lookups';
 
 const longDate = new Intl.DateTimeFormat('fr-FR', {
   weekday: 'long',
@@ -61,7 +69,7 @@ export function calendarRows(
   sessions: readonly SurveillanceSession[],
   assignments: readonly SurveillanceAssignment[],
 ): CalendarRow[] {
-  const short = new Set((project.last_surveillance_generation?.understaffed ?? []).map(([id]) => id));
+  const short = missingSeats(project, sessions);
   return sessions.map((session) => ({
     date: session.date,
     dateLabel: longDateLabel(session.date),

@@ -6,7 +6,7 @@ import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { calendarDays, calendarHours, calendarStart, cellTaken, startHour } from './calendarModel';
-import { className, disciplineName } from '../lookups';
+import { className, disciplineName, missingSeats } from '../lookups';
 
 const rowHeight = 56;
 
@@ -22,7 +22,7 @@ interface CalendarDialogProps {
 export function CalendarDialog({ project, sessions, onPlace, onEdit, onClose }: CalendarDialogProps) {
   const [start, setStart] = useState(() => calendarStart(sessions));
   const [weeks, setWeeks] = useState(2);
-  const understaffed = new Set((project.last_surveillance_generation?.understaffed ?? []).map(([id]) => id));
+  const understaffed = missingSeats(project, sessions);
   const days = start === '' ? [] : calendarDays(project, start, weeks);
 
   return (

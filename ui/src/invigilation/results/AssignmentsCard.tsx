@@ -7,7 +7,7 @@ import { EmptyState } from '../../kit/EmptyState';
 import { IconButton } from '../../kit/IconButton';
 import { commandClient } from '../../lib/commandClient';
 import type { Institution, SurveillanceAssignment, SurveillanceSession } from '../../lib/documentTypes';
-import { className, disciplineName, personName, roomLabel } from '../lookups';
+import { className, disciplineName, personName, roomLabel, seatsNeeded } from '../lookups';
 import { ManualDialog } from './ManualDialog';
 import { Pager, pageSize } from '../Pager';
 import { sendChange } from '../sendCommand';
@@ -76,6 +76,7 @@ export function AssignmentsCard({
       <ul className="divide-y divide-line">
         {shown.map((session) => {
           const own = assignments.filter((a) => a.session_id === session.id);
+          const needed = seatsNeeded(project);
           return (
             <li
               key={session.id}
@@ -88,7 +89,7 @@ export function AssignmentsCard({
                     {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)}`}
                   </div>
                   <div className="text-sm text-muted">
-                    {`${session.date} à ${session.start_time} · ${roomLabel(project, session.room_id)} · ${own.length}/${session.required_surveillants} surveillant(s)`}
+                    {`${session.date} à ${session.start_time} · ${roomLabel(project, session.room_id)} · ${own.length}/${needed(session)} surveillant(s)`}
                   </div>
                 </div>
                 <IconButton

@@ -4,7 +4,7 @@ import type {
   SurveillanceSession,
   UnderstaffedSession,
 } from '../../lib/documentTypes';
-import { hoursLabel, overlaps, sessionInterval } from '../lookups';
+import { hoursLabel, missingSeats, overlaps, sessionInterval } from '../lookups';
 
 /** The last plan's assignments on the chosen period's sessions, in the plan's order. */
 export function periodAssignments(
@@ -15,12 +15,16 @@ export function periodAssignments(
   return (project.last_surveillance_generation?.assignments ?? []).filter((a) => ids.has(a.session_id));
 }
 
+/**
+ * The period's sessions that lack surveillants in the plan as it stands, with the seats still to
+ * fill, by date and time: the same figures as the sessions' own lines (a session completed by hand
+ * leaves the list; one whose requirement a class rule raises counts the raised number).
+ */
 export function periodUnderstaffed(
   project: Institution,
   sessions: readonly SurveillanceSession[],
 ): UnderstaffedSession[] {
-  const ids = new Set(sessions.map((session) => session.id));
-  return (project.last_surveillance_generation?.understaffed ?? []).filter(([id]) => ids.has(id));
+  return [...missingSeats(project, sessions)];
 }
 
 const personKey = (a: SurveillanceAssignment) => `${a.surveillant_kind}-${a.surveillant_id}`;

@@ -156,6 +156,12 @@ export function monthLabel(month: string): string {
   return `${capitalised(monthNames[Number(match[2]) - 1])} ${Number(match[1])}`;
 }
 
+/** "2026-12-15" gives "15/12/2026", as dates read in French; a text that is not a date comes back unchanged. */
+export function frenchDate(text: string): string {
+  const date = readDate(text);
+  return date === null ? text : `${pad(date.day, 2)}/${pad(date.month, 2)}/${pad(date.year, 4)}`;
+}
+
 /** "2024-09-02" gives "Lundi 2 septembre 2024"; a text that is not a date comes back unchanged. */
 export function longDateLabel(text: string): string {
   const date = readDate(text);

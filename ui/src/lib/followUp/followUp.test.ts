@@ -253,6 +253,7 @@ describe('teacher follow-up', () => {
       configured,
       dueHours: 0,
       realizedHours: 0,
+      upcomingHours: 0,
       pendingAbsenceHours: 0,
       pendingValidationHours: 0,
       madeUpCount: 0,
@@ -268,6 +269,61 @@ describe('teacher follow-up', () => {
   });
 });
 
+describe('a year followed up to a given day', () => {
+  // Monday 2024-09-09: Awa Diallo's 2-period maths is absent that day and pending a week later; the
+  // shared sciences session of that day is cancelled.
+  const today = '2024-09-09';
+
+  test('the year stays due; only the sessions up to today are given or lost', () => {
+    const school = followUpSchool();
+    expect(teacherFollowUp(school, 't-diallo', today)).toMatchObject({
+      dueHours: 18,
+      realizedHours: 4,
+      upcomingHours: 10,
+      pendingAbsenceHours: 2,
+      pendingValidationHours: 2,
+      madeUpCount: 0,
+    });
+    // Before the year nothing is given yet (the pending declaration waits apart); after it,
+    // nothing is still to come.
+    expect(teacherFollowUp(school, 't-diallo', '2024-08-31')).toMatchObject({
+      dueHours: 18,
+      realizedHours: 0,
+      upcomingHours: 16,
+      pendingAbsenceHours: 0,
+    });
+    expect(teacherFollowUp(school, 't-diallo', '2024-12-15')).toMatchObject({
+      realizedHours: 14,
+      upcomingHours: 0,
+    });
+    expect(followUpSummary(school, today)).toMatchObject({
+      dueHours: 32,
+      realizedHours: 8,
+      upcomingHours: 19,
+    });
+  });
+
+  test('a session dated after today reads "Upcoming" unless something was declared for it', () => {
+    const statuses = (date: string) =>
+      sessionsOfDay(followUpSchool(), date, today).map((session) => [session.activityId, session.status]);
+    expect(statuses('2024-09-16')).toEqual([
+      ['a-maths', 'Absent'],
+      ['a-francais', 'Absent'],
+      ['a-sciences', 'Upcoming'],
+      ['a-eps', 'Upcoming'],
+    ]);
+    expect(statuses('2024-09-02').map(([, status]) => status)).toEqual(['Held', 'Held', 'Held', 'Held']);
+    const register = teacherFollowUp(followUpSchool(), 't-sow', today).sessions;
+    expect(register.map((session) => [session.date, session.status])).toEqual([
+      ['2024-09-02', 'Held'],
+      ['2024-09-09', 'Absent'],
+      ['2024-09-16', 'Upcoming'],
+      ['2024-09-30', 'Upcoming'],
+      ['2024-10-07', 'Upcoming'],
+    ]);
+  });
+});
+
 describe('school follow-up', () => {
   test('adds up the teachers (the shared course twice) and breaks the declarations down by reason', () => {
     expect(followUpSummary(followUpSchool())).toEqual({
@@ -275,6 +331,7 @@ describe('school follow-up', () => {
       teacherCount: 4,
       dueHours: 32,
       realizedHours: 26,
+      upcomingHours: 0,
       pendingAbsenceHours: 3,
       pendingValidationHours: 3,
       madeUpCount: 1,

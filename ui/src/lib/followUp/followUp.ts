@@ -5,9 +5,11 @@
  * follow-up page, the dashboard and the timetable page show the results. The hours reports are in
  * `followUpReport`, the calendar rules and lookups in `followUpIndex`.
  *
- * One period counts as one hour. A session without an attendance exception counts as held.
+ * One period counts as one hour. A session without an attendance exception counts as held once its
+ * date has come; one dated after today is still to come ("Upcoming"): due, but neither given nor
+ * lost. Every operation takes today's date, the computer's own by default.
  */
-import { weekdayOf } from './civilDate';
+import { todayDate, weekdayOf } from './civilDate';
 import type {
   AttendanceException,
   AttendanceReason,
@@ -26,8 +28,11 @@ import {
   type FollowUpIndex,
 } from './followUpIndex';
 
-/** A session's state on its date: its exception's status, or held when it has none. */
-export type SessionStatus = AttendanceStatus | 'Held';
+/**
+ * A session's state on its date: its exception's status; without one, held, or upcoming when it is
+ * dated after today.
+ */
+export type SessionStatus = AttendanceStatus | 'Held' | 'Upcoming';
 
 /** One session of the timetable on one date, as the teacher and day views show it. */
 export interface FollowUpSession {
@@ -50,8 +55,12 @@ export interface FollowUpSession {
 export interface TeacherFollowUp {
   /** The school year has both bounds. */
   configured: boolean;
+  /** Over the whole year, the sessions still to come included. */
   dueHours: number;
+  /** Held or made up, up to today. */
   realizedHours: number;
+  /** Due and dated after today, without a declaration waiting for validation. */
+  upcomingHours: number;
   pendingAbsenceHours: number;
   pendingValidationHours: number;
   madeUpCount: number;
@@ -70,6 +79,7 @@ export interface FollowUpSummary {
   teacherCount: number;
   dueHours: number;
   realizedHours: number;
+  upcomingHours: number;
   pendingAbsenceHours: number;
   pendingValidationHours: number;
   madeUpCount: number;
@@ -85,6 +95,7 @@ function sessionOn(
   date: string,
   duration: number,
   exception: AttendanceException | undefined,
+  today: string,
 ): FollowUpSession {
   return {
     activityId: placement.activity_id,
@@ -93,7 +104,7 @@ function sessionOn(
     period: placement.start.period,
     duration,
     roomId: placement.room_id,
-    status: exception?.status ?? 'Held',
+    status: exception?.status ?? (date > today ? 'Upcoming' : 'Held'),
     makeupDate: exception?.makeup_date ?? null,
     note: exception?.note ?? null,
     reason: exception?.reason ?? null,
@@ -113,30 +124,50 @@ interface TaughtBlock {
 
 type FollowUpCounts = Omit<TeacherFollowUp, 'configured' | 'sessions'>;
 
+/** How many of the dates, in ascending order, come on or before today. */
+function datesUpTo(dates: readonly string[], today: string): number {
+  let low = 0;
+  let high = dates.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (dates[middle] <= today) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
 /**
- * A teacher's counts without a record per session: each block's dates count as held, then each
- * exception met on one of them moves its hours where its status says.
+ * A teacher's counts without a record per session: each block's dates count as held up to today
+ * and as upcoming after it, then each exception met on one of them moves its hours where its
+ * status says. A session after today is neither given nor lost, whatever was declared for it.
  */
-function countBlocks(blocks: readonly TaughtBlock[]): FollowUpCounts {
+function countBlocks(blocks: readonly TaughtBlock[], today: string): FollowUpCounts {
   const counts = {
     dueHours: 0,
     realizedHours: 0,
+    upcomingHours: 0,
     pendingAbsenceHours: 0,
     pendingValidationHours: 0,
     madeUpCount: 0,
   };
   for (const block of blocks) {
     const hours = block.duration;
+    const past = datesUpTo(block.dates, today);
     counts.dueHours += hours * block.dates.length;
-    counts.realizedHours += hours * block.dates.length;
+    counts.realizedHours += hours * past;
+    counts.upcomingHours += hours * (block.dates.length - past);
     block.exceptions?.forEach((exception, date) => {
       if (!block.dateSet.has(date)) return;
+      const upcoming = date > today;
+      const counted = upcoming ? 'upcomingHours' : 'realizedHours';
       if (!exception.validated) {
-        counts.realizedHours -= hours;
+        counts[counted] -= hours;
         counts.pendingValidationHours += hours;
       } else if (exception.status === 'Cancelled') {
         counts.dueHours -= hours;
-        counts.realizedHours -= hours;
+        counts[counted] -= hours;
+      } else if (upcoming) {
+        return;
       } else if (exception.status === 'Absent') {
         counts.realizedHours -= hours;
         counts.pendingAbsenceHours += hours;
@@ -152,13 +183,14 @@ function countBlocks(blocks: readonly TaughtBlock[]): FollowUpCounts {
 function sessionsInOrder(
   blocks: readonly TaughtBlock[],
   datesOfBlock: (block: TaughtBlock) => Iterable<string>,
+  today: string,
 ) {
   const made: { position: number; session: FollowUpSession }[] = [];
   blocks.forEach((block, position) => {
     for (const date of datesOfBlock(block)) {
       made.push({
         position,
-        session: sessionOn(block.placement, date, block.duration, block.exceptions?.get(date)),
+        session: sessionOn(block.placement, date, block.duration, block.exceptions?.get(date), today),
       });
     }
   });
@@ -175,25 +207,31 @@ interface TeacherYear {
 }
 
 /** A teacher's year: counted at once, its sessions made only when first asked for. */
-function teacherYear(configured: boolean, blocks: readonly TaughtBlock[]): TeacherYear {
+function teacherYear(configured: boolean, blocks: readonly TaughtBlock[], today: string): TeacherYear {
   let sessions: FollowUpSession[] | null = null;
   let declared: FollowUpSession[] | null = null;
   return {
     followUp: {
       configured,
-      ...countBlocks(blocks),
+      ...countBlocks(blocks, today),
       get sessions() {
-        return (sessions ??= sessionsInOrder(blocks, (block) => block.dates));
+        return (sessions ??= sessionsInOrder(blocks, (block) => block.dates, today));
       },
     },
     declared: () =>
-      (declared ??= sessionsInOrder(blocks, (block) =>
-        [...(block.exceptions?.keys() ?? [])].filter((date) => block.dateSet.has(date)),
+      (declared ??= sessionsInOrder(
+        blocks,
+        (block) => [...(block.exceptions?.keys() ?? [])].filter((date) => block.dateSet.has(date)),
+        today,
       )),
   };
 }
 
-function buildTeacherYears(project: Institution, index: FollowUpIndex): Map<string, TeacherYear> {
+function buildTeacherYears(
+  project: Institution,
+  index: FollowUpIndex,
+  today: string,
+): Map<string, TeacherYear> {
   const blocksByTeacher = new Map<string, TaughtBlock[]>(project.teachers.map((teacher) => [teacher.id, []]));
   const dateSets = new Map<number, ReadonlySet<string>>();
   for (const placement of index.configured ? placementsOf(project) : []) {
@@ -218,22 +256,28 @@ function buildTeacherYears(project: Institution, index: FollowUpIndex): Map<stri
     for (const owner of owners) owner.push(block);
   }
   const years = new Map<string, TeacherYear>();
-  for (const [id, blocks] of blocksByTeacher) years.set(id, teacherYear(index.configured, blocks));
+  for (const [id, blocks] of blocksByTeacher) years.set(id, teacherYear(index.configured, blocks, today));
   return years;
 }
 
-let latest: { project: Institution; years: Map<string, TeacherYear> } | null = null;
+let latest: { project: Institution; today: string; years: Map<string, TeacherYear> } | null = null;
 
-/** Every teacher's year, computed once for the latest project (the page, its dialogs and the dashboard share it). */
-function teacherYears(project: Institution): Map<string, TeacherYear> {
-  if (latest?.project !== project)
-    latest = { project, years: buildTeacherYears(project, followUpIndex(project)) };
+/**
+ * Every teacher's year, computed once for the latest project and day (the page, its dialogs and
+ * the dashboard share it).
+ */
+function teacherYears(project: Institution, today: string): Map<string, TeacherYear> {
+  if (latest?.project !== project || latest.today !== today)
+    latest = { project, today, years: buildTeacherYears(project, followUpIndex(project), today) };
   return latest.years;
 }
 
 /** The follow-up of every teacher of the project over the whole school year, by teacher id. */
-export function teacherFollowUps(project: Institution): ReadonlyMap<string, TeacherFollowUp> {
-  return new Map([...teacherYears(project)].map(([id, year]) => [id, year.followUp]));
+export function teacherFollowUps(
+  project: Institution,
+  today: string = todayDate(),
+): ReadonlyMap<string, TeacherFollowUp> {
+  return new Map([...teacherYears(project, today)].map(([id, year]) => [id, year.followUp]));
 }
 
 function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
@@ -241,6 +285,7 @@ function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
     configured,
     dueHours: 0,
     realizedHours: 0,
+    upcomingHours: 0,
     pendingAbsenceHours: 0,
     pendingValidationHours: 0,
     madeUpCount: 0,
@@ -249,9 +294,14 @@ function emptyTeacherFollowUp(configured: boolean): TeacherFollowUp {
 }
 
 /** One teacher's follow-up over the whole school year (no session for an unknown teacher). */
-export function teacherFollowUp(project: Institution, teacherId: string): TeacherFollowUp {
+export function teacherFollowUp(
+  project: Institution,
+  teacherId: string,
+  today: string = todayDate(),
+): TeacherFollowUp {
   return (
-    teacherYears(project).get(teacherId)?.followUp ?? emptyTeacherFollowUp(followUpIndex(project).configured)
+    teacherYears(project, today).get(teacherId)?.followUp ??
+    emptyTeacherFollowUp(followUpIndex(project).configured)
   );
 }
 
@@ -259,15 +309,23 @@ export function teacherFollowUp(project: Institution, teacherId: string): Teache
  * A teacher's sessions that carry a declaration (absent, made up, cancelled, pending), as they stand
  * in the teacher's follow-up, without making the others.
  */
-export function declaredSessions(project: Institution, teacherId: string): FollowUpSession[] {
-  return teacherYears(project).get(teacherId)?.declared() ?? [];
+export function declaredSessions(
+  project: Institution,
+  teacherId: string,
+  today: string = todayDate(),
+): FollowUpSession[] {
+  return teacherYears(project, today).get(teacherId)?.declared() ?? [];
 }
 
 /**
  * The sessions of the timetable on one date, by start period (ties in placement order). The year's
  * bounds and the non-teaching periods are not consulted; a text that is not a date has none.
  */
-export function sessionsOfDay(project: Institution, date: string): FollowUpSession[] {
+export function sessionsOfDay(
+  project: Institution,
+  date: string,
+  today: string = todayDate(),
+): FollowUpSession[] {
   const weekday = weekdayOf(date);
   if (weekday === null) return [];
   const index = followUpIndex(project);
@@ -277,7 +335,9 @@ export function sessionsOfDay(project: Institution, date: string): FollowUpSessi
     const activity = index.activities.get(placement.activity_id);
     if (!activity) continue;
     const exception = exceptionsOfBlock(index, placement)?.get(date);
-    sessions.push(sessionOn(placement, date, blockDuration(activity, placement.block_index), exception));
+    sessions.push(
+      sessionOn(placement, date, blockDuration(activity, placement.block_index), exception, today),
+    );
   }
   return sessions.sort((a, b) => a.period - b.period);
 }
@@ -296,25 +356,27 @@ function reasonBreakdown(project: Institution, index: FollowUpIndex): ReasonShar
 }
 
 /** The whole school: the teachers' follow-ups added up (a course of two teachers counts twice). */
-export function followUpSummary(project: Institution): FollowUpSummary {
+export function followUpSummary(project: Institution, today: string = todayDate()): FollowUpSummary {
   const index = followUpIndex(project);
   const summary: FollowUpSummary = {
     configured: index.configured,
     teacherCount: project.teachers.length,
     dueHours: 0,
     realizedHours: 0,
+    upcomingHours: 0,
     pendingAbsenceHours: 0,
     pendingValidationHours: 0,
     madeUpCount: 0,
     reasonBreakdown: [],
   };
   if (!index.configured) return summary;
-  const years = teacherYears(project);
+  const years = teacherYears(project, today);
   for (const teacher of project.teachers) {
     const followUp = years.get(teacher.id)?.followUp;
     if (!followUp) continue;
     summary.dueHours += followUp.dueHours;
     summary.realizedHours += followUp.realizedHours;
+    summary.upcomingHours += followUp.upcomingHours;
     summary.pendingAbsenceHours += followUp.pendingAbsenceHours;
     summary.pendingValidationHours += followUp.pendingValidationHours;
     summary.madeUpCount += followUp.madeUpCount;

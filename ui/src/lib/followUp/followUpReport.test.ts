@@ -23,6 +23,7 @@ const hours = (
   madeUpHours: 0,
   cancelledHours: 0,
   pendingValidationHours: 0,
+  upcomingHours: 0,
   ...rest,
 });
 
@@ -99,17 +100,22 @@ describe('report sessions', () => {
 });
 
 describe('hours tally', () => {
-  const session = (duration: number, status: ReportSession['status'], validated = true): ReportSession => ({
+  const session = (
+    duration: number,
+    status: ReportSession['status'],
+    validated = true,
+    date = '2024-09-02',
+  ): ReportSession => ({
     activityId: 'a',
     blockIndex: 0,
-    date: '2024-09-02',
+    date,
     duration,
     subjectId: 's',
     teacherIds: [],
     studentSetIds: [],
     status,
     validated,
-    exceptionId: status === 'Held' ? null : 'x',
+    exceptionId: status === 'Held' || status === 'Upcoming' ? null : 'x',
   });
 
   test.each([
@@ -149,8 +155,25 @@ describe('hours tally', () => {
       tally: hours(8, 1, { lostHours: 7, realizationRate: 12.5, lossRate: 87.5 }),
     },
     { name: 'no session', sessions: [], tally: hours(0, 0, { realizationRate: null, lossRate: null }) },
+    {
+      // Today is 2024-09-05: the two sessions of the 10th are due but neither given nor lost, the
+      // rates are shares of the 3 hours due so far.
+      name: 'sessions after today are due, still to come, and out of the rates',
+      sessions: [
+        session(2, 'Held'),
+        session(1, 'Absent'),
+        session(3, 'Upcoming', true, '2024-09-10'),
+        session(1, 'Absent', true, '2024-09-10'),
+      ],
+      tally: hours(7, 2, { lostHours: 1, upcomingHours: 4, realizationRate: 66.7, lossRate: 33.3 }),
+    },
+    {
+      name: 'a pending declaration after today waits for validation, not in the sessions to come',
+      sessions: [session(2, 'Absent', false, '2024-09-10'), session(1, 'Cancelled', true, '2024-09-10')],
+      tally: hours(2, 0, { pendingValidationHours: 2, cancelledHours: 1, realizationRate: 0, lossRate: 0 }),
+    },
   ])('$name', ({ sessions, tally }) => {
-    expect(hoursTally(sessions)).toEqual(tally);
+    expect(hoursTally(sessions, '2024-09-05')).toEqual(tally);
   });
 });
 

@@ -1,9 +1,10 @@
 /**
  * The hours reports of the follow-up: the sessions of the school year (or part of it) for some
- * teachers or classes, and their hours due, given, lost, made up, cancelled or pending, per
- * teacher, subject or month.
+ * teachers or classes, and their hours due, given, lost, made up, cancelled, pending or still to
+ * come, per teacher, subject or month. A session dated after today is due but neither given nor
+ * lost, and the rates are shares of what was due up to today.
  */
-import { isReadableDate, monthLabel } from './civilDate';
+import { isReadableDate, monthLabel, todayDate } from './civilDate';
 import type { AttendanceException, Institution } from '../documentTypes';
 import type { SessionStatus } from './followUp';
 import { blockDuration, datesOf, exceptionsOfBlock, followUpIndex, placementsOf } from './followUpIndex';
@@ -23,13 +24,16 @@ export interface ReportSession {
 }
 
 export interface HoursTally {
+  /** The sessions still to come included. */
   dueHours: number;
   realizedHours: number;
   lostHours: number;
   madeUpHours: number;
   cancelledHours: number;
   pendingValidationHours: number;
-  /** Percent with one decimal; null when nothing is due. */
+  /** Due and dated after today, without a declaration waiting for validation. */
+  upcomingHours: number;
+  /** Percent with one decimal of what was due up to today; null when nothing was. */
   realizationRate: number | null;
   lossRate: number | null;
 }
@@ -94,7 +98,11 @@ function forEachReportSession(
 }
 
 /** The sessions a report counts: the school year, narrowed by the filter. */
-export function reportSessions(project: Institution, filter: ReportFilter = {}): ReportSession[] {
+export function reportSessions(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): ReportSession[] {
   const sessions: ReportSession[] = [];
   forEachReportSession(project, filter, (block, date, exception) => {
     sessions.push({
@@ -105,7 +113,7 @@ export function reportSessions(project: Institution, filter: ReportFilter = {}):
       subjectId: block.subjectId,
       teacherIds: block.teacherIds,
       studentSetIds: block.studentSetIds,
-      status: exception?.status ?? 'Held',
+      status: exception?.status ?? (date > today ? 'Upcoming' : 'Held'),
       validated: exception?.validated ?? true,
       exceptionId: exception?.id ?? null,
     });
@@ -123,11 +131,21 @@ function emptyCounts(): TallyCounts {
     madeUpHours: 0,
     cancelledHours: 0,
     pendingValidationHours: 0,
+    upcomingHours: 0,
   };
 }
 
-/** Adds a session of `hours` whose declaration (if any) has `status` and waits or not. */
-function addToCounts(counts: TallyCounts, hours: number, status: SessionStatus, pending: boolean): void {
+/**
+ * Adds a session of `hours` whose declaration (if any) has `status` and waits or not; `upcoming`
+ * when it is dated after today.
+ */
+function addToCounts(
+  counts: TallyCounts,
+  hours: number,
+  status: SessionStatus,
+  pending: boolean,
+  upcoming: boolean,
+): void {
   if (pending) {
     counts.dueHours += hours;
     counts.pendingValidationHours += hours;
@@ -135,7 +153,9 @@ function addToCounts(counts: TallyCounts, hours: number, status: SessionStatus, 
     counts.cancelledHours += hours;
   } else {
     counts.dueHours += hours;
-    if (status === 'Absent') {
+    if (upcoming) {
+      counts.upcomingHours += hours;
+    } else if (status === 'Absent') {
       counts.lostHours += hours;
     } else {
       counts.realizedHours += hours;
@@ -150,18 +170,20 @@ function rate(part: number, due: number): number | null {
 }
 
 function withRates(counts: TallyCounts): HoursTally {
+  const dueSoFar = counts.dueHours - counts.upcomingHours;
   return {
     ...counts,
-    realizationRate: rate(counts.realizedHours, counts.dueHours),
-    lossRate: rate(counts.lostHours, counts.dueHours),
+    realizationRate: rate(counts.realizedHours, dueSoFar),
+    lossRate: rate(counts.lostHours, dueSoFar),
   };
 }
 
 /** The hours of a list of report sessions. */
-export function hoursTally(sessions: readonly ReportSession[]): HoursTally {
+export function hoursTally(sessions: readonly ReportSession[], today: string = todayDate()): HoursTally {
   const counts = emptyCounts();
   for (const session of sessions) {
-    addToCounts(counts, session.duration, session.status, session.exceptionId !== null && !session.validated);
+    const pending = session.exceptionId !== null && !session.validated;
+    addToCounts(counts, session.duration, session.status, pending, session.date > today);
   }
   return withRates(counts);
 }
@@ -170,16 +192,18 @@ export function hoursTally(sessions: readonly ReportSession[]): HoursTally {
 function countsByKey(
   project: Institution,
   filter: ReportFilter,
+  today: string,
   visitKeys: (block: ReportedBlock, date: string, count: (key: string) => void) => void,
 ): Map<string, TallyCounts> {
   const groups = new Map<string, TallyCounts>();
   forEachReportSession(project, filter, (block, date, exception) => {
     const status = exception?.status ?? 'Held';
     const pending = exception !== undefined && !exception.validated;
+    const upcoming = date > today;
     visitKeys(block, date, (key) => {
       let counts = groups.get(key);
       if (!counts) groups.set(key, (counts = emptyCounts()));
-      addToCounts(counts, block.duration, status, pending);
+      addToCounts(counts, block.duration, status, pending, upcoming);
     });
   });
   return groups;
@@ -188,8 +212,12 @@ function countsByKey(
 const frenchCollator = new Intl.Collator('fr');
 
 /** A row per teacher of the project that has sessions, in the project's order. */
-export function rowsByTeacher(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
-  const groups = countsByKey(project, filter, (block, _date, count) => {
+export function rowsByTeacher(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): HoursReportRow[] {
+  const groups = countsByKey(project, filter, today, (block, _date, count) => {
     for (const id of block.teacherIds) count(id);
   });
   return project.teachers.flatMap((teacher) => {
@@ -199,18 +227,26 @@ export function rowsByTeacher(project: Institution, filter: ReportFilter = {}): 
 }
 
 /** A row per subject met, by name in French order ("?" for a subject that no longer exists). */
-export function rowsBySubject(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
+export function rowsBySubject(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): HoursReportRow[] {
   const names = new Map(project.subjects.map((subject) => [subject.id, subject.name]));
-  const groups = countsByKey(project, filter, (block, _date, count) => count(block.subjectId));
+  const groups = countsByKey(project, filter, today, (block, _date, count) => count(block.subjectId));
   return [...groups]
     .map(([key, counts]) => ({ key, label: names.get(key) ?? '?', ...withRates(counts) }))
     .sort((a, b) => frenchCollator.compare(a.label, b.label));
 }
 
 /** A row per month of the session dates, in calendar order. */
-export function rowsByMonth(project: Institution, filter: ReportFilter = {}): HoursReportRow[] {
+export function rowsByMonth(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): HoursReportRow[] {
   const months = new Map<string, string>();
-  const groups = countsByKey(project, filter, (_block, date, count) => {
+  const groups = countsByKey(project, filter, today, (_block, date, count) => {
     let month = months.get(date);
     if (month === undefined) months.set(date, (month = date.slice(0, 7)));
     count(month);
@@ -221,7 +257,11 @@ export function rowsByMonth(project: Institution, filter: ReportFilter = {}): Ho
 }
 
 /** Every session of the report together: `key` "overall", `label` "Total". */
-export function overallRow(project: Institution, filter: ReportFilter = {}): HoursReportRow {
-  const groups = countsByKey(project, filter, (_block, _date, count) => count('overall'));
+export function overallRow(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): HoursReportRow {
+  const groups = countsByKey(project, filter, today, (_block, _date, count) => count('overall'));
   return { key: 'overall', label: 'Total', ...withRates(groups.get('overall') ?? emptyCounts()) };
 }

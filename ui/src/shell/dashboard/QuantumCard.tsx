@@ -26,10 +26,11 @@ export function QuantumCard({ figures, onNavigate }: { figures: DashboardFigures
                 className="text-3xl font-bold text-primary"
                 data-testid="realisation-rate"
               >{`${Math.round(figures.rate)}%`}</div>
-              <div className="text-xs text-muted">taux de réalisation</div>
+              <div className="text-xs text-muted">taux de réalisation à ce jour</div>
             </div>
-            <div className="text-sm text-muted">
-              {`${oneDecimal(summary.realizedHours)} h réalisées / ${oneDecimal(summary.dueHours)} h dues`}
+            <div className="text-right text-sm text-muted" data-testid="quantum-hours">
+              <div>{`${oneDecimal(summary.realizedHours)} h réalisées / ${oneDecimal(summary.dueHours)} h dues`}</div>
+              <div className="text-xs">{`dont ${oneDecimal(summary.upcomingHours)} h à venir d'ici la fin de l'année`}</div>
             </div>
           </div>
           <ProgressBar percent={figures.rate} colour="#0ea5e9" />

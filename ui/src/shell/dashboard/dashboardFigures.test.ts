@@ -184,8 +184,13 @@ describe('figures', () => {
   });
 
   it('keeps the rate at 0 with nothing due and fills the bar between 0 and 100', () => {
-    const summary = { dueHours: 0, realizedHours: 0 } as Parameters<typeof realisationRate>[0];
+    const summary = { dueHours: 0, realizedHours: 0, upcomingHours: 0 } as Parameters<
+      typeof realisationRate
+    >[0];
     expect(realisationRate(summary)).toBe(0);
+    // The year's sessions still to come are not yet due: 30 given of the 40 due so far.
+    expect(realisationRate({ ...summary, dueHours: 100, upcomingHours: 60, realizedHours: 30 })).toBe(75);
+    expect(realisationRate({ ...summary, dueHours: 100, upcomingHours: 100 })).toBe(0);
     expect(progressFill(0)).toBe(0);
     expect(realisationRate({ ...summary, dueHours: 10, realizedHours: 12 })).toBe(120);
     expect(progressFill(120)).toBe(100);

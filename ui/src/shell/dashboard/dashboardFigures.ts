@@ -2,7 +2,7 @@
  * Every figure of the start page, computed from the project alone so that the page draws them and
  * nothing else. Nothing here is stored: the page recomputes the whole set when the project changes.
  */
-import { longDateLabel } from '../../lib/followUp/civilDate';
+import { longDateLabel, todayDate } from '../../lib/followUp/civilDate';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import {
   followUpSummary,
@@ -169,9 +169,13 @@ export function todayFigures(project: Institution, now: Date): TodayFigures {
   };
 }
 
-/** The realisation rate in percent; 0 when nothing is due. */
+/**
+ * The realisation rate in percent: the hours given against those due up to today (the year's
+ * sessions still to come are neither given nor lost yet); 0 when nothing was due.
+ */
 export function realisationRate(summary: FollowUpSummary): number {
-  return summary.dueHours === 0 ? 0 : (summary.realizedHours / summary.dueHours) * 100;
+  const dueSoFar = summary.dueHours - summary.upcomingHours;
+  return dueSoFar <= 0 ? 0 : (summary.realizedHours / dueSoFar) * 100;
 }
 
 /** The progress bar's fill: the rate kept between 0 and 100. */
@@ -198,7 +202,7 @@ export interface DashboardFigures {
 export function dashboardFigures(project: Institution, scheduleStale: boolean, now: Date): DashboardFigures {
   const loads = teacherLoads(project);
   const generation = project.last_generation;
-  const followUp = followUpSummary(project);
+  const followUp = followUpSummary(project, todayDate(now));
   return {
     today: todayFigures(project, now),
     alerts: dashboardAlerts(project, scheduleStale, now, loads),

@@ -80,7 +80,13 @@ describe('the pre-check', () => {
     });
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
-    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+    // The result panel then asks for the new timetable's fault counts.
+    expect(commandsOf(host)).toEqual([
+      'precheck_generation',
+      'generate_timetable',
+      'get_institution',
+      'count_timetable_faults',
+    ]);
     expect(host.sent[1].args).toEqual({ maxIterations: 200 });
     expect(screen.queryByRole('dialog', { name: 'Diagnostic avant génération' })).toBeNull();
     // The panel opens as the page behind is redrawn: no blur there, its cost would double the wait.
@@ -116,6 +122,7 @@ describe('the pre-check', () => {
       'precheck_generation',
       'generate_timetable',
       'get_institution',
+      'count_timetable_faults',
     ]);
   });
 
@@ -130,7 +137,13 @@ describe('the pre-check', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
     await settle();
     expect(toasts()).toEqual(['Diagnostic impossible : base illisible']);
-    expect(commandsOf(host)).toEqual(['precheck_generation', 'generate_timetable', 'get_institution']);
+    // The result panel then asks for the new timetable's fault counts.
+    expect(commandsOf(host)).toEqual([
+      'precheck_generation',
+      'generate_timetable',
+      'get_institution',
+      'count_timetable_faults',
+    ]);
   });
 });
 

@@ -62,7 +62,12 @@ export function GenerationToolbar(props: GenerationToolbarProps) {
       {result !== null && stale && (
         <span
           className={`${badgeLook} border border-warning text-warning`}
-          title="Des enseignants, salles, classes ou activités ont changé depuis cette génération : les statistiques peuvent ne plus être à jour. Utilisez « Compléter » ou régénérez."
+          title={
+            // « Compléter » is named only when its button stands beside the badge.
+            unplaced > 0
+              ? 'Des enseignants, salles, classes ou activités ont changé depuis cette génération : les statistiques peuvent ne plus être à jour. Utilisez « Compléter » ou régénérez.'
+              : 'Des enseignants, salles, classes ou activités ont changé depuis cette génération : les statistiques peuvent ne plus être à jour. Régénérez pour les remettre à jour.'
+          }
         >
           Données modifiées
         </span>

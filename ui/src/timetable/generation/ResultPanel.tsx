@@ -2,8 +2,9 @@ import { AlertTriangle, CheckCircle2 } from 'lucide-react';
 
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
-import type { GenerationResult, Institution } from '../../lib/documentTypes';
-import { qualityRole, resultLine, resultPercent, type Role, unplacedSummary } from './resultRules';
+import type { GenerationResult, Institution, TimetableFaults } from '../../lib/documentTypes';
+import { qualityTiles, resultLine, resultPercent, type Role, unplacedSummary } from './resultRules';
+import { useTimetableFaults } from './useTimetableFaults';
 
 const roleBar: Record<Role, string> = { good: 'bg-good', warning: 'bg-warning', critical: 'bg-critical' };
 const roleText: Record<Role, string> = {
@@ -19,29 +20,20 @@ interface ResultPanelProps {
   onOpenProblems: () => void;
 }
 
-function QualityTiles({ result }: { result: GenerationResult }) {
+function QualityTiles({ result, faults }: { result: GenerationResult; faults: TimetableFaults | null }) {
   if (result.quality_breakdown === null) return null;
-  const { teachers, classes, gaps, preferences } = result.quality_breakdown;
-  const tiles: [string, number][] = [
-    ['Enseignants', teachers],
-    ['Classes', classes],
-    ['Trous', gaps],
-    ['Préférences', preferences],
-  ];
   return (
-    <div className="grid grid-cols-2 gap-3 sm:grid-cols-4">
-      {tiles.map(([label, value]) => {
-        const role = qualityRole(value);
-        return (
-          <div key={label} className="rounded-xl border border-line bg-surface-2 p-3">
-            <div className="text-xs text-muted">{label}</div>
-            <div className={`text-lg font-bold ${roleText[role]}`}>{Math.round(value)}</div>
-            <div className="mt-1 h-1.5 overflow-hidden rounded-full bg-surface-1">
-              <div className={`h-full ${roleBar[role]}`} style={{ width: `${Math.round(value)}%` }} />
-            </div>
+    <div className="grid grid-cols-2 gap-3 sm:grid-cols-4" data-testid="quality-tiles">
+      {qualityTiles(result.quality_breakdown, faults).map((tile) => (
+        <div key={tile.label} className="rounded-xl border border-line bg-surface-2 p-3">
+          <div className="text-xs text-muted">{tile.label}</div>
+          <div className={`text-lg font-bold ${roleText[tile.role]}`}>{tile.figure}</div>
+          <div className={`mt-0.5 text-xs ${tile.role === 'critical' ? 'text-critical' : 'text-muted'}`}>
+            {tile.caption}
           </div>
-        );
-      })}
+          <div className={`mt-1.5 h-1 rounded-full ${roleBar[tile.role]}`} />
+        </div>
+      ))}
     </div>
   );
 }
@@ -51,6 +43,7 @@ export function ResultPanel({ project, result, onClose, onOpenProblems }: Result
   const unplaced = result.unplaced_activity_ids.length;
   const complete = unplaced === 0;
   const hasProblems = unplaced > 0 || result.diagnostics.length > 0;
+  const faults = useTimetableFaults(result);
   return (
     <Modal
       open
@@ -83,9 +76,9 @@ export function ResultPanel({ project, result, onClose, onOpenProblems }: Result
               style={{ width: `${Math.max(0, Math.min(100, result.score))}%` }}
             />
           </div>
-          <p className="mt-2 text-sm text-secondary">{resultLine(result)}</p>
+          <p className="mt-2 text-sm text-secondary">{resultLine(result, faults)}</p>
         </div>
-        <QualityTiles result={result} />
+        <QualityTiles result={result} faults={faults} />
         {hasProblems && (
           <ul
             className="max-h-72 overflow-y-auto rounded-xl border border-line bg-surface-2 p-3 text-sm"

@@ -5,7 +5,7 @@ import type { GenerationResult } from '../../lib/documentTypes';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import {
   historyLines,
-  qualityRole,
+  qualityTiles,
   resultLine,
   resultPercent,
   statusBadge,
@@ -49,17 +49,66 @@ test.each([
 
 test('no badge before the first generation', () => expect(statusBadge(null)).toBeNull());
 
-test.each([
-  { value: 90, role: 'good' },
-  { value: 89.9, role: 'warning' },
-  { value: 70, role: 'warning' },
-  { value: 69.9, role: 'critical' },
-])('quality $value is $role', ({ value, role }) => expect(qualityRole(value)).toBe(role));
+const none = { teachers: 0, classes: 0, gaps: 0, preferences: 0 };
+const tileTexts = (tiles: ReturnType<typeof qualityTiles>) =>
+  tiles.map((tile) => `${tile.label} ${tile.figure} (${tile.caption}) ${tile.role}`);
 
-test('the result line counts unplaced sessions and soft violations', () => {
+test.each([
+  {
+    // A complete timetable of the synthetic cem-tight-large school: three headings past 20 faults,
+    // all of them against soft rules. They showed "0" in red.
+    name: 'soft faults past the stored figures',
+    breakdown: { teachers: 0, classes: 100, gaps: 0, preferences: 0 },
+    faults: { teachers: 212, classes: 0, gaps: 389, preferences: 82, hard: none },
+    tiles: [
+      'Enseignants 212 (écart(s) aux contraintes souples) warning',
+      'Classes 0 (aucun écart) good',
+      'Trous 389 (écart(s) aux contraintes souples) warning',
+      'Préférences 82 (écart(s) aux contraintes souples) warning',
+    ],
+  },
+  {
+    name: 'red only where a hard rule is broken',
+    breakdown: { teachers: 0, classes: 95, gaps: 100, preferences: 100 },
+    faults: { teachers: 1, classes: 1, gaps: 0, preferences: 0, hard: { ...none, teachers: 1 } },
+    tiles: [
+      'Enseignants 1 (dont 1 sur contrainte dure) critical',
+      'Classes 1 (écart(s) aux contraintes souples) warning',
+      'Trous 0 (aucun écart) good',
+      'Préférences 0 (aucun écart) good',
+    ],
+  },
+  {
+    name: 'before the counts arrive, the stored figures tell what they can',
+    breakdown: { teachers: 0, classes: 100, gaps: 55, preferences: 95 },
+    faults: null,
+    tiles: [
+      'Enseignants 20 ou plus (écart(s) aux contraintes) warning',
+      'Classes 0 (aucun écart) good',
+      'Trous 9 (écart(s) aux contraintes) warning',
+      'Préférences 1 (écart(s) aux contraintes) warning',
+    ],
+  },
+])('quality tiles: $name', ({ breakdown, faults, tiles }) =>
+  expect(tileTexts(qualityTiles(breakdown, faults))).toEqual(tiles),
+);
+
+test('the result line counts unplaced sessions and violations', () => {
   expect(resultLine(result())).toBe('Toutes les activités ont trouvé une place, sans conflit.');
   expect(resultLine(result({ unplaced_activity_ids: ['a', 'b'], soft_violations: 3 }))).toBe(
     '2 activité(s) non placée(s) — essayez de relâcher certaines contraintes ou de régénérer. · 3 violation(s) de contrainte souple.',
+  );
+  // The stored total weighs a hard fault 1000; with the counts, soft and hard are told apart.
+  expect(
+    resultLine(result({ soft_violations: 1003 }), {
+      teachers: 2,
+      classes: 0,
+      gaps: 2,
+      preferences: 0,
+      hard: { ...none, teachers: 1 },
+    }),
+  ).toBe(
+    'Toutes les activités ont trouvé une place, sans conflit. · 3 violation(s) de contrainte souple. · 1 violation(s) de contrainte dure.',
   );
 });
 

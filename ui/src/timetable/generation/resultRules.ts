@@ -1,4 +1,11 @@
-import type { GenerationHistoryEntry, GenerationResult, Institution } from '../../lib/documentTypes';
+import type {
+  FaultCounters,
+  GenerationHistoryEntry,
+  GenerationResult,
+  Institution,
+  QualityBreakdown,
+  TimetableFaults,
+} from '../../lib/documentTypes';
 import { placedPercent } from '../../lib/placedPercent';
 
 export type Role = 'good' | 'warning' | 'critical';
@@ -28,21 +35,76 @@ export function statusBadge(result: GenerationResult | null): StatusBadge | null
   };
 }
 
-/** A quality tile's colour: good from 90, warning from 70, critical below. */
-export function qualityRole(value: number): Role {
-  if (value >= 90) return 'good';
-  if (value >= 70) return 'warning';
-  return 'critical';
+export interface QualityTile {
+  label: string;
+  /** The number of faults under the heading. */
+  figure: string;
+  caption: string;
+  role: Role;
 }
 
-/** The result panel's line under the figure. */
-export function resultLine(result: GenerationResult): string {
+const headings: ReadonlyArray<[keyof FaultCounters, string]> = [
+  ['teachers', 'Enseignants'],
+  ['classes', 'Classes'],
+  ['gaps', 'Trous'],
+  ['preferences', 'Préférences'],
+];
+
+/**
+ * A stored quality figure stops at 20 faults (100 for none, 5 less per fault): below that it
+ * still tells the count, beyond it only that there are 20 or more.
+ */
+function countOfFigure(figure: number): number | null {
+  return figure > 0 ? Math.round((100 - figure) / 5) : null;
+}
+
+/**
+ * The result panel's four tiles: the number of faults under each heading, green for none, amber
+ * for faults against soft rules only, red only when a hard rule is broken. The counts come from
+ * `count_timetable_faults`; until they arrive (or when it fails) the tile shows what the stored
+ * quality figure tells, without the hard/soft split.
+ */
+export function qualityTiles(breakdown: QualityBreakdown, faults: TimetableFaults | null): QualityTile[] {
+  return headings.map(([key, label]) => {
+    if (faults === null) {
+      const count = countOfFigure(breakdown[key]);
+      if (count === 0) return { label, figure: '0', caption: 'aucun écart', role: 'good' };
+      return {
+        label,
+        figure: count === null ? '20 ou plus' : String(count),
+        caption: 'écart(s) aux contraintes',
+        role: 'warning',
+      };
+    }
+    const count = faults[key];
+    const hard = faults.hard[key];
+    if (count === 0) return { label, figure: '0', caption: 'aucun écart', role: 'good' };
+    if (hard > 0)
+      return { label, figure: String(count), caption: `dont ${hard} sur contrainte dure`, role: 'critical' };
+    return { label, figure: String(count), caption: 'écart(s) aux contraintes souples', role: 'warning' };
+  });
+}
+
+/**
+ * The result panel's line under the figure. With the fault counts, its soft violations are the
+ * faults against soft rules (the stored total weighs each hard fault 1000) and the hard ones
+ * follow.
+ */
+export function resultLine(result: GenerationResult, faults: TimetableFaults | null = null): string {
   const unplaced = result.unplaced_activity_ids.length;
   let line =
     unplaced === 0
       ? 'Toutes les activités ont trouvé une place, sans conflit.'
       : `${unplaced} activité(s) non placée(s) — essayez de relâcher certaines contraintes ou de régénérer.`;
-  if (result.soft_violations > 0) line += ` · ${result.soft_violations} violation(s) de contrainte souple.`;
+  if (faults === null) {
+    if (result.soft_violations > 0) line += ` · ${result.soft_violations} violation(s) de contrainte souple.`;
+    return line;
+  }
+  const total = (counters: FaultCounters) => headings.reduce((sum, [key]) => sum + counters[key], 0);
+  const hard = total(faults.hard);
+  const soft = total(faults) - hard;
+  if (soft > 0) line += ` · ${soft} violation(s) de contrainte souple.`;
+  if (hard > 0) line += ` · ${hard} violation(s) de contrainte dure.`;
   return line;
 }
 

@@ -82,21 +82,44 @@ test('restoring a version asks first, goes through the store as a generation, an
 });
 
 test('a changed project shows "Données modifiées"; the status badge opens the problems centre', async () => {
-  const host = showPage({ list_issues: () => [] });
+  // The backend lists the run's alerts among the issues, as the badge counts them.
+  const alert = (message: string) => ({
+    severity: 'warning',
+    category: 'Génération',
+    message,
+    hint: 'Alerte relevée par la dernière génération.',
+    refs: [],
+    slot: null,
+    actions: [],
+  });
+  const host = showPage({ list_issues: () => [alert('a'), alert('b')] });
   expect(screen.queryByText('Données modifiées')).toBeNull();
   act(() =>
     projectStore
       .getState()
       .setInstitution({ ...school, last_generation: { ...result(100), diagnostics: ['a', 'b'] } }),
   );
-  expect(screen.getByText('Données modifiées')).toBeTruthy();
+  // Nothing is unplaced, so no « Compléter » button: the hint does not send the user to it.
+  expect(screen.getByText('Données modifiées').getAttribute('title')).toBe(
+    'Des enseignants, salles, classes ou activités ont changé depuis cette génération : les statistiques peuvent ne plus être à jour. Régénérez pour les remettre à jour.',
+  );
   const badge = screen.getByTestId('status-badge');
   expect(badge.textContent).toBe(' 100 % placé · 2 alertes');
   fireEvent.click(badge);
   await act(async () => {});
   expect(host.commands()).toContain('list_issues');
-  expect(screen.getByRole('dialog', { name: 'Centre des problèmes' }).textContent).toContain(
-    'Aucun problème détecté.',
+  const centre = within(screen.getByRole('dialog', { name: 'Centre des problèmes' }));
+  expect(centre.getByText('a')).toBeTruthy();
+  expect(centre.getByText('b')).toBeTruthy();
+
+  act(() =>
+    projectStore.getState().setInstitution({
+      ...school,
+      last_generation: { ...result(90), unplaced_activity_ids: ['maths'] },
+    }),
+  );
+  expect(screen.getByText('Données modifiées').getAttribute('title')).toContain(
+    'Utilisez « Compléter » ou régénérez.',
   );
 });
 
