@@ -167,7 +167,8 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   await editor.getByLabel('Réparti en séances égales, sur des jours différents').check();
   await editor.getByLabel('Durée de chaque séance').fill('2');
   await editor.getByText('le total doit être divisible par la durée').waitFor();
-  assert.equal(await editor.getByRole('button', { name: 'Ajouter', exact: true }).isDisabled(), true);
+  await editor.getByRole('button', { name: 'Ajouter', exact: true }).click();
+  await editor.getByText('« Durée de chaque séance » : le total doit être divisible par la durée.').waitFor();
   await editor.getByLabel("Nombre total d'heures par semaine").fill('4');
   await editor.getByText('heure(s) — 2 séance(s)').waitFor();
   await editor.getByRole('button', { name: 'Ajouter', exact: true }).click();
