@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { invoke, launchChromium, startVorne } from './harness.mjs';
+import { choose, goTo, invoke, launchChromium, projectWhere, startVorne } from './harness.mjs';
 
 let vorne;
 let browser;
@@ -27,23 +27,6 @@ async function ok(command, args) {
   assert.equal(answer.status, 200, `${command}: ${JSON.stringify(answer.body)}`);
   return answer.body;
 }
-
-async function projectWhere(check, what) {
-  const deadline = Date.now() + 10_000;
-  while (Date.now() < deadline) {
-    const current = await project();
-    if (check(current)) return current;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`the project never showed ${what}`);
-}
-
-async function choose(page, scope, label, option) {
-  await scope.getByRole('button', { name: label, exact: true }).click();
-  await page.getByRole('option', { name: option, exact: true }).click();
-}
-
-const goTo = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();
 
 test('a class limit and a soft preference are stored as typed; two teachers make one course; a backwards period is refused', async () => {
   const labels = ['8h-9h', '9h-10h', '10h-11h', '11h-12h', '12h-13h', '13h-15h (Pause déjeuner)', '15h-16h'];
@@ -86,7 +69,7 @@ test('a class limit and a soft preference are stored as typed; two teachers make
   assert.deepEqual((await project()).constraints, [], 'nothing is stored');
   await rule.getByLabel("Maximum d'heures par jour").fill('6');
   await rule.getByRole('button', { name: 'Ajouter' }).click();
-  school = await projectWhere((p) => p.constraints.length === 1, 'the class limit');
+  school = await projectWhere(vorne, (p) => p.constraints.length === 1, 'the class limit');
   assert.deepEqual(
     { kind: school.constraints[0].kind, is_hard: school.constraints[0].is_hard },
     { kind: { MaxActivitiesPerDayStudentSet: { student_set_id: classA, max: 6 } }, is_hard: true },
@@ -107,7 +90,7 @@ test('a class limit and a soft preference are stored as typed; two teachers make
   await choose(page, rule, 'Matière', 'Mathématiques');
   await rule.getByRole('button', { name: 'Samedi 12h-13h' }).click();
   await rule.getByRole('button', { name: 'Ajouter' }).click();
-  school = await projectWhere((p) => p.constraints.length === 2, 'the preference');
+  school = await projectWhere(vorne, (p) => p.constraints.length === 2, 'the preference');
   assert.deepEqual(
     { kind: school.constraints[1].kind, is_hard: school.constraints[1].is_hard },
     {
@@ -132,7 +115,7 @@ test('a class limit and a soft preference are stored as typed; two teachers make
   await editor.getByLabel('6ème A', { exact: true }).check();
   await editor.getByLabel("Nombre total d'heures par semaine").fill('2');
   await editor.getByRole('button', { name: 'Ajouter', exact: true }).click();
-  school = await projectWhere((p) => p.activities.length === 1, 'the course');
+  school = await projectWhere(vorne, (p) => p.activities.length === 1, 'the course');
   assert.deepEqual(
     {
       subject: school.activities[0].subject_id,

@@ -1,7 +1,6 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import { useFormCheck } from '../../kit/useFormCheck';
@@ -45,11 +44,12 @@ export function PeriodDialog({ period, onClose }: PeriodDialogProps) {
           <TextField label="Au" type="date" value={end} onChange={setEnd} />
         </div>
         <div className="flex flex-wrap items-center justify-end gap-2">
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{period === null ? 'Ajouter' : 'Enregistrer'}</Button>
+          <FormFooter
+            problems={check.shown}
+            onCancel={onClose}
+            onSave={() => void save()}
+            saveLabel={period === null ? 'Ajouter' : 'Enregistrer'}
+          />
         </div>
       </div>
     </Modal>

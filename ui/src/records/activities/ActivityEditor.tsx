@@ -1,7 +1,7 @@
 import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import { useFormCheck } from '../../kit/useFormCheck';
@@ -185,20 +185,19 @@ function OpenEditor({
       title={creating ? 'Nouvelle activité' : "Modifier l'activité"}
       size="xl"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={creating ? 'Ajouter' : 'Enregistrer'}
+          saving={saving}
+        >
           {creating && !grouped && (
             <Button variant="secondary" disabled={saving} onClick={() => void saveAndContinue()}>
               Ajouter et continuer
             </Button>
           )}
-          <Button disabled={saving} onClick={() => void save()}>
-            {creating ? 'Ajouter' : 'Enregistrer'}
-          </Button>
-        </>
+        </FormFooter>
       }
     >
       <div className="space-y-5">

@@ -1,8 +1,7 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
@@ -99,13 +98,12 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
       title={set === null ? 'Nouvel élément' : 'Modifier'}
       size="md"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{set === null ? 'Ajouter' : 'Enregistrer'}</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={set === null ? 'Ajouter' : 'Enregistrer'}
+        />
       }
     >
       <div className="space-y-4">

@@ -1,8 +1,7 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
@@ -84,13 +83,12 @@ export function ConstraintDialog({
       title={editing ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
       size="2xl"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{editing ? 'Enregistrer' : 'Ajouter'}</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={editing ? 'Enregistrer' : 'Ajouter'}
+        />
       }
     >
       <div className="space-y-6">

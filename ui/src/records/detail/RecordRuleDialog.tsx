@@ -1,8 +1,7 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
@@ -72,13 +71,12 @@ export function RecordRuleDialog({
       title={constraint ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
       size="xl"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{constraint ? 'Enregistrer' : 'Ajouter'}</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={constraint ? 'Enregistrer' : 'Ajouter'}
+        />
       }
     >
       <div className="space-y-4">

@@ -1,7 +1,6 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import { useFormCheck } from '../../kit/useFormCheck';
@@ -41,13 +40,12 @@ export function SetInfoDialog({ set, onClose }: { set: StudentSet; onClose: () =
       title="Modifier"
       size="sm"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>Enregistrer</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={'Enregistrer'}
+        />
       }
     >
       <div className="space-y-4">

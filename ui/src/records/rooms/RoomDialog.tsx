@@ -1,8 +1,7 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
@@ -59,13 +58,12 @@ export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogP
       title={room === null ? 'Nouvelle salle' : 'Modifier la salle'}
       size="md"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{room === null ? 'Ajouter' : 'Enregistrer'}</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={room === null ? 'Ajouter' : 'Enregistrer'}
+        />
       }
     >
       <div className="space-y-4">

@@ -1,8 +1,7 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
-import { FormProblems } from '../../kit/FormProblems';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import { useFormCheck } from '../../kit/useFormCheck';
@@ -62,13 +61,12 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
       title={teacher === null ? 'Nouvel enseignant' : "Modifier l'enseignant"}
       size="lg"
       footer={
-        <>
-          <FormProblems problems={check.shown} />
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{teacher === null ? 'Ajouter' : 'Enregistrer'}</Button>
-        </>
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={teacher === null ? 'Ajouter' : 'Enregistrer'}
+        />
       }
     >
       <div className="space-y-4">
