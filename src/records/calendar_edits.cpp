@@ -1,11 +1,41 @@
 #include "records/calendar_edits.hpp"
 
+#include <cstddef>
 #include <utility>
 
 #include "platform/uuid.hpp"
 #include "records/record_lists.hpp"
 
 namespace vorne::records {
+namespace {
+
+// "2026-10-05" → "05/10/2026"; any other text as it is.
+std::string french_date(const std::string& date) {
+  bool iso = date.size() == 10;
+  for (std::size_t at = 0; iso && at < date.size(); ++at) {
+    iso = (at == 4 || at == 7) ? date[at] == '-' : (date[at] >= '0' && date[at] <= '9');
+  }
+  return iso ? date.substr(8, 2) + "/" + date.substr(5, 2) + "/" + date.substr(0, 4) : date;
+}
+
+Status check_order(const char* start_field, const std::string& start, const char* end_field,
+                   const std::string& end) {
+  if (start.empty() || end.empty() || end >= start) return {};
+  return Error{std::string("« ") + end_field + " » (" + french_date(end) +
+               ") ne peut pas précéder « " + start_field + " » (" + french_date(start) + ")."};
+}
+
+}  // namespace
+
+Status check_year_bounds(const std::optional<std::string>& year_start_date,
+                         const std::optional<std::string>& year_end_date) {
+  return check_order("Début des cours", year_start_date.value_or(""), "Fin du programme",
+                     year_end_date.value_or(""));
+}
+
+Status check_non_teaching_dates(const std::string& start_date, const std::string& end_date) {
+  return check_order("Du", start_date, "Au", end_date);
+}
 
 void set_academic_calendar(model::Institution& project, std::optional<std::string> year_start_date,
                            std::optional<std::string> year_end_date) {

@@ -1,17 +1,26 @@
 #pragma once
 
 // The school year's bounds, its non-teaching periods and the attendance exceptions of the daily
-// follow-up. Nothing here checks a date or a reference, and nothing touches the timetable. An
-// add appends with a new UUID and answers the id; an update or delete whose id no record has
-// does nothing.
+// follow-up. The edits check no date or reference, and nothing touches the timetable; the two
+// checks below say which dates contradict themselves, and the commands run them first. An add
+// appends with a new UUID and answers the id; an update or delete whose id no record has does
+// nothing.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "json/result.hpp"
 #include "model/institution.hpp"
 
 namespace vorne::records {
+
+// Dates are "YYYY-MM-DD" texts and compare as texts. A year may leave either bound empty, but
+// its end may not come before its start; a non-teaching period may last one day, not less. The
+// texts name the fields of the calendar dialog, as it refuses the same dates with them.
+Status check_year_bounds(const std::optional<std::string>& year_start_date,
+                         const std::optional<std::string>& year_end_date);
+Status check_non_teaching_dates(const std::string& start_date, const std::string& end_date);
 
 // No date clears that bound; the non-teaching periods stay.
 void set_academic_calendar(model::Institution& project, std::optional<std::string> year_start_date,

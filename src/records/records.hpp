@@ -13,4 +13,5 @@
 #include "records/subject_catalog.hpp"
 #include "records/surveillance_records.hpp"
 #include "records/surveillance_references.hpp"
+#include "records/time_grid_checks.hpp"
 #include "records/time_grid_pruning.hpp"

@@ -199,6 +199,23 @@ TEST(RecordCommands, ARefusedCommandChangesNothing) {
        nullptr},
       {"a session without its room", "update_surveillance_session",
        R"({"id":"sess-01","session":["s","ev","m","c","2026-06-12","08:00",2]})", nullptr},
+      {"a period that ends before it starts", "set_time_grid",
+       R"({"grid":{"days":["Lundi"],"periods":[{"label":"8h-9h"},{"label":"10h-9h"}]}})",
+       "Le créneau « 10h-9h » ne finit pas après son début : l'heure « à » doit suivre l'heure "
+       "« De »."},
+      {"overlapping periods", "set_time_grid",
+       R"({"grid":{"days":["Lundi"],"periods":[{"label":"8h-9h"},{"label":"9h-10h"},)"
+       R"({"label":"8h30-9h30"}]}})",
+       "Le créneau « 8h30-9h30 » chevauche « 8h-9h » et « 9h-10h »."},
+      {"year bounds reversed", "set_academic_calendar",
+       R"({"yearStartDate":"2027-07-10","yearEndDate":"2026-10-05"})",
+       "« Fin du programme » (05/10/2026) ne peut pas précéder « Début des cours » (10/07/2027)."},
+      {"a holiday that ends before it starts", "add_non_teaching_period",
+       R"({"label":"Noël","startDate":"2026-12-31","endDate":"2026-12-20"})",
+       "« Au » (20/12/2026) ne peut pas précéder « Du » (31/12/2026)."},
+      {"a holiday changed to end before it starts", "update_non_teaching_period",
+       R"({"id":"inconnu","label":"Noël","startDate":"2026-12-31","endDate":"2026-12-20"})",
+       "« Au » (20/12/2026) ne peut pas précéder « Du » (31/12/2026)."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -123,3 +123,23 @@ export async function openEventStream(origin, token) {
     close: () => controller.abort(),
   };
 }
+
+/** Waits until the backend's project satisfies `check`, and answers it; fails after 10 s naming `what`. */
+export async function projectWhere(vorne, check, what) {
+  const deadline = Date.now() + 10_000;
+  while (Date.now() < deadline) {
+    const project = (await invoke(vorne, 'get_institution')).body;
+    if (check(project)) return project;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`the project never showed ${what}`);
+}
+
+/** Picks an entry of the kit's own select, whose list opens at the page's root. */
+export async function choose(page, scope, label, option) {
+  await scope.getByRole('button', { name: label, exact: true }).click();
+  await page.getByRole('option', { name: option, exact: true }).click();
+}
+
+/** Opens a page of the navigation by its French name. */
+export const goTo = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true }).click();

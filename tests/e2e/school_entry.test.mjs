@@ -137,7 +137,7 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
     if (hours !== '') {
       await dialog.getByLabel('Heures officielles/semaine (optionnel)').fill('18.5');
       await dialog.getByRole('button', { name: 'Ajouter' }).click();
-      await page.getByText('Heures officielles/semaine invalides — indiquez un nombre positif.').waitFor();
+      await page.getByText('Heures officielles/semaine invalides — indiquez un nombre entier positif ou nul.').waitFor();
       await dialog.getByLabel('Heures officielles/semaine (optionnel)').fill(hours);
     }
     await dialog.getByRole('button', { name: 'Ajouter' }).click();
@@ -167,7 +167,8 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   await editor.getByLabel('Réparti en séances égales, sur des jours différents').check();
   await editor.getByLabel('Durée de chaque séance').fill('2');
   await editor.getByText('le total doit être divisible par la durée').waitFor();
-  assert.equal(await editor.getByRole('button', { name: 'Ajouter', exact: true }).isDisabled(), true);
+  await editor.getByRole('button', { name: 'Ajouter', exact: true }).click();
+  await editor.getByText('« Durée de chaque séance » : le total doit être divisible par la durée.').waitFor();
   await editor.getByLabel("Nombre total d'heures par semaine").fill('4');
   await editor.getByText('heure(s) — 2 séance(s)').waitFor();
   await editor.getByRole('button', { name: 'Ajouter', exact: true }).click();
@@ -227,9 +228,12 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   await choose(page, own, 'Type de contrainte', 'Max heures/jour');
   await own.getByLabel("Maximum d'heures par jour").fill('');
   await own.getByRole('button', { name: 'Ajouter' }).click();
+  await own.getByText("« Maximum d'heures par jour » : Indiquez un nombre entier positif ou nul.").waitFor();
+  await own.getByLabel("Maximum d'heures par jour").fill('5');
+  await own.getByRole('button', { name: 'Ajouter' }).click();
   school = await projectWhere((p) => p.constraints.length === 3, "the teacher's rule");
-  assert.deepEqual(school.constraints[2].kind, { MaxActivitiesPerDayTeacher: { teacher_id: teacher('Awa Diop').id, max: 0 } });
-  await page.getByText('Max 0').waitFor();
+  assert.deepEqual(school.constraints[2].kind, { MaxActivitiesPerDayTeacher: { teacher_id: teacher('Awa Diop').id, max: 5 } });
+  await page.getByText('Max 5').waitFor();
   await page.getByRole('button', { name: 'Modifier les informations' }).click();
   const info = page.getByRole('dialog', { name: "Modifier l'enseignant" });
   await info.getByLabel('Nom court / initiales').fill('AWD');

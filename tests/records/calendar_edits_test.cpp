@@ -40,6 +40,37 @@ TEST(CalendarEdits, StoreDatesAsGivenAndLeaveTheTimetableAlone) {
   EXPECT_EQ(project.last_generation, timetable);
 }
 
+TEST(CalendarChecks, RefuseAnEndBeforeTheStartNamingBothFields) {
+  const struct {
+    const char* name;
+    std::optional<std::string> start;
+    std::optional<std::string> end;
+    const char* refusal;  // nullptr: the dates are taken
+  } kCases[] = {
+      {"a year in order", "2026-10-05", "2027-07-10", nullptr},
+      {"a year of one day", "2026-10-05", "2026-10-05", nullptr},
+      {"a year without end", "2026-10-05", std::nullopt, nullptr},
+      {"a year without start", std::nullopt, "2026-10-05", nullptr},
+      {"bounds reversed", "2027-07-10", "2026-10-05",
+       "« Fin du programme » (05/10/2026) ne peut pas précéder « Début des cours » (10/07/2027)."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Status checked = check_year_bounds(c.start, c.end);
+    EXPECT_EQ(checked.ok(), c.refusal == nullptr);
+    if (!checked.ok() && c.refusal != nullptr) {
+      EXPECT_EQ(checked.error().text, c.refusal);
+    }
+  }
+  EXPECT_TRUE(check_non_teaching_dates("2026-12-20", "2026-12-20").ok()) << "one day off";
+  const Status reversed = check_non_teaching_dates("2026-12-31", "2026-12-20");
+  ASSERT_FALSE(reversed.ok());
+  EXPECT_EQ(reversed.error().text, "« Au » (20/12/2026) ne peut pas précéder « Du » (31/12/2026).");
+  const Status unusual = check_non_teaching_dates("2026-12-31", "20 déc.");
+  ASSERT_FALSE(unusual.ok()) << "texts compare as texts";
+  EXPECT_EQ(unusual.error().text, "« Au » (20 déc.) ne peut pas précéder « Du » (31/12/2026).");
+}
+
 TEST(AttendanceEdits, StoreNewDeclarationsValidatedAndLetAnUpdateSetThemPending) {
   model::Institution project = with_timetable();
   const auto timetable = project.last_generation;

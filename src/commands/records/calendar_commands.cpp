@@ -9,24 +9,36 @@ namespace vorne::commands {
 
 ProjectAnswer set_academic_calendar(state::AppState* state, OptionalText year_start_date,
                                     OptionalText year_end_date) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status dates = records::check_year_bounds(year_start_date, year_end_date); !dates.ok()) {
+      return dates;
+    }
     records::set_academic_calendar(project, std::move(year_start_date), std::move(year_end_date));
+    return {};
   });
 }
 
 ProjectAnswer add_non_teaching_period(state::AppState* state, std::string label,
                                       std::string start_date, std::string end_date) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status dates = records::check_non_teaching_dates(start_date, end_date); !dates.ok()) {
+      return dates;
+    }
     records::add_non_teaching_period(project, std::move(label), std::move(start_date),
                                      std::move(end_date));
+    return {};
   });
 }
 
 ProjectAnswer update_non_teaching_period(state::AppState* state, std::string id, std::string label,
                                          std::string start_date, std::string end_date) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status dates = records::check_non_teaching_dates(start_date, end_date); !dates.ok()) {
+      return dates;
+    }
     records::update_non_teaching_period(project, id, std::move(label), std::move(start_date),
                                         std::move(end_date));
+    return {};
   });
 }
 

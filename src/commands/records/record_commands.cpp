@@ -15,8 +15,10 @@ ProjectAnswer set_institution_info(state::AppState* state, std::string name,
 }
 
 ProjectAnswer set_time_grid(state::AppState* state, model::TimeGrid grid) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status checked = records::check_time_grid(grid); !checked.ok()) return checked;
     records::set_time_grid(project, std::move(grid));
+    return {};
   });
 }
 

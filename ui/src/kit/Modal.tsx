@@ -22,6 +22,8 @@ interface ModalProps {
   blurBackdrop?: boolean;
   icon?: LucideIcon;
   accent?: string;
+  /** The dialog's buttons: they stay in view under the body, which scrolls on its own. */
+  footer?: ReactNode;
 }
 
 const widths: Record<ModalSize, string> = {
@@ -44,6 +46,7 @@ export function Modal({
   blurBackdrop = size !== 'full',
   icon,
   accent,
+  footer,
 }: ModalProps) {
   if (!open) return null;
   // Blurring the page costs a full-window filter on every frame it is drawn (hundreds of
@@ -79,6 +82,11 @@ export function Modal({
           )}
         </header>
         <div className="min-h-0 overflow-y-auto px-6 pb-6">{children}</div>
+        {footer !== undefined && (
+          <footer className="flex shrink-0 flex-wrap items-center justify-end gap-2 border-t border-line px-6 py-4">
+            {footer}
+          </footer>
+        )}
       </div>
     </div>,
     document.body,

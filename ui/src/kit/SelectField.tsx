@@ -1,7 +1,8 @@
-import { Check, ChevronDown } from 'lucide-react';
+import { Check, ChevronDown, Search } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 
+import { foldAccents } from '../lib/classNames';
 import { listPlacement, type ListPlacement } from './listPlacement';
 
 export interface SelectOption {
@@ -17,6 +18,17 @@ interface SelectFieldProps {
   placeholder?: string;
 }
 
+/** From this many entries on, the list opens with a search field: a long list is not read line by line. */
+export const searchableFrom = 10;
+
+const folded = (text: string) => foldAccents(text).toLowerCase();
+
+/** The entries whose label holds the search text, case and accents aside. */
+export function matchingOptions(options: readonly SelectOption[], search: string): SelectOption[] {
+  const wanted = folded(search.trim());
+  return wanted === '' ? [...options] : options.filter((option) => folded(option.label).includes(wanted));
+}
+
 export function SelectField({
   label,
   value,
@@ -25,10 +37,17 @@ export function SelectField({
   placeholder = 'Sélectionner...',
 }: SelectFieldProps) {
   const [placement, setPlacement] = useState<ListPlacement | null>(null);
+  const [search, setSearch] = useState('');
   const buttonRef = useRef<HTMLButtonElement>(null);
-  const listRef = useRef<HTMLUListElement>(null);
+  const listRef = useRef<HTMLDivElement>(null);
   const open = placement !== null;
   const current = options.find((option) => option.value === value);
+  const searchable = options.length >= searchableFrom;
+  const shown = searchable ? matchingOptions(options, search) : options;
+  const pick = (option: SelectOption) => {
+    onChange(option.value);
+    setPlacement(null);
+  };
 
   useEffect(() => {
     if (!open) return;
@@ -50,6 +69,7 @@ export function SelectField({
 
   const toggle = () => {
     const button = buttonRef.current;
+    setSearch('');
     if (open || !button) setPlacement(null);
     else setPlacement(listPlacement(button.getBoundingClientRect(), window.innerHeight));
   };
@@ -79,33 +99,48 @@ export function SelectField({
       </button>
       {placement &&
         createPortal(
-          <ul
+          <div
             ref={listRef}
-            role="listbox"
-            className="fixed z-[70] max-h-64 overflow-y-auto rounded-lg border border-line bg-surface-1 py-1 shadow-lg"
+            className="fixed z-[70] flex max-h-72 flex-col overflow-hidden rounded-lg border border-line bg-surface-1 shadow-lg"
             style={placement}
           >
-            {options.map((option) => {
-              const selected = option.value === value;
-              return (
-                <li
-                  key={String(option.value)}
-                  role="option"
-                  aria-selected={selected}
-                  onClick={() => {
-                    onChange(option.value);
-                    setPlacement(null);
+            {searchable && (
+              <div className="flex shrink-0 items-center gap-2 border-b border-line px-3 py-2">
+                <Search size={14} aria-hidden="true" className="shrink-0 text-muted" />
+                <input
+                  autoFocus
+                  value={search}
+                  onChange={(event) => setSearch(event.target.value)}
+                  onKeyDown={(event) => {
+                    if (event.key === 'Enter' && shown.length > 0) pick(shown[0]);
                   }}
-                  className={`flex cursor-pointer items-center justify-between gap-3 whitespace-nowrap px-3 py-2 text-sm ${
-                    selected ? 'bg-accent/10 font-semibold text-accent' : 'text-primary hover:bg-surface-2'
-                  }`}
-                >
-                  {option.label}
-                  {selected && <Check size={14} aria-hidden="true" />}
-                </li>
-              );
-            })}
-          </ul>,
+                  placeholder="Rechercher..."
+                  aria-label="Rechercher dans la liste"
+                  className="w-full bg-transparent text-sm text-primary outline-none placeholder:text-muted"
+                />
+              </div>
+            )}
+            <ul role="listbox" aria-label={label} className="min-h-0 overflow-y-auto py-1">
+              {shown.map((option) => {
+                const selected = option.value === value;
+                return (
+                  <li
+                    key={String(option.value)}
+                    role="option"
+                    aria-selected={selected}
+                    onClick={() => pick(option)}
+                    className={`flex cursor-pointer items-center justify-between gap-3 whitespace-nowrap px-3 py-2 text-sm ${
+                      selected ? 'bg-accent/10 font-semibold text-accent' : 'text-primary hover:bg-surface-2'
+                    }`}
+                  >
+                    {option.label}
+                    {selected && <Check size={14} aria-hidden="true" />}
+                  </li>
+                );
+              })}
+              {shown.length === 0 && <li className="px-3 py-2 text-sm text-muted">Aucun résultat</li>}
+            </ul>
+          </div>,
           document.body,
         )}
     </div>

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 
 import { Card } from './Card';
 import { Modal } from './Modal';
-import { SelectField } from './SelectField';
+import { SelectField, searchableFrom } from './SelectField';
 import { TextField } from './TextField';
 
 afterEach(cleanup);
@@ -48,7 +48,68 @@ describe('SelectField', () => {
   });
 });
 
+describe('a long SelectField', () => {
+  const classes = ['A', 'B', 'C', 'D', 'E', 'F'].flatMap((letter) => [
+    { value: `6${letter}`, label: `6ème ${letter}` },
+    { value: `5${letter}`, label: `5ème ${letter}` },
+  ]);
+
+  test('a short list has no search field; a long one opens on it', () => {
+    render(<Levels initial={null} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Niveau' }));
+    expect(screen.queryByRole('textbox', { name: 'Rechercher dans la liste' })).toBeNull();
+    cleanup();
+    expect(classes.length).toBeGreaterThanOrEqual(searchableFrom);
+    render(<SelectField label="Classe" value={null} onChange={() => {}} options={classes} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Classe' }));
+    expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'Rechercher dans la liste' }));
+  });
+
+  test.each([
+    ['6EME b', ['6ème B']],
+    ['ème c', ['6ème C', '5ème C']],
+    ['  ', classes.map((entry) => entry.label)],
+    ['4ème', []],
+  ])('typing %j leaves %j', (typed, labels) => {
+    render(<SelectField label="Classe" value={null} onChange={() => {}} options={classes} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Classe' }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Rechercher dans la liste' }), {
+      target: { value: typed },
+    });
+    expect(screen.queryAllByRole('option').map((option) => option.textContent)).toEqual(labels);
+    if (labels.length === 0) expect(screen.getByText('Aucun résultat')).toBeTruthy();
+  });
+
+  test('Enter takes the first entry found', () => {
+    const onChange = vi.fn();
+    render(<SelectField label="Classe" value={null} onChange={onChange} options={classes} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Classe' }));
+    const search = screen.getByRole('textbox', { name: 'Rechercher dans la liste' });
+    fireEvent.change(search, { target: { value: '5ème d' } });
+    fireEvent.keyDown(search, { key: 'Enter' });
+    expect(onChange).toHaveBeenCalledWith('5D');
+    expect(screen.queryByRole('listbox')).toBeNull();
+  });
+});
+
 describe('Modal', () => {
+  test('its buttons stand apart from the body, which scrolls alone', () => {
+    render(
+      <Modal
+        open
+        onClose={() => {}}
+        title="Nouvelle activité"
+        footer={<button type="button">Ajouter</button>}
+      >
+        <p>Contenu</p>
+      </Modal>,
+    );
+    const footer = screen.getByRole('button', { name: 'Ajouter' }).parentElement!;
+    expect(footer.tagName).toBe('FOOTER');
+    expect(footer.previousElementSibling!.classList.contains('overflow-y-auto')).toBe(true);
+    expect(footer.previousElementSibling!.contains(screen.getByText('Contenu'))).toBe(true);
+  });
+
   test('a dismissible dialog closes from its button and from the darkened layer, not from inside', () => {
     const onClose = vi.fn();
     render(

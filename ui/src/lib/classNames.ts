@@ -87,3 +87,12 @@ export function levelOfClassName<T extends Pick<StudentSet, 'name'>>(
     existing: levels.find((level) => rule.forms.includes(compactKey(level.name))) ?? null,
   };
 }
+
+/**
+ * The standard level a level's own name writes, its common spellings folded ("6ème", "6e",
+ * "6EME", "Sixième" → "Sixième"), or null for a name that is no standard level ("6ème A").
+ */
+export function standardLevelOf(name: string): string | null {
+  const key = compactKey(name);
+  return levelRules.find((rule) => rule.forms.includes(key))?.name ?? null;
+}

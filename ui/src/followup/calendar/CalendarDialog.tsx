@@ -9,6 +9,7 @@ import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { Institution, NonTeachingPeriod } from '../../lib/documentTypes';
 import { change } from '../changes';
+import { yearBoundsProblem } from './calendarChecks';
 import { PeriodDialog } from './PeriodDialog';
 import { frenchDate } from '../../lib/followUp/civilDate';
 
@@ -27,6 +28,7 @@ export function CalendarDialog({ project, initialStart, initialEnd, onClose }: C
   const [start, setStart] = useState(initialStart);
   const [end, setEnd] = useState(initialEnd);
   const [saved, setSaved] = useState(false);
+  const [problem, setProblem] = useState<string | null>(null);
   const [editing, setEditing] = useState<NonTeachingPeriod | 'new' | null>(null);
   useEffect(() => {
     if (!saved) return;
@@ -35,6 +37,9 @@ export function CalendarDialog({ project, initialStart, initialEnd, onClose }: C
   }, [saved]);
 
   const save = async () => {
+    const refused = yearBoundsProblem(start, end);
+    setProblem(refused);
+    if (refused !== null) return setSaved(false);
     const sent = await change(() =>
       commandClient.setAcademicCalendar(start === '' ? null : start, end === '' ? null : end),
     );
@@ -55,6 +60,11 @@ export function CalendarDialog({ project, initialStart, initialEnd, onClose }: C
         <div className="flex items-center gap-3">
           <Button onClick={() => void save()}>Enregistrer</Button>
           {saved && <span className="text-sm text-good">Calendrier enregistré.</span>}
+          {problem !== null && (
+            <span role="alert" className="text-sm text-critical">
+              {problem}
+            </span>
+          )}
         </div>
         <section className="flex flex-col gap-3 border-t border-line pt-4">
           <div className="flex items-center gap-3">

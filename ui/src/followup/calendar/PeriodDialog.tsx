@@ -1,11 +1,13 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { NonTeachingPeriod } from '../../lib/documentTypes';
 import { change } from '../changes';
+import { holidayProblems } from './calendarChecks';
 
 interface PeriodDialogProps {
   /** The period to change, or null to add one. */
@@ -18,8 +20,9 @@ export function PeriodDialog({ period, onClose }: PeriodDialogProps) {
   const [label, setLabel] = useState(period?.label ?? '');
   const [start, setStart] = useState(period?.start_date ?? '');
   const [end, setEnd] = useState(period?.end_date ?? '');
+  const check = useFormCheck(holidayProblems(label, start, end));
   const save = async () => {
-    if (label.trim() === '' || start === '' || end === '') return;
+    if (!check.passes()) return;
     const sent = await change(() =>
       period === null
         ? commandClient.addNonTeachingPeriod(label.trim(), start, end)
@@ -40,11 +43,13 @@ export function PeriodDialog({ period, onClose }: PeriodDialogProps) {
           <TextField label="Du" type="date" value={start} onChange={setStart} />
           <TextField label="Au" type="date" value={end} onChange={setEnd} />
         </div>
-        <div className="flex justify-end gap-2">
-          <Button variant="secondary" onClick={onClose}>
-            Annuler
-          </Button>
-          <Button onClick={() => void save()}>{period === null ? 'Ajouter' : 'Enregistrer'}</Button>
+        <div className="flex flex-wrap items-center justify-end gap-2">
+          <FormFooter
+            problems={check.shown}
+            onCancel={onClose}
+            onSave={() => void save()}
+            saveLabel={period === null ? 'Ajouter' : 'Enregistrer'}
+          />
         </div>
       </div>
     </Modal>

@@ -1,16 +1,19 @@
 import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { RunStep } from '../../lib/commandRun';
 import type { Activity, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
-import { blocksOfForm, checkCutting, lockQuestion } from './activityBlocks';
+import { blocksOfForm, lockQuestion } from './activityBlocks';
 import {
+  asksTeaching,
   continueForm,
   formOfActivity,
   groupedRooms,
@@ -23,8 +26,8 @@ import {
 } from './activityForm';
 import {
   activityInput,
-  choicesComplete,
   duplicateQuestion,
+  editorProblems,
   findDuplicate,
   groupedInputs,
   newGroupId,
@@ -32,6 +35,7 @@ import {
 import { SetsSection, SubjectSection, TeachersSection, type SectionProps } from './ChoiceSections';
 import { CuttingSection } from './CuttingSection';
 import { RoomsSection } from './RoomsSection';
+import { TeachingChoice } from './TeachingChoice';
 
 export interface ActivityEditorProps {
   open: boolean;
@@ -85,8 +89,7 @@ function OpenEditor({
   const toggle = (list: string[], id: string) =>
     list.includes(id) ? list.filter((e) => e !== id) : [...list, id];
 
-  const cuttingOk = checkCutting(form).valid;
-  const canSave = !saving && cuttingOk && choicesComplete(form, grouped);
+  const check = useFormCheck(editorProblems(form, grouped, lookups));
   const blocks = () => blocksOfForm(form, activity?.blocks ?? []);
 
   const finish = (answer: Institution | null) => {
@@ -103,7 +106,7 @@ function OpenEditor({
   };
 
   const confirmChecks = (): boolean => {
-    const duplicate = findDuplicate(form, project, activity?.id ?? null);
+    const duplicate = findDuplicate(form, project, activity);
     if (duplicate && !window.confirm(duplicateQuestion(duplicate, lookups))) return false;
     if (activity) {
       const question = lockQuestion(activity.blocks, blocks());
@@ -113,7 +116,7 @@ function OpenEditor({
   };
 
   const save = async () => {
-    if (!canSave) return;
+    if (saving || !check.passes()) return;
     if (grouped) {
       const groupId = form.optionGroup.trim() || newGroupId();
       const inputs = groupedInputs(form, blocks(), groupId, groupedRooms(form, project));
@@ -135,7 +138,7 @@ function OpenEditor({
   };
 
   const saveAndContinue = async () => {
-    if (!canSave || grouped) return;
+    if (saving || grouped || !check.passes()) return;
     const duplicate = findDuplicate(form, project, null);
     if (duplicate && !window.confirm(duplicateQuestion(duplicate, lookups))) return;
     if (await run([() => commandClient.addActivity(activityInput(form, blocks()))], addFailed)) {
@@ -176,7 +179,27 @@ function OpenEditor({
         : [sets, subject, teachers];
 
   return (
-    <Modal open onClose={onClose} title={creating ? 'Nouvelle activité' : "Modifier l'activité"} size="xl">
+    <Modal
+      open
+      onClose={onClose}
+      title={creating ? 'Nouvelle activité' : "Modifier l'activité"}
+      size="xl"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={creating ? 'Ajouter' : 'Enregistrer'}
+          saving={saving}
+        >
+          {creating && !grouped && (
+            <Button variant="secondary" disabled={saving} onClick={() => void saveAndContinue()}>
+              Ajouter et continuer
+            </Button>
+          )}
+        </FormFooter>
+      }
+    >
       <div className="space-y-5">
         {creating && (
           <div>
@@ -200,6 +223,7 @@ function OpenEditor({
           </div>
         )}
         {order}
+        {asksTeaching(form, creating) && <TeachingChoice form={form} onChange={refill} />}
         <RoomsSection {...section} onChange={setForm} />
         <TextField
           label="Nombre total d'heures par semaine"
@@ -224,19 +248,6 @@ function OpenEditor({
           </p>
         </div>
         <CuttingSection form={form} onChange={setForm} />
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        {creating && !grouped && (
-          <Button variant="secondary" disabled={!canSave} onClick={() => void saveAndContinue()}>
-            Ajouter et continuer
-          </Button>
-        )}
-        <Button disabled={!canSave} onClick={() => void save()}>
-          {creating ? 'Ajouter' : 'Enregistrer'}
-        </Button>
       </div>
     </Modal>
   );

@@ -97,7 +97,7 @@ export function CuttingSection({ form, onChange }: CuttingSectionProps) {
                 </div>
                 <span className="text-secondary">heure(s)</span>
                 {index > 0 && (
-                  <div className="w-56">
+                  <div className="w-72">
                     <SelectField
                       value={block.relation}
                       onChange={(value) => setBlock(index, { relation: value as BlockRelation })}

@@ -5,6 +5,8 @@ import { makeProject } from '../../lib/fakeHost';
 import { lookupsOf } from '../shared/lookups';
 import { blocksOfForm, checkCutting, cuttingOf, lockQuestion, type CuttingInput } from './activityBlocks';
 import {
+  asksTeaching,
+  continueForm,
   formOfActivity,
   groupedRooms,
   hoursForSet,
@@ -24,7 +26,14 @@ import {
   searchTexts,
   type ActivityFilters,
 } from './activityList';
-import { activityInput, duplicateQuestion, findDuplicate, groupedInputs, newGroupId } from './activitySave';
+import {
+  activityInput,
+  duplicateQuestion,
+  editorProblems,
+  findDuplicate,
+  groupedInputs,
+  newGroupId,
+} from './activitySave';
 
 const block = (
   duration: number,
@@ -324,9 +333,90 @@ describe('the editor form', () => {
     expect(duplicateQuestion(found!, lookups)).toBe(
       'Ce professeur a déjà une activité de cette matière pour 6ème A. Créer quand même une autre activité pour la même combinaison ?',
     );
-    expect(findDuplicate(form, withCourse, 'a1')).toBeNull();
+    expect(findDuplicate(form, withCourse, existing)).toBeNull();
     expect(findDuplicate({ ...form, optionGroup: 'g' }, withCourse, null)).toBeNull();
     expect(findDuplicate({ ...form, setIds: ['6b'] }, withCourse, null)).toBeNull();
+  });
+
+  test('a course changed is not asked again about the duplicate it already had when stored', () => {
+    const course = (id: string, setIds: string[], teacherIds = ['diop']): Activity => ({
+      ...activityInput(fresh({ subjectId: 'maths', teacherIds, setIds }), [block(1)]),
+      id,
+    });
+    const first = course('a1', ['6a']);
+    const accepted = course('a2', ['6a']);
+    const other = course('a3', ['6b']);
+    const school = { ...project, activities: [first, accepted, other] };
+    const cases = [
+      { name: 'its cutting changed', form: formOfActivity(first), asked: null },
+      {
+        name: 'a second teacher added',
+        form: { ...formOfActivity(first), teacherIds: ['diop', 'sow'] },
+        asked: null,
+      },
+      {
+        name: 'moved onto the other class',
+        form: { ...formOfActivity(first), setIds: ['6a', '6b'] },
+        asked: 'a3',
+      },
+    ];
+    for (const { name, form, asked } of cases) {
+      expect(findDuplicate(form, school, first)?.id ?? null, name).toBe(asked);
+    }
+    expect(findDuplicate(formOfActivity(first), school, null)?.id, 'a new course is asked').toBe('a1');
+  });
+
+  test.each([
+    {
+      name: 'an empty form',
+      form: {},
+      problems: [
+        'Cochez au moins un enseignant dans « Enseignant(s) ».',
+        'Choisissez « Matière ».',
+        'Cochez au moins une classe dans « Classe(s) / groupe(s) ».',
+      ],
+    },
+    {
+      name: 'two teachers, one without a subject',
+      form: { teacherIds: ['diop', 'kane'], subjectByTeacher: { diop: 'maths' }, setIds: ['6a'] },
+      problems: ['« Matière par enseignant » : aucune matière choisie pour Eva Kane.'],
+    },
+    {
+      name: 'two teachers teaching together need one subject',
+      form: { teacherIds: ['diop', 'kane'], coTeaching: true, setIds: ['6a'] },
+      problems: ['Choisissez « Matière ».'],
+    },
+    {
+      name: '5 hours in sessions of 2',
+      form: {
+        teacherIds: ['diop'],
+        subjectId: 'maths',
+        setIds: ['6a'],
+        totalHours: '5',
+        cutting: 'equal' as const,
+        sessionLength: '2',
+      },
+      problems: ['« Durée de chaque séance » : le total doit être divisible par la durée.'],
+    },
+  ])('$name: what is missing is named', ({ form, problems }) => {
+    const filled = fresh(form);
+    expect(editorProblems(filled, isGrouped(filled, true), lookups)).toEqual(problems);
+  });
+
+  test('two teachers teaching together make one course with both of them', () => {
+    let form = toggleTeacher(fresh(), 'diop', project, lookups);
+    form = toggleTeacher(form, 'kane', project, lookups);
+    expect(asksTeaching(form, true)).toBe(true);
+    expect(asksTeaching(form, false)).toBe(false);
+    form = { ...form, coTeaching: true, setIds: ['6a'] };
+    expect(isGrouped(form, true)).toBe(false);
+    expect(activityInput(form, [block(2)])).toMatchObject({
+      subject_id: 'maths',
+      teacher_ids: ['diop', 'kane'],
+      student_set_ids: ['6a'],
+      option_group_id: null,
+    });
+    expect(continueForm(form).coTeaching).toBe(true);
   });
 
   test('an existing course opens with its own values and cutting', () => {

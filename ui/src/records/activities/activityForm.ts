@@ -23,6 +23,11 @@ export interface ActivityForm {
   sessionLength: string;
   customBlocks: ActivityBlock[];
   optionGroup: string;
+  /**
+   * Several teachers chosen while creating: one course they teach together (true), or one
+   * parallel course each in an option group (false, the default).
+   */
+  coTeaching: boolean;
 }
 
 const blank: ActivityForm = {
@@ -39,6 +44,7 @@ const blank: ActivityForm = {
   sessionLength: '1',
   customBlocks: defaultCustomBlocks,
   optionGroup: '',
+  coTeaching: false,
 };
 
 /** The subjects of a teacher that exist in the project. */
@@ -95,8 +101,12 @@ export function formOfActivity(activity: Activity): ActivityForm {
   };
 }
 
-/** Creating with several teachers makes one parallel course per teacher. */
-export const isGrouped = (form: ActivityForm, creating: boolean) => creating && form.teacherIds.length > 1;
+/** Several teachers are chosen while creating: the user says whether they teach one course together. */
+export const asksTeaching = (form: ActivityForm, creating: boolean) => creating && form.teacherIds.length > 1;
+
+/** Creating with several teachers makes one parallel course per teacher, unless they teach together. */
+export const isGrouped = (form: ActivityForm, creating: boolean) =>
+  asksTeaching(form, creating) && !form.coTeaching;
 
 /** Ticks or unticks a teacher; the subject follows what the chosen teachers teach. */
 export function toggleTeacher(
@@ -205,5 +215,6 @@ export function continueForm(form: ActivityForm): ActivityForm {
     subjectId: form.subjectId,
     subjectByTeacher: form.subjectByTeacher,
     optionGroup: form.optionGroup,
+    coTeaching: form.coTeaching,
   };
 }

@@ -1,5 +1,7 @@
 import type { Activity, ActivityBlock, ActivityInput, Institution } from '../../lib/documentTypes';
+import { choiceProblem } from '../../lib/formTexts';
 import { nameOr, type Lookups } from '../shared/lookups';
+import { checkCutting } from './activityBlocks';
 import type { ActivityForm } from './activityForm';
 
 /** The course being saved, as the commands take it. */
@@ -40,24 +42,49 @@ export function newGroupId(now = Date.now(), random = Math.random): string {
   return `grp_${now.toString(36)}${tail}`;
 }
 
+/** A subject taught by teachers to classes, outside option groups: what two courses may repeat. */
+interface Combination {
+  subjectId: string | null;
+  teacherIds: readonly string[];
+  setIds: readonly string[];
+  optionGroup: string | null;
+}
+
+const combinationOf = (activity: Activity): Combination => ({
+  subjectId: activity.subject_id,
+  teacherIds: activity.teacher_ids,
+  setIds: activity.student_set_ids,
+  optionGroup: activity.option_group_id,
+});
+
+/** The same subject with a teacher and a class in common, neither in an option group. */
+function repeats(candidate: Activity, combination: Combination): boolean {
+  return (
+    (combination.optionGroup ?? '').trim() === '' &&
+    candidate.option_group_id === null &&
+    candidate.subject_id === combination.subjectId &&
+    candidate.teacher_ids.some((id) => combination.teacherIds.includes(id)) &&
+    candidate.student_set_ids.some((id) => combination.setIds.includes(id))
+  );
+}
+
 /**
- * Another course outside option groups with the same subject, a teacher and a class in common;
- * the course being changed does not count.
+ * Another course the form would repeat, to ask about before saving. The course being changed
+ * does not count, nor does a course it already repeated when it was stored: the user answered
+ * for that one when it was made, and is not asked again at each change.
  */
 export function findDuplicate(
   form: ActivityForm,
   project: Institution,
-  editingId: string | null,
+  editing: Activity | null,
 ): Activity | null {
-  if (form.optionGroup.trim() !== '') return null;
+  const wanted: Combination = { ...form, optionGroup: form.optionGroup };
   return (
     project.activities.find(
       (activity) =>
-        activity.id !== editingId &&
-        activity.option_group_id === null &&
-        activity.subject_id === form.subjectId &&
-        activity.teacher_ids.some((id) => form.teacherIds.includes(id)) &&
-        activity.student_set_ids.some((id) => form.setIds.includes(id)),
+        activity.id !== editing?.id &&
+        repeats(activity, wanted) &&
+        !(editing !== null && repeats(activity, combinationOf(editing))),
     ) ?? null
   );
 }
@@ -69,9 +96,26 @@ export function duplicateQuestion(duplicate: Activity, lookups: Lookups): string
   return `Ce professeur a déjà une activité de cette matière pour ${sets}. Créer quand même une autre activité pour la même combinaison ?`;
 }
 
-/** Whether the save buttons may be used, cutting apart. */
-export function choicesComplete(form: ActivityForm, grouped: boolean): boolean {
-  if (form.teacherIds.length === 0 || form.setIds.length === 0) return false;
-  if (grouped) return form.teacherIds.every((id) => form.subjectByTeacher[id] !== undefined);
-  return form.subjectId !== null;
+/** What keeps the course from being saved, each naming its section, the cutting included. */
+export function editorProblems(form: ActivityForm, grouped: boolean, lookups: Lookups): string[] {
+  const problems: string[] = [];
+  if (form.teacherIds.length === 0) problems.push('Cochez au moins un enseignant dans « Enseignant(s) ».');
+  if (grouped) {
+    for (const id of form.teacherIds) {
+      if (form.subjectByTeacher[id] === undefined)
+        problems.push(
+          `« Matière par enseignant » : aucune matière choisie pour ${nameOr(lookups.teacherById, id)}.`,
+        );
+    }
+  } else if (form.subjectId === null) problems.push(choiceProblem('Matière'));
+  if (form.setIds.length === 0) problems.push('Cochez au moins une classe dans « Classe(s) / groupe(s) ».');
+  const cutting = checkCutting(form);
+  if (!cutting.valid) {
+    problems.push(
+      form.cutting === 'equal'
+        ? '« Durée de chaque séance » : le total doit être divisible par la durée.'
+        : (cutting.sumError ?? ''),
+    );
+  }
+  return problems;
 }

@@ -6,7 +6,7 @@ import { commandClient } from '../../lib/commandClient';
 import { toastStore } from '../../lib/toastStore';
 import { otherFailed, quotedName, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
-import { standardLevels } from './classTree';
+import { levelOfStandard, standardLevels } from './classTree';
 
 /** "Niveaux standards": one toggle per level of the Senegalese cycle, on when a level has that name. */
 export function StandardLevelsCard() {
@@ -14,12 +14,12 @@ export function StandardLevelsCard() {
   const [busy, setBusy] = useState<string | null>(null);
 
   const toggle = async (name: string) => {
-    const level = lookups.levels.find((entry) => entry.name === name);
+    const level = levelOfStandard(lookups.levels, name);
     if (level !== undefined && (lookups.classesOfLevel.get(level.id)?.length ?? 0) > 0) {
       toastStore
         .getState()
         .push(
-          `${quotedName(name)} a déjà des classes — retirez-les d'abord pour désactiver ce niveau.`,
+          `${quotedName(level.name)} a déjà des classes — retirez-les d'abord pour désactiver ce niveau.`,
           'error',
         );
       return;
@@ -42,7 +42,7 @@ export function StandardLevelsCard() {
         </p>
         <div className="flex flex-wrap gap-2">
           {standardLevels.map((name) => {
-            const on = lookups.levels.some((entry) => entry.name === name);
+            const on = levelOfStandard(lookups.levels, name) !== undefined;
             return (
               <button
                 key={name}

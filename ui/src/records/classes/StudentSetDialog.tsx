@@ -1,15 +1,18 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { Institution, StudentSet, StudentSetLevel } from '../../lib/documentTypes';
 import type { RunStep } from '../../lib/commandRun';
+import { choiceProblem, requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { wholePartOrDefault } from '../shared/numbers';
+
 import { useProject } from '../shared/useProject';
 
 type Kind = 'level' | 'class' | 'group';
@@ -43,10 +46,17 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
   const [pupils, setPupils] = useState(set ? String(set.student_count) : '40');
   const [vacation, setVacation] = useState(set?.vacation_id ?? noVacation);
 
+  const trimmed = name.trim();
+  const [nameLabel, namePlaceholder] = nameLabels[kind];
+  const problems: string[] = [];
+  if (kind === 'class' && levelId === '') problems.push(choiceProblem('Niveau'));
+  if (trimmed === '') problems.push(requiredProblem(nameLabel));
+  if (kind === 'group' && members.length === 0)
+    problems.push('Cochez au moins une classe dans « Classes concernées ».');
+  const check = useFormCheck(problems);
+
   const save = async () => {
-    const trimmed = name.trim();
-    if (trimmed === '' || (kind === 'class' && levelId === '') || (kind === 'group' && members.length === 0))
-      return;
+    if (!check.passes()) return;
     // A sub-group is edited as a class but keeps its own level.
     const level: StudentSetLevel =
       kind === 'level'
@@ -81,9 +91,21 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
     if (await send(steps, set === null ? addFailed : changeFailed)) onClose();
   };
 
-  const [nameLabel, namePlaceholder] = nameLabels[kind];
   return (
-    <Modal open onClose={onClose} title={set === null ? 'Nouvel élément' : 'Modifier'} size="md">
+    <Modal
+      open
+      onClose={onClose}
+      title={set === null ? 'Nouvel élément' : 'Modifier'}
+      size="md"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={set === null ? 'Ajouter' : 'Enregistrer'}
+        />
+      }
+    >
       <div className="space-y-4">
         {set === null && (
           <div role="radiogroup" className="grid grid-cols-3 gap-2">
@@ -157,12 +179,6 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
             ]}
           />
         )}
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>{set === null ? 'Ajouter' : 'Enregistrer'}</Button>
       </div>
     </Modal>
   );

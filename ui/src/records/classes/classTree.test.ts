@@ -1,7 +1,15 @@
 import { describe, expect, test } from 'vitest';
 
 import type { StudentSet, StudentSetLevel } from '../../lib/documentTypes';
-import { deletionOrder, searchedGroups, searchedIds, treeRows } from './classTree';
+import { standardLevelOf } from '../../lib/classNames';
+import {
+  deletionOrder,
+  levelOfStandard,
+  searchedGroups,
+  searchedIds,
+  standardLevels,
+  treeRows,
+} from './classTree';
 
 const set = (
   id: string,
@@ -71,5 +79,41 @@ describe('the classes tree', () => {
     const loop = [set('a', 'Year'), set('b', 'Class', 'c'), set('c', 'Class', 'b')];
     expect(layout(treeRows(loop, null, new Set()))).toEqual(['a']);
     expect(deletionOrder(loop, loop[1])).toEqual(['c', 'b']);
+  });
+});
+
+describe('standard levels', () => {
+  test.each([
+    ['Sixième', 'Sixième'],
+    ['6ème', 'Sixième'],
+    ['6e', 'Sixième'],
+    ['6EME', 'Sixième'],
+    ['sixieme', 'Sixième'],
+    ['5ème', 'Cinquième'],
+    ['4e', 'Quatrième'],
+    ['3EME', 'Troisième'],
+    ['2nde', 'Seconde'],
+    ['1ère', 'Première'],
+    ['Tle', 'Terminale'],
+    ['6ème A', null],
+    ['Première S', null],
+    ['CM2', null],
+  ])('%j is the standard level %j', (name, standard) => expect(standardLevelOf(name)).toBe(standard));
+
+  test('a toggle finds the level however it is spelt, its own spelling first', () => {
+    const levels = [
+      { id: 'a', name: '6ème' },
+      { id: 'b', name: '5e' },
+      { id: 'c', name: 'Cinquième' },
+    ];
+    expect(standardLevels.map((name) => levelOfStandard(levels, name)?.id ?? null)).toEqual([
+      'a',
+      'c',
+      null,
+      null,
+      null,
+      null,
+      null,
+    ]);
   });
 });

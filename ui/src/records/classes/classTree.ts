@@ -1,3 +1,4 @@
+import { standardLevelOf } from '../../lib/classNames';
 import type { StudentSet } from '../../lib/documentTypes';
 
 export const standardLevels = [
@@ -9,6 +10,17 @@ export const standardLevels = [
   'Première',
   'Terminale',
 ];
+
+/** The level that stands for a standard level, however its name is spelt ("6ème" for "Sixième"). */
+export function levelOfStandard<T extends Pick<StudentSet, 'name'>>(
+  levels: readonly T[],
+  standard: string,
+): T | undefined {
+  return (
+    levels.find((level) => level.name === standard) ??
+    levels.find((level) => standardLevelOf(level.name) === standard)
+  );
+}
 
 export interface TreeRow {
   set: StudentSet;

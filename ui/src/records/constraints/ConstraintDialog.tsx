@@ -1,10 +1,11 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { Constraint } from '../../lib/documentTypes';
 import { addFailed, changeFailed, send } from '../shared/actions';
@@ -13,6 +14,7 @@ import type { RuleValues } from './constraintFields';
 import {
   chooseDomain,
   chooseKind,
+  constraintProblems,
   constraintsToSend,
   formForConstraint,
   newConstraintForm,
@@ -53,9 +55,11 @@ export function ConstraintDialog({
     period.is_break ? [] : [{ value: index, label: period.label }],
   );
 
+  const check = useFormCheck(constraintProblems(form, editing, lookups));
+
   const save = async () => {
     const drafts = constraintsToSend(form, editing, lookups);
-    if (drafts === null) return;
+    if (!check.passes() || drafts === null) return;
     const done = constraint
       ? await send(() => commandClient.updateConstraint(constraint.id, drafts[0]), changeFailed)
       : await send(
@@ -78,6 +82,14 @@ export function ConstraintDialog({
       onClose={onClose}
       title={editing ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
       size="2xl"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={editing ? 'Enregistrer' : 'Ajouter'}
+        />
+      }
     >
       <div className="space-y-6">
         <Step title="1. Domaine">
@@ -222,12 +234,6 @@ export function ConstraintDialog({
             )}
           </Step>
         )}
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>{editing ? 'Enregistrer' : 'Ajouter'}</Button>
       </div>
     </Modal>
   );

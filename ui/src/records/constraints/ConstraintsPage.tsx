@@ -104,7 +104,7 @@ export function ConstraintsPage() {
               )}
             </div>
             <ListToolbar controls={controls} placeholder="Type, enseignant, classe, salle...">
-              <div className="w-64">
+              <div className="w-56">
                 <SelectField
                   label="Type"
                   value={filters.kind ?? all}

@@ -1,5 +1,5 @@
 import type { Constraint, ConstraintKind, ConstraintKindName, TimeSlot } from '../../lib/documentTypes';
-import { readDecimal, largestWhole } from '../shared/numbers';
+import { countOf } from '../shared/numbers';
 import type { KindRow, Target } from './constraintKinds';
 
 /** What a rule form holds besides its kind and its targets. */
@@ -36,17 +36,9 @@ export const targetField: Partial<
 };
 
 /**
- * A rule's number as typed: an empty field is 0, a text that is not a number is 1, otherwise the
- * whole part, never below 0.
+ * The kind's JSON for one target, its fields in the order the project document declares them.
+ * The form's problems are checked first: a number that is no count never reaches here as a limit.
  */
-export function ruleNumber(text: string): number {
-  if (text.trim() === '') return 0;
-  const value = readDecimal(text);
-  if (value === null) return 1;
-  return Math.min(largestWhole, Math.max(0, Math.trunc(value)));
-}
-
-/** The kind's JSON for one target, its fields in the order the project document declares them. */
 export function buildKind(row: KindRow, values: RuleValues, targetId: string | null): ConstraintKind {
   const fields: Record<string, unknown> = {};
   const single = targetField[row.target];
@@ -59,7 +51,7 @@ export function buildKind(row: KindRow, values: RuleValues, targetId: string | n
   if (row.day) fields.day = values.day;
   if (row.period) fields[row.period.field] = values.period ?? 0;
   if (row.slots !== undefined) fields.slots = values.slots.map(({ day, period }) => ({ day, period }));
-  if (row.number) fields[row.number.field] = ruleNumber(values.number);
+  if (row.number) fields[row.number.field] = countOf(values.number) ?? 0;
   return { [row.name]: fields } as ConstraintKind;
 }
 

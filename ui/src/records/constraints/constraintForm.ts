@@ -1,7 +1,16 @@
 import type { Constraint, ConstraintKind, ConstraintKindName, Institution } from '../../lib/documentTypes';
+import { choiceProblem, numberProblem } from '../../lib/formTexts';
 import type { Lookups } from '../shared/lookups';
+import { countOf } from '../shared/numbers';
+
 import { domainOf, kindRow, kindsOfDomain, type Domain, type Target } from './constraintKinds';
-import { buildKind, emptyRuleValues, formOfConstraint, type RuleValues } from './constraintFields';
+import {
+  buildKind,
+  emptyRuleValues,
+  formOfConstraint,
+  targetField,
+  type RuleValues,
+} from './constraintFields';
 
 /** The three-step form of the constraints page. */
 export interface ConstraintFormState {
@@ -90,8 +99,35 @@ export function expandTargets(ticked: readonly string[], lookups: Lookups): stri
 }
 
 /**
+ * What keeps the form from being saved, each naming its field: a period, a number, the subjects,
+ * the two courses or the targets the kind needs.
+ */
+export function constraintProblems(form: ConstraintFormState, editing: boolean, lookups: Lookups): string[] {
+  const row = kindRow(form.kind);
+  if (!row) return [];
+  const { values } = form;
+  const problems: string[] = [];
+  if (row.target === 'activityPair') {
+    if (values.activityA === null) problems.push(choiceProblem('Activité A'));
+    if (values.activityB === null) problems.push(choiceProblem('Activité B'));
+    if (values.activityA !== null && values.activityA === values.activityB)
+      problems.push('Choisissez deux activités différentes pour « Activité A » et « Activité B ».');
+  }
+  if (row.name === 'SubjectTeachersDayOff' && values.subjectIds.length === 0)
+    problems.push('Cochez au moins une matière dans « Matières concernées ».');
+  if (targetField[row.target] !== undefined) {
+    if (editing && form.targetId === null) problems.push(choiceProblem('Cible'));
+    if (!editing && expandTargets(form.targets, lookups).length === 0)
+      problems.push('Cochez au moins une cible dans « Cible(s) ».');
+  }
+  if (row.period && values.period === null) problems.push(choiceProblem(row.period.label));
+  if (row.number && countOf(values.number) === null) problems.push(numberProblem(row.number.label));
+  return problems;
+}
+
+/**
  * What "Ajouter" or "Enregistrer" sends: one kind per constraint to add or change, with the hard
- * flag; null when the form is incomplete, and then nothing is sent.
+ * flag; null while the form has problems, and then nothing is sent.
  */
 export function constraintsToSend(
   form: ConstraintFormState,
@@ -99,20 +135,12 @@ export function constraintsToSend(
   lookups: Lookups,
 ): { kind: ConstraintKind; is_hard: boolean }[] | null {
   const row = kindRow(form.kind);
-  if (!row) return null;
-  const { values } = form;
-  if (row.period && values.period === null) return null;
-  const one = (targetId: string | null) => ({ kind: buildKind(row, values, targetId), is_hard: form.hard });
-  if (row.target === 'none' || row.target === 'subjects') {
-    if (row.name === 'SubjectTeachersDayOff' && values.subjectIds.length === 0) return null;
-    return [one(null)];
-  }
-  if (row.target === 'activityPair') {
-    if (values.activityA === null || values.activityB === null || values.activityA === values.activityB)
-      return null;
-    return [one(null)];
-  }
-  if (editing) return form.targetId === null ? null : [one(form.targetId)];
-  const targets = expandTargets(form.targets, lookups);
-  return targets.length === 0 ? null : targets.map(one);
+  if (!row || constraintProblems(form, editing, lookups).length > 0) return null;
+  const one = (targetId: string | null) => ({
+    kind: buildKind(row, form.values, targetId),
+    is_hard: form.hard,
+  });
+  if (targetField[row.target] === undefined) return [one(null)];
+  if (editing) return [one(form.targetId)];
+  return expandTargets(form.targets, lookups).map(one);
 }

@@ -4,10 +4,11 @@ import type { Constraint, ConstraintKind, Institution, StudentSet } from '../../
 import { makeProject } from '../../lib/fakeHost';
 import { lookupsOf } from '../shared/lookups';
 import { domainOf, kindRow, kindRows, kindsOfDomain } from './constraintKinds';
-import { buildKind, ruleNumber, type RuleValues } from './constraintFields';
+import { buildKind, type RuleValues } from './constraintFields';
 import {
   chooseDomain,
   chooseKind,
+  constraintProblems,
   constraintsToSend,
   formForConstraint,
   levelEntry,
@@ -97,14 +98,6 @@ describe('the table of kinds', () => {
     ).toBe('Préférence horaire pour une classe (souple)');
   });
 });
-
-test.each([
-  ['', 0],
-  ['abc', 1],
-  ['-4', 0],
-  ['2.9', 2],
-  ['7', 7],
-])('a rule number typed %j is sent as %j', (text, number) => expect(ruleNumber(text)).toBe(number));
 
 /** 6ème with four classes, a group, two teachers, a grid of three days and four periods. */
 function school(): Institution {
@@ -238,21 +231,79 @@ describe('the form', () => {
     ]);
   });
 
+  const number = (text: string) => ({ ...values, number: text });
   test.each([
     {
       name: 'a period kind without a period',
       form: creating({ kind: 'DayEndsAfterPeriod', domain: 'general' }),
+      problems: ['Choisissez « Dernier créneau de cours ce jour-là ».'],
     },
     {
       name: 'a teaching day off without subject',
       form: creating({ kind: 'SubjectTeachersDayOff', domain: 'subjects' }),
+      problems: ['Cochez au moins une matière dans « Matières concernées ».'],
+    },
+    {
+      name: 'no course chosen',
+      form: creating({ kind: 'ActivitiesNotSameDay' }),
+      problems: ['Choisissez « Activité A ».', 'Choisissez « Activité B ».'],
     },
     {
       name: 'two courses that are one',
       form: creating({ kind: 'ActivitiesNotSameDay', values: { ...values, activityB: 'cours-a' } }),
+      problems: ['Choisissez deux activités différentes pour « Activité A » et « Activité B ».'],
     },
-    { name: 'targets to tick but none ticked', form: creating({ kind: 'TeacherAvoidSlots' }) },
-  ])('sends nothing for $name', ({ form }) => expect(constraintsToSend(form, false, lookups)).toBeNull());
+    {
+      name: 'targets to tick but none ticked',
+      form: creating({ kind: 'TeacherAvoidSlots' }),
+      problems: ['Cochez au moins une cible dans « Cible(s) ».'],
+    },
+    {
+      name: 'a daily maximum left empty',
+      form: creating({ kind: 'MaxActivitiesPerDayStudentSet', targets: ['6a'], values: number('') }),
+      problems: ["« Maximum d'heures par jour » : Indiquez un nombre entier positif ou nul."],
+    },
+    {
+      name: 'holes below zero',
+      form: creating({ kind: 'MaxHolesPerDayStudentSet', targets: ['6a'], values: number('-2') }),
+      problems: [
+        '« Maximum de trous (créneaux vides) par jour » : Indiquez un nombre entier positif ou nul.',
+      ],
+    },
+    {
+      name: 'a fraction of days off',
+      form: creating({ kind: 'AllTeachersMinDaysOff', values: number('1.5') }),
+      problems: [
+        '« Nombre minimum de jours sans cours par enseignant » : Indiquez un nombre entier positif ou nul.',
+      ],
+    },
+    {
+      name: 'a number that is no number',
+      form: creating({ kind: 'AllClassesMaxHolesPerDay', values: number('1e3') }),
+      problems: [
+        "« Maximum d'heures creuses par jour (0 = aucune) » : Indiquez un nombre entier positif ou nul.",
+      ],
+    },
+  ])('$name: named and nothing sent', ({ form, problems }) => {
+    expect(constraintProblems(form, false, lookups)).toEqual(problems);
+    expect(constraintsToSend(form, false, lookups)).toBeNull();
+  });
+
+  test('a rule being changed names its missing target', () => {
+    const form = creating({ kind: 'MaxHolesPerDayTeacher', domain: 'teachers' });
+    expect(constraintProblems(form, true, lookups)).toEqual(['Choisissez « Cible ».']);
+  });
+
+  test.each([
+    ['0', 0],
+    [' 7 ', 7],
+    ['2.0', 2],
+  ])('a count typed %j is sent as %j', (text, sent) => {
+    const form = creating({ kind: 'AllClassesMaxHolesPerDay', values: number(text) });
+    expect(constraintsToSend(form, false, lookups)).toEqual([
+      { kind: { AllClassesMaxHolesPerDay: { max: sent } }, is_hard: true },
+    ]);
+  });
 
   test('the first period is period 0', () => {
     const form = creating({ kind: 'DayEndsAfterPeriod', values: { ...values, period: 0, day: 4 } });

@@ -3,12 +3,13 @@ import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { commandClient } from '../../lib/commandClient';
+import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog, saveFileDialog } from '../../lib/host/window';
 import { otherFailed } from '../shared/actions';
 import { CsvPreviewDialog } from './CsvPreviewDialog';
-import { parseRows, type CsvFormat, type ParsedRow } from './csvFormat';
+import { parseFile, type CsvFormat, type ParsedFile } from './csvFormat';
 import { templateText } from './csvReader';
 
 interface CsvButtonsProps<Value> {
@@ -19,7 +20,7 @@ interface CsvButtonsProps<Value> {
 
 /** "Télécharger un modèle CSV" and "Importer depuis un CSV" of a list page, with the preview. */
 export function CsvButtons<Value>({ format, importDisabled }: CsvButtonsProps<Value>) {
-  const [preview, setPreview] = useState<{ format: CsvFormat<Value>; rows: ParsedRow<Value>[] } | null>(null);
+  const [preview, setPreview] = useState<{ format: CsvFormat<Value>; file: ParsedFile<Value> } | null>(null);
 
   const downloadTemplate = async () => {
     const { template } = format();
@@ -38,7 +39,7 @@ export function CsvButtons<Value>({ format, importDisabled }: CsvButtonsProps<Va
       if (path === null) return;
       const text = await commandClient.readTextFile(path);
       const chosen = format();
-      setPreview({ format: chosen, rows: parseRows(text, chosen) });
+      setPreview({ format: chosen, file: parseFile(text, chosen, projectStore.getState().institution) });
     } catch (reason) {
       toastStore.getState().push(`${otherFailed}${rejectionText(reason)}`, 'error');
     }
@@ -55,7 +56,7 @@ export function CsvButtons<Value>({ format, importDisabled }: CsvButtonsProps<Va
         Importer depuis un CSV
       </Button>
       {preview && (
-        <CsvPreviewDialog format={preview.format} rows={preview.rows} onClose={() => setPreview(null)} />
+        <CsvPreviewDialog format={preview.format} file={preview.file} onClose={() => setPreview(null)} />
       )}
     </>
   );

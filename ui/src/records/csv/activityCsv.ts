@@ -20,6 +20,12 @@ function nameTable(records: readonly { id: string; name: string }[]): Map<string
   return new Map(records.map((record) => [record.name.toLowerCase(), record.id]));
 }
 
+/** A course as the import compares it: its subject, its teachers and its classes, in any order. */
+function courseKey(course: Pick<ActivityInput, 'subject_id' | 'teacher_ids' | 'student_set_ids'>): string {
+  const sorted = (ids: readonly string[]) => [...ids].sort().join('|');
+  return `${course.subject_id}/${sorted(course.teacher_ids)}/${sorted(course.student_set_ids)}`;
+}
+
 /** Blocks of a course read from a file: the first free, the others on different days when asked. */
 export function csvBlocks(sessions: number, duration: number, differentDays: boolean): ActivityBlock[] {
   return Array.from({ length: Math.max(1, Math.trunc(sessions)) }, (_, index) => ({
@@ -108,6 +114,10 @@ export function activityCsv(project: Institution): CsvFormat<ActivityRow> {
     ],
     isHeader: (cells) => cells.some((cell) => cell.includes('mati')),
     readRow,
+    sameness: {
+      ofRow: (row) => courseKey(row.input),
+      ofProject: (school) => school.activities.map(courseKey),
+    },
     template: activityTemplate,
     preview: {
       title: 'Importer des activités depuis un CSV',

@@ -1,8 +1,9 @@
+import { standardLevelOf } from '../../lib/classNames';
 import { commandClient } from '../../lib/commandClient';
 import type { RunStep } from '../../lib/commandRun';
 import type { Institution } from '../../lib/documentTypes';
 import { asStoredWhole, readDecimalWithComma } from '../shared/numbers';
-import { quoted, type CsvFormat } from './csvFormat';
+import { nameKey, quoted, type CsvFormat } from './csvFormat';
 
 export interface ClassRow {
   levelName: string;
@@ -10,7 +11,8 @@ export interface ClassRow {
   studentCount: number;
 }
 
-const levelKey = (name: string) => name.toLowerCase();
+/** A level as the import matches it: a standard level by any of its spellings, another by its name in lower case. */
+const levelKey = (name: string) => standardLevelOf(name) ?? name.toLowerCase();
 
 /**
  * Levels first, each made once at its first row (names compared in lower case, existing levels
@@ -64,6 +66,12 @@ export const classCsv: CsvFormat<ClassRow> = {
       else studentCount = read;
     }
     return { value: { levelName, className, studentCount }, errors };
+  },
+  // A class repeats a class or group of the same name; levels are matched by name anyway.
+  sameness: {
+    ofRow: (row) => nameKey(row.className),
+    ofProject: (project) =>
+      project.student_sets.filter((set) => set.level !== 'Year').map((set) => nameKey(set.name)),
   },
   template: {
     fileName: 'modele-classes.csv',

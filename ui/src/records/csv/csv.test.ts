@@ -5,7 +5,7 @@ import { installFakeHost, makeProject } from '../../lib/fakeHost';
 import type { Institution, StudentSet } from '../../lib/documentTypes';
 import { activityCsv } from './activityCsv';
 import { classCsv } from './classCsv';
-import { parseRows, type CsvFormat } from './csvFormat';
+import { parseFile, parseRows, rowsToImport, type CsvFormat } from './csvFormat';
 import { readCsv, splitCells, templateText } from './csvReader';
 import { roomCsv } from './roomCsv';
 import { subjectCsv } from './subjectCsv';
@@ -98,11 +98,17 @@ describe('reading a file', () => {
       '\uFEFF# liste\r\nNom,Capacité,Type,Partagée\r\n# à revoir\r\nSalle 12,45,,non\r\n\r\n"Labo, A",30,Informatique,oui';
     const parsed = parseRows(text, roomCsv);
     expect(parsed).toEqual([
-      { line: 4, value: { name: 'Salle 12', capacity: 45, roomType: null, isShared: false }, errors: [] },
+      {
+        line: 4,
+        value: { name: 'Salle 12', capacity: 45, roomType: null, isShared: false },
+        errors: [],
+        duplicate: null,
+      },
       {
         line: 6,
         value: { name: 'Labo, A', capacity: 30, roomType: 'Informatique', isShared: true },
         errors: [],
+        duplicate: null,
       },
     ]);
   });
@@ -119,13 +125,14 @@ describe('reading a file', () => {
     { text: 'a;;', cells: ['a', '', ''] },
   ])('cells of $text', ({ text, cells }) => expect(splitCells(text, ';')).toEqual(cells));
 
-  test('without a header, teacher lines are name, matricule, hours; a name holding "nom" is taken as the header', () => {
+  test('without a header, teacher lines are name, matricule, hours; a first line with a digit is never a header', () => {
     const plain = parseRows('Awa Diop;ENS-1;18\nIbou Fall;;', teacherCsv);
     expect(plain.map((row) => row.value)).toEqual([
       { name: 'Awa Diop', shortName: 'ADI', matricule: 'ENS-1', officialHours: 18 },
       { name: 'Ibou Fall', shortName: 'IFA', matricule: null, officialHours: null },
     ]);
     expect(parseRows('Nomade Sy;ENS-1;18\nIbou Fall;;', teacherCsv).map((row) => row.value.name)).toEqual([
+      'Nomade Sy',
       'Ibou Fall',
     ]);
   });
@@ -133,6 +140,110 @@ describe('reading a file', () => {
   test('"Nom complet" and "Heures" map name by containment and hours by equality; the matricule falls back on column 2', () => {
     const [row] = parseRows('Nom complet;Heures\nAwa Diop;18', teacherCsv);
     expect(row.value).toEqual({ name: 'Awa Diop', shortName: 'ADI', matricule: '18', officialHours: 18 });
+  });
+});
+
+describe('a first line that is no header of the list', () => {
+  const refusal = (line: string, expected: string) =>
+    `En-tête non reconnu : « ${line} », colonnes attendues : « ${expected} »`;
+  test.each([
+    {
+      name: 'rooms headed with words of their own',
+      format: roomCsv,
+      text: 'Salle;Places;Genre;Partagée\nSalle 1;45;;non',
+      refusal: refusal('Salle;Places;Genre;Partagée', 'Nom;Capacité;Type;Partagée'),
+    },
+    {
+      name: 'the classes file chosen for teachers',
+      format: teacherCsv,
+      text: 'Niveau;Classe;Effectif\n6ème;6ème A;45\n6ème;6ème B;42',
+      refusal: refusal('Niveau;Classe;Effectif', 'Nom;Matricule;Heures officielles'),
+    },
+    {
+      name: 'subjects headed without "Nom"',
+      format: subjectCsv,
+      text: 'Matière;Abréviation\nMathématiques;MATH',
+      refusal: refusal('Matière;Abréviation', 'Nom;Nom court'),
+    },
+    {
+      name: 'the teachers file chosen for rooms: "Nom" passes, the other columns fit nothing',
+      format: roomCsv,
+      text: 'Nom;Matricule;Heures officielles\nAwa Diop;ENS-1;18',
+      refusal: refusal('Nom;Matricule;Heures officielles', 'Nom;Capacité;Type;Partagée'),
+    },
+    {
+      name: 'the activities file chosen for classes',
+      format: classCsv,
+      text: 'Matière;Enseignant(s);Classe(s);Salle;Type de salle;Séances;Durée;Jours différents',
+      refusal: refusal(
+        'Matière;Enseignant(s);Classe(s);Salle;Type de salle;Séances;Durée;Jours différents',
+        'Niveau;Classe;Effectif',
+      ),
+    },
+  ])('$name: refused whole', ({ format, text, refusal: expected }) => {
+    const file = parseFile(text, format as CsvFormat<unknown>, null);
+    expect(file).toEqual({ refusal: expected, rows: [] });
+  });
+
+  test.each([
+    {
+      name: 'a header with more columns than the list',
+      format: teacherCsv,
+      text: 'Nom;Prénom;Matricule;Téléphone\nDiop;Awa;ENS-1;77',
+      rows: 1,
+    },
+    { name: 'a room without capacity', format: roomCsv, text: 'Salle des profs;;;', rows: 1 },
+    { name: 'subjects without header', format: subjectCsv, text: 'Français;FR\nAnglais;ANG', rows: 2 },
+  ])('$name: read as usual', ({ format, text, rows }) => {
+    const file = parseFile(text, format as CsvFormat<unknown>, null);
+    expect(file.refusal).toBeNull();
+    expect(file.rows).toHaveLength(rows);
+  });
+});
+
+describe('rows that repeat a record or an earlier row', () => {
+  const project = makeProject({
+    teachers: [
+      {
+        id: 'diop',
+        name: 'Awa Diop',
+        short_name: 'ADI',
+        subject_ids: [],
+        matricule: null,
+        official_hours: null,
+        assigned_class_ids: [],
+      },
+    ],
+  });
+
+  test('each is marked « Doublon », the first of a pair stays, and only a kept one is imported', () => {
+    const file = parseFile(
+      'Nom;Matricule;Heures officielles\nFatou Sow;ENS-1;18\nAWA  DIÔP;;\n;;\nfatou SÔW;ENS-1;18\n\nMoussa Ndiaye;;',
+      teacherCsv,
+      project,
+    );
+    expect(file.rows.map((row) => [row.line, row.duplicate, row.errors.length])).toEqual([
+      [2, null, 0],
+      [3, "Doublon — déjà dans l'établissement", 0],
+      [4, null, 1],
+      [5, 'Doublon de la ligne 2', 0],
+      [7, null, 0],
+    ]);
+    expect(rowsToImport(file.rows, new Set()).map((row) => row.line)).toEqual([2, 7]);
+    expect(rowsToImport(file.rows, new Set([5])).map((row) => row.line)).toEqual([2, 5, 7]);
+  });
+
+  test.each([
+    { format: subjectCsv, text: 'Nom;Nom court\nÉducation civique;EC\neducation Civique;ECI' },
+    { format: roomCsv, text: 'Nom;Capacité\nSalle 1;45\nsalle 1;40' },
+    { format: classCsv, text: 'Niveau;Classe\n6ème;6ème A\n6e;6EME A' },
+    {
+      format: activityCsv(school()),
+      text: 'Matière;Enseignant(s);Classe(s)\nMathématiques;Awa Diop|Fatou Sarr;6ème A\nmathématiques;fatou sarr|awa diop;6ème A',
+    },
+  ])('the second of two alike rows is a « Doublon »: $text', ({ format, text }) => {
+    const rows = parseRows(text, format as CsvFormat<unknown>);
+    expect(rows.map((row) => row.duplicate)).toEqual([null, 'Doublon de la ligne 2']);
   });
 });
 
@@ -256,7 +367,7 @@ describe('courses', () => {
   });
 });
 
-test('a level written in several cases is created once, and its classes go under the new level', async () => {
+test('a level written in several cases or spellings is created once, and its classes go under it', async () => {
   let project = makeProject({
     student_sets: [
       {
@@ -287,7 +398,10 @@ test('a level written in several cases is created once, and its classes go under
       return project;
     },
   });
-  const rows = parseRows('Niveau;Classe;Effectif\n6ème;6ème A;45\n6ÈME;6ème B;\n5ème;5ème A;30', classCsv);
+  const rows = parseRows(
+    'Niveau;Classe;Effectif\n6ème;6ème A;45\n6ÈME;6ème B;\n5ème;5ème A;30\nCinquième;5ème B;31\n5e;5ème C;',
+    classCsv,
+  );
   for (const step of classCsv.importSteps(
     rows.map((row) => row.value),
     project,
@@ -298,5 +412,7 @@ test('a level written in several cases is created once, and its classes go under
     ['6ème A', 'set-1', 'Class'],
     ['6ème B', 'set-1', 'Class'],
     ['5ème A', 'cinq', 'Class'],
+    ['5ème B', 'cinq', 'Class'],
+    ['5ème C', 'cinq', 'Class'],
   ]);
 });

@@ -1,3 +1,4 @@
+import { foldAccents } from '../../lib/classNames';
 import type { Institution } from '../../lib/documentTypes';
 import type { RunStep } from '../../lib/commandRun';
 import { readCsv, type CsvField } from './csvReader';
@@ -6,8 +7,19 @@ import { readCsv, type CsvField } from './csvReader';
 export interface ParsedRow<Value> {
   line: number;
   value: Value;
-  /** Empty for a row that will be imported. */
+  /** Empty for a row that can be imported. */
   errors: string[];
+  /**
+   * « Doublon »: the row repeats a record of the project or an earlier row, and is left out
+   * unless the user keeps it. Null for a row that repeats nothing.
+   */
+  duplicate: string | null;
+}
+
+/** The rows of a file, or why the file is refused as a whole. */
+export interface ParsedFile<Value> {
+  refusal: string | null;
+  rows: ParsedRow<Value>[];
 }
 
 export interface CsvTemplate {
@@ -36,13 +48,56 @@ export interface CsvFormat<Value> {
   };
   /** The commands that add the valid rows, in file order. */
   importSteps: (values: Value[], project: Institution) => RunStep[];
+  /** What two records of the list may not share (a name, a course's subject, teachers and classes). */
+  sameness: {
+    ofRow: (value: Value) => string;
+    ofProject: (project: Institution) => string[];
+  };
 }
 
+/** A name as two rows compare it: case, accents and runs of spaces aside. */
+export const nameKey = (name: string) => foldAccents(name).toLowerCase().replace(/\s+/g, ' ').trim();
+
+export const unrecognisedHeader = (line: string, expected: string) =>
+  `En-tête non reconnu : « ${line} », colonnes attendues : « ${expected} »`;
+
+/**
+ * Every data line of a file read with one list's format, each row marked « Doublon » when it
+ * repeats a record of `project` or an earlier row that can be imported.
+ */
+export function parseFile<Value>(
+  text: string,
+  format: CsvFormat<Value>,
+  project: Institution | null,
+): ParsedFile<Value> {
+  const table = readCsv(text, format.fields, format.isHeader);
+  if (table.unrecognisedHeader !== null)
+    return { refusal: unrecognisedHeader(table.unrecognisedHeader, format.template.header), rows: [] };
+  const stored = new Set(project === null ? [] : format.sameness.ofProject(project));
+  const earlier = new Map<string, number>();
+  const rows = table.lines.map(({ line, values }) => {
+    const read = format.readRow(values);
+    let duplicate: string | null = null;
+    if (read.errors.length === 0) {
+      const key = format.sameness.ofRow(read.value);
+      const first = earlier.get(key);
+      if (stored.has(key)) duplicate = "Doublon — déjà dans l'établissement";
+      else if (first !== undefined) duplicate = `Doublon de la ligne ${first}`;
+      else earlier.set(key, line);
+    }
+    return { line, ...read, duplicate };
+  });
+  return { refusal: null, rows };
+}
+
+/** The rows that will be added: valid ones, a « Doublon » only when the user keeps it (by line). */
+export function rowsToImport<Value>(rows: readonly ParsedRow<Value>[], kept: ReadonlySet<number>) {
+  return rows.filter((row) => row.errors.length === 0 && (row.duplicate === null || kept.has(row.line)));
+}
+
+/** The rows alone, compared with each other only. */
 export function parseRows<Value>(text: string, format: CsvFormat<Value>): ParsedRow<Value>[] {
-  return readCsv(text, format.fields, format.isHeader).lines.map(({ line, values }) => ({
-    line,
-    ...format.readRow(values),
-  }));
+  return parseFile(text, format, null).rows;
 }
 
 /** A cell quoted in an error message: "18h" with its double quotes. */

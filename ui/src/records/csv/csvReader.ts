@@ -20,6 +20,11 @@ export interface CsvTable {
   /** The normalised header cells, or null when the first line holds data. */
   header: string[] | null;
   lines: CsvLine[];
+  /**
+   * The first line as written when it reads as a header this list does not take (another list's
+   * header, or columns that fit none of its fields): the file is then refused whole, with no line.
+   */
+  unrecognisedHeader: string | null;
 }
 
 /** Lower case, without accents or surrounding space: "Capacité " → "capacite". */
@@ -55,6 +60,50 @@ export function splitCells(text: string, separator: string): string[] {
   }
   cells.push(cell);
   return cells;
+}
+
+// Words that head a column in the schools' lists, whatever the list; with the small words that join
+// them ("Nombre d'élèves", "Type de salle").
+const headerWords = new Set(
+  (
+    'nom noms prenom prenoms matricule heures heure officielles court abreviation ' +
+    'sigle code libelle intitule capacite places place type genre partagee partage ' +
+    'niveau niveaux classe classes effectif effectifs nombre eleves matiere matieres ' +
+    'discipline disciplines enseignant enseignants professeur professeurs prof salle ' +
+    'salles seances duree jours differents groupe groupes'
+  ).split(' '),
+);
+const joiningWords = new Set(['d', 'de', 'du', 'des', 'l', 'la', 'le', 'les', 'et', 'par', 's']);
+
+/** A normalised cell made of header words only ("type de salle", "enseignant(s)"). */
+function isHeaderCell(cell: string): boolean {
+  const words = cell.split(/[^a-z]+/).filter((word) => word !== '');
+  return (
+    words.some((word) => headerWords.has(word)) &&
+    words.every((word) => headerWords.has(word) || joiningWords.has(word))
+  );
+}
+
+/**
+ * How a list reads the first kept line: its header; data (a line with a digit always is: "Nomade
+ * Sy;ENS-1;18" is a teacher, not a header); or the header of something else, when the
+ * list's own test passes but fewer than half the cells fit its fields, or when it fails on a line
+ * whose cells are mostly column words ("Salle;Places;Genre" for rooms, "Niveau;Classe" for teachers).
+ */
+export function headerVerdict(
+  cells: readonly string[],
+  fields: readonly CsvField[],
+  isHeader: (normalisedCells: string[]) => boolean,
+): 'header' | 'data' | 'foreign' {
+  const filled = cells.filter((cell) => cell !== '');
+  if (filled.length === 0 || filled.some((cell) => /\d/.test(cell))) return 'data';
+  if (isHeader([...cells])) {
+    const fitting = filled.filter((cell) =>
+      fields.some((field) => field.aliases.some((alias) => cell.includes(alias))),
+    );
+    return fitting.length * 2 >= filled.length ? 'header' : 'foreign';
+  }
+  return filled.filter(isHeaderCell).length * 2 >= filled.length ? 'foreign' : 'data';
 }
 
 /** ";" unless the first line holds more "," than ";". */
@@ -104,16 +153,20 @@ export function readCsv(
     .split('\n')
     .map((raw, index) => ({ text: raw.endsWith('\r') ? raw.slice(0, -1) : raw, line: index + 1 }))
     .filter(({ text: line }) => line.trim() !== '' && !line.trim().startsWith('#'));
-  if (kept.length === 0) return { separator: ';', header: null, lines: [] };
+  if (kept.length === 0) return { separator: ';', header: null, lines: [], unrecognisedHeader: null };
 
   const separator = separatorOf(kept[0].text);
   const firstCells = splitCells(kept[0].text, separator).map(normaliseHeader);
-  const header = isHeader(firstCells) ? firstCells : null;
+  const verdict = headerVerdict(firstCells, fields, isHeader);
+  if (verdict === 'foreign')
+    return { separator, header: null, lines: [], unrecognisedHeader: kept[0].text.trim() };
+  const header = verdict === 'header' ? firstCells : null;
   const columns = fieldColumns(fields, header);
   const dataLines = header === null ? kept : kept.slice(1);
   return {
     separator,
     header,
+    unrecognisedHeader: null,
     lines: dataLines.map(({ text: line, line: number }) => {
       const cells = splitCells(line, separator).map((cell) => cell.trim());
       return { line: number, values: columns.map((column) => cells[column] ?? '') };

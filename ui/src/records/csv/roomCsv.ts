@@ -1,6 +1,6 @@
 import { commandClient } from '../../lib/commandClient';
 import { asStoredWhole, readDecimalWithComma } from '../shared/numbers';
-import { quoted, type CsvFormat } from './csvFormat';
+import { nameKey, quoted, type CsvFormat } from './csvFormat';
 
 export interface RoomRow {
   name: string;
@@ -34,6 +34,10 @@ export const roomCsv: CsvFormat<RoomRow> = {
       value: { name, capacity, roomType: type || null, isShared: yes.has(shared.toLowerCase()) },
       errors,
     };
+  },
+  sameness: {
+    ofRow: (row) => nameKey(row.name),
+    ofProject: (project) => project.rooms.map((room) => nameKey(room.name)),
   },
   template: {
     fileName: 'modele-salles.csv',

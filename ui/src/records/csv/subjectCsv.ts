@@ -1,5 +1,5 @@
 import { commandClient } from '../../lib/commandClient';
-import type { CsvFormat } from './csvFormat';
+import { nameKey, type CsvFormat } from './csvFormat';
 
 export interface SubjectRow {
   name: string;
@@ -16,6 +16,10 @@ export const subjectCsv: CsvFormat<SubjectRow> = {
     value: { name, shortName: short || [...name].slice(0, 4).join('').toUpperCase() },
     errors: name === '' ? ['Nom manquant'] : [],
   }),
+  sameness: {
+    ofRow: (row) => nameKey(row.name),
+    ofProject: (project) => project.subjects.map((subject) => nameKey(subject.name)),
+  },
   template: {
     fileName: 'modele-matieres.csv',
     note: 'Nom (obligatoire) ; Nom court (optionnel — généré automatiquement si vide).',

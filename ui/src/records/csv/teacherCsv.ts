@@ -1,7 +1,7 @@
 import { commandClient } from '../../lib/commandClient';
 import { asStoredWhole, readDecimalWithComma } from '../shared/numbers';
 import { shortNameOf } from '../shared/shortName';
-import { quoted, type CsvFormat } from './csvFormat';
+import { nameKey, quoted, type CsvFormat } from './csvFormat';
 
 export interface TeacherRow {
   name: string;
@@ -32,6 +32,10 @@ export const teacherCsv: CsvFormat<TeacherRow> = {
       value: { name, shortName: shortNameOf(name), matricule: matricule || null, officialHours },
       errors,
     };
+  },
+  sameness: {
+    ofRow: (row) => nameKey(row.name),
+    ofProject: (project) => project.teachers.map((teacher) => nameKey(teacher.name)),
   },
   template: {
     fileName: 'modele-enseignants.csv',

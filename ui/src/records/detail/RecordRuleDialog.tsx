@@ -1,19 +1,22 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import type { Activity, Constraint, ConstraintKindName } from '../../lib/documentTypes';
 import { SlotTable } from '../shared/SlotTable';
 import { useProject } from '../shared/useProject';
 import {
+  chooseRecordRule,
   courseName,
   newRecordRuleForm,
   recordRule,
   recordRuleForm,
   recordRuleKind,
+  recordRuleProblems,
   type OwnerField,
   type RecordRule,
 } from './recordRules';
@@ -43,7 +46,7 @@ export function RecordRuleDialog({
 }: RecordRuleDialogProps) {
   const { project, lookups } = useProject();
   const [form, setForm] = useState(() =>
-    constraint ? recordRuleForm(constraint) : { ...newRecordRuleForm, name: rules[0].name },
+    constraint ? recordRuleForm(constraint) : chooseRecordRule(newRecordRuleForm, rules[0].name),
   );
   const rule = recordRule(form.name)!;
   const kind = recordRuleKind(form, ownerId, owner);
@@ -53,8 +56,10 @@ export function RecordRuleDialog({
   );
   const courseOptions = courses.map((course) => ({ value: course.id, label: courseName(course, lookups) }));
 
+  const check = useFormCheck(recordRuleProblems(form));
+
   const save = async () => {
-    if (kind === null) return;
+    if (!check.passes() || kind === null) return;
     const draft = { kind, is_hard: form.hard };
     if (await saveRecordRule(constraint, draft)) onClose();
   };
@@ -65,23 +70,21 @@ export function RecordRuleDialog({
       onClose={onClose}
       title={constraint ? 'Modifier la contrainte' : 'Nouvelle contrainte'}
       size="xl"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={constraint ? 'Enregistrer' : 'Ajouter'}
+        />
+      }
     >
       <div className="space-y-4">
         <div>
           <SelectField
             label="Type de contrainte"
             value={form.name}
-            onChange={(value) =>
-              setForm({
-                ...form,
-                name: value as ConstraintKindName,
-                slots: [],
-                subjectId: null,
-                setId: null,
-                activityA: null,
-                activityB: null,
-              })
-            }
+            onChange={(value) => setForm(chooseRecordRule(form, value as ConstraintKindName))}
             options={rules.map((entry) => ({ value: entry.name, label: entry.label }))}
           />
           <p className="mt-1 text-xs text-muted">{rule.description}</p>
@@ -151,14 +154,6 @@ export function RecordRuleDialog({
             onChange={(hard) => setForm({ ...form, hard })}
           />
         )}
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button disabled={kind === null} onClick={() => void save()}>
-          {constraint ? 'Enregistrer' : 'Ajouter'}
-        </Button>
       </div>
     </Modal>
   );

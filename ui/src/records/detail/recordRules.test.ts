@@ -4,13 +4,18 @@ import type { Activity, Constraint } from '../../lib/documentTypes';
 import { makeProject } from '../../lib/fakeHost';
 import { lookupsOf } from '../shared/lookups';
 import {
+  chooseRecordRule,
   newRecordRuleForm,
+  recordRuleProblems,
   rulesOfSet,
+  setRules,
+  teacherRules,
   rulesOfTeacher,
   recordRuleForm,
   recordRuleKind,
   recordRuleSummary,
   usageRate,
+  type RecordRuleForm,
 } from './recordRules';
 
 const course = (id: string, teacher: string, sets: string[]): Activity => ({
@@ -78,27 +83,53 @@ describe("a teacher's own rules", () => {
     expect(recordRuleSummary(kind, lookups)).toBe(text);
   });
 
-  test('the form sends the kind with the teacher, and waits for what the kind needs', () => {
+  test.each([
+    {
+      name: 'a daily maximum left empty',
+      form: { name: 'MaxActivitiesPerDayTeacher', number: '' },
+      problems: ["« Maximum d'heures par jour » : Indiquez un nombre entier positif ou nul."],
+    },
+    {
+      name: 'gaps written in words',
+      form: { name: 'MinGapsBetweenActivitiesTeacher', number: 'deux' },
+      problems: ['« Écart minimum requis (nombre de créneaux) » : Indiquez un nombre entier positif ou nul.'],
+    },
+    {
+      name: 'days below zero',
+      form: { name: 'TeacherMaxDaysPerWeek', number: '-1' },
+      problems: ['« Maximum de jours par semaine » : Indiquez un nombre entier positif ou nul.'],
+    },
+    {
+      name: 'a subject preference without its subject',
+      form: { name: 'TeacherSubjectAvoidSlots' },
+      problems: ['Choisissez « Matière ».'],
+    },
+    {
+      name: 'a class preference without its class',
+      form: { name: 'TeacherStudentSetAvoidSlots' },
+      problems: ['Choisissez « Classe / groupe ».'],
+    },
+    {
+      name: 'one course twice',
+      form: { name: 'ActivitiesNotSameDay', activityA: 'a1', activityB: 'a1' },
+      problems: ['Choisissez deux activités différentes pour « Activité A » et « Activité B ».'],
+    },
+  ] as { name: string; form: Partial<RecordRuleForm>; problems: string[] }[])(
+    '$name: named and nothing sent',
+    ({ form, problems }) => {
+      const filled = { ...newRecordRuleForm, ...form };
+      expect(recordRuleProblems(filled)).toEqual(problems);
+      expect(recordRuleKind(filled, 'diop')).toBeNull();
+    },
+  );
+
+  test('a whole number, 0 included, is sent with the teacher', () => {
     expect(
-      recordRuleKind({ ...newRecordRuleForm, name: 'MaxActivitiesPerDayTeacher', number: '' }, 'diop'),
-    ).toEqual({
-      MaxActivitiesPerDayTeacher: { teacher_id: 'diop', max: 0 },
-    });
-    expect(
-      recordRuleKind(
-        { ...newRecordRuleForm, name: 'MinGapsBetweenActivitiesTeacher', number: 'deux' },
-        'diop',
-      ),
-    ).toEqual({
-      MinGapsBetweenActivitiesTeacher: { teacher_id: 'diop', min_gaps: 1 },
-    });
-    expect(recordRuleKind({ ...newRecordRuleForm, name: 'TeacherSubjectAvoidSlots' }, 'diop')).toBeNull();
-    expect(
-      recordRuleKind(
-        { ...newRecordRuleForm, name: 'ActivitiesNotSameDay', activityA: 'a1', activityB: 'a1' },
-        'diop',
-      ),
-    ).toBeNull();
+      recordRuleKind({ ...newRecordRuleForm, name: 'MaxHolesPerDayTeacher', number: '0' }, 'diop'),
+    ).toEqual({ MaxHolesPerDayTeacher: { teacher_id: 'diop', max: 0 } });
+  });
+
+  test('a stored preference reads back into the form and is sent unchanged', () => {
     const stored = rule(
       's',
       {
@@ -122,6 +153,31 @@ describe("a teacher's own rules", () => {
     [5, null, '—', false],
   ])('assigned %i for %s official hours reads %s', (assigned, official, text, over) => {
     expect(usageRate(assigned, official)).toEqual({ text, over });
+  });
+});
+
+describe('the hard flag a kind opens with', () => {
+  test.each([
+    ...teacherRules.map((entry) => [entry.label, entry.name] as const),
+    ...setRules.map((entry) => [entry.label, entry.name] as const),
+  ])('"%s" (%s) opens hard unless its label says « souple »', (label, name) => {
+    const soft = label.includes('(souple)');
+    const fromSoft = { ...newRecordRuleForm, hard: false, slots: [{ day: 0, period: 0 }] };
+    const chosen = chooseRecordRule(soft ? newRecordRuleForm : fromSoft, name);
+    expect(chosen.hard).toBe(!soft);
+    expect(chosen.slots).toEqual([]);
+  });
+
+  test('the four soft preferences are the kinds that say so', () => {
+    const soft = [...teacherRules, ...setRules].filter(
+      (entry) => !chooseRecordRule(newRecordRuleForm, entry.name).hard,
+    );
+    expect(soft.map((entry) => entry.name)).toEqual([
+      'TeacherAvoidSlots',
+      'TeacherSubjectAvoidSlots',
+      'TeacherStudentSetAvoidSlots',
+      'StudentSetAvoidSlots',
+    ]);
   });
 });
 

@@ -5,8 +5,10 @@ import type {
   ConstraintKindName,
   TimeSlot,
 } from '../../lib/documentTypes';
-import { kindParts, ruleNumber } from '../constraints/constraintFields';
+import { choiceProblem, numberProblem } from '../../lib/formTexts';
+import { kindParts } from '../constraints/constraintFields';
 import { nameOr, type Lookups } from '../shared/lookups';
+import { countOf } from '../shared/numbers';
 
 /** A rule a record's own page makes. */
 export interface RecordRule {
@@ -249,6 +251,27 @@ export const newRecordRuleForm: RecordRuleForm = {
   hard: true,
 };
 
+/**
+ * A kind whose label says it is soft ("souple") opens soft, so a preference is never stored as a
+ * hard rule because a box was left as it stood; every other kind opens hard.
+ */
+export const opensSoft = (rule: RecordRule) => rule.label.includes('(souple)');
+
+/** Another kind: what was chosen for the last one goes, and the hard flag is the new kind's own. */
+export function chooseRecordRule(form: RecordRuleForm, name: ConstraintKindName): RecordRuleForm {
+  const rule = ruleByName.get(name);
+  return {
+    ...form,
+    name,
+    slots: [],
+    subjectId: null,
+    setId: null,
+    activityA: null,
+    activityB: null,
+    hard: rule === undefined || !opensSoft(rule),
+  };
+}
+
 export function recordRuleForm(constraint: Constraint): RecordRuleForm {
   const { name, fields } = kindParts(constraint.kind);
   const text = (key: string) => (typeof fields[key] === 'string' ? (fields[key] as string) : null);
@@ -265,33 +288,43 @@ export function recordRuleForm(constraint: Constraint): RecordRuleForm {
   };
 }
 
-/** The kind to send, or null while the form cannot be saved. */
+/** What keeps the form from being saved, each naming its field. */
+export function recordRuleProblems(form: RecordRuleForm): string[] {
+  const rule = ruleByName.get(form.name);
+  if (!rule) return [];
+  const problems: string[] = [];
+  if (rule.extra === 'subject' && form.subjectId === null) problems.push(choiceProblem('Matière'));
+  if (rule.extra === 'set' && form.setId === null) problems.push(choiceProblem('Classe / groupe'));
+  if (rule.extra === 'activities') {
+    if (form.activityA === null) problems.push(choiceProblem('Activité A'));
+    if (form.activityB === null) problems.push(choiceProblem('Activité B'));
+    if (form.activityA !== null && form.activityA === form.activityB)
+      problems.push('Choisissez deux activités différentes pour « Activité A » et « Activité B ».');
+  }
+  if (rule.number && countOf(form.number) === null) problems.push(numberProblem(rule.number.label));
+  return problems;
+}
+
+/** The kind to send, or null while the form has problems. */
 export function recordRuleKind(
   form: RecordRuleForm,
   ownerId: string,
   owner: OwnerField = 'teacher_id',
 ): ConstraintKind | null {
-  const teacherId = ownerId;
   const rule = ruleByName.get(form.name);
-  if (!rule) return null;
+  if (!rule || recordRuleProblems(form).length > 0) return null;
   const slots = form.slots.map((slot) => ({ ...slot }));
   switch (form.name) {
     case 'TeacherSubjectAvoidSlots':
-      return form.subjectId === null
-        ? null
-        : { TeacherSubjectAvoidSlots: { teacher_id: teacherId, subject_id: form.subjectId, slots } };
+      return { TeacherSubjectAvoidSlots: { teacher_id: ownerId, subject_id: form.subjectId!, slots } };
     case 'TeacherStudentSetAvoidSlots':
-      return form.setId === null
-        ? null
-        : { TeacherStudentSetAvoidSlots: { teacher_id: teacherId, student_set_id: form.setId, slots } };
+      return { TeacherStudentSetAvoidSlots: { teacher_id: ownerId, student_set_id: form.setId!, slots } };
     case 'ActivitiesNotSameDay':
-      return form.activityA === null || form.activityB === null || form.activityA === form.activityB
-        ? null
-        : { ActivitiesNotSameDay: { activity_id_a: form.activityA, activity_id_b: form.activityB } };
+      return { ActivitiesNotSameDay: { activity_id_a: form.activityA!, activity_id_b: form.activityB! } };
     default:
       if (rule.slots) return { [form.name]: { [owner]: ownerId, slots } } as ConstraintKind;
       return {
-        [form.name]: { [owner]: ownerId, [rule.number!.field]: ruleNumber(form.number) },
+        [form.name]: { [owner]: ownerId, [rule.number!.field]: countOf(form.number) },
       } as ConstraintKind;
   }
 }

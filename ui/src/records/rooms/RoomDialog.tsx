@@ -1,14 +1,17 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { Room } from '../../lib/documentTypes';
+import { requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { wholePartOrDefault } from '../shared/numbers';
+
 import { useProject } from '../shared/useProject';
 
 const noClass = '';
@@ -29,9 +32,11 @@ export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogP
   const [shared, setShared] = useState(room?.is_shared ?? false);
   const [mainClass, setMainClass] = useState(room?.main_class_id ?? noClass);
 
+  const trimmed = name.trim();
+  const check = useFormCheck(trimmed === '' ? [requiredProblem('Nom')] : []);
+
   const save = async () => {
-    const trimmed = name.trim();
-    if ((room === null || keepMainClass) && trimmed === '') return;
+    if (!check.passes()) return;
     const args = [
       trimmed,
       wholePartOrDefault(capacity, 0),
@@ -47,7 +52,20 @@ export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogP
   };
 
   return (
-    <Modal open onClose={onClose} title={room === null ? 'Nouvelle salle' : 'Modifier la salle'} size="md">
+    <Modal
+      open
+      onClose={onClose}
+      title={room === null ? 'Nouvelle salle' : 'Modifier la salle'}
+      size="md"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={room === null ? 'Ajouter' : 'Enregistrer'}
+        />
+      }
+    >
       <div className="space-y-4">
         <TextField label="Nom" value={name} onChange={setName} placeholder="Ex: Salle 12 / Labo Physique" />
         <TextField label="Capacité" type="number" min={0} value={capacity} onChange={setCapacity} />
@@ -81,12 +99,6 @@ export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogP
             </p>
           </div>
         )}
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>{room === null ? 'Ajouter' : 'Enregistrer'}</Button>
       </div>
     </Modal>
   );

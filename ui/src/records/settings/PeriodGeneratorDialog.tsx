@@ -7,7 +7,7 @@ import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import type { Period } from '../../lib/documentTypes';
 import { wholePartOrDefault } from '../shared/numbers';
-import { generatePeriods, type GeneratorFields, type Pause } from './periodGenerator';
+import { generatePeriods, generatorProblem, type GeneratorFields, type Pause } from './periodGenerator';
 
 interface PeriodGeneratorDialogProps {
   start: GeneratorFields;
@@ -20,6 +20,7 @@ interface PeriodGeneratorDialogProps {
 export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGeneratorDialogProps) {
   const [fields, setFields] = useState(start);
   const periods = generatePeriods(fields);
+  const problem = generatorProblem(fields);
   const setPause = (index: number, change: Partial<Pause>) =>
     setFields({
       ...fields,
@@ -34,6 +35,22 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
       icon={Wand2}
       accent="#2a78d6"
       size="lg"
+      footer={
+        <>
+          <Button variant="secondary" onClick={() => onClose(fields)}>
+            Annuler
+          </Button>
+          <Button
+            disabled={problem !== null}
+            onClick={() => {
+              onReplace(periods);
+              onClose(fields);
+            }}
+          >
+            Remplacer les créneaux
+          </Button>
+        </>
+      }
     >
       <div className="space-y-4">
         <p className="text-sm text-secondary">
@@ -109,25 +126,18 @@ export function PeriodGeneratorDialog({ start, onClose, onReplace }: PeriodGener
             Ajouter une pause
           </button>
         </div>
-        <p
-          className="rounded-lg bg-surface-2 px-3 py-2 text-sm text-secondary"
-          data-testid="generator-preview"
-        >
-          {`Aperçu : ${periods.map((period) => period.label).join(' · ')}`}
-        </p>
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={() => onClose(fields)}>
-          Annuler
-        </Button>
-        <Button
-          onClick={() => {
-            onReplace(periods);
-            onClose(fields);
-          }}
-        >
-          Remplacer les créneaux
-        </Button>
+        {problem === null ? (
+          <p
+            className="rounded-lg bg-surface-2 px-3 py-2 text-sm text-secondary"
+            data-testid="generator-preview"
+          >
+            {`Aperçu : ${periods.map((period) => period.label).join(' · ')}`}
+          </p>
+        ) : (
+          <p role="alert" className="rounded-lg bg-critical/10 px-3 py-2 text-sm text-critical">
+            {problem}
+          </p>
+        )}
       </div>
     </Modal>
   );

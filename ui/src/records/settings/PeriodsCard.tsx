@@ -7,7 +7,10 @@ import { Card } from '../../kit/Card';
 import { CheckboxField } from '../../kit/CheckboxField';
 import { IconButton } from '../../kit/IconButton';
 import { TextField } from '../../kit/TextField';
+import { confirmBox } from '../../lib/confirmBox';
 import type { TimeGrid } from '../../lib/documentTypes';
+import { useProject } from '../shared/useProject';
+import { breakQuestion, gridProblem, sessionsInPeriod } from './gridChecks';
 import { flippedBreak, movedPeriod, withoutPeriod, withTypedPeriod } from './gridEdits';
 import { fieldsFromPeriods, initialGeneratorFields, type GeneratorFields } from './periodGenerator';
 import { PeriodGeneratorDialog } from './PeriodGeneratorDialog';
@@ -17,6 +20,8 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');
   const [isBreak, setIsBreak] = useState(false);
+  const [problem, setProblem] = useState<string | null>(null);
+  const { project } = useProject();
   // The generator's fields outlive the dialog: what the grid's labels cannot give keeps its earlier value.
   const [generator, setGenerator] = useState<GeneratorFields | null>(null);
   const [earlier, setEarlier] = useState(initialGeneratorFields);
@@ -24,11 +29,21 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
 
   const add = () => {
     const next = withTypedPeriod(grid, from, to, isBreak);
-    if (next === null) return;
+    const refused = next === null ? 'Indiquez les heures « De » et « à ».' : gridProblem(next.periods);
+    setProblem(refused);
+    if (next === null || refused !== null) return;
     onGrid(next);
     setFrom('');
     setTo('');
     setIsBreak(false);
+  };
+
+  /** A period that holds sessions becomes a break only once the user knows how many leave the timetable. */
+  const flipBreak = (index: number) => {
+    const period = grid.periods[index];
+    const sessions = period.is_break ? 0 : sessionsInPeriod(project, index);
+    if (sessions > 0 && !confirmBox(breakQuestion(period.label, sessions))) return;
+    onGrid(flippedBreak(grid, index));
   };
 
   return (
@@ -74,7 +89,7 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
               icon={Coffee}
               size="sm"
               title={period.is_break ? 'Retirer la pause' : 'Marquer comme pause / récréation'}
-              onClick={() => onGrid(flippedBreak(grid, index))}
+              onClick={() => flipBreak(index)}
             />
             <IconButton
               icon={X}
@@ -100,6 +115,11 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
           <Plus size={16} aria-hidden="true" />
           Ajouter
         </Button>
+        {problem !== null && (
+          <p role="alert" className="basis-full text-sm text-critical">
+            {problem}
+          </p>
+        )}
       </div>
       {generator !== null && (
         <PeriodGeneratorDialog

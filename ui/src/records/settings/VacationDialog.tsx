@@ -1,10 +1,12 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { TimeGrid, TimeSlot, Vacation } from '../../lib/documentTypes';
+import { requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { SlotTable } from '../shared/SlotTable';
 
@@ -21,9 +23,10 @@ interface VacationDialogProps {
 export function VacationDialog({ vacation, grid, onClose }: VacationDialogProps) {
   const [name, setName] = useState(vacation?.name ?? '');
   const [chosen, setChosen] = useState<TimeSlot[]>(vacation?.allowed_slots ?? []);
+  const trimmed = name.trim();
+  const check = useFormCheck(trimmed === '' ? [requiredProblem('Nom')] : []);
   const save = async () => {
-    const trimmed = name.trim();
-    if (trimmed === '') return;
+    if (!check.passes()) return;
     const done =
       vacation === null
         ? await send(() => commandClient.addVacation(trimmed, chosen), addFailed)
@@ -37,6 +40,14 @@ export function VacationDialog({ vacation, grid, onClose }: VacationDialogProps)
       onClose={onClose}
       title={vacation === null ? 'Nouvelle vacation' : 'Modifier la vacation'}
       size="xl"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={'Enregistrer'}
+        />
+      }
     >
       <div className="space-y-4">
         <TextField label="Nom" value={name} onChange={setName} placeholder="Ex: Matin" />
@@ -48,12 +59,6 @@ export function VacationDialog({ vacation, grid, onClose }: VacationDialogProps)
           slots={chosen}
           onChange={setChosen}
         />
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>Enregistrer</Button>
       </div>
     </Modal>
   );

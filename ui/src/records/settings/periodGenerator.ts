@@ -1,4 +1,5 @@
 import type { Period } from '../../lib/documentTypes';
+import { gridProblem } from './gridChecks';
 
 /** A pause of the generator: its name, its start as "HH:MM" and its length in minutes. */
 export interface Pause {
@@ -79,6 +80,19 @@ export function generatePeriods(fields: GeneratorFields): Period[] {
     time = lessonEnd;
   }
   return periods;
+}
+
+/**
+ * Why the generated periods cannot replace the grid: a day that ends before it starts (which
+ * would empty the grid), or pauses that overlap one another. Null when they can.
+ */
+export function generatorProblem(fields: GeneratorFields): string | null {
+  const start = minutesOfClock(fields.dayStart);
+  const end = minutesOfClock(fields.dayEnd);
+  if (start === null || end === null) return 'Indiquez « Début de journée » et « Fin de journée ».';
+  if (end <= start)
+    return `« Fin de journée » (${fields.dayEnd}) doit être après « Début de journée » (${fields.dayStart}).`;
+  return gridProblem(generatePeriods(fields));
 }
 
 const time = String.raw`(\d{1,2})h(\d{2})?`;

@@ -17,7 +17,7 @@ interface ListToolbarProps {
 export function ListToolbar({ controls, placeholder, paged = true, children }: ListToolbarProps) {
   return (
     <div className="flex flex-wrap items-end gap-3 border-b border-line px-5 py-4">
-      <div className="flex min-w-64 flex-1 flex-col">
+      <div className="flex min-w-72 flex-1 flex-col">
         <span className="mb-1.5 block text-sm font-medium text-secondary">Recherche</span>
         <SearchField value={controls.search} onChange={controls.setSearch} placeholder={placeholder} />
       </div>

@@ -30,43 +30,52 @@ export function SlotTable({ title, help, tint = 'critical', grid, slots, onChang
     <div>
       <p className={`text-sm font-medium text-secondary ${help ? '' : 'mb-2'}`}>{title}</p>
       {help && <p className="mb-2 text-xs text-muted">{help}</p>}
-      <table className="w-full border-collapse text-sm">
-        <thead>
-          <tr>
-            <th />
-            {grid.days.map((day, index) => (
-              <th key={index} className="px-1 py-1 text-xs font-medium text-secondary">
-                {day}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {grid.periods.map((period, periodIndex) =>
-            period.is_break ? null : (
-              <tr key={periodIndex}>
-                <th className="py-0.5 pr-2 text-left text-xs font-medium whitespace-nowrap text-secondary">
-                  {period.label}
-                </th>
-                {grid.days.map((day, dayIndex) => {
-                  const isOn = on(dayIndex, periodIndex);
-                  return (
-                    <td key={dayIndex} className="p-0.5">
-                      <button
-                        type="button"
-                        aria-pressed={isOn}
-                        aria-label={`${day} ${period.label}`}
-                        onClick={() => toggle(dayIndex, periodIndex)}
-                        className={`h-6 w-full rounded border ${isOn ? ticked : free}`}
-                      />
-                    </td>
-                  );
-                })}
-              </tr>
-            ),
-          )}
-        </tbody>
-      </table>
+      {/* A grid rather than a table: every day gets the same width, whatever its name's length. */}
+      <div
+        role="table"
+        aria-label={title}
+        className="grid items-center gap-1 text-sm"
+        style={{ gridTemplateColumns: `max-content repeat(${grid.days.length}, minmax(0, 1fr))` }}
+      >
+        <div role="row" className="contents">
+          <span role="columnheader" />
+          {grid.days.map((day, index) => (
+            <span
+              key={index}
+              role="columnheader"
+              className="truncate px-1 py-1 text-center text-xs font-medium text-secondary"
+            >
+              {day}
+            </span>
+          ))}
+        </div>
+        {grid.periods.map((period, periodIndex) =>
+          period.is_break ? null : (
+            <div key={periodIndex} role="row" className="contents">
+              <span
+                role="rowheader"
+                className="pr-2 text-left text-xs font-medium whitespace-nowrap text-secondary"
+              >
+                {period.label}
+              </span>
+              {grid.days.map((day, dayIndex) => {
+                const isOn = on(dayIndex, periodIndex);
+                return (
+                  <span key={dayIndex} role="cell">
+                    <button
+                      type="button"
+                      aria-pressed={isOn}
+                      aria-label={`${day} ${period.label}`}
+                      onClick={() => toggle(dayIndex, periodIndex)}
+                      className={`block h-6 w-full rounded border ${isOn ? ticked : free}`}
+                    />
+                  </span>
+                );
+              })}
+            </div>
+          ),
+        )}
+      </div>
     </div>
   );
 }

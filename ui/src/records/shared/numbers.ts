@@ -34,6 +34,14 @@ export function wholePartOrDefault(text: string, fallback: number): number {
 }
 
 /**
+ * A count typed in a rule's form (a daily maximum, a number of gaps or days): a whole number from 0
+ * the project can hold, or null. An empty field is no number: it must never become a limit of 0.
+ */
+export function countOf(text: string): number | null {
+  return asStoredWhole(readDecimal(text));
+}
+
+/**
  * Official weekly hours typed in a teacher form: null for an empty field, "invalid" for a text
  * that is not a whole number of hours from 0 (the project stores whole hours).
  */

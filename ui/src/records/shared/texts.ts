@@ -1,5 +1,7 @@
 /** Texts the record pages show in more than one place. */
-export const invalidHoursToast = 'Heures officielles/semaine invalides — indiquez un nombre positif.';
+export const invalidHoursToast =
+  'Heures officielles/semaine invalides — indiquez un nombre entier positif ou nul.';
+
 export const noSubjectAssigned = 'Aucune matière assignée';
 export const unknownColour = '#999';
 

@@ -1,12 +1,14 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
+import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { Teacher } from '../../lib/documentTypes';
 import { toastStore } from '../../lib/toastStore';
+import { requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { officialHoursOf } from '../shared/numbers';
 import { shortNameOf } from '../shared/shortName';
@@ -33,9 +35,11 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
   const toggle = (list: string[], id: string) =>
     list.includes(id) ? list.filter((x) => x !== id) : [...list, id];
 
+  const trimmed = name.trim();
+  const check = useFormCheck(trimmed === '' ? [requiredProblem('Nom complet')] : []);
+
   const save = async () => {
-    const trimmed = name.trim();
-    if ((teacher === null || typedShortName) && trimmed === '') return;
+    if (!check.passes()) return;
     const officialHours = officialHoursOf(hours);
     if (officialHours === 'invalid') {
       toastStore.getState().push(invalidHoursToast, 'error');
@@ -56,6 +60,14 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
       onClose={onClose}
       title={teacher === null ? 'Nouvel enseignant' : "Modifier l'enseignant"}
       size="lg"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={teacher === null ? 'Ajouter' : 'Enregistrer'}
+        />
+      }
     >
       <div className="space-y-4">
         <div>
@@ -134,12 +146,6 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
             </div>
           )}
         </fieldset>
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>{teacher === null ? 'Ajouter' : 'Enregistrer'}</Button>
       </div>
     </Modal>
   );

@@ -65,11 +65,28 @@ export function SessionBlock(props: SessionBlockProps) {
       onDrop={props.onDrop}
     >
       {lines.map((line, index) => (
-        <span key={index} className={`truncate ${index === 0 ? 'font-semibold' : 'opacity-90'}`}>
+        // The lock stands in the first line's corner: that line stops short of it.
+        <span
+          key={index}
+          className={`truncate ${index === 0 ? 'font-semibold' : 'opacity-90'} ${index === 0 && locked ? 'mr-3' : ''}`}
+        >
           {line}
         </span>
       ))}
+      {/* The lock keeps the corner; the remove button, shown on hover, stands before it. */}
       <div className="absolute top-0.5 right-0.5 flex gap-0.5">
+        <button
+          type="button"
+          title={removeTitle}
+          aria-label="Retirer ce cours de la grille"
+          className="rounded bg-black/20 p-0.5 opacity-0 group-hover:opacity-100 focus-visible:opacity-100"
+          onClick={(event) => {
+            event.stopPropagation();
+            props.onRemove();
+          }}
+        >
+          <X size={11} aria-hidden="true" />
+        </button>
         {locked && (
           <button
             type="button"
@@ -84,18 +101,6 @@ export function SessionBlock(props: SessionBlockProps) {
             <Lock size={11} aria-hidden="true" />
           </button>
         )}
-        <button
-          type="button"
-          title={removeTitle}
-          aria-label="Retirer ce cours de la grille"
-          className="rounded bg-black/20 p-0.5 opacity-0 group-hover:opacity-100 focus-visible:opacity-100"
-          onClick={(event) => {
-            event.stopPropagation();
-            props.onRemove();
-          }}
-        >
-          <X size={11} aria-hidden="true" />
-        </button>
       </div>
     </div>
   );

@@ -68,8 +68,10 @@ export function WeekGrid(props: WeekGridProps) {
       <div
         className="grid"
         style={{
-          gridTemplateColumns: `10rem repeat(${days.length}, minmax(8rem, 1fr))`,
-          gridTemplateRows: `auto ${periods.map((p) => (p.is_break ? '1.5rem' : '4.25rem')).join(' ')}`,
+          // A narrow label column leaves the six days room at 1280 pixels; a named break's label
+          // ("13h-15h (Pause déjeuner)") wraps, and its short row grows to hold it.
+          gridTemplateColumns: `7.5rem repeat(${days.length}, minmax(8rem, 1fr))`,
+          gridTemplateRows: `auto ${periods.map((p) => (p.is_break ? 'minmax(1.5rem, auto)' : '4.25rem')).join(' ')}`,
         }}
       >
         <div className="sticky top-0 left-0 z-30 bg-surface-2" style={{ gridRow: 1, gridColumn: 1 }} />
@@ -85,7 +87,7 @@ export function WeekGrid(props: WeekGridProps) {
         {periods.map((period, index) => (
           <div
             key={`label-${index}`}
-            className="sticky left-0 z-20 flex items-center border-t border-gridline bg-surface-2 px-2 text-xs text-secondary"
+            className="sticky left-0 z-20 flex items-center border-t border-gridline bg-surface-2 px-2 py-0.5 text-xs text-secondary"
             style={{ gridRow: index + 2, gridColumn: 1 }}
           >
             {period.label}
