@@ -66,6 +66,10 @@ int run(const vorne::app::Options& options) {
   };
   const host::AssetServer assets(config::embedded_interface_files());
 
+  // A generation still running when the program is asked to end stops at once and keeps its
+  // best timetable, which is then saved; the run would otherwise hold the project to its end.
+  const auto stop_generation = [&cancel_flag] { cancel_flag.store(true); };
+
   // A change the interface had not saved yet when the program ends is saved now.
   const auto save_before_exit = [&] {
     if (!project.has_unsaved_changes()) return;
@@ -86,7 +90,8 @@ int run(const vorne::app::Options& options) {
       dialogs.emplace(folder.lexically_normal());
     }
     const int status = app::serve_loopback(bridge, assets, options.port,
-                                           host::LoopbackHostOperations(std::move(dialogs)));
+                                           host::LoopbackHostOperations(std::move(dialogs)),
+                                           stop_generation);
     save_before_exit();
     return status;
   }
@@ -98,6 +103,7 @@ int run(const vorne::app::Options& options) {
                 "(use --serve to run without a window)");
   }
   window->run();
+  stop_generation();
   save_before_exit();
   return 0;
 }
