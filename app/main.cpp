@@ -19,6 +19,7 @@
 #include "host/window/window.hpp"
 #include "platform/platform.hpp"
 #include "state/app_state.hpp"
+#include "state/session_store.hpp"
 
 namespace {
 
@@ -47,6 +48,9 @@ int run(const vorne::app::Options& options) {
   state::AppState project;
   commands::GenerationCancelFlag cancel_flag{false};
   commands::AppHandle app{{}, user_storage_places(data_folder), platform::system_wall_clock()};
+  // A program killed in the middle of a save leaves its temporary file: gone before anything
+  // else writes.
+  state::SessionStore(app.places, app.clock).remove_interrupted_writes();
   app.program_folder = platform::running_program_folder();
   const commands::Services services{&project, &cancel_flag, &app};
   const bool test_commands = options.test_commands;
