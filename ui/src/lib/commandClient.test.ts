@@ -54,10 +54,10 @@ const examSession: SurveillanceSession = {
 };
 
 describe('the command table', () => {
-  test('lists 90 distinct commands, each with its own method', () => {
-    expect(commandKeys).toHaveLength(90);
-    expect(new Set(commandKeys.map((entry) => entry.command)).size).toBe(90);
-    expect(new Set(commandKeys.map((entry) => entry.method)).size).toBe(90);
+  test('lists 91 distinct commands, each with its own method', () => {
+    expect(commandKeys).toHaveLength(91);
+    expect(new Set(commandKeys.map((entry) => entry.command)).size).toBe(91);
+    expect(new Set(commandKeys.map((entry) => entry.method)).size).toBe(91);
   });
 
   test.each(commandKeys)('$command: method named after the command, camelCase keys', (entry) => {
@@ -160,9 +160,13 @@ describe('defaults of left-out parameters', () => {
       },
     },
     {
-      name: 'switchSchoolYear with only a year carries nothing over',
+      name: 'switchSchoolYear with only a year carries nothing over and replaces no other school',
       call: () => commandClient.switchSchoolYear('2025-2026'),
-      args: { year: '2025-2026', carryOver: { classes: false, assignments: false } },
+      args: {
+        year: '2025-2026',
+        carryOver: { classes: false, assignments: false },
+        replaceStoredYear: false,
+      },
     },
     {
       name: 'assistantRead without arguments sends an empty object',

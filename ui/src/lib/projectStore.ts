@@ -2,13 +2,7 @@ import { create } from 'zustand';
 
 import { commandClient } from './commandClient';
 import type { Institution } from './documentTypes';
-import {
-  afterChange,
-  afterNewHistory,
-  afterRedo,
-  afterUndo,
-  type ProjectHistory,
-} from './projectHistory';
+import { afterChange, afterNewHistory, afterRedo, afterUndo, type ProjectHistory } from './projectHistory';
 import { toastStore } from './toastStore';
 import { rejectionText } from './transports/transport';
 
@@ -92,7 +86,10 @@ export const projectStore = create<ProjectState>()((set, get) => ({
       if (before.past.length > 0 || before.future.length > 0) {
         toastStore
           .getState()
-          .push("L'historique d'annulation repart de zéro : Ctrl+Z ne ramène pas le projet précédent.", 'info');
+          .push(
+            "L'historique d'annulation repart de zéro : Ctrl+Z ne ramène pas le projet précédent.",
+            'info',
+          );
       }
       return;
     }

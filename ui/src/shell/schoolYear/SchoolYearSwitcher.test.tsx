@@ -137,27 +137,30 @@ describe('SchoolYearSwitcher', () => {
   test.each([
     { name: 'declined: nothing is switched', accept: false, switched: null },
     { name: 'accepted: the stored year is replaced', accept: true, switched: true },
-  ])('a stored year of another school is replaced only when confirmed, $name', async ({ accept, switched }) => {
-    const conflict = { year: '2026-2027', stored_name: 'Lycée de Mbour', held_name: 'CEM de Kaolack' };
-    const host = await showSwitcher('2026-2027', ['2025-2026'], { stored_year_conflict: () => conflict });
-    const questions: string[] = [];
-    vi.spyOn(window, 'confirm').mockImplementation((message) => {
-      questions.push(String(message));
-      return accept;
-    });
-    fireEvent.click(screen.getByRole('button', { name: /2026-2027/ }));
-    await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: '2025-2026' })));
-    expect(questions).toEqual([
-      "L'année scolaire « 2026-2027 » enregistrée contient un autre établissement, « Lycée de Mbour ». " +
-        "Changer d'année la remplacera par le projet ouvert, « CEM de Kaolack », et « Lycée de Mbour » " +
-        "sera perdu. Pour garder les deux, annulez puis changez d'abord l'année scolaire du projet " +
-        'ouvert (Paramètres). Remplacer l\'année enregistrée ?',
-    ]);
-    const sent = host.sent.find((call) => call.command === 'switch_school_year');
-    expect(sent?.args.replaceStoredYear ?? null).toBe(switched);
-    expect(screen.getByTestId('school-year').textContent).toBe(accept ? '2025-2026' : '2026-2027');
-    vi.restoreAllMocks();
-  });
+  ])(
+    'a stored year of another school is replaced only when confirmed, $name',
+    async ({ accept, switched }) => {
+      const conflict = { year: '2026-2027', stored_name: 'Lycée de Mbour', held_name: 'CEM de Kaolack' };
+      const host = await showSwitcher('2026-2027', ['2025-2026'], { stored_year_conflict: () => conflict });
+      const questions: string[] = [];
+      vi.spyOn(window, 'confirm').mockImplementation((message) => {
+        questions.push(String(message));
+        return accept;
+      });
+      fireEvent.click(screen.getByRole('button', { name: /2026-2027/ }));
+      await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: '2025-2026' })));
+      expect(questions).toEqual([
+        "L'année scolaire « 2026-2027 » enregistrée contient un autre établissement, « Lycée de Mbour ». " +
+          "Changer d'année la remplacera par le projet ouvert, « CEM de Kaolack », et « Lycée de Mbour » " +
+          "sera perdu. Pour garder les deux, annulez puis changez d'abord l'année scolaire du projet " +
+          "ouvert (Paramètres). Remplacer l'année enregistrée ?",
+      ]);
+      const sent = host.sent.find((call) => call.command === 'switch_school_year');
+      expect(sent?.args.replaceStoredYear ?? null).toBe(switched);
+      expect(screen.getByTestId('school-year').textContent).toBe(accept ? '2025-2026' : '2026-2027');
+      vi.restoreAllMocks();
+    },
+  );
 
   test('a refused creation says why and keeps the dialog open with its entries', async () => {
     await showSwitcher('2026-2027', [], {
