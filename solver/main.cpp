@@ -20,7 +20,7 @@
 #include "platform/platform.hpp"
 #include "solver/problem.hpp"
 #include "solver/report.hpp"
-#include "solver/search.hpp"
+#include "solver/search/search.hpp"
 
 namespace {
 

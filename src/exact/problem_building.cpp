@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <set>
 #include <string_view>
@@ -19,8 +20,9 @@ using scheduler::kNone;
 using PlacementKey = std::pair<std::string_view, std::uint64_t>;  // (activity id, block index)
 
 // (activity id, block index) -> start; of two placements of one block, the later is kept.
-std::map<PlacementKey, GridPair> index_starts(const std::vector<model::PlacedActivity>& placed) {
-  std::map<PlacementKey, GridPair> starts;
+std::map<PlacementKey, exchange::GridPoint> index_starts(
+    const std::vector<model::PlacedActivity>& placed) {
+  std::map<PlacementKey, exchange::GridPoint> starts;
   for (const model::PlacedActivity& block : placed) {
     starts[{block.activity_id, block.block_index}] = {block.start.day, block.start.period};
   }
@@ -28,9 +30,9 @@ std::map<PlacementKey, GridPair> index_starts(const std::vector<model::PlacedAct
 }
 
 // (activity id, block index) -> position of the room the current timetable gives the block.
-std::map<PlacementKey, std::uint64_t> previous_room_indices(const model::Institution& project,
+std::map<PlacementKey, std::uint32_t> previous_room_indices(const model::Institution& project,
                                                             const PositionIndex& rooms) {
-  std::map<PlacementKey, std::uint64_t> previous;
+  std::map<PlacementKey, std::uint32_t> previous;
   if (!project.last_generation) return previous;
   for (const model::PlacedActivity& block : project.last_generation->placements) {
     if (!block.room_id) continue;
@@ -48,9 +50,15 @@ auto entry(const Map& map, const PlacementKey& key) -> std::optional<typename Ma
   return found->second;
 }
 
+// A day or a period of a start, as the problem file holds it (32 bits).
+std::uint32_t start_position(std::uint64_t position) {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(position, std::numeric_limits<std::uint32_t>::max()));
+}
+
 // The slots a start may take: every (day, period) of the grid outside the breaks.
-std::vector<GridPair> candidate_slots(const model::TimeGrid& grid) {
-  std::vector<GridPair> slots;
+std::vector<exchange::GridPoint> candidate_slots(const model::TimeGrid& grid) {
+  std::vector<exchange::GridPoint> slots;
   for (std::uint64_t day = 0; day < grid.days.size(); ++day) {
     for (std::uint64_t period = 0; period < grid.periods.size(); ++period) {
       if (!grid.periods[period].is_break) slots.emplace_back(day, period);
@@ -118,21 +126,21 @@ class SessionBuilder {
     labels_.reserve(project.rooms.size());
     for (const model::Room& room : project.rooms) labels_.push_back(scheduler::short_label(room));
     const auto pool = scheduler::shared_room_pool(project);
-    for (std::uint64_t position = 0; position < project.rooms.size(); ++position) {
+    for (std::uint32_t position = 0; position < project.rooms.size(); ++position) {
       if (pool.contains(project.rooms[position].id)) pool_.push_back(position);
     }
   }
 
-  ExactOccurrence build(const scheduler::Occurrence& session) const {
+  exchange::Session build(const scheduler::Occurrence& session) const {
     const model::Activity& activity = project_.activities[session.activity_index];
-    ExactOccurrence built;
+    exchange::Session built;
     built.activity = session.activity_index;
     built.block = session.block_index;
     built.duration = session.duration;
     built.different_day = session.relation == model::BlockRelation::DifferentDay;
     built.adjacent_same_day = session.relation == model::BlockRelation::AdjacentSameDay;
     built.group = session.group;
-    if (session.lock) built.lock = GridPair{session.lock->day, session.lock->period};
+    if (session.lock) built.lock = exchange::GridPoint{session.lock->day, session.lock->period};
     built.starts = starts_of(session, activity);
     built.teachers = indices_of_ids(indexes_.teachers, activity.teacher_ids);
     built.sets = indices_of_ids(indexes_.student_sets,
@@ -146,24 +154,28 @@ class SessionBuilder {
   }
 
  private:
-  std::vector<ExactStart> starts_of(const scheduler::Occurrence& session,
-                                    const model::Activity& activity) const {
-    // A lock is a command: its start is given as it stands, untested.
-    if (session.lock) return {{session.lock->day, session.lock->period, 0}};
+  std::vector<exchange::Start> starts_of(const scheduler::Occurrence& session,
+                                         const model::Activity& activity) const {
+    // A lock is a command: its start is given as it stands, untested. One beyond 32 bits lies
+    // outside every grid and is written as the largest start, which the solver drops as it drops
+    // any start outside the grid; the lock itself keeps its place.
+    if (session.lock)
+      return {{start_position(session.lock->day), start_position(session.lock->period), 0}};
     const Index group = model_.group_index(session.group);
     const auto masks = avoid_masks_of(avoid_, activity);
-    std::vector<ExactStart> starts;
+    std::vector<exchange::Start> starts;
     for (const auto& [day, period] : candidates_) {
       if (!exact_start_is_feasible(model_, activity, session, group, day, period)) continue;
       const DayMask covered = model_.block_mask(day, period, session.duration);
-      starts.push_back({day, period, avoid_cost(masks, day, covered)});
+      starts.push_back({static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period),
+                        avoid_cost(masks, day, covered)});
     }
     return starts;
   }
 
   // The activity's own rooms (fixed, then preferred, repeats kept), then the project's other
   // rooms of the same kinds; the shared pool for a class lesson that names no room.
-  void fill_rooms(const model::Activity& activity, ExactOccurrence& built) const {
+  void fill_rooms(const model::Activity& activity, exchange::Session& built) const {
     std::vector<std::string> own_ids;
     if (activity.room_id) own_ids.push_back(*activity.room_id);
     own_ids.insert(own_ids.end(), activity.preferred_room_ids.begin(),
@@ -172,9 +184,9 @@ class SessionBuilder {
     built.wanted = built.rooms.size();
     if (!built.rooms.empty()) {
       std::set<std::string_view> kinds;
-      for (std::uint64_t position : built.rooms) kinds.insert(labels_[position]);
-      const std::set<std::uint64_t> own(built.rooms.begin(), built.rooms.end());
-      for (std::uint64_t position = 0; position < labels_.size(); ++position) {
+      for (std::uint32_t position : built.rooms) kinds.insert(labels_[position]);
+      const std::set<std::uint32_t> own(built.rooms.begin(), built.rooms.end());
+      for (std::uint32_t position = 0; position < labels_.size(); ++position) {
         if (!own.contains(position) && kinds.contains(labels_[position])) {
           built.rooms.push_back(position);
         }
@@ -190,21 +202,21 @@ class SessionBuilder {
   const scheduler::SchedulingModel& model_;
   const PositionIndexes& indexes_;
   const AvoidTables& avoid_;
-  std::vector<GridPair> candidates_;
-  std::optional<std::map<PlacementKey, GridPair>> previous_starts_;
-  std::map<PlacementKey, GridPair> hints_;
-  std::map<PlacementKey, std::uint64_t> previous_rooms_;
+  std::vector<exchange::GridPoint> candidates_;
+  std::optional<std::map<PlacementKey, exchange::GridPoint>> previous_starts_;
+  std::map<PlacementKey, exchange::GridPoint> hints_;
+  std::map<PlacementKey, std::uint32_t> previous_rooms_;
   std::vector<std::string> labels_;  // short label of each room
-  std::vector<std::uint64_t> pool_;
+  std::vector<std::uint32_t> pool_;
 };
 
 // Each room's kind and the slots at which it may not be used, as the model holds them.
-std::vector<ExactRoom> build_exact_rooms(const model::Institution& project,
-                                         const scheduler::SchedulingModel& model) {
-  std::vector<ExactRoom> rooms;
+std::vector<exchange::Room> build_exact_rooms(const model::Institution& project,
+                                              const scheduler::SchedulingModel& model) {
+  std::vector<exchange::Room> rooms;
   rooms.reserve(project.rooms.size());
   for (const model::Room& room : project.rooms) {
-    ExactRoom built{scheduler::short_label(room), {}};
+    exchange::Room built{scheduler::short_label(room), {}};
     const Index index = model.room_index(room.id);
     const auto& per_day = model.rules().room_unavailable[index];
     for (std::uint64_t day = 0; day < per_day.size(); ++day) {
@@ -217,9 +229,9 @@ std::vector<ExactRoom> build_exact_rooms(const model::Institution& project,
   return rooms;
 }
 
-std::vector<std::uint64_t> class_set_indices(const model::Institution& project) {
-  std::vector<std::uint64_t> classes;
-  for (std::uint64_t position = 0; position < project.student_sets.size(); ++position) {
+std::vector<std::uint32_t> class_set_indices(const model::Institution& project) {
+  std::vector<std::uint32_t> classes;
+  for (std::uint32_t position = 0; position < project.student_sets.size(); ++position) {
     if (project.student_sets[position].level == model::StudentSetLevel::Class) {
       classes.push_back(position);
     }
@@ -229,17 +241,17 @@ std::vector<std::uint64_t> class_set_indices(const model::Institution& project) 
 
 }  // namespace
 
-ExactProblem build_exact_problem(const model::Institution& project,
-                                 const std::optional<std::vector<model::PlacedActivity>>& previous,
-                                 const std::vector<model::PlacedActivity>& warm_start,
-                                 bool minimal_change) {
+exchange::Problem build_exact_problem(
+    const model::Institution& project,
+    const std::optional<std::vector<model::PlacedActivity>>& previous,
+    const std::vector<model::PlacedActivity>& warm_start, bool minimal_change) {
   const std::vector<scheduler::Occurrence> sessions =
       scheduler::expand_occurrences(project.activities);
   const scheduler::SchedulingModel model = scheduler::build_scheduling_model(project);
   const PositionIndexes indexes = index_positions(project);
   RuleTables rules = gather_rule_tables(project, indexes, model.days(), model.cell_periods());
 
-  ExactProblem problem;
+  exchange::Problem problem;
   problem.days = project.time_grid.days.size();
   for (const model::Period& period : project.time_grid.periods) {
     problem.breaks.push_back(period.is_break);
@@ -248,13 +260,13 @@ ExactProblem build_exact_problem(const model::Institution& project,
   problem.n_sets = project.student_sets.size();
   problem.classes = class_set_indices(project);
   const SessionBuilder builder(project, model, indexes, rules.avoid, previous, warm_start);
-  problem.occurrences.reserve(sessions.size());
+  problem.sessions.reserve(sessions.size());
   for (const scheduler::Occurrence& session : sessions) {
-    problem.occurrences.push_back(builder.build(session));
+    problem.sessions.push_back(builder.build(session));
   }
   problem.rooms = build_exact_rooms(project, model);
-  problem.teacher_rules = std::move(rules.teacher_rules);
-  problem.set_rules = std::move(rules.set_rules);
+  problem.teacher_limits = std::move(rules.teacher_limits);
+  problem.set_limits = std::move(rules.set_limits);
   problem.not_same_day = std::move(rules.not_same_day);
   problem.same_class_once_per_day = rules.same_class_once_per_day;
   problem.consecutive_days_teacher = std::move(rules.consecutive_days_teacher);
@@ -263,7 +275,7 @@ ExactProblem build_exact_problem(const model::Institution& project,
   return problem;
 }
 
-void write_exact_problem(const ExactProblem& problem, std::string& out) {
+void write_exact_problem(const exchange::Problem& problem, std::string& out) {
   json::CompactWriter writer(out);
   model::write(writer, problem);
 }

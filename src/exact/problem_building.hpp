@@ -17,9 +17,9 @@ namespace vorne::exact {
 
 // `previous`: the current timetable's placements (none without one); `warm_start`: the
 // heuristic timetable computed just before, given to the solver as hints.
-ExactProblem build_exact_problem(const model::Institution& project,
-                                 const std::optional<std::vector<model::PlacedActivity>>& previous,
-                                 const std::vector<model::PlacedActivity>& warm_start,
-                                 bool minimal_change);
+exchange::Problem build_exact_problem(
+    const model::Institution& project,
+    const std::optional<std::vector<model::PlacedActivity>>& previous,
+    const std::vector<model::PlacedActivity>& warm_start, bool minimal_change);
 
 }  // namespace vorne::exact

@@ -14,7 +14,7 @@ PositionIndex index_of(const Records& records) {
   PositionIndex index;
   index.reserve(records.size());
   for (std::size_t position = 0; position < records.size(); ++position) {
-    index[records[position].id] = position;
+    index[records[position].id] = static_cast<std::uint32_t>(position);
   }
   return index;
 }
@@ -47,16 +47,16 @@ class RuleWalk {
   }
 
  private:
-  ExactRules* teacher(const std::string& id) {
+  exchange::Limits* teacher(const std::string& id) {
     const auto found = indexes_.teachers.find(id);
-    return found == indexes_.teachers.end() ? nullptr : &tables_.teacher_rules[found->second];
+    return found == indexes_.teachers.end() ? nullptr : &tables_.teacher_limits[found->second];
   }
-  ExactRules* set(const std::string& id) {
+  exchange::Limits* set(const std::string& id) {
     const auto found = indexes_.student_sets.find(id);
-    return found == indexes_.student_sets.end() ? nullptr : &tables_.set_rules[found->second];
+    return found == indexes_.student_sets.end() ? nullptr : &tables_.set_limits[found->second];
   }
-  void lower_limit(ExactRules* rules, std::optional<std::uint32_t> ExactRules::*hard,
-                   std::optional<std::uint32_t> ExactRules::*soft, bool is_hard,
+  void lower_limit(exchange::Limits* rules, std::optional<std::uint32_t> exchange::Limits::*hard,
+                   std::optional<std::uint32_t> exchange::Limits::*soft, bool is_hard,
                    std::uint32_t value) {
     if (rules != nullptr) lower(rules->*(is_hard ? hard : soft), value);
   }
@@ -70,46 +70,46 @@ class RuleWalk {
   }
 
   void apply_kind(const model::MaxActivitiesPerDayTeacher& k, bool hard) {
-    lower_limit(teacher(k.teacher_id), &ExactRules::max_per_day, &ExactRules::soft_max_per_day,
-                hard, k.max);
+    lower_limit(teacher(k.teacher_id), &exchange::Limits::max_per_day,
+                &exchange::Limits::soft_max_per_day, hard, k.max);
   }
   void apply_kind(const model::MaxActivitiesPerDayStudentSet& k, bool hard) {
-    lower_limit(set(k.student_set_id), &ExactRules::max_per_day, &ExactRules::soft_max_per_day,
-                hard, k.max);
+    lower_limit(set(k.student_set_id), &exchange::Limits::max_per_day,
+                &exchange::Limits::soft_max_per_day, hard, k.max);
   }
   void apply_kind(const model::MaxHolesPerDayTeacher& k, bool hard) {
-    lower_limit(teacher(k.teacher_id), &ExactRules::max_holes, &ExactRules::soft_max_holes, hard,
-                k.max);
+    lower_limit(teacher(k.teacher_id), &exchange::Limits::max_holes,
+                &exchange::Limits::soft_max_holes, hard, k.max);
   }
   void apply_kind(const model::MaxHolesPerDayStudentSet& k, bool hard) {
-    lower_limit(set(k.student_set_id), &ExactRules::max_holes, &ExactRules::soft_max_holes, hard,
-                k.max);
+    lower_limit(set(k.student_set_id), &exchange::Limits::max_holes,
+                &exchange::Limits::soft_max_holes, hard, k.max);
   }
   void apply_kind(const model::TeacherMaxDaysPerWeek& k, bool hard) {
-    lower_limit(teacher(k.teacher_id), &ExactRules::max_days, &ExactRules::soft_max_days, hard,
-                k.max);
+    lower_limit(teacher(k.teacher_id), &exchange::Limits::max_days,
+                &exchange::Limits::soft_max_days, hard, k.max);
   }
   void apply_kind(const model::StudentSetMaxDaysPerWeek& k, bool hard) {
-    lower_limit(set(k.student_set_id), &ExactRules::max_days, &ExactRules::soft_max_days, hard,
-                k.max);
+    lower_limit(set(k.student_set_id), &exchange::Limits::max_days,
+                &exchange::Limits::soft_max_days, hard, k.max);
   }
   void apply_kind(const model::MinActivitiesPerDayTeacher& k, bool hard) {
-    if (ExactRules* rules = teacher(k.teacher_id)) {
+    if (exchange::Limits* rules = teacher(k.teacher_id)) {
       raise(hard ? rules->min_per_day : rules->soft_min_per_day, k.min);
     }
   }
   void apply_kind(const model::MinActivitiesPerDayStudentSet& k, bool hard) {
-    if (ExactRules* rules = set(k.student_set_id)) {
+    if (exchange::Limits* rules = set(k.student_set_id)) {
       raise(hard ? rules->min_per_day : rules->soft_min_per_day, k.min);
     }
   }
   // The soft forms weigh nothing in the problem.
   void apply_kind(const model::MaxConsecutiveHoursTeacher& k, bool hard) {
-    ExactRules* rules = teacher(k.teacher_id);
+    exchange::Limits* rules = teacher(k.teacher_id);
     if (hard && rules != nullptr) lower(rules->max_consecutive, k.max);
   }
   void apply_kind(const model::MaxConsecutiveHoursStudentSet& k, bool hard) {
-    ExactRules* rules = set(k.student_set_id);
+    exchange::Limits* rules = set(k.student_set_id);
     if (hard && rules != nullptr) lower(rules->max_consecutive, k.max);
   }
   // The hard forms act through the feasibility test of each start.
@@ -155,7 +155,7 @@ class RuleWalk {
   std::uint64_t days_;
   std::uint64_t periods_held_;
   RuleTables& tables_;
-  std::map<std::uint64_t, std::uint32_t> min_gaps_;
+  std::map<std::uint32_t, std::uint32_t> min_gaps_;
 };
 
 }  // namespace
@@ -165,9 +165,9 @@ PositionIndexes index_positions(const model::Institution& project) {
           index_of(project.activities)};
 }
 
-std::vector<std::uint64_t> indices_of_ids(const PositionIndex& index,
+std::vector<std::uint32_t> indices_of_ids(const PositionIndex& index,
                                           const std::vector<std::string>& ids) {
-  std::vector<std::uint64_t> positions;
+  std::vector<std::uint32_t> positions;
   positions.reserve(ids.size());
   for (const std::string& id : ids) {
     if (const auto found = index.find(id); found != index.end()) positions.push_back(found->second);
@@ -178,8 +178,8 @@ std::vector<std::uint64_t> indices_of_ids(const PositionIndex& index,
 RuleTables gather_rule_tables(const model::Institution& project, const PositionIndexes& indexes,
                               std::uint64_t days, std::uint64_t periods_held) {
   RuleTables tables;
-  tables.teacher_rules.resize(project.teachers.size());
-  tables.set_rules.resize(project.student_sets.size());
+  tables.teacher_limits.resize(project.teachers.size());
+  tables.set_limits.resize(project.student_sets.size());
   RuleWalk walk(indexes, days, periods_held, tables);
   for (const model::Constraint& constraint : scheduler::compile_constraints(project)) {
     walk.apply(constraint);

@@ -18,7 +18,7 @@
 namespace vorne::exact {
 
 // Id -> position in one of the project's lists; of two records with one id, the later is kept.
-using PositionIndex = std::unordered_map<std::string_view, std::uint64_t>;
+using PositionIndex = std::unordered_map<std::string_view, std::uint32_t>;
 
 struct PositionIndexes {
   PositionIndex teachers, student_sets, rooms, activities;
@@ -27,7 +27,7 @@ struct PositionIndexes {
 PositionIndexes index_positions(const model::Institution& project);
 
 // The positions of the ids the index holds, in order, repeats kept; the others are dropped.
-std::vector<std::uint64_t> indices_of_ids(const PositionIndex& index,
+std::vector<std::uint32_t> indices_of_ids(const PositionIndex& index,
                                           const std::vector<std::string>& ids);
 
 // Slots avoided by soft rules (and by both forms of the paired ones), per day as period masks.
@@ -40,11 +40,11 @@ struct AvoidTables {
 };
 
 struct RuleTables {
-  std::vector<ExactRules> teacher_rules, set_rules;
-  std::vector<GridPair> not_same_day;
+  std::vector<exchange::Limits> teacher_limits, set_limits;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> not_same_day;
   bool same_class_once_per_day = false;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> consecutive_days_teacher;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> min_gaps_teacher;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> consecutive_days_teacher;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> min_gaps_teacher;
   AvoidTables avoid;
 };
 

@@ -36,7 +36,7 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
 
 // From the problem to the solver's answer, inside the run's private folder, which is removed on
 // every path out of this function.
-Result<std::pair<SolverOutput, bool>> solve(const ExactProblem& problem,
+Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
                                             const ExactRequest& request,
                                             std::uint32_t limit_seconds) {
   Clock::time_point phase = Clock::now();
@@ -103,7 +103,7 @@ Result<model::GenerationResult> run_exact_solver(const model::Institution& proje
   }
 
   phase = Clock::now();
-  const ExactProblem problem = build_exact_problem(
+  const exchange::Problem problem = build_exact_problem(
       project, previous, warm ? warm->placements : std::vector<model::PlacedActivity>{},
       request.minimal_change);
   if (request.statistics) request.statistics->problem_build_seconds = seconds_since(phase);

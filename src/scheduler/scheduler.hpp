@@ -18,7 +18,7 @@
 #include "scheduler/generation/generation_progress.hpp"
 #include "scheduler/generation/generation_random.hpp"
 #include "scheduler/generation/generation_repair.hpp"
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 #include "scheduler/generation/generation_scoring_hook.hpp"
 #include "scheduler/generation/rematch.hpp"
 #include "scheduler/history/generation_history.hpp"

@@ -80,7 +80,7 @@ const Placed kGoldenWarmStart = {
     {"esp", 0, {0, 0}, "s2"},      {"all", 0, {0, 0}, "s1"},
 };
 
-std::string problem_text(const ExactProblem& problem) {
+std::string problem_text(const exchange::Problem& problem) {
   std::string text;
   write_exact_problem(problem, text);
   return text;
@@ -88,62 +88,63 @@ std::string problem_text(const ExactProblem& problem) {
 
 TEST(ExactProblemFile, MatchesTheGoldenFileByteForByte) {
   const model::Institution project = golden_school();
-  const ExactProblem problem =
+  const exchange::Problem problem =
       build_exact_problem(project, project.last_generation->placements, kGoldenWarmStart, true);
   const std::string written = problem_text(problem);
   const std::string path = VORNE_FIXTURES_DIR "/exact_problem.compact.json";
   if (std::getenv("VORNE_UPDATE_GOLDEN") != nullptr) testing::write_bytes(path, written);
   EXPECT_EQ(written, testing::read_bytes(path));
-  const Result<ExactProblem> read = model::read_json<ExactProblem>(written);
+  const Result<exchange::Problem> read = model::read_json<exchange::Problem>(written);
   ASSERT_TRUE(read.ok()) << read.error().text;
   EXPECT_EQ(read.value(), problem) << "the solver's side reads back what was written";
 }
 
-ExactOccurrence only_session(const ExactProblem& problem) {
-  EXPECT_EQ(problem.occurrences.size(), 1u);
-  return problem.occurrences.at(0);
+exchange::Session only_session(const exchange::Problem& problem) {
+  EXPECT_EQ(problem.sessions.size(), 1u);
+  return problem.sessions.at(0);
 }
 
-ExactProblem build(const model::Institution& project, const Placed& warm = {},
-                   bool minimal_change = false) {
+exchange::Problem build(const model::Institution& project, const Placed& warm = {},
+                        bool minimal_change = false) {
   std::optional<Placed> previous;
   if (project.last_generation) previous = project.last_generation->placements;
   return build_exact_problem(project, previous, warm, minimal_change);
 }
 
-std::vector<GridPair> start_slots(const ExactOccurrence& session) {
-  std::vector<GridPair> slots;
-  for (const ExactStart& start : session.starts) slots.emplace_back(start.day, start.period);
+std::vector<exchange::GridPoint> start_slots(const exchange::Session& session) {
+  std::vector<exchange::GridPoint> slots;
+  for (const exchange::Start& start : session.starts) slots.emplace_back(start.day, start.period);
   return slots;
 }
 
 TEST(ExactProblem, StartsFollowTheGridAndTheLocks) {
   // Eight periods without a break: a three-period block may not start at 6 or 7.
-  const ExactProblem long_block =
+  const exchange::Problem long_block =
       build(SchoolBuilder().grid(1, 8).activity(lesson("a", {"T"}, {"c"}, {block(3)})).build());
   EXPECT_EQ(start_slots(only_session(long_block)),
-            (std::vector<GridPair>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
+            (std::vector<exchange::GridPoint>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
 
   // A break at period 2: nothing starts on it, nothing two periods long starts just before it.
-  const ExactProblem around_break = build(
+  const exchange::Problem around_break = build(
       SchoolBuilder().grid(1, 5, {2}).activity(lesson("a", {"T"}, {"c"}, {block(2)})).build());
   EXPECT_EQ(around_break.breaks, (std::vector<bool>{false, false, true, false, false}));
-  EXPECT_EQ(start_slots(only_session(around_break)), (std::vector<GridPair>{{0, 0}, {0, 3}}));
+  EXPECT_EQ(start_slots(only_session(around_break)),
+            (std::vector<exchange::GridPoint>{{0, 0}, {0, 3}}));
 
   // A lock is taken as it stands, even on a break.
-  const ExactProblem locked = build(
+  const exchange::Problem locked = build(
       SchoolBuilder()
           .grid(1, 5, {2})
           .activity(lesson("a", {"T"}, {"c"}, {block(1, BlockRelation::Free, TimeSlot{0, 2})}))
           .build());
-  const ExactOccurrence lock = only_session(locked);
-  EXPECT_EQ(lock.lock, (GridPair{0, 2}));
-  EXPECT_EQ(lock.starts, (std::vector<ExactStart>{{0, 2, 0}}));
+  const exchange::Session lock = only_session(locked);
+  EXPECT_EQ(lock.lock, (exchange::GridPoint{0, 2}));
+  EXPECT_EQ(lock.starts, (std::vector<exchange::Start>{{0, 2, 0}}));
 
   // Without blocks: one session of one period, block 0, no relation.
   model::Institution blockless =
       SchoolBuilder().grid(1, 2).activity(lesson("a", {"T"}, {"c"}, {})).build();
-  const ExactOccurrence plain = only_session(build(blockless));
+  const exchange::Session plain = only_session(build(blockless));
   EXPECT_EQ(plain.block, 0u);
   EXPECT_EQ(plain.duration, 1u);
   EXPECT_FALSE(plain.different_day);
@@ -162,23 +163,24 @@ TEST(ExactProblem, PreferredRoomsMustBeFreeAndAFixedRoomIsTestedAsIs) {
                                      .activity(lesson("a", {"T"}, {"c"}))
                                      .build();
   preferred.activities[0].preferred_room_ids = {"r1", "r2"};
-  EXPECT_EQ(start_slots(only_session(build(preferred))), (std::vector<GridPair>{{0, 1}}));
+  EXPECT_EQ(start_slots(only_session(build(preferred))),
+            (std::vector<exchange::GridPoint>{{0, 1}}));
   preferred.activities[0].preferred_room_ids = {"r1"};
   EXPECT_TRUE(only_session(build(preferred)).starts.empty()) << "soft or hard, a room is closed";
 
   model::Institution fixed = preferred;
   fixed.activities[0].preferred_room_ids = {};
   fixed.activities[0].room_id = "r2";
-  EXPECT_EQ(start_slots(only_session(build(fixed))), (std::vector<GridPair>{{0, 1}}));
-  const ExactProblem problem = build(fixed);
+  EXPECT_EQ(start_slots(only_session(build(fixed))), (std::vector<exchange::GridPoint>{{0, 1}}));
+  const exchange::Problem problem = build(fixed);
   EXPECT_EQ(problem.rooms,
-            (std::vector<ExactRoom>{{"Salle", {{0, 0}, {0, 1}}}, {"Salle", {{0, 0}}}}));
+            (std::vector<exchange::Room>{{"Salle", {{0, 0}, {0, 1}}}, {"Salle", {{0, 0}}}}));
 }
 
 TEST(ExactProblem, LimitsTakeTheTightestValueOfEachForm) {
   using model::MaxActivitiesPerDayTeacher;
   using model::MinActivitiesPerDayTeacher;
-  const ExactProblem problem =
+  const exchange::Problem problem =
       build(SchoolBuilder()
                 .grid(1, 4)
                 .teacher("T")
@@ -198,14 +200,14 @@ TEST(ExactProblem, LimitsTakeTheTightestValueOfEachForm) {
                 .rule(model::MinGapsBetweenActivitiesTeacher{"U", 1})
                 .rule(model::MinGapsBetweenActivitiesTeacher{"T", 5}, false)
                 .build());
-  ASSERT_EQ(problem.teacher_rules.size(), 2u);
-  EXPECT_EQ(problem.teacher_rules[0], (ExactRules{.max_per_day = 3, .min_per_day = 4}));
-  EXPECT_EQ(problem.teacher_rules[1], (ExactRules{.soft_min_per_day = 1}))
+  ASSERT_EQ(problem.teacher_limits.size(), 2u);
+  EXPECT_EQ(problem.teacher_limits[0], (exchange::Limits{.max_per_day = 3, .min_per_day = 4}));
+  EXPECT_EQ(problem.teacher_limits[1], (exchange::Limits{.soft_min_per_day = 1}))
       << "a soft limit on consecutive hours changes nothing";
-  ASSERT_EQ(problem.set_rules.size(), 1u);
-  EXPECT_EQ(problem.set_rules[0], (ExactRules{.soft_max_holes = 0}));
+  ASSERT_EQ(problem.set_limits.size(), 1u);
+  EXPECT_EQ(problem.set_limits[0], (exchange::Limits{.soft_max_holes = 0}));
   EXPECT_EQ(problem.min_gaps_teacher,
-            (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{1, 2}}))
+            (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 2}}))
       << "the largest hard minimum gap only";
   EXPECT_EQ(problem_text(problem).substr(problem_text(problem).find("\"teacher_rules\"")),
             R"("teacher_rules":[{"max_per_day":3,"min_per_day":4,"max_days":null,)"
@@ -237,7 +239,7 @@ TEST(ExactProblem, AvoidedSlotsCountOncePerRuleKeyAndPerCoveredPeriod) {
   const struct {
     const char* name;
     model::Institution project;
-    std::vector<ExactStart> starts;
+    std::vector<exchange::Start> starts;
   } kCases[] = {
       {"both covered periods of one teacher", school({"T"}, false), {{0, 0, 2}, {0, 1, 3}}},
       {"a hard teacher-subject rule refuses the start it covers", school({"T"}, true), {{0, 0, 2}}},
@@ -267,7 +269,7 @@ TEST(ExactProblem, RoomsListTheOwnRoomsThenTheirKindAndThePoolForTheRest) {
     project.activities[0].preferred_room_ids = std::move(preferred);
     return project;
   };
-  using Positions = std::vector<std::uint64_t>;
+  using Positions = std::vector<std::uint32_t>;
   const struct {
     const char* name;
     model::Institution project;
@@ -291,7 +293,7 @@ TEST(ExactProblem, RoomsListTheOwnRoomsThenTheirKindAndThePoolForTheRest) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const ExactOccurrence session = only_session(build(c.project));
+    const exchange::Session session = only_session(build(c.project));
     EXPECT_EQ(session.rooms, c.rooms);
     EXPECT_EQ(session.wanted, c.wanted);
     EXPECT_EQ(session.optional_rooms, c.optional_rooms);
@@ -306,49 +308,50 @@ TEST(ExactProblem, PreviousAndHintComeFromTheTimetablesGiven) {
                                    .build();
   for (bool minimal_change : {false, true}) {
     SCOPED_TRACE(minimal_change);
-    const ExactProblem without = build(project, {{"a", 1, {0, 2}, std::nullopt}}, minimal_change);
+    const exchange::Problem without =
+        build(project, {{"a", 1, {0, 2}, std::nullopt}}, minimal_change);
     EXPECT_EQ(without.minimal_change, minimal_change);
-    for (const ExactOccurrence& session : without.occurrences) {
+    for (const exchange::Session& session : without.sessions) {
       EXPECT_EQ(session.previous, std::nullopt);
       EXPECT_EQ(session.previous_room, std::nullopt);
     }
-    EXPECT_EQ(without.occurrences[0].hint, std::nullopt) << "left unplaced by the warm start";
-    EXPECT_EQ(without.occurrences[1].hint, (GridPair{0, 2}));
+    EXPECT_EQ(without.sessions[0].hint, std::nullopt) << "left unplaced by the warm start";
+    EXPECT_EQ(without.sessions[1].hint, (exchange::GridPoint{0, 2}));
 
     model::Institution with = project;
     with.last_generation = model::GenerationResult{
         .placements = {{"a", 0, {0, 0}, "r"}, {"a", 0, {0, 1}, "r"}, {"a", 1, {0, 2}, "gone"}}};
-    const ExactProblem problem = build(with, {}, minimal_change);
-    EXPECT_EQ(problem.occurrences[0].previous, (GridPair{0, 1})) << "the later entry";
-    EXPECT_EQ(problem.occurrences[0].previous_room, 0u);
-    EXPECT_EQ(problem.occurrences[1].previous, (GridPair{0, 2}));
-    EXPECT_EQ(problem.occurrences[1].previous_room, std::nullopt) << "its room is gone";
+    const exchange::Problem problem = build(with, {}, minimal_change);
+    EXPECT_EQ(problem.sessions[0].previous, (exchange::GridPoint{0, 1})) << "the later entry";
+    EXPECT_EQ(problem.sessions[0].previous_room, 0u);
+    EXPECT_EQ(problem.sessions[1].previous, (exchange::GridPoint{0, 2}));
+    EXPECT_EQ(problem.sessions[1].previous_room, std::nullopt) << "its room is gone";
   }
 }
 
 TEST(ExactProblem, WeekRulesKeepOnlyWhatTheyCanName) {
-  const ExactProblem problem = build(SchoolBuilder()
-                                         .grid(5, 8)
-                                         .teacher("T")
-                                         .set("g", model::StudentSetLevel::Group, {"c"})
-                                         .set("c")
-                                         .activity(lesson("a", {"T"}, {"g"}))
-                                         .activity(lesson("b", {"T"}, {"c"}))
-                                         .rule(model::ActivitiesNotSameDay{"a", "b"})
-                                         .rule(model::ActivitiesNotSameDay{"a", "supprime"})
-                                         .rule(model::ActivitiesNotSameDay{"b", "a"}, false)
-                                         .rule(model::TeacherConsecutiveDays{"T", 3})
-                                         .rule(model::TeacherConsecutiveDays{"T", 2}, false)
-                                         .rule(model::TeacherSameClassOncePerDay{}, false)
-                                         .build());
+  const exchange::Problem problem = build(SchoolBuilder()
+                                              .grid(5, 8)
+                                              .teacher("T")
+                                              .set("g", model::StudentSetLevel::Group, {"c"})
+                                              .set("c")
+                                              .activity(lesson("a", {"T"}, {"g"}))
+                                              .activity(lesson("b", {"T"}, {"c"}))
+                                              .rule(model::ActivitiesNotSameDay{"a", "b"})
+                                              .rule(model::ActivitiesNotSameDay{"a", "supprime"})
+                                              .rule(model::ActivitiesNotSameDay{"b", "a"}, false)
+                                              .rule(model::TeacherConsecutiveDays{"T", 3})
+                                              .rule(model::TeacherConsecutiveDays{"T", 2}, false)
+                                              .rule(model::TeacherSameClassOncePerDay{}, false)
+                                              .build());
   EXPECT_EQ(problem.days, 5u);
   EXPECT_EQ(problem.breaks, std::vector<bool>(8, false));
-  EXPECT_EQ(problem.not_same_day, (std::vector<GridPair>{{0, 1}}));
+  EXPECT_EQ(problem.not_same_day, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}}));
   EXPECT_EQ(problem.consecutive_days_teacher,
-            (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{0, 3}}));
+            (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 3}}));
   EXPECT_FALSE(problem.same_class_once_per_day);
-  EXPECT_EQ(problem.classes, std::vector<std::uint64_t>{1});
-  EXPECT_EQ(problem.occurrences[0].sets, (std::vector<std::uint64_t>{0, 1})) << "group, then class";
+  EXPECT_EQ(problem.classes, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(problem.sessions[0].sets, (std::vector<std::uint32_t>{0, 1})) << "group, then class";
 }
 
 TEST(ExactProblemFile, WritesEmptyListsAndNullsWithoutRooms) {

@@ -118,7 +118,7 @@ TEST_F(SolverRun, AGoodAnswerAmidNoiseBecomesTheTimetable) {
                   .filename()
                   .string()
                   .starts_with("vorne-exact-"));
-  EXPECT_TRUE(model::read_json<ExactProblem>(solver.problem()).ok());
+  EXPECT_TRUE(model::read_json<exchange::Problem>(solver.problem()).ok());
 }
 
 TEST_F(SolverRun, TheCommandLineNeverGivesLessThanTenSeconds) {

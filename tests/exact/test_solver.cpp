@@ -95,16 +95,16 @@ std::string read_or_empty(const std::filesystem::path& path) {
 
 // Every session that has a hint at its hint, with its first room (own, else pooled).
 std::string hint_answer(const std::string& problem_text, const std::vector<std::string>& notes) {
-  Result<exact::ExactProblem> problem = model::read_json<exact::ExactProblem>(problem_text);
+  Result<exchange::Problem> problem = model::read_json<exchange::Problem>(problem_text);
   exact::SolverOutput output;
   output.notes = notes;
   if (!problem.ok()) {
     output.notes.push_back(problem.error().text);
     return model::to_compact_json(output);
   }
-  const auto& sessions = problem.value().occurrences;
+  const auto& sessions = problem.value().sessions;
   for (std::uint64_t index = 0; index < sessions.size(); ++index) {
-    const exact::ExactOccurrence& session = sessions[index];
+    const exchange::Session& session = sessions[index];
     if (!session.hint) continue;
     std::optional<std::uint64_t> room;
     if (!session.rooms.empty()) {
@@ -112,7 +112,7 @@ std::string hint_answer(const std::string& problem_text, const std::vector<std::
     } else if (!session.optional_rooms.empty()) {
       room = session.optional_rooms[0];
     }
-    output.placements.push_back({index, session.hint->first, session.hint->second, room});
+    output.placements.push_back({index, session.hint->day, session.hint->period, room});
   }
   return model::to_compact_json(output);
 }

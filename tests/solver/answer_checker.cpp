@@ -16,13 +16,13 @@ struct Placed {
 
 class Checker {
  public:
-  Checker(const exact::ExactProblem& problem, const Members& members)
+  Checker(const exchange::Problem& problem, const Members& members)
       : problem_(problem), members_(members), periods_(problem.breaks.size()) {}
 
   Verdict run(const exact::SolverOutput& answer, bool complete) {
     read_placements(answer);
     if (complete) {
-      for (std::size_t s = 0; s < problem_.occurrences.size(); ++s) {
+      for (std::size_t s = 0; s < problem_.sessions.size(); ++s) {
         if (!where_.contains(s)) fault() << "session " << s << " is not placed";
       }
     }
@@ -47,20 +47,20 @@ class Checker {
     pending_.str("");
   }
 
-  const exact::ExactOccurrence& session(std::uint64_t s) const { return problem_.occurrences[s]; }
+  const exchange::Session& session(std::uint64_t s) const { return problem_.sessions[s]; }
   bool locked(std::uint64_t s) const { return session(s).lock.has_value(); }
   std::uint64_t end(std::uint64_t s) const { return where_.at(s).period + session(s).duration; }
 
   void read_placements(const exact::SolverOutput& answer) {
     for (const exact::SolverPlacement& p : answer.placements) {
-      if (p.session >= problem_.occurrences.size()) {
+      if (p.session >= problem_.sessions.size()) {
         fault() << "placement names session " << p.session;
         continue;
       }
       if (where_.contains(p.session)) fault() << "session " << p.session << " placed twice";
       const auto& s = session(p.session);
       if (s.lock) {
-        if (p.day != s.lock->first || p.period != s.lock->second) {
+        if (p.day != s.lock->day || p.period != s.lock->period) {
           fault() << "locked session " << p.session << " moved";
         }
       } else {
@@ -234,7 +234,7 @@ class Checker {
     return day;
   }
 
-  void check_entity(const std::string& who, const exact::ExactRules& rules,
+  void check_entity(const std::string& who, const exchange::Limits& rules,
                     const std::vector<std::uint64_t>& occupying,
                     const std::vector<std::uint64_t>& naming, std::uint32_t gaps,
                     const std::vector<std::uint32_t>& consecutive) {
@@ -292,7 +292,7 @@ class Checker {
       for (const auto& [teacher, n] : problem_.consecutive_days_teacher) {
         if (teacher == t) consecutive.push_back(n);
       }
-      check_entity("teacher " + std::to_string(t), problem_.teacher_rules[t], mine, mine, gaps,
+      check_entity("teacher " + std::to_string(t), problem_.teacher_limits[t], mine, mine, gaps,
                    consecutive);
     }
     for (std::uint64_t set = 0; set < problem_.n_sets; ++set) {
@@ -307,7 +307,8 @@ class Checker {
         if (!shared) occupying.push_back(s);
         if (names(s, set)) naming.push_back(s);
       }
-      check_entity("set " + std::to_string(set), problem_.set_rules[set], occupying, naming, 0, {});
+      check_entity("set " + std::to_string(set), problem_.set_limits[set], occupying, naming, 0,
+                   {});
     }
     flush();
   }
@@ -345,19 +346,19 @@ class Checker {
         if (at.day + 1 == there.day || there.day + 1 == at.day) ++verdict_.penalty;
       }
     }
-    for (std::size_t s = 0; s < problem_.occurrences.size(); ++s) {
+    for (std::size_t s = 0; s < problem_.sessions.size(); ++s) {
       const auto& previous = session(s).previous;
       if (!previous) continue;
       const auto found = where_.find(s);
-      if (found == where_.end() || found->second.day != previous->first ||
-          found->second.period != previous->second) {
+      if (found == where_.end() || found->second.day != previous->day ||
+          found->second.period != previous->period) {
         ++verdict_.moves;
       }
     }
     flush();
   }
 
-  const exact::ExactProblem& problem_;
+  const exchange::Problem& problem_;
   const Members& members_;
   std::uint64_t periods_;
   std::map<std::uint64_t, Placed> where_;
@@ -367,7 +368,7 @@ class Checker {
 
 }  // namespace
 
-Verdict check_answer(const exact::ExactProblem& problem, const exact::SolverOutput& answer,
+Verdict check_answer(const exchange::Problem& problem, const exact::SolverOutput& answer,
                      bool complete, const Members& members) {
   return Checker(problem, members).run(answer, complete);
 }

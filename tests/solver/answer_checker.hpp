@@ -30,7 +30,7 @@ struct Verdict {
 using Members = std::map<std::uint64_t, std::vector<std::uint64_t>>;
 
 // `complete`: every session must be placed.
-Verdict check_answer(const exact::ExactProblem& problem, const exact::SolverOutput& answer,
+Verdict check_answer(const exchange::Problem& problem, const exact::SolverOutput& answer,
                      bool complete, const Members& members = {});
 
 }  // namespace vorne::solver::testing

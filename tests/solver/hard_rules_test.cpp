@@ -50,12 +50,12 @@ ProblemBuilder rooms_wanted(std::vector<std::uint64_t> second_rooms) {
   first.rooms = {0};
   first.wanted = 1;
   auto& second = b.session({1}, {1});
-  second.rooms = std::move(second_rooms);
+  second.rooms = positions(second_rooms);
   second.wanted = 1;
   return b;
 }
 
-ProblemBuilder room_closed(std::vector<GridPair> closed) {
+ProblemBuilder room_closed(std::vector<exchange::GridPoint> closed) {
   ProblemBuilder b(1, 2);
   b.teachers(1).sets(1).room("Labo", std::move(closed));
   auto& lesson = b.session({0}, {0});
@@ -65,7 +65,7 @@ ProblemBuilder room_closed(std::vector<GridPair> closed) {
 }
 
 // Two groups of class 2 taught at once by two teachers: they share the class.
-ProblemBuilder option_group(std::vector<GridPair> second_starts) {
+ProblemBuilder option_group(std::vector<exchange::GridPoint> second_starts) {
   ProblemBuilder b(1, 2);
   b.teachers(2).sets(3, {2});
   b.session({0}, {0, 2}).group = "LV2";
@@ -77,7 +77,7 @@ ProblemBuilder option_group(std::vector<GridPair> second_starts) {
 }
 
 ProblemBuilder two_blocks(std::uint64_t days, std::uint64_t periods, bool different, bool adjacent,
-                          std::vector<GridPair> second_starts = {}) {
+                          std::vector<exchange::GridPoint> second_starts = {}) {
   ProblemBuilder b(days, periods);
   b.teachers(1).sets(1);
   b.session({0}, {0}, 1, 0);
@@ -106,7 +106,7 @@ ProblemBuilder same_class_twice(std::uint64_t days, std::uint64_t periods) {
   return b;
 }
 
-ProblemBuilder consecutive_days(std::vector<GridPair> second_starts) {
+ProblemBuilder consecutive_days(std::vector<exchange::GridPoint> second_starts) {
   ProblemBuilder b(3, 1);
   b.teachers(1).sets(2);
   b.session({0}, {0}).starts = starts_at({{0, 0}});
@@ -121,21 +121,22 @@ ProblemBuilder min_gaps(std::uint64_t periods, std::vector<std::uint64_t> breaks
   return b;
 }
 
-ProblemBuilder holes(std::vector<std::uint64_t> breaks, std::vector<GridPair> second_starts) {
+ProblemBuilder holes(std::vector<std::uint64_t> breaks,
+                     std::vector<exchange::GridPoint> second_starts) {
   ProblemBuilder b = one_teacher(2, 3, 2, std::move(breaks));
-  b.problem().occurrences[0].starts = starts_at({{0, 0}});
-  b.problem().occurrences[1].starts = starts_at(std::move(second_starts));
-  b.teacher_rules(0).max_holes = 0;
+  b.problem().sessions[0].starts = starts_at({{0, 0}});
+  b.problem().sessions[1].starts = starts_at(std::move(second_starts));
+  b.teacher_limits(0).max_holes = 0;
   return b;
 }
 
 ProblemBuilder short_days(bool spread) {
   ProblemBuilder b = one_class(2, 3, 3);
   if (spread) {
-    b.problem().occurrences[0].starts = starts_at({{0, 0}});
-    b.problem().occurrences[1].starts = starts_at({{1, 0}});
+    b.problem().sessions[0].starts = starts_at({{0, 0}});
+    b.problem().sessions[1].starts = starts_at({{1, 0}});
   }
-  b.set_rules(0).min_per_day = 2;
+  b.set_limits(0).min_per_day = 2;
   return b;
 }
 
@@ -143,14 +144,14 @@ const RuleCase kRules[] = {
     {"a session takes one of its starts",
      [] {
        ProblemBuilder b = one_teacher(2, 3, 1);
-       b.problem().occurrences[0].starts = starts_at({{1, 2}});
+       b.problem().sessions[0].starts = starts_at({{1, 2}});
        return b;
      },
      true},
     {"a session without a start",
      [] {
        ProblemBuilder b = one_teacher(2, 3, 1);
-       b.problem().occurrences[0].starts.clear();
+       b.problem().sessions[0].starts.clear();
        return b;
      },
      false},
@@ -190,7 +191,7 @@ const RuleCase kRules[] = {
     {"AdjacentSameDay block only apart",
      [] {
        ProblemBuilder b = two_blocks(1, 3, false, true, {{0, 2}});
-       b.problem().occurrences[0].starts = starts_at({{0, 0}});
+       b.problem().sessions[0].starts = starts_at({{0, 0}});
        return b;
      },
      false},
@@ -214,7 +215,7 @@ const RuleCase kRules[] = {
     {"a daily limit over two days",
      [] {
        ProblemBuilder b = one_teacher(2, 2, 3);
-       b.teacher_rules(0).max_per_day = 2;
+       b.teacher_limits(0).max_per_day = 2;
        return b;
      },
      true},
@@ -224,7 +225,7 @@ const RuleCase kRules[] = {
        b.teachers(1).sets(2);
        b.session({0}, {0}, 2);
        b.session({0}, {1});
-       b.teacher_rules(0).max_per_day = 2;
+       b.teacher_limits(0).max_per_day = 2;
        return b;
      },
      false},
@@ -233,22 +234,22 @@ const RuleCase kRules[] = {
     {"a run ended by a free period",
      [] {
        ProblemBuilder b = one_class(1, 4, 3);
-       b.set_rules(0).max_consecutive = 2;
+       b.set_limits(0).max_consecutive = 2;
        return b;
      },
      true},
     {"a run ended by a break",
      [] {
        ProblemBuilder b = one_class(1, 4, 3, {2});
-       b.set_rules(0).max_consecutive = 2;
-       b.problem().occurrences[2].starts = starts_at({{0, 3}});
+       b.set_limits(0).max_consecutive = 2;
+       b.problem().sessions[2].starts = starts_at({{0, 3}});
        return b;
      },
      true},
     {"a run too long",
      [] {
        ProblemBuilder b = one_class(1, 3, 3);
-       b.set_rules(0).max_consecutive = 2;
+       b.set_limits(0).max_consecutive = 2;
        return b;
      },
      false},
@@ -270,30 +271,30 @@ const RuleCase kRules[] = {
     {"days of the week within the limit",
      [] {
        ProblemBuilder b = one_teacher(3, 2, 3);
-       b.teacher_rules(0).max_days = 2;
+       b.teacher_limits(0).max_days = 2;
        return b;
      },
      true},
     {"one day too many",
      [] {
        ProblemBuilder b = one_teacher(3, 1, 3);
-       b.teacher_rules(0).max_days = 2;
+       b.teacher_limits(0).max_days = 2;
        return b;
      },
      false},
     {"days and daily limit just enough for the hours",
      [] {
        ProblemBuilder b = one_teacher(3, 3, 6);
-       b.teacher_rules(0).max_days = 2;
-       b.teacher_rules(0).max_per_day = 3;
+       b.teacher_limits(0).max_days = 2;
+       b.teacher_limits(0).max_per_day = 3;
        return b;
      },
      true},
     {"days times the daily limit short of the hours",
      [] {
        ProblemBuilder b = one_teacher(3, 3, 7);
-       b.teacher_rules(0).max_days = 2;
-       b.teacher_rules(0).max_per_day = 3;
+       b.teacher_limits(0).max_days = 2;
+       b.teacher_limits(0).max_per_day = 3;
        return b;
      },
      false},
@@ -310,12 +311,12 @@ TEST(SolverHardRules, EachRuleHoldsOrIsProvenImpossible) {
     const Verdict verdict = check_answer(builder.problem(), *run.answer, c.solvable);
     for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
     if (c.solvable) {
-      EXPECT_EQ(verdict.placed, builder.problem().occurrences.size());
+      EXPECT_EQ(verdict.placed, builder.problem().sessions.size());
       for (const std::string& note : run.answer->notes) EXPECT_NE(note, kProof);
     } else {
       ASSERT_FALSE(run.answer->notes.empty());
       EXPECT_EQ(run.answer->notes.front(), kProof);
-      EXPECT_LT(verdict.placed, builder.problem().occurrences.size());
+      EXPECT_LT(verdict.placed, builder.problem().sessions.size());
     }
   }
 }

@@ -14,11 +14,16 @@
 
 namespace vorne::solver::testing {
 
-using exact::ExactOccurrence;
-using exact::ExactProblem;
-using exact::ExactRules;
-using exact::ExactStart;
-using exact::GridPair;
+using exchange::GridPoint;
+using exchange::Limits;
+using exchange::Problem;
+using exchange::Session;
+using exchange::Start;
+
+// Positions as the problem file holds them (32 bits), from the tests' counts.
+inline std::vector<std::uint32_t> positions(const std::vector<std::uint64_t>& counted) {
+  return {counted.begin(), counted.end()};
+}
 
 class ProblemBuilder {
  public:
@@ -26,59 +31,62 @@ class ProblemBuilder {
   // the listed sets are classes.
   ProblemBuilder(std::uint64_t days, std::uint64_t periods,
                  std::vector<std::uint64_t> breaks = {}) {
-    problem_.days = days;
+    problem_.days = static_cast<std::uint32_t>(days);
     problem_.breaks.assign(periods, false);
     for (std::uint64_t period : breaks) problem_.breaks[period] = true;
   }
   ProblemBuilder& teachers(std::uint64_t count) {
-    problem_.n_teachers = count;
-    problem_.teacher_rules.assign(count, ExactRules{});
+    problem_.n_teachers = static_cast<std::uint32_t>(count);
+    problem_.teacher_limits.assign(count, exchange::Limits{});
     return *this;
   }
   ProblemBuilder& sets(std::uint64_t count, std::vector<std::uint64_t> classes = {}) {
-    problem_.n_sets = count;
-    problem_.set_rules.assign(count, ExactRules{});
-    problem_.classes = std::move(classes);
+    problem_.n_sets = static_cast<std::uint32_t>(count);
+    problem_.set_limits.assign(count, exchange::Limits{});
+    problem_.classes = positions(classes);
     return *this;
   }
-  ProblemBuilder& room(std::string kind, std::vector<GridPair> unavailable = {}) {
+  ProblemBuilder& room(std::string kind, std::vector<exchange::GridPoint> unavailable = {}) {
     problem_.rooms.push_back({std::move(kind), std::move(unavailable)});
     return *this;
   }
   // A session of its own activity (or of `activity`, numbered by the test), with every start
   // that fits it; returns it to be adjusted.
-  ExactOccurrence& session(std::vector<std::uint64_t> teachers, std::vector<std::uint64_t> sets,
-                           std::uint32_t duration = 1, std::optional<std::uint64_t> activity = {}) {
-    ExactOccurrence session;
-    session.activity = activity ? *activity : next_activity_++;
+  exchange::Session& session(std::vector<std::uint64_t> teachers, std::vector<std::uint64_t> sets,
+                             std::uint32_t duration = 1,
+                             std::optional<std::uint64_t> activity = {}) {
+    exchange::Session session;
+    session.activity = static_cast<std::uint32_t>(activity ? *activity : next_activity_++);
     if (activity) next_activity_ = std::max(next_activity_, *activity + 1);
-    for (const ExactOccurrence& other : problem_.occurrences) {
+    for (const exchange::Session& other : problem_.sessions) {
       if (other.activity == session.activity)
         session.block = std::max(session.block, other.block + 1);
     }
     session.duration = duration;
-    session.teachers = std::move(teachers);
-    session.sets = std::move(sets);
+    session.teachers = positions(teachers);
+    session.sets = positions(sets);
     session.starts = every_start(duration);
-    problem_.occurrences.push_back(std::move(session));
-    return problem_.occurrences.back();
+    problem_.sessions.push_back(std::move(session));
+    return problem_.sessions.back();
   }
-  std::vector<ExactStart> every_start(std::uint32_t duration) const {
-    std::vector<ExactStart> starts;
-    const std::uint64_t periods = problem_.breaks.size();
-    for (std::uint64_t day = 0; day < problem_.days; ++day) {
-      for (std::uint64_t period = 0; period + duration <= periods; ++period) {
+  std::vector<exchange::Start> every_start(std::uint32_t duration) const {
+    std::vector<exchange::Start> starts;
+    const std::uint32_t periods = problem_.periods();
+    for (std::uint32_t day = 0; day < problem_.days; ++day) {
+      for (std::uint32_t period = 0; period + duration <= periods; ++period) {
         bool clear = true;
-        for (std::uint64_t p = period; p < period + duration; ++p)
+        for (std::uint32_t p = period; p < period + duration; ++p)
           clear = clear && !problem_.breaks[p];
         if (clear) starts.push_back({day, period, 0});
       }
     }
     return starts;
   }
-  ExactRules& teacher_rules(std::uint64_t teacher) { return problem_.teacher_rules[teacher]; }
-  ExactRules& set_rules(std::uint64_t set) { return problem_.set_rules[set]; }
-  ExactProblem& problem() { return problem_; }
+  exchange::Limits& teacher_limits(std::uint64_t teacher) {
+    return problem_.teacher_limits[teacher];
+  }
+  exchange::Limits& set_limits(std::uint64_t set) { return problem_.set_limits[set]; }
+  exchange::Problem& problem() { return problem_; }
 
   std::string json() const {
     std::string text;
@@ -87,14 +95,16 @@ class ProblemBuilder {
   }
 
  private:
-  ExactProblem problem_;
+  exchange::Problem problem_;
   std::uint64_t next_activity_ = 0;
 };
 
 // Only the starts whose (day, period) is listed.
-inline std::vector<ExactStart> starts_at(std::vector<GridPair> slots) {
-  std::vector<ExactStart> starts;
-  for (const auto& [day, period] : slots) starts.push_back({day, period, 0});
+inline std::vector<exchange::Start> starts_at(std::vector<exchange::GridPoint> slots) {
+  std::vector<exchange::Start> starts;
+  for (const auto& [day, period] : slots) {
+    starts.push_back({static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(period), 0});
+  }
   return starts;
 }
 

@@ -71,7 +71,7 @@ TEST(Solver, KeepsClashingLocksAndSolvesAroundThem) {
   // Two locks of one teacher at one period: both stay as written.
   for (std::uint64_t set : {0, 1}) {
     auto& locked = b.session({0}, {set});
-    locked.lock = GridPair{0, 1};
+    locked.lock = exchange::GridPoint{0, 1};
     locked.starts = starts_at({{0, 1}});
   }
   b.session({0}, {2});  // must avoid the teacher's locked period
@@ -88,14 +88,14 @@ TEST(Solver, ALockedLessonStillLeavesItsDayToTheShortestDayRule) {
   // the legal one puts one more lesson beside it.
   ProblemBuilder b(2, 3);
   b.teachers(2).sets(1, {0});
-  b.set_rules(0).min_per_day = 2;
+  b.set_limits(0).min_per_day = 2;
   auto& locked = b.session({0}, {0});
-  locked.lock = GridPair{1, 0};
+  locked.lock = exchange::GridPoint{1, 0};
   locked.starts = starts_at({{1, 0}});
   for (int lesson = 0; lesson < 3; ++lesson) {
     auto& free = b.session({1}, {0});
     free.starts = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 1, 5}, {1, 2, 5}};
-    free.hint = GridPair{0, static_cast<std::uint64_t>(lesson)};
+    free.hint = exchange::GridPoint{0, static_cast<std::uint64_t>(lesson)};
   }
   const SolverRun run = run_solver(b.json(), 10);
   ASSERT_TRUE(run.answer);
@@ -109,7 +109,7 @@ TEST(Solver, TakesACompleteLegalHintAndMendsOneThatBreaksARule) {
   // day; one room serves every lesson.
   const struct {
     const char* name;
-    std::vector<GridPair> hints;
+    std::vector<exchange::GridPoint> hints;
   } kCases[] = {
       {"legal", {{0, 0}, {0, 1}, {1, 0}}},
       {"three lessons on one day", {{0, 0}, {0, 1}, {0, 1}}},
@@ -119,7 +119,7 @@ TEST(Solver, TakesACompleteLegalHintAndMendsOneThatBreaksARule) {
     SCOPED_TRACE(c.name);
     ProblemBuilder b(2, 2);
     b.teachers(1).sets(3).room("Salle");
-    b.teacher_rules(0).max_per_day = 2;
+    b.teacher_limits(0).max_per_day = 2;
     for (std::uint64_t lesson = 0; lesson < 3; ++lesson) {
       auto& session = b.session({0}, {lesson});
       session.rooms = {0};
@@ -140,7 +140,7 @@ TEST(Solver, BlocksThatCanTradePlacesKeepEveryWeekTheirOrderAllows) {
   // must still be reached, repaired and kept.
   const struct {
     const char* name;
-    std::vector<GridPair> hints;
+    std::vector<exchange::GridPoint> hints;
     bool minimal_change;
   } kCases[] = {
       {"hints in reverse day order", {{2, 0}, {1, 1}, {0, 0}}, false},
@@ -190,7 +190,7 @@ TEST(Solver, GivesOptionGroupPartnersOneStartAndRoomsOfTheirOwn) {
 TEST(Solver, LowersThePenaltyOfTheHintAndProvesItMinimal) {
   const struct {
     const char* name;
-    std::vector<ExactStart> starts;
+    std::vector<exchange::Start> starts;
     std::int64_t penalty;
   } kCases[] = {
       {"a free start exists", {{0, 0, 2}, {0, 1, 1}, {1, 0, 0}}, 0},
@@ -203,7 +203,7 @@ TEST(Solver, LowersThePenaltyOfTheHintAndProvesItMinimal) {
     for (std::uint64_t lesson : {0, 1}) {
       auto& session = b.session({lesson}, {lesson});
       session.starts = c.starts;
-      session.hint = GridPair{0, 0};
+      session.hint = exchange::GridPoint{0, 0};
     }
     const SolverRun run = run_solver(b.json(), 10);
     ASSERT_TRUE(run.answer);
@@ -222,7 +222,7 @@ TEST(Solver, WeighsSoftLimitsAndNeighbouringDays) {
   b.session({0}, {0}, 1, 0).different_day = true;
   // At most one period a day for the class, softly: a third lesson costs nothing only alone.
   b.session({0}, {0}, 1, 1);
-  b.set_rules(0).soft_max_per_day = 1;
+  b.set_limits(0).soft_max_per_day = 1;
   const SolverRun run = run_solver(b.json(), 10);
   ASSERT_TRUE(run.answer);
   const Verdict verdict = check_answer(b.problem(), *run.answer, true);
@@ -236,9 +236,9 @@ TEST(Solver, UnderMinimalChangeMovesFewestSessionsFirst) {
   b.teachers(2).sets(2);
   auto& stays = b.session({0}, {0});
   stays.starts = {{0, 0, 2}, {0, 1, 0}, {0, 2, 0}};
-  stays.previous = GridPair{0, 0};
+  stays.previous = exchange::GridPoint{0, 0};
   auto& moves = b.session({0}, {1});
-  moves.previous = GridPair{0, 0};  // clashes with the first: one of them must move
+  moves.previous = exchange::GridPoint{0, 0};  // clashes with the first: one of them must move
   b.problem().minimal_change = true;
   const SolverRun run = run_solver(b.json(), 10);
   ASSERT_TRUE(run.answer);
@@ -321,7 +321,7 @@ TEST(AnswerChecker, FindsWhatIsWrong) {
   b.teachers(1).sets(1);
   b.session({0}, {0});
   b.session({0}, {0});
-  b.teacher_rules(0).max_per_day = 1;
+  b.teacher_limits(0).max_per_day = 1;
   const struct {
     const char* name;
     std::vector<exact::SolverPlacement> placements;

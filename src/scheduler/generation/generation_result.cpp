@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 
 namespace vorne::scheduler {
 

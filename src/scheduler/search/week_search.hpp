@@ -30,7 +30,7 @@
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/model/session_units.hpp"
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/search_week.hpp"
@@ -76,17 +76,22 @@ class WeekSearch {
     std::size_t conflicts_begin = 0, conflicts_end = 0;  // in conflicts_
   };
 
+  // The iterations, their kicks and the moves for debt (week_search.cpp).
   void iterate();
-
-  void insert(std::uint32_t unit);
-  std::optional<std::pair<std::size_t, std::int64_t>> best_move(std::uint32_t unit);
   void relocate_for_debt();
   std::vector<std::uint32_t> owing_units();
   void kick();
   void eject_related(std::uint32_t unit);
   void eject_unit(std::uint32_t unit);
-
   bool movable(std::size_t occurrence) const;
+  std::vector<std::uint32_t> related_units(std::uint32_t unit);
+  SearchScore score() const;
+  void note_score();
+  bool week_valid();
+
+  // A unit's starts, what each costs, and the move to the cheapest (week_search_starts.cpp).
+  void insert(std::uint32_t unit);
+  std::optional<std::pair<std::size_t, std::int64_t>> best_move(std::uint32_t unit);
   std::vector<model::TimeSlot>& slots_for(std::uint32_t unit);
   bool gather_conflicts(std::uint32_t unit, std::uint64_t day, std::uint64_t period);
   bool add_conflict(std::uint32_t unit);
@@ -98,11 +103,6 @@ class WeekSearch {
   bool place_members(std::uint32_t unit, std::uint64_t day, std::uint64_t period, bool trial);
   void commit(std::uint32_t unit, const Candidate& candidate);
   void mark_tabu(std::uint32_t unit, const Placement& from);
-  std::vector<std::uint32_t> related_units(std::uint32_t unit);
-
-  SearchScore score() const;
-  void note_score();
-  bool week_valid();
 
   const SearchFacts& facts_;
   SchedulingModel& model_;

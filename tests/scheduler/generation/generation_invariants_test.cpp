@@ -9,10 +9,10 @@
 #include "model_probe.hpp"
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/generation/generation_repair.hpp"
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/model/placement.hpp"
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

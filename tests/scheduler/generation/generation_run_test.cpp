@@ -1,11 +1,11 @@
-#include "scheduler/generation/generation_run.hpp"
+#include "scheduler/generation/run/generation_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/generation/attempts/attempt_builder.hpp"
 #include "scheduler/generation/generation_progress.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/generation_minimums.hpp"

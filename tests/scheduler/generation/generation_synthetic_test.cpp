@@ -11,7 +11,7 @@
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
-#include "scheduler/generation/attempt_builder.hpp"
+#include "scheduler/generation/attempts/attempt_builder.hpp"
 #include "scheduler/scheduler.hpp"
 #include "scheduler/search/search_facts.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "model_probe.hpp"
 #include "scheduler/search/generation_minimums.hpp"
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 #include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/week_chains.hpp"
 #include "school_builder.hpp"

@@ -1,4 +1,4 @@
-#include "solver/rooms.hpp"
+#include "solver/week/rooms.hpp"
 
 #include <algorithm>
 

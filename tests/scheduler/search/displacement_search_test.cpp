@@ -1,4 +1,4 @@
-#include "scheduler/search/generation_search.hpp"
+#include "scheduler/search/displacement/displacement_search.hpp"
 
 #include <gtest/gtest.h>
 

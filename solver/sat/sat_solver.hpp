@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "solver/formula.hpp"
+#include "solver/sat/formula.hpp"
 
 namespace CaDiCaL {
 class Solver;

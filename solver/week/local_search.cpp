@@ -1,4 +1,4 @@
-#include "solver/local_search.hpp"
+#include "solver/week/local_search.hpp"
 
 #include <algorithm>
 #include <limits>

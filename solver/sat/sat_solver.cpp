@@ -1,4 +1,4 @@
-#include "solver/sat_solver.hpp"
+#include "solver/sat/sat_solver.hpp"
 
 #include <cadical.hpp>
 

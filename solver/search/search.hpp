@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "solver/encoding.hpp"
-#include "solver/formula.hpp"
+#include "solver/sat/encoding.hpp"
+#include "solver/sat/formula.hpp"
 #include "solver/instance.hpp"
-#include "solver/objective.hpp"
+#include "solver/sat/objective.hpp"
 #include "solver/report.hpp"
-#include "solver/rooms.hpp"
-#include "solver/sat_solver.hpp"
-#include "solver/week.hpp"
+#include "solver/week/rooms.hpp"
+#include "solver/sat/sat_solver.hpp"
+#include "solver/week/week.hpp"
 
 namespace vorne::solver {
 
@@ -72,6 +72,11 @@ class Search {
   const SearchStatistics& statistics() const { return statistics_; }
 
  private:
+  static double seconds_between(Clock::time_point from, Clock::time_point to);
+  static Clock::time_point after(double seconds);  // from now
+  static std::uint32_t placed_count(const std::vector<std::int32_t>& choices);
+
+  // What the phases share (search.cpp).
   std::vector<std::int32_t> hint_choices() const;
   // The same week with interchangeable blocks in the day order the formula asks for.
   std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
@@ -83,7 +88,7 @@ class Search {
   void offer_partial(const std::vector<std::int32_t>& choices);
   std::uint32_t placed_sessions(const std::vector<std::int32_t>& choices) const;
 
-  // Phase 1
+  // Phase 1 (complete_week.cpp)
   void find_complete();
   void repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const char* found_by,
                    Clock::time_point until, int rounds);
@@ -93,11 +98,11 @@ class Search {
   void publish_impossible();
   bool phase1_over() const;
 
-  // After a proof: as many sessions as can be placed together.
+  // After a proof: as many sessions as can be placed together (complete_week.cpp).
   std::vector<std::int32_t> place_most();
   void leave_out_counted(std::vector<bool>& left_out) const;
 
-  // Phase 2
+  // Phase 2 (penalty_improvement.cpp)
   void improve(std::vector<std::int32_t> choices);
   void bound_penalty(SatSolver& sat, const std::vector<Lit>& moves, const std::vector<Lit>& penalty,
                      Clock::time_point until);

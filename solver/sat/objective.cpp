@@ -1,4 +1,4 @@
-#include "solver/objective.hpp"
+#include "solver/sat/objective.hpp"
 
 #include <algorithm>
 

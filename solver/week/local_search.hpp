@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "solver/sat_solver.hpp"
-#include "solver/week.hpp"
+#include "solver/sat/sat_solver.hpp"
+#include "solver/week/week.hpp"
 
 namespace vorne::solver {
 

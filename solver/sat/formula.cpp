@@ -1,4 +1,4 @@
-#include "solver/formula.hpp"
+#include "solver/sat/formula.hpp"
 
 #include <algorithm>
 

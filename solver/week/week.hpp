@@ -72,20 +72,13 @@ class Week {
   };
   enum Kind : std::uint8_t { kDay, kWeekOf, kActivity, kApart, kMeeting, kUnit };
 
+  // The tables, the terms' numbering and the moves (week.cpp).
   std::uint32_t term_id(Kind kind, std::uint32_t index, std::uint32_t view = 0,
                         std::uint32_t day = 0) const;
   Kind kind_of(std::uint32_t id, std::uint32_t& index, std::uint32_t& view,
                std::uint32_t& day) const;
-  Cost term(std::uint32_t id, bool locks_only) const;
-  Cost day_term(std::uint32_t entity, std::uint32_t view, std::uint32_t day, bool locks_only) const;
-  Cost week_term(std::uint32_t entity, std::uint32_t view, bool locks_only) const;
-  Cost activity_term(std::uint32_t activity, bool locks_only) const;
-  Cost apart_term(std::uint32_t rule, bool locks_only) const;
-  Cost meeting_term(std::uint32_t meeting, bool locks_only) const;
-  Cost unit_term(std::uint32_t unit) const;
   bool placed_on(std::uint32_t session, bool locks_only, std::uint32_t& day,
                  std::uint32_t& period) const;
-  std::uint64_t activity_days(std::uint32_t activity, bool locks_only) const;
   void lay(std::uint32_t unit, std::int32_t choice, int sign);
   void note_terms(std::uint32_t unit, std::int32_t choice);
   void refresh(std::uint32_t id);
@@ -93,6 +86,16 @@ class Week {
   std::uint8_t* counts(std::uint32_t view, std::uint32_t entity, std::uint32_t day) {
     return &counts_[view][(static_cast<std::size_t>(entity) * days_ + day) * periods_];
   }
+
+  // What each term costs (week_terms.cpp).
+  Cost term(std::uint32_t id, bool locks_only) const;
+  Cost day_term(std::uint32_t entity, std::uint32_t view, std::uint32_t day, bool locks_only) const;
+  Cost week_term(std::uint32_t entity, std::uint32_t view, bool locks_only) const;
+  Cost activity_term(std::uint32_t activity, bool locks_only) const;
+  Cost apart_term(std::uint32_t rule, bool locks_only) const;
+  Cost meeting_term(std::uint32_t meeting, bool locks_only) const;
+  Cost unit_term(std::uint32_t unit) const;
+  std::uint64_t activity_days(std::uint32_t activity, bool locks_only) const;
 
   const Instance* instance_;
   std::uint32_t days_;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/formula.hpp"
+#include "solver/sat/formula.hpp"
 #include "solver/instance.hpp"
 
 namespace vorne::solver {
@@ -52,8 +52,16 @@ class Encoding {
   const std::vector<std::uint32_t>& short_by() const { return short_by_; }
 
  private:
+  static void sort_unique(std::vector<Lit>& lits);
+
+  // The starts and the literals the rules share (encoding.cpp).
   void encode_starts();
   void encode_occupancy();
+  std::vector<Lit> cell_inputs(std::uint32_t entity, View view, std::uint32_t cell) const;
+  bool held_by_lock(std::uint32_t entity, View view, std::uint32_t cell) const;
+  std::vector<Lit> day_busy(std::uint32_t entity, View view, std::uint32_t day);
+
+  // The rules (encoding_rules.cpp).
   void encode_entity_rules(std::uint32_t entity);
   void encode_day_limits(std::uint32_t entity, View view, const Limits& limits);
   void encode_min_gaps(std::uint32_t teacher, std::uint32_t gaps);
@@ -63,9 +71,6 @@ class Encoding {
   void encode_implied();
   std::size_t day_capacity(std::uint32_t entity) const;
   void encode_interchangeable_blocks();
-  std::vector<Lit> cell_inputs(std::uint32_t entity, View view, std::uint32_t cell) const;
-  bool held_by_lock(std::uint32_t entity, View view, std::uint32_t cell) const;
-  std::vector<Lit> day_busy(std::uint32_t entity, View view, std::uint32_t day);
 
   const Instance& instance_;
   Formula& formula_;

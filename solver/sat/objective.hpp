@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/encoding.hpp"
+#include "solver/sat/encoding.hpp"
 
 namespace vorne::solver {
 
