@@ -148,6 +148,8 @@ test("a generation asks before leaving declarations behind, and the follow-up li
   const behind = leftBehind(project);
   assert.ok(behind.length >= 1);
 
+  // The page reloads the saved session: what was sent from here must be in it.
+  await invoke(vorne, "persist_current_session");
   await page.reload();
   await page.getByRole("button", { name: "Gestion quotidienne" }).click();
   const banner = page.getByRole("region", { name: "Déclarations sans séance" });
