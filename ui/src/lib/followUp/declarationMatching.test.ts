@@ -40,6 +40,17 @@ function withLockedMaths(): Institution {
   };
 }
 
+/** Every declaration up to today that meets a session: all but the deleted course's and the holiday's. */
+const everyMet = [
+  'x-maths-0909',
+  'x-francais-0909',
+  'x-sciences-0909',
+  'x-eps-0909',
+  'x-maths-0916',
+  'x-francais-0916',
+  'x-francais-0916-bis',
+];
+
 const ids = (project: Institution, change: TimetableChange, on = today) =>
   declarationsLosingSession(project, change, on).map((exception) => exception.id);
 
@@ -49,15 +60,7 @@ describe('declarations a change of the timetable leaves without a session', () =
       name: 'a generation: every declaration of the year so far on a session it may move',
       project: school,
       change: { kind: 'regeneration' } as TimetableChange,
-      lost: [
-        'x-maths-0909',
-        'x-francais-0909',
-        'x-sciences-0909',
-        'x-eps-0909',
-        'x-maths-0916',
-        'x-francais-0916',
-        'x-francais-0916-bis',
-      ],
+      lost: everyMet,
     },
     {
       name: 'a generation leaves a locked session where it is',
@@ -102,15 +105,7 @@ describe('declarations a change of the timetable leaves without a session', () =
       name: 'an import replacing both classes: every course goes',
       project: school,
       change: { kind: 'classes-replaced', classIds: new Set(['c-6a', 'c-6b']) } as TimetableChange,
-      lost: [
-        'x-maths-0909',
-        'x-francais-0909',
-        'x-sciences-0909',
-        'x-eps-0909',
-        'x-maths-0916',
-        'x-francais-0916',
-        'x-francais-0916-bis',
-      ],
+      lost: everyMet,
     },
     {
       name: 'a year that began on 09-10 leaves out what was declared before it',

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import type { GenerationResult, Institution, Issue } from '../../lib/documentTypes';
 import { installFakeHost } from '../../lib/fakeHost';
 import { todayDate } from '../../lib/followUp/civilDate';
+import { exception } from '../../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
@@ -307,17 +308,8 @@ describe('what the school entered is not lost silently', () => {
   /** Two declarations of this school year on the placed maths session (Monday), one made today. */
   const declared = (): Institution => {
     const today = todayDate();
-    const exception = (id: string, date: string) => ({
-      id,
-      activity_id: 'maths',
-      block_index: 0,
-      date,
-      status: 'Absent' as const,
-      makeup_date: null,
-      note: null,
-      reason: 'Strike' as const,
-      validated: id === 'x1',
-    });
+    const absent = (id: string, date: string) =>
+      exception(id, 'maths', 0, date, { reason: 'Strike', validated: id === 'x1' });
     const monday = (weeksBack: number) => {
       const date = new Date();
       date.setDate(date.getDate() - ((date.getDay() + 6) % 7) - 7 * weeksBack);
@@ -326,7 +318,7 @@ describe('what the school entered is not lost silently', () => {
     return {
       ...generated(),
       calendar: { year_start_date: monday(4), year_end_date: null, non_teaching_periods: [] },
-      attendance_exceptions: [exception('x1', monday(1)), exception('x2', monday(2)), exception('x3', today)],
+      attendance_exceptions: [absent('x1', monday(1)), absent('x2', monday(2)), absent('x3', today)],
     };
   };
 

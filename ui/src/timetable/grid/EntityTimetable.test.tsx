@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import type { Institution, TimeSlot } from '../../lib/documentTypes';
 import { installFakeHost } from '../../lib/fakeHost';
 import { todayDate } from '../../lib/followUp/civilDate';
+import { exception } from '../../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
@@ -310,19 +311,7 @@ describe('taking off and placing back', () => {
         institution: {
           ...school(),
           calendar: { year_start_date: null, year_end_date: null, non_teaching_periods: [] },
-          attendance_exceptions: [
-            {
-              id: 'x1',
-              activity_id: 'maths',
-              block_index: 0,
-              date,
-              status: 'Absent',
-              makeup_date: null,
-              note: null,
-              reason: null,
-              validated: true,
-            },
-          ],
+          attendance_exceptions: [exception('x1', 'maths', 0, date)],
         },
       }),
     );
