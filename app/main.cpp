@@ -19,6 +19,7 @@
 #include "host/window/window.hpp"
 #include "platform/platform.hpp"
 #include "state/app_state.hpp"
+#include "state/session_store.hpp"
 
 namespace {
 
@@ -47,6 +48,9 @@ int run(const vorne::app::Options& options) {
   state::AppState project;
   commands::GenerationCancelFlag cancel_flag{false};
   commands::AppHandle app{{}, user_storage_places(data_folder), platform::system_wall_clock()};
+  // A program killed in the middle of a save leaves its temporary file: gone before anything
+  // else writes.
+  state::SessionStore(app.places, app.clock).remove_interrupted_writes();
   app.program_folder = platform::running_program_folder();
   const commands::Services services{&project, &cancel_flag, &app};
   const bool test_commands = options.test_commands;
@@ -65,6 +69,10 @@ int run(const vorne::app::Options& options) {
     bridge.events().emit(event, payload);
   };
   const host::AssetServer assets(config::embedded_interface_files());
+
+  // A generation still running when the program is asked to end stops at once and keeps its
+  // best timetable, which is then saved; the run would otherwise hold the project to its end.
+  const auto stop_generation = [&cancel_flag] { cancel_flag.store(true); };
 
   // A change the interface had not saved yet when the program ends is saved now.
   const auto save_before_exit = [&] {
@@ -86,7 +94,8 @@ int run(const vorne::app::Options& options) {
       dialogs.emplace(folder.lexically_normal());
     }
     const int status = app::serve_loopback(bridge, assets, options.port,
-                                           host::LoopbackHostOperations(std::move(dialogs)));
+                                           host::LoopbackHostOperations(std::move(dialogs)),
+                                           stop_generation);
     save_before_exit();
     return status;
   }
@@ -99,6 +108,7 @@ int run(const vorne::app::Options& options) {
                 "(use --serve to run without a window)");
   }
   window->run();
+  stop_generation();
   save_before_exit();
   return 0;
 }

@@ -39,7 +39,8 @@ bool install_stop_signals() {
 }  // namespace
 
 int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port,
-                   host::LoopbackHostOperations host_operations) {
+                   host::LoopbackHostOperations host_operations,
+                   const std::function<void()>& on_stop) {
   if (!install_stop_signals()) {
     std::fprintf(stderr, "vorne: cannot watch the stop signals\n");
     return 101;
@@ -53,11 +54,13 @@ int serve_loopback(host::Bridge& bridge, host::AssetServer assets, int port,
   std::fflush(stdout);
 
   std::atomic<bool> served{false};
-  std::thread stopper([&server, &served] {
+  std::thread stopper([&server, &served, &on_stop] {
     char byte = 0;
     while (::read(stop_pipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
-    if (!served.load()) server.stop();
+    if (served.load()) return;
+    on_stop();
+    server.stop();
   });
   server.serve();
   served.store(true);

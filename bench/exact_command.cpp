@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bench/generation_figures.hpp"
 #include "bench/impossible_variants.hpp"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N]"
-    " [--impossible days|unavailable] [--report]";
+    " [--impossible days|unavailable] [--minimal-change] [--report]";
 
 struct ExactOptions {
   std::string file;
@@ -36,6 +38,7 @@ struct ExactOptions {
   std::string solver;                 // empty: found as the application finds it
   std::string impossible;             // a variant of the school that has no complete week
   bool report = false;                // also print the run's report texts
+  bool minimal_change = false;        // keep the file's current timetable as much as possible
 };
 
 Result<ExactOptions> parse_options(int argc, char** argv) {
@@ -44,6 +47,10 @@ Result<ExactOptions> parse_options(int argc, char** argv) {
     const std::string_view argument = argv[index];
     if (argument == "--report") {
       options.report = true;
+      continue;
+    }
+    if (argument == "--minimal-change") {
+      options.minimal_change = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -146,6 +153,30 @@ void print_figures(const ExactOptions& options, const exact::ExactStatistics& st
   print_last_line(figures, result.soft_violations, total_seconds);
 }
 
+// How the result stands against the timetable it would replace: sessions at the same start, at
+// another one, and no longer placed.
+void print_changes(const model::Institution& project, const model::GenerationResult& result) {
+  if (!project.last_generation) return;
+  std::map<std::pair<std::string, std::uint64_t>, model::TimeSlot> after;
+  for (const model::PlacedActivity& placed : result.placements) {
+    after[{placed.activity_id, placed.block_index}] = placed.start;
+  }
+  std::size_t kept = 0, moved = 0, dropped = 0;
+  for (const model::PlacedActivity& before : project.last_generation->placements) {
+    const auto found = after.find({before.activity_id, before.block_index});
+    if (found == after.end()) {
+      ++dropped;
+    } else if (found->second == before.start) {
+      ++kept;
+    } else {
+      ++moved;
+    }
+  }
+  std::printf("against_current kept=%zu moved=%zu dropped=%zu placed_before=%zu placed_after=%zu\n",
+              kept, moved, dropped, project.last_generation->placements.size(),
+              result.placements.size());
+}
+
 }  // namespace
 
 int run_exact_command(int argc, char** argv) {
@@ -173,6 +204,7 @@ int run_exact_command(int argc, char** argv) {
   exact::ExactStatistics statistics;
   exact::ExactRequest request;
   request.limit_seconds = std::clamp(options.seconds, exact::kShortestLimit, exact::kLongestLimit);
+  request.minimal_change = options.minimal_change;
   request.solver = options.solver.empty()
                        ? exact::solver_search_of_this_program(platform::running_program_folder())
                        : exact::SolverSearch{std::nullopt, options.solver};
@@ -211,6 +243,7 @@ int run_exact_command(int argc, char** argv) {
       figures_of(project.value(), result.value(), environment.scoring);
   if (options.report) print_report(result.value());
   print_solver_statistics(statistics_path);
+  print_changes(project.value(), result.value());
   print_figures(options, statistics, figures, result.value(), events, total_seconds);
   return 0;
 }

@@ -2,6 +2,7 @@
 // can be placed together.
 
 #include <algorithm>
+#include <optional>
 #include <map>
 #include <thread>
 
@@ -209,27 +210,47 @@ void Search::leave_out_counted(std::vector<bool>& left_out) const {
 }
 
 // Core by core, the units a refutation rests on are left out, one at a time, until the rest
-// fit together.
+// fit together. Under minimal change each unit is also held at its current start, and a
+// refutation resting on held starts frees those units to move before any unit is left out: a
+// session moves only where its current start cannot stay, and is dropped only where no start
+// can take it.
 std::vector<std::int32_t> Search::place_most() {
   SatSolver sat(formula_, false, static_cast<int>(settings_.seed % 1000) + 2);
   const std::size_t units = instance_->units().size();
   std::vector<bool> left_out(units, false);
   for (std::uint32_t unit : instance_->stranded_units()) left_out[unit] = true;
   leave_out_counted(left_out);
+  std::vector<bool> held(units, false);
   for (std::uint32_t unit = 0; unit < units; ++unit) {
-    if (hint_[unit] != kUnplaced) sat.prefer(encoding_->start(unit, hint_[unit]));
+    if (hint_[unit] == kUnplaced) continue;
+    sat.prefer(encoding_->start(unit, hint_[unit]));
+    held[unit] = problem_.minimal_change;
   }
   std::size_t rounds = 0;
   while (Clock::now() < settings_.deadline) {
     std::vector<Lit> assumptions;
     for (std::uint32_t unit = 0; unit < units; ++unit) {
-      if (!left_out[unit]) assumptions.push_back(encoding_->placed(unit));
+      if (left_out[unit]) continue;
+      assumptions.push_back(encoding_->placed(unit));
+      if (held[unit]) assumptions.push_back(encoding_->start(unit, hint_[unit]));
     }
     const Outcome outcome = sat.solve(assumptions, settings_.deadline, nullptr);
     if (outcome == Outcome::Unknown) break;
     if (outcome == Outcome::Sat) {
       const auto choices = decode(sat);
       if (check_rooms(choices)) return choices;
+      continue;
+    }
+    // One unit of the refutation's held starts moves: another refutation names the next, so
+    // only as many move as the week needs.
+    std::optional<std::uint32_t> to_free;
+    for (std::uint32_t unit = 0; unit < units && !to_free; ++unit) {
+      if (!left_out[unit] && held[unit] && sat.failed(encoding_->start(unit, hint_[unit]))) {
+        to_free = unit;
+      }
+    }
+    if (to_free) {
+      held[*to_free] = false;
       continue;
     }
     std::vector<std::uint32_t> core;

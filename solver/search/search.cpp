@@ -36,6 +36,16 @@ Search::Search(const Problem& problem, Reporter& reporter, SearchSettings settin
 
 Search::~Search() = default;
 
+std::uint32_t Search::moves_from_hint(const std::vector<std::int32_t>& choices) const {
+  std::uint32_t moves = 0;
+  for (std::uint32_t unit = 0; unit < choices.size(); ++unit) {
+    const bool current =
+        instance_->session(instance_->units()[unit].sessions.front()).previous.has_value();
+    if (current && hint_[unit] != kUnplaced && choices[unit] != hint_[unit]) ++moves;
+  }
+  return moves;
+}
+
 std::vector<std::int32_t> Search::hint_choices() const {
   std::vector<std::int32_t> choices(instance_->units().size(), kUnplaced);
   for (std::uint32_t unit = 0; unit < choices.size(); ++unit) {
@@ -236,7 +246,11 @@ Answer Search::run() {
     if (optimal_) answer.notes.push_back(kProvenOptimal);
   } else if (impossible_) {
     std::vector<std::int32_t> most = place_most();
-    if (most.empty() || placed_count(most) < best_partial_placed_) most = best_partial_;
+    if (most.empty() || placed_count(most) < best_partial_placed_ ||
+        (problem_.minimal_change && placed_count(most) == best_partial_placed_ &&
+         moves_from_hint(best_partial_) < moves_from_hint(most))) {
+      most = best_partial_;
+    }
     answer = answer_of(most);
     answer.notes.push_back(kProvenImpossible);
   } else {

@@ -100,6 +100,9 @@ class Search {
 
   // After a proof: as many sessions as can be placed together (complete_week.cpp).
   std::vector<std::int32_t> place_most();
+  // Units of the current timetable away from their start there, or left out (minimal change,
+  // where the hint holds the current starts).
+  std::uint32_t moves_from_hint(const std::vector<std::int32_t>& choices) const;
   void leave_out_counted(std::vector<bool>& left_out) const;
 
   // Phase 2 (penalty_improvement.cpp)

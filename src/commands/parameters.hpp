@@ -57,6 +57,26 @@ struct Required {
   }
 };
 
+// A required record argument whose object must not give a key twice, as a record read from a
+// text must not ("duplicate field"): the parsed arguments keep only the last of a repeated key.
+template <class T>
+struct Unrepeated {
+  std::string_view key;
+
+  Result<T> read(const Call& call) const {
+    if (const json::Value* found = call.arguments.find(key)) {
+      if (const json::Object* members = found->as_object()) {
+        for (const json::Member& member : *members) {
+          if (member.repeated) {
+            return Error{invalid_args(key, call.command, json::duplicate_field(member.key).text)};
+          }
+        }
+      }
+    }
+    return Required<T>{key}.read(call);
+  }
+};
+
 // An optional argument: no value when its key is missing or holds null.
 template <class T>
 struct Optional {
@@ -89,5 +109,7 @@ template <class T>
 constexpr Required<T> argument(std::string_view key) { return {key}; }
 template <class T>
 constexpr Optional<T> optional_argument(std::string_view key) { return {key}; }
+template <class T>
+constexpr Unrepeated<T> unrepeated_argument(std::string_view key) { return {key}; }
 
 }  // namespace vorne::commands

@@ -40,6 +40,9 @@ struct AppHandle {
   // this too, since each thread count gives its own (repeatable) result.
   std::uint32_t generation_threads = 0;
   std::optional<std::filesystem::path> program_folder;
+  // Set while a generation runs: a second one is refused at once instead of waiting for the
+  // project behind the first and running after it.
+  std::atomic<bool> generation_running{false};
 };
 
 // The process-wide values the commands receive, created once at start-up.

@@ -43,13 +43,14 @@ void EventStream::close() {
 }
 
 std::shared_ptr<EventStream> EventStreams::open(EventBus& bus) {
+  std::lock_guard lock(mutex_);
+  if (open_.size() >= kLimit) return nullptr;
   auto stream = std::make_shared<EventStream>();
   std::weak_ptr<EventStream> weak = stream;
   stream->bus_ = &bus;
   stream->listener_ = bus.listen([weak](const std::string& event, const std::string& payload) {
     if (auto alive = weak.lock()) alive->push(event, payload);
   });
-  std::lock_guard lock(mutex_);
   open_.insert(stream);
   return stream;
 }

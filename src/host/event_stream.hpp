@@ -30,9 +30,14 @@ class EventStream {
   EventBus::ListenerId listener_ = 0;
 };
 
-// Every open stream, so that stopping the server can close them all.
+// Every open stream, so that stopping the server can close them all. Each open stream holds a
+// connection and its thread for as long as it lasts, so there are at most `kLimit` at once:
+// the interface opens one per page.
 class EventStreams {
  public:
+  static constexpr std::size_t kLimit = 16;
+
+  // A new stream listening to `bus`, or none while `kLimit` are open.
   std::shared_ptr<EventStream> open(EventBus& bus);
   void close(const std::shared_ptr<EventStream>& stream);
   void close_all();

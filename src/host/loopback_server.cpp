@@ -1,13 +1,34 @@
 #include "host/loopback_server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
+#include "host/connection_threads.hpp"
 #include "host/event_stream.hpp"
 #include "host/loopback_guard.hpp"
 
 namespace vorne::host {
+
+namespace {
+
+// Connections served at once; beyond, a connection waits for one to end. Event streams take at
+// most EventStreams::kLimit of them, so calls always find a thread.
+constexpr std::size_t kConnectionLimit = 256;
+// A connection that sends nothing for this long is closed, freeing its thread.
+constexpr time_t kIdleSeconds = 5;
+
+class ConnectionQueue : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> work) override { threads_.enqueue(std::move(work)); }
+  void shutdown() override { threads_.shutdown(); }
+
+ private:
+  ConnectionThreads threads_{kConnectionLimit};
+};
+
+}  // namespace
 
 class LoopbackServer::Impl {
  public:
@@ -19,10 +40,20 @@ class LoopbackServer::Impl {
         host_operations_(std::move(host_operations)) {}
 
   int bind(int port) {
-    // Each open event stream keeps a worker, so the pool is wider than httplib's default.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_.new_task_queue = [] { return new ConnectionQueue(); };
+    server_.set_read_timeout(kIdleSeconds, 0);
+    server_.set_keep_alive_timeout(kIdleSeconds);
+    int listening = -1;
+    server_.set_socket_options([&listening](socket_t socket) {
+      httplib::default_socket_options(socket);
+      listening = socket;
+    });
     port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1")
                       : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+    // The library listens with a queue of 5 connections: a burst of clients beyond it (a few
+    // pages and their streams) waited for the system to retry their connection, a second and
+    // more each. Listening again on the same socket only lengthens that queue.
+    if (port_ > 0) ::listen(listening, SOMAXCONN);
     if (port_ > 0) install_routes();
     return port_;
   }
@@ -74,6 +105,11 @@ class LoopbackServer::Impl {
 
     server_.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
       auto stream = streams_.open(bridge_.events());
+      if (!stream) {
+        response.status = 503;
+        response.set_content("Trop de flux d'événements ouverts.", "text/plain; charset=utf-8");
+        return;
+      }
       response.set_header("Cache-Control", "no-cache");
       response.set_chunked_content_provider(
           "text/event-stream",

@@ -40,10 +40,16 @@ void normalize_members(Object& members) {
   std::stable_sort(members.begin(), members.end(), by_key);
   // Of each run of equal keys, the last one read stays.
   auto kept = members.begin();
+  bool repeated = false;
   for (auto member = members.begin(); member != members.end(); ++member) {
     auto next = member + 1;
-    if (next != members.end() && next->key == member->key) continue;
+    if (next != members.end() && next->key == member->key) {
+      repeated = true;
+      continue;
+    }
     if (kept != member) *kept = std::move(*member);
+    kept->repeated = repeated;
+    repeated = false;
     ++kept;
   }
   members.erase(kept, members.end());

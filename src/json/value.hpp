@@ -74,7 +74,12 @@ class Value {
 struct Member {
   std::string key;
   Value value;
-  friend bool operator==(const Member&, const Member&) = default;
+  // The key was given more than once in the text read; `value` is the last one. A reader that
+  // refuses repeated keys (as the record reader of a text does) can tell.
+  bool repeated = false;
+  friend bool operator==(const Member& left, const Member& right) {
+    return left.key == right.key && left.value == right.value;
+  }
 };
 
 inline Value::Value() = default;
@@ -87,7 +92,8 @@ inline Value::Value(std::string value) : data_(std::move(value)) {}
 inline Value::Value(const char* value) : data_(std::string(value)) {}
 inline Value::Value(json::Array elements) : data_(std::move(elements)) {}
 
-// Puts members in ascending byte order of their keys, keeping the last of a repeated key.
+// Puts members in ascending byte order of their keys, keeping the last of a repeated key (marked
+// `repeated`).
 void normalize_members(Object& members);
 
 // {found} of the content failures, for a parsed value.

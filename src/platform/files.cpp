@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "platform/encoding.hpp"
 #include "platform/random_source.hpp"
@@ -85,6 +87,43 @@ std::mutex& atomic_writes() {
   return mutex;
 }
 
+constexpr std::size_t kTemporaryHexDigits = 12;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string temporary_name(const std::filesystem::path& path) {
+  return "." + path.filename().string() + "." + random_hex(kTemporaryHexDigits / 2) +
+         std::string(kTemporarySuffix);
+}
+
+// The name of the file a temporary name was for ("" when `name` is not one): ".a.json.HEX.tmp"
+// was for "a.json".
+std::string_view target_of_temporary(std::string_view name) {
+  constexpr std::size_t kTail = 1 + kTemporaryHexDigits + kTemporarySuffix.size();
+  if (name.size() <= 1 + kTail || name[0] != '.' || !name.ends_with(kTemporarySuffix)) return {};
+  const std::string_view tail = name.substr(name.size() - kTail);
+  if (tail[0] != '.') return {};
+  for (char digit : tail.substr(1, kTemporaryHexDigits)) {
+    if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f'))) return {};
+  }
+  return name.substr(1, name.size() - 1 - kTail);
+}
+
+// Removes the leftovers in `folder` whose target `of_target` accepts.
+template <class Accept>
+std::size_t remove_leftovers(const std::filesystem::path& folder, Accept&& of_target) {
+  std::size_t removed = 0;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return 0;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const std::string_view target = target_of_temporary(name);
+    if (target.empty() || !of_target(target)) continue;
+    if (entry.is_regular_file(error) && ::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace
 
 std::string file_error_text(int error_number) {
@@ -94,8 +133,7 @@ std::string file_error_text(int error_number) {
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
   std::lock_guard lock(atomic_writes());
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::filesystem::path temporary =
-      folder / ("." + path.filename().string() + "." + random_hex(6) + ".tmp");
+  const std::filesystem::path temporary = folder / temporary_name(path);
   if (Status written = write_and_sync(temporary, bytes, O_CREAT | O_EXCL); !written.ok()) {
     ::unlink(temporary.c_str());
     return written;
@@ -108,7 +146,14 @@ Status write_file_atomically(const std::filesystem::path& path, std::string_view
   // The rename itself lives in the folder: flush it too (a failure here changes nothing).
   Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
+  const std::string target = path.filename().string();
+  remove_leftovers(folder, [&target](std::string_view of) { return of == target; });
   return {};
+}
+
+std::size_t remove_atomic_write_leftovers(const std::filesystem::path& folder) {
+  std::lock_guard lock(atomic_writes());
+  return remove_leftovers(folder, [](std::string_view) { return true; });
 }
 
 Status write_file(const std::filesystem::path& path, std::string_view bytes) {

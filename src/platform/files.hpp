@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,11 +10,17 @@
 namespace vorne::platform {
 
 // Writes `bytes` to `path` so that a crash, a power cut or a full disk never leaves a half
-// file there: a temporary file of a unique name in the same folder is written, flushed to the
-// disk and renamed over `path`, and the folder entry is flushed too. On failure `path` keeps
-// its previous content and the temporary file is removed. Writes through this function are
-// taken one at a time.
+// file there: a temporary file of a unique name in the same folder (".NAME.HEX.tmp", 12 hex
+// digits) is written, flushed to the disk and renamed over `path`, and the folder entry is
+// flushed too. On failure `path` keeps its previous content and the temporary file is removed.
+// Once the file is in place, the temporary files that earlier writes of `path` left when the
+// program was killed are removed. Writes through this function are taken one at a time.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes, directly in `folder`, the temporary files that writes killed before their rename
+// left (names of write_file_atomically's pattern only). Answers how many went; a folder that
+// cannot be read, or a file that cannot be removed, is passed over.
+std::size_t remove_atomic_write_leftovers(const std::filesystem::path& folder);
 
 // A plain write: creates or truncates `path`.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);

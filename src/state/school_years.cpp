@@ -4,21 +4,60 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace vorne::state {
 
 namespace fs = std::filesystem;
 using model::StudentSetLevel;
 
+namespace {
+
+constexpr std::string_view kYearFileExtension = ".json";
+// A file name holds at most 255 bytes, and the atomic write first writes
+// ".NAME.json.<12 hex digits>.tmp": a longer year could be created, but never stored.
+constexpr std::size_t kLongestYear = 255 - (1 + kYearFileExtension.size() + 1 + 12 + 4);
+
+}  // namespace
+
+namespace {
+
+template <class Record>
+void collect_ids(const std::vector<Record>& records, std::set<std::string_view>& ids) {
+  for (const Record& record : records) ids.insert(record.id);
+}
+
+std::set<std::string_view> record_ids(const model::Institution& project) {
+  std::set<std::string_view> ids;
+  collect_ids(project.teachers, ids);
+  collect_ids(project.subjects, ids);
+  collect_ids(project.rooms, ids);
+  collect_ids(project.student_sets, ids);
+  collect_ids(project.activities, ids);
+  return ids;
+}
+
+}  // namespace
+
+bool is_another_school(const model::Institution& held, const model::Institution& stored) {
+  if (held.name != stored.name) return true;
+  const std::set<std::string_view> stored_ids = record_ids(stored);
+  if (stored_ids.empty()) return false;
+  const std::set<std::string_view> held_ids = record_ids(held);
+  return std::none_of(stored_ids.begin(), stored_ids.end(),
+                      [&held_ids](std::string_view id) { return held_ids.contains(id); });
+}
+
 Result<fs::path> year_file_path(const fs::path& years_folder, std::string_view year) {
-  if (year.find('\0') != std::string_view::npos) {
+  if (year.find('\0') != std::string_view::npos || year.size() > kLongestYear) {
     return Error{"Nom d'année scolaire invalide."};
   }
   std::string name(year);
   std::replace(name.begin(), name.end(), '/', '-');
   std::replace(name.begin(), name.end(), '\\', '-');
   // With both separators gone the name is one entry of the folder; "." and ".." get ".json".
-  return years_folder / (name + ".json");
+  return years_folder / (name + std::string(kYearFileExtension));
 }
 
 std::vector<std::string> list_school_years(const fs::path& years_folder) {
@@ -26,7 +65,15 @@ std::vector<std::string> list_school_years(const fs::path& years_folder) {
   std::error_code error;
   fs::directory_iterator entries(years_folder, error);
   if (error) return years;
-  for (const fs::directory_entry& entry : entries) years.push_back(entry.path().stem().string());
+  // Only year files: a temporary file a killed switch left, or anything else put there, would
+  // open as an empty new year.
+  for (const fs::directory_entry& entry : entries) {
+    std::string name = entry.path().filename().string();
+    if (!name.ends_with(kYearFileExtension) || !entry.is_regular_file(error)) continue;
+    name.resize(name.size() - kYearFileExtension.size());
+    if (name.empty()) continue;
+    years.push_back(std::move(name));
+  }
   std::sort(years.begin(), years.end());
   return years;
 }

@@ -18,12 +18,28 @@ struct NewYearCarryOver {
   friend bool operator==(const NewYearCarryOver&, const NewYearCarryOver&) = default;
 };
 
+// A stored year that storing the held project would overwrite, while it holds another school's
+// project: what the user is asked to confirm, naming both.
+struct StoredYearConflict {
+  std::string year;         // the stored year, as its file names it
+  std::string stored_name;  // the project in that file
+  std::string held_name;    // the project held now, which a switch would store there
+  friend bool operator==(const StoredYearConflict&, const StoredYearConflict&) = default;
+};
+
+// Whether `held` is another school's project than `stored`: another name, or none of the stored
+// project's records (teachers, subjects, rooms, classes, courses) among its own while the stored
+// one has some. A project edited since it was stored keeps the ids of its records.
+bool is_another_school(const model::Institution& held, const model::Institution& stored);
+
 // The file of a school year in the years folder: "2025/2026" is stored as "2025-2026.json".
-// A year whose text could name another place (a NUL byte) has no file.
+// A year whose text could name another place (a NUL byte), or too long to be a file name (over
+// 232 bytes), has no file: "Nom d'année scolaire invalide.".
 Result<std::filesystem::path> year_file_path(const std::filesystem::path& years_folder,
                                              std::string_view year);
 
-// The years stored in the folder, by the stems of its entries, in byte order.
+// The years stored in the folder: the names of its regular files ending in ".json", without
+// that ending, in byte order.
 std::vector<std::string> list_school_years(const std::filesystem::path& years_folder);
 
 // Turns the held project into the new school year `year`: its courses, rules, attendance and
@@ -36,6 +52,11 @@ void derive_new_year(model::Institution& project, const std::string& year,
 }  // namespace vorne::state
 
 namespace vorne::model {
+template <>
+inline constexpr auto record_of<state::StoredYearConflict> =
+    record("StoredYearConflict", field("year", &state::StoredYearConflict::year, required),
+           field("stored_name", &state::StoredYearConflict::stored_name, required),
+           field("held_name", &state::StoredYearConflict::held_name, required));
 template <>
 inline constexpr auto record_of<state::NewYearCarryOver> =
     record("NewYearCarryOver", field("classes", &state::NewYearCarryOver::classes, defaulted),

@@ -100,6 +100,13 @@ std::optional<std::string> SessionStore::load(
   return std::nullopt;
 }
 
+void SessionStore::remove_interrupted_writes() const {
+  for (const fs::path& folder :
+       {places_.data_folder, places_.backups_folder(), places_.years_folder()}) {
+    platform::remove_atomic_write_leftovers(folder);
+  }
+}
+
 std::vector<BackupEntry> SessionStore::backups() const {
   return list_backups(places_.backups_folder());
 }

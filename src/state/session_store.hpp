@@ -35,6 +35,10 @@ class SessionStore {
 
   std::vector<BackupEntry> backups() const;
 
+  // Removes what writes killed before their end left in the data folder, its backups and its
+  // school years (temporary files of the atomic write only). Run at start, before any write.
+  void remove_interrupted_writes() const;
+
   // The text of one backup by its name; "Nom de sauvegarde invalide." for a name that could
   // reach outside the backups folder or is not a backup's.
   Result<std::string> read_backup(std::string_view filename) const;

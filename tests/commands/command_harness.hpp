@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -50,30 +51,38 @@ class CommandHarness {
     return outcome ? *outcome : Outcome::failure("Command " + std::string(name) + " not found");
   }
 
-  // Runs the command on another thread and holds it at its first event until cancel_generation,
-  // sent through the dispatcher from this thread while the command holds the project, has been
-  // answered "null"; then answers the command's outcome. None when the command sent no event or
-  // did not end within 30 s.
-  std::optional<Outcome> call_and_cancel_at_first_event(std::string_view name,
-                                                        std::string_view arguments) {
+  // Runs the command on another thread and holds it at its first event while `during` runs on
+  // this thread; then answers the command's outcome. None when the command sent no event, when
+  // `during` answered false, or when the command did not end within 30 s.
+  std::optional<Outcome> call_holding_first_event(std::string_view name,
+                                                  std::string_view arguments,
+                                                  const std::function<bool()>& during) {
     std::promise<void> first_event;
     std::future<void> first = first_event.get_future();
-    std::promise<void> cancel_answered;
-    std::shared_future<void> answered = cancel_answered.get_future().share();
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
     std::atomic<bool> seen{false};
     on_event = [&](std::string_view, std::string_view) {
       if (seen.exchange(true)) return;
       first_event.set_value();
-      answered.wait();
+      release.wait();
     };
     auto running = std::async(std::launch::async, [&] { return call(name, arguments); });
     const bool held = first.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    const bool cancel_answered_null = held && call("cancel_generation").text == "null";
-    cancel_answered.set_value();
+    const bool done = held && during();
+    released.set_value();
     const bool ended = running.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     on_event = nullptr;
-    if (!held || !cancel_answered_null || !ended) return std::nullopt;
+    if (!held || !done || !ended) return std::nullopt;
     return running.get();
+  }
+
+  // The same, cancel_generation being sent through the dispatcher while the command holds the
+  // project; it must be answered "null".
+  std::optional<Outcome> call_and_cancel_at_first_event(std::string_view name,
+                                                        std::string_view arguments) {
+    return call_holding_first_event(name, arguments,
+                                    [this] { return call("cancel_generation").text == "null"; });
   }
 
   const std::filesystem::path& folder() const { return folder_; }

@@ -147,7 +147,8 @@ TEST(GenerateExact, ACancelIsAnsweredWhileTheRunHoldsTheProject) {
     ASSERT_TRUE(outcome) << "the run did not stop at the cancel";
     const model::GenerationResult result = result_of(*outcome);
     const model::Institution after = harness.project.copy();
-    ASSERT_EQ(after.generation_history.size(), 1u) << "a cancelled run is not recorded";
+    ASSERT_EQ(after.generation_history.size(), c.replaces ? 2u : 1u)
+        << "a stopped run that replaces the timetable is recorded, one that does not is not";
     if (c.replaces) {
       EXPECT_TRUE(result.cancelled);
       EXPECT_EQ(result.placements.size(), 3u);

@@ -194,16 +194,16 @@ TEST(GenerateTimetable, ACancelSentWhileNothingRunsIsForgotten) {
 }
 
 // The run is held at its first progress event until cancel_generation, sent through the
-// dispatcher from the test's thread, has been answered.
+// dispatcher from the test's thread, has been answered. Wherever the cancel meets the run, the
+// result says it was stopped; it becomes the current timetable and the history's newest entry,
+// so the timetable it replaced can still be restored from the entry before.
 TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
   const struct {
     const char* name;
     std::uint32_t max_iterations;
-    bool cancelled;       // seen before a later attempt: the result says so
-    std::size_t history;  // a cancelled result is not recorded
   } kCases[] = {
-      {"between attempts", 1000, true, 1},
-      {"before the search, which ends at once", 1, false, 2},
+      {"between attempts", 1000},
+      {"before the search, which ends at once", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -219,15 +219,50 @@ TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
     ASSERT_TRUE(outcome) << "the run did not stop at the cancel";
 
     const model::GenerationResult result = generation_result_of(*outcome);
-    EXPECT_EQ(result.cancelled, c.cancelled);
-    EXPECT_EQ(result.quality_breakdown.has_value(), !c.cancelled);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.quality_breakdown.has_value());
     EXPECT_EQ(result.placements.size(), 1u);
     EXPECT_EQ(result.unplaced_activity_ids.size(), 2u);
     const model::Institution after = harness.project.copy();
     EXPECT_EQ(after.last_generation, result);
-    ASSERT_EQ(after.generation_history.size(), c.history);
+    ASSERT_EQ(after.generation_history.size(), 2u);
     EXPECT_EQ(after.generation_history[0].id, "earlier");
+    EXPECT_EQ(after.generation_history[1].result, result);
     EXPECT_EQ(progress_payloads(harness).size(), 1u) << "no other attempt and no search slice";
+  }
+}
+
+// A second generation while one runs is answered at once, without waiting for the project, and
+// leaves the running one alone: its cancel stays set, so the first run ends as asked.
+TEST(GenerateTimetable, AGenerationArrivingWhileOneRunsIsRefusedAtOnce) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* arguments;
+  } kCases[] = {
+      {"a full generation", "generate_timetable", R"({"maxIterations":5})"},
+      {"a completion", "complete_timetable", "{}"},
+      {"the exact mode", "generate_exact", R"({"seconds":20,"minimalChange":false})"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness harness;
+    harness.project.replace(overfull_school());
+    Outcome second;
+    const std::optional<Outcome> first = harness.call_holding_first_event(
+        "generate_timetable", iterations(1000), [&] {
+          EXPECT_EQ(harness.call("cancel_generation").text, "null");
+          second = harness.call(c.command, c.arguments);
+          return harness.cancel_flag.load();
+        });
+    ASSERT_TRUE(first) << "the second command cleared the first one's cancel, or never returned";
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.text, "Une génération est déjà en cours.");
+    EXPECT_TRUE(generation_result_of(*first).cancelled);
+    EXPECT_EQ(harness.project.copy().generation_history.size(), 1u) << "only the first one ran";
+    harness.project.replace(easy_school());
+    EXPECT_NE(harness.call(c.command, c.arguments).text, "Une génération est déjà en cours.")
+        << "the run over, the next one is taken";
   }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "command_harness.hpp"
 #include "state/default_project.hpp"
@@ -134,6 +136,130 @@ TEST(SchoolYears, RefusedArgumentsAndPlainNewYears) {
             std::string::npos);
   EXPECT_TRUE(fs::exists(harness.places().years_folder() / "..-..-etc.json"))
       << "separators become dashes: the file stays in the years folder";
+}
+
+// The years list shows year files only: what a killed switch left (its temporary file), other
+// files and folders would open as empty new years. A year's length is checked with its other
+// limits, so a year that could never be stored is never created; carryOver refuses a key given
+// twice, as the reader of a text does.
+TEST(SchoolYears, ListsYearFilesOnlyAndRefusesYearsThatCannotBeStored) {
+  CommandHarness harness;
+  const fs::path years = harness.places().years_folder();
+  write_text(years / "2024-2025.json", named("Lycée"));
+  write_text(years / ".2026-2027.json.0123456789ab.tmp", "{");
+  write_text(years / "notes.txt", "");
+  write_text(years / ".json", named("Sans année"));
+  fs::create_directories(years / "ancien");
+  fs::create_directories(years / "dossier.json");
+  EXPECT_EQ(harness.call("list_school_years").text, R"(["2024-2025"])");
+
+  const std::string longest(232, '2');
+  const struct {
+    const char* name;
+    std::string arguments;
+    const char* refusal;  // none: the new year is made
+  } kCases[] = {
+      {"the longest year a file name holds", R"({"year":")" + longest + R"(","carryOver":{}})",
+       nullptr},
+      {"one byte longer", R"({"year":")" + longest + R"(2","carryOver":{}})",
+       "Nom d'année scolaire invalide."},
+      {"carryOver giving a key twice", R"({"year":"2027","carryOver":{"classes":true,"classes":false}})",
+       "invalid args `carryOver` for command `switch_school_year`: duplicate field `classes`"},
+      {"carryOver giving each key once", R"({"year":"2027","carryOver":{"classes":true,"assignments":false}})",
+       nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = harness.call("get_institution").text;
+    const Outcome outcome = harness.call("switch_school_year", c.arguments);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(outcome.text, c.refusal);
+      EXPECT_EQ(harness.call("get_institution").text, before);
+    } else {
+      EXPECT_TRUE(outcome.ok) << outcome.text;
+    }
+  }
+  EXPECT_TRUE(harness.call("switch_school_year", R"({"year":"2028","carryOver":{}})").ok)
+      << "the longest year was stored when left";
+  EXPECT_TRUE(fs::exists(years / (longest + ".json")));
+}
+
+model::Institution school(const std::string& name, const std::vector<std::string>& teachers) {
+  model::Institution project = state::default_project();
+  project.name = name;
+  project.info.school_year = "2026-2027";
+  for (const std::string& id : teachers) project.teachers.push_back({.id = id, .name = id});
+  return project;
+}
+
+// A project opened from a file may carry the school year of a stored year of another school:
+// switching would store it over that year. The switch is refused, naming both, until confirmed.
+TEST(SchoolYears, NeverOverwritesAnotherSchoolsStoredYearUnconfirmed) {
+  const struct {
+    const char* name;
+    model::Institution stored;
+    model::Institution held;
+    bool another_school;
+  } kCases[] = {
+      {"another name", school("Lycée de Mbour", {"t1", "t2"}), school("CEM de Kaolack", {"t1"}),
+       true},
+      {"the same name, none of its records", school("Lycée de Mbour", {"t1", "t2"}),
+       school("Lycée de Mbour", {"t8", "t9"}), true},
+      {"the same school edited since", school("Lycée de Mbour", {"t1", "t2"}),
+       school("Lycée de Mbour", {"t2", "t3"}), false},
+      {"a stored year without records", school("Lycée de Mbour", {}),
+       school("Lycée de Mbour", {"t9"}), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness harness;
+    write_text(harness.places().years_folder() / "2026-2027.json", model::to_pretty_json(c.stored));
+    const model::Institution& held = c.held;
+    harness.project.replace(held);
+    const std::string switch_away = R"({"year":"2025-2026","carryOver":{}})";
+
+    const Outcome conflict = harness.call("stored_year_conflict");
+    const Outcome refused = harness.call("switch_school_year", switch_away);
+    if (c.another_school) {
+      EXPECT_EQ(conflict.text, R"({"year":"2026-2027","stored_name":"Lycée de Mbour","held_name":")" +
+                                   held.name + "\"}");
+      EXPECT_EQ(refused.text,
+                "L'année scolaire « 2026-2027 » enregistrée contient un autre établissement, « "
+                "Lycée de Mbour » : elle n'est pas remplacée par « " +
+                    held.name + " » sans confirmation.");
+      EXPECT_EQ(read_text(harness.places().years_folder() / "2026-2027.json"),
+                model::to_pretty_json(c.stored));
+      EXPECT_EQ(harness.project.copy(), held);
+      const Outcome confirmed = harness.call(
+          "switch_school_year", R"({"year":"2025-2026","carryOver":{},"replaceStoredYear":true})");
+      ASSERT_TRUE(confirmed.ok) << confirmed.text;
+    } else {
+      EXPECT_EQ(conflict.text, "null");
+      ASSERT_TRUE(refused.ok) << refused.text;
+    }
+    EXPECT_EQ(read_text(harness.places().years_folder() / "2026-2027.json"),
+              model::to_pretty_json(held));
+  }
+}
+
+// A backup taken back replaces the session file as every other write does, through a temporary
+// file renamed over it: the file is never rewritten in place, where a kill midway left half a
+// project. The file as it was stays whole for whoever still holds it open.
+TEST(SessionCommands, RestoringABackupReplacesTheSessionFileWhole) {
+  CommandHarness harness;
+  write_text(harness.places().backups_folder() / "backup-1650000000.json", named("Sauvé"));
+  write_text(harness.places().session_file(), named("En cours"));
+  const int before = ::open(harness.places().session_file().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(before, 0);
+
+  ASSERT_TRUE(harness.call("restore_backup", R"({"filename":"backup-1650000000.json"})").ok);
+  std::string previous(named("En cours").size() + 1, '\0');
+  const ssize_t got = ::pread(before, previous.data(), previous.size(), 0);
+  ::close(before);
+  ASSERT_GE(got, 0);
+  previous.resize(static_cast<std::size_t>(got));
+  EXPECT_EQ(previous, named("En cours")) << "the file was rewritten in place";
+  EXPECT_EQ(read_text(harness.places().session_file()), named("Sauvé"));
 }
 
 }  // namespace

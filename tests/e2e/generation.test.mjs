@@ -1,13 +1,13 @@
 // Timetable generation driven from the page in Debian's Chromium against `vorne --serve`: the
 // progress events reach the page in order while the command runs, the result becomes the
 // project's timetable and enters the history, and a run stuck in its search is cancelled from the
-// page while the first call is still waiting.
+// page while the first call is still waiting, and stopping the server stops a run.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchChromium, startVorne } from './harness.mjs';
+import { invoke, launchChromium, openEventStream, startVorne } from './harness.mjs';
 
 const fixture = path.resolve(import.meta.dirname, '../fixtures/cem_keur_massar.json');
 
@@ -110,9 +110,35 @@ test('a run searching for what it cannot place is cancelled from the page', asyn
 
   assert.ok(deepEvents >= 1, 'the search reported its progress');
   assert.ok(seconds < 40, `cancelled well before the 60 s budget (took ${seconds.toFixed(1)} s)`);
-  assert.equal(result.cancelled, false, 'a cancel seen only by the search still ends a complete run');
+  assert.equal(result.cancelled, true, 'a run stopped in its search says it was stopped');
+  assert.equal(result.quality_breakdown, null);
   assert.ok(result.unplaced_activity_ids.includes('act-maths-6a'));
-  assert.equal(history, 1, 'the run is recorded');
+  assert.equal(history, 1, 'the stopped run is recorded: it is the timetable in use');
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test('stopping the server during a run stops the run, keeps its timetable and saves it', async () => {
+  const own = await startVorne();
+  const everySlot = [];
+  for (let day = 0; day < 6; day += 1) {
+    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
+  }
+  const school = await smallSchool([
+    { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+  ]);
+  assert.equal((await invoke(own, 'restore_institution', { institution: school })).status, 200);
+  const stream = await openEventStream(own.origin, own.token);
+  const running = invoke(own, 'generate_timetable', { maxIterations: 3 }).catch(() => null);
+  await stream.waitFor((event) => event.name === 'generation-progress' && event.payload.deep, 30_000);
+  let session = '';
+  const status = await own.stop(async () => {
+    session = await readFile(path.join(own.dataFolder, 'current-session.json'), 'utf8');
+  });
+  await running;
+  stream.close();
+  assert.deepEqual(status, { code: 0, signal: null });
+  const saved = JSON.parse(session);
+  assert.equal(saved.last_generation.cancelled, true, 'the run was stopped, not left to its budget');
+  assert.ok(saved.last_generation.placements.length > 0);
 });

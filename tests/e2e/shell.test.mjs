@@ -36,7 +36,7 @@ async function shownYear(page, year) {
   await page.getByTestId('school-year').filter({ hasText: new RegExp(`^${year}$`) }).waitFor();
 }
 
-test('a new school year made in the interface is undone, redone and kept after a reload', async () => {
+test('a new school year made in the interface starts its own undo history and is kept after a reload', async () => {
   const { page, problems } = await openApp();
   await page.getByRole('heading', { name: 'Tableau de bord' }).waitFor();
   await shownYear(page, 'Année scolaire');
@@ -53,14 +53,10 @@ test('a new school year made in the interface is undone, redone and kept after a
   await dialog.getByRole('button', { name: 'Continuer' }).click();
   await shownYear(page, '2027-2028');
 
-  await undo.click();
-  await shownYear(page, 'Année scolaire');
-  assert.equal(await redo.isDisabled(), false);
-  await page.keyboard.press('Control+y');
-  await shownYear(page, '2027-2028');
+  // Undo would bring the year left back without switching to it: the history starts here.
+  assert.equal(await undo.isDisabled(), true);
+  assert.equal(await redo.isDisabled(), true);
   await page.keyboard.press('Control+z');
-  await shownYear(page, 'Année scolaire');
-  await page.keyboard.press('Control+Shift+Z');
   await shownYear(page, '2027-2028');
 
   // The autosave writes the session 1200 ms after the last change.

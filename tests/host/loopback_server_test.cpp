@@ -1,15 +1,65 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "commands/command_table.hpp"
+#include "host/event_stream.hpp"
 #include "host/loopback_server.hpp"
 
 namespace vorne::host {
 namespace {
+
+// A raw connection to the server, closed when it goes.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A stuck server fails the test instead of hanging it.
+    const timeval wait{20, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  RawConnection(RawConnection&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), connected_(other.connected_) {}
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  ~RawConnection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool connected() const { return connected_; }
+  void send(const std::string& bytes) const {
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  // The answer's first line ("HTTP/1.1 200 OK"), or what came before the connection ended.
+  std::string status_line() const {
+    std::string line;
+    char byte = 0;
+    while (::recv(fd_, &byte, 1, 0) == 1 && byte != '\r') line += byte;
+    return line;
+  }
+  // Still open at the server's end: nothing to read yet, and no end of stream.
+  bool still_open() const {
+    char byte = 0;
+    return ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
 
 // A real server on a free port of 127.0.0.1, with the test commands.
 class LoopbackServerTest : public testing::Test {
@@ -159,6 +209,39 @@ TEST_F(LoopbackServerTest, StreamsEventsInOrder) {
   EXPECT_LT(first, second);
   EXPECT_LT(second, third);
   EXPECT_NE(text.find("event: generation-progress\n"), std::string::npos);
+}
+
+// Event streams hold their connection for as long as they are open: past a few of them the server
+// refuses more, and calls are served while they stay open.
+TEST_F(LoopbackServerTest, EventStreamsNeverStarveCalls) {
+  std::vector<RawConnection> streams;
+  std::vector<std::string> statuses;
+  for (int index = 0; index < 40; ++index) {
+    RawConnection& stream = streams.emplace_back(port_);
+    ASSERT_TRUE(stream.connected());
+    stream.send("GET /events?token=" + std::string(kToken) + " HTTP/1.1\r\nHost: " + host_ +
+                "\r\n\r\n");
+    statuses.push_back(stream.status_line());
+  }
+  for (std::size_t index = 0; index < statuses.size(); ++index) {
+    SCOPED_TRACE("stream " + std::to_string(index));
+    EXPECT_EQ(statuses[index], index < EventStreams::kLimit ? "HTTP/1.1 200 OK"
+                                                             : "HTTP/1.1 503 Service Unavailable");
+  }
+  const auto echoed = invoke("test_echo", R"({"value":"ok"})");
+  ASSERT_TRUE(echoed) << "a call waited behind the open event streams";
+  EXPECT_EQ(echoed->body, R"("ok")");
+}
+
+// Connections that send nothing do not hold calls back: the call is answered while they are all
+// still open, not once they have timed out.
+TEST_F(LoopbackServerTest, IdleConnectionsDoNotHoldCallsBack) {
+  std::vector<RawConnection> idle;
+  for (int index = 0; index < 64; ++index) ASSERT_TRUE(idle.emplace_back(port_).connected());
+  const auto echoed = invoke("test_echo", R"({"value":"ok"})");
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(echoed->body, R"("ok")");
+  for (const RawConnection& connection : idle) EXPECT_TRUE(connection.still_open());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <thread>
@@ -88,6 +89,32 @@ TEST_F(FilesTest, ConcurrentAtomicWritesEachLandWhole) {
   ASSERT_EQ(content.size(), 10'000u);
   EXPECT_EQ(content.find_first_not_of(content[0]), std::string::npos) << "one writer's bytes only";
   EXPECT_EQ(entries(), std::vector<std::string>{"current-session.json"});
+}
+
+// A write killed before its rename leaves its temporary file: the next write of the same target
+// removes it, and nothing of another name.
+TEST_F(FilesTest, AWriteRemovesItsOwnLeftoversOnly) {
+  const struct {
+    const char* name;
+    bool removed;
+  } kCases[] = {
+      {".projet.tmxapp.json.0123456789ab.tmp", true},
+      {".projet.tmxapp.json.a1b2c3d4e5f6.tmp", true},
+      {".autre.tmxapp.json.0123456789ab.tmp", false},   // another file's: its own write's job
+      {".projet.tmxapp.json.0123456789a.tmp", false},   // eleven digits
+      {".projet.tmxapp.json.0123456789AB.tmp", false},  // capitals: not ours
+      {"projet.tmxapp.json.0123456789ab.tmp", false},   // not hidden
+      {".projet.tmxapp.json.0123456789ab.tmp.old", false},
+  };
+  for (const auto& c : kCases) std::ofstream(folder_ / c.name) << "{";
+  fs::create_directories(folder_ / ".projet.tmxapp.json.ffffffffffff.tmp");
+
+  ASSERT_TRUE(write_file_atomically(folder_ / "projet.tmxapp.json", "{}").ok());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(folder_ / c.name), !c.removed);
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / ".projet.tmxapp.json.ffffffffffff.tmp")) << "a folder stays";
 }
 
 TEST(Uuid, IsARandomVersionFourUuid) {

@@ -249,6 +249,31 @@ TEST(Solver, UnderMinimalChangeMovesFewestSessionsFirst) {
   EXPECT_EQ(verdict.penalty, 0);
 }
 
+// A full week of four classes, each with its own teacher, and one more lesson that has no start:
+// counting proves the week impossible at once. Under minimal change every lesson keeps its start,
+// which the search for as many lessons as fit together used to move at will.
+TEST(Solver, UnderMinimalChangeAnImpossibleWeekKeepsEveryStartThatStillFits) {
+  ProblemBuilder b(3, 6);
+  b.teachers(5).sets(4, {0, 1, 2, 3});
+  for (std::uint32_t set = 0; set < 4; ++set) {
+    for (std::uint32_t slot = 0; slot < 18; ++slot) {
+      // Each class's week in another order, so that no plain order of starts is the current one.
+      const std::uint32_t shuffled = (slot * 5 + set * 7) % 18;
+      b.session({set}, {set}).previous = exchange::GridPoint{shuffled / 6, shuffled % 6};
+    }
+  }
+  b.session({4}, {0}).starts = {};  // a teacher who is never there
+  b.problem().minimal_change = true;
+  const SolverRun run = run_solver(b.json(), 20);
+  ASSERT_TRUE(run.answer) << run.answer_text;
+  ASSERT_FALSE(run.answer->notes.empty());
+  EXPECT_EQ(run.answer->notes.front(), kProvenImpossible);
+  const Verdict verdict = check_answer(b.problem(), *run.answer, false);
+  for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(verdict.placed, 72u);
+  EXPECT_EQ(verdict.moves, 0);
+}
+
 // Twelve lessons, every two of them sharing a set, for eleven periods: no week holds them all,
 // and refuting it takes a SAT solver a long time.
 ProblemBuilder pigeons(std::uint64_t lessons) {

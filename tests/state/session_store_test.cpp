@@ -170,5 +170,32 @@ TEST_F(SessionStoreTest, ReadsABackupOnlyByAPlainBackupName) {
   }
 }
 
+// At start, what killed writes left in the data folder, its backups and its years goes; nothing
+// else does, and nothing outside those folders.
+TEST_F(SessionStoreTest, StartRemovesTheLeftoversOfInterruptedWritesOnly) {
+  const fs::path data = folder_.path() / "data";
+  const struct {
+    fs::path path;
+    bool removed;
+  } kCases[] = {
+      {data / ".current-session.json.0123456789ab.tmp", true},
+      {data / "backups" / ".backup-1700000000.json.a1b2c3d4e5f6.tmp", true},
+      {data / "years" / ".2026-2027.json.ffffffffffff.tmp", true},
+      {data / "current-session.json", false},
+      {data / "backups" / "backup-1700000000.json", false},
+      {data / "years" / "2026-2027.json", false},
+      {data / ".current-session.json.tmp", false},
+      {data / "years" / ".2026-2027.json.fffffffffff.tmp", false},
+      {data / "webview" / ".cache.json.0123456789ab.tmp", false},
+      {folder_.path() / "VORNE-Sauvegardes" / ".sauvegarde-automatique.json.0123456789ab.tmp", false},
+  };
+  for (const auto& c : kCases) write_text(c.path, "{");
+  store().remove_interrupted_writes();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(fs::exists(c.path), !c.removed);
+  }
+}
+
 }  // namespace
 }  // namespace vorne::state

@@ -44,7 +44,9 @@ Result<model::Institution> restore_backup(AppHandle* app, state::AppState* state
   Result<model::Institution> parsed = read_project_text(text.value());
   if (!parsed.ok()) return parsed.error();
   model::Institution restored = state->replace(std::move(parsed).value());
-  static_cast<void>(platform::write_file(app->places.session_file(), model::to_pretty_json(restored)));
+  // Through the temporary file, as every other write: a kill here must not leave half a session.
+  static_cast<void>(platform::write_file_atomically(app->places.session_file(),
+                                                    model::to_pretty_json(restored)));
   return restored;
 }
 

@@ -1,6 +1,7 @@
 #include "commands/timetable/generation_commands.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +21,34 @@ scheduler::GenerationRandom random_for_run(const AppHandle& app) {
                                : scheduler::GenerationRandom::from_operating_system();
 }
 
+constexpr const char* kAlreadyRunning = "Une génération est déjà en cours.";
+
+// The one generation of the program: held for a whole run, refused to a second run meanwhile.
+class GenerationSlot {
+ public:
+  explicit GenerationSlot(std::atomic<bool>& running)
+      : running_(running), held_(!running.exchange(true)) {}
+  GenerationSlot(const GenerationSlot&) = delete;
+  GenerationSlot& operator=(const GenerationSlot&) = delete;
+  ~GenerationSlot() {
+    if (held_) running_.store(false);
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::atomic<bool>& running_;
+  bool held_;
+};
+
+// A run that was asked to stop says so, wherever the stop met it: in its attempts, in its
+// search, or in the outside solver. Its figures of quality would be those of a cut-short run.
+void mark_if_stopped(std::optional<model::GenerationResult>& made,
+                     const GenerationCancelFlag& flag) {
+  if (!made || !flag.load()) return;
+  made->cancelled = true;
+  made->quality_breakdown.reset();
+}
+
 // Where a run starts: from new attempts, or from the current timetable's placements.
 enum class Start { Attempts, CurrentTimetable };
 
@@ -28,6 +57,8 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
                                              GenerationCancelFlag& flag, Start start,
                                              scheduler::GenerationRequest request,
                                              const ProgressPayload& payload) {
+  const GenerationSlot slot(app.generation_running);
+  if (!slot.held()) return Error{kAlreadyRunning};
   flag.store(false);
   return state.change([&](model::Institution& project) -> Result<model::GenerationResult> {
     if (start == Start::CurrentTimetable) {
@@ -46,6 +77,7 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
                                                  scheduler::product_generation_scoring()};
     std::optional<model::GenerationResult> made =
         scheduler::run_heuristic_generation(project, request, environment);
+    mark_if_stopped(made, flag);
     return scheduler::keep_generation_result(project, std::move(made), platform::new_uuid_v4(),
                                              app.clock());
   });
@@ -71,6 +103,8 @@ Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppSta
 Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* state,
                                                GenerationCancelFlag* flag, std::uint32_t seconds,
                                                bool minimal_change) {
+  const GenerationSlot slot(app->generation_running);
+  if (!slot.held()) return Error{kAlreadyRunning};
   flag->store(false);
   return state->change([&](model::Institution& project) -> Result<model::GenerationResult> {
     exact::ExactRequest request;
@@ -87,6 +121,7 @@ Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* 
     Result<model::GenerationResult> made = exact::run_exact_solver(project, request, environment);
     if (!made.ok()) return made.error();
     std::optional<model::GenerationResult> kept = std::move(made).value();
+    mark_if_stopped(kept, *flag);
     const std::size_t current =
         project.last_generation ? project.last_generation->placements.size() : 0;
     // A cancelled run keeps the current timetable unless it placed at least as much.

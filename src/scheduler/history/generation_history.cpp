@@ -6,7 +6,6 @@ namespace vorne::scheduler {
 
 void record_generation_history(model::Institution& project, const model::GenerationResult& result,
                                std::string id, std::uint64_t generated_at) {
-  if (result.cancelled) return;
   auto& history = project.generation_history;
   history.push_back({std::move(id), generated_at, result});
   if (history.size() > kGenerationHistoryLimit) {

@@ -12,6 +12,7 @@ import { CalendarDialog } from './calendar/CalendarDialog';
 import { CollectiveEventDialog } from './absences/CollectiveEventDialog';
 import { DeclareAbsenceDialog } from './absences/DeclareAbsenceDialog';
 import { MakeUpDialog } from './absences/MakeUpDialog';
+import { OrphanDeclarationsBanner } from './orphans/OrphanDeclarationsBanner';
 import { pageFigures } from './pageFigures';
 import { ProlongedAbsenceDialog } from './absences/ProlongedAbsenceDialog';
 import { RegisterDialog } from './reports/RegisterDialog';
@@ -97,6 +98,8 @@ export function AttendancePage({ project }: { project: Institution }) {
           {` déclaration${figures.pendingCount > 1 ? 's' : ''} en attente de validation.`}
         </div>
       )}
+
+      <OrphanDeclarationsBanner project={project} />
 
       {!figures.configured && (
         <div className="rounded-2xl border border-line bg-surface-1">

@@ -160,9 +160,13 @@ describe('defaults of left-out parameters', () => {
       },
     },
     {
-      name: 'switchSchoolYear with only a year carries nothing over',
+      name: 'switchSchoolYear with only a year carries nothing over and replaces no other school',
       call: () => commandClient.switchSchoolYear('2025-2026'),
-      args: { year: '2025-2026', carryOver: { classes: false, assignments: false } },
+      args: {
+        year: '2025-2026',
+        carryOver: { classes: false, assignments: false },
+        replaceStoredYear: false,
+      },
     },
     {
       name: 'assistantRead without arguments sends an empty object',

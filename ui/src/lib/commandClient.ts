@@ -14,6 +14,7 @@ import type {
   Issue,
   JsonValue,
   NewYearCarryOver,
+  StoredYearConflict,
   StudentSetLevel,
   SubjectCatalogEntry,
   SurveillanceConstraintKind,
@@ -259,8 +260,14 @@ export const commandClient = {
   readBinaryFileBase64: (path: string) => send<string>('read_binary_file', { path }),
 
   listSchoolYears: () => send<string[]>('list_school_years'),
-  switchSchoolYear: (year: string, carryOver: NewYearCarryOver = { classes: false, assignments: false }) =>
-    send<Institution>('switch_school_year', { year, carryOver }),
+  /** Null, or the stored year a switch now would overwrite while it holds another school's project. */
+  storedYearConflict: () => send<StoredYearConflict | null>('stored_year_conflict'),
+  /** Refused while the held year's file holds another school's project, unless `replaceStoredYear`. */
+  switchSchoolYear: (
+    year: string,
+    carryOver: NewYearCarryOver = { classes: false, assignments: false },
+    replaceStoredYear = false,
+  ) => send<Institution>('switch_school_year', { year, carryOver, replaceStoredYear }),
 
   persistCurrentSession: () => send<null>('persist_current_session'),
   /** Null when neither a session nor a readable backup exists. */

@@ -189,7 +189,12 @@ export const commandKeys: ReadonlyArray<CommandKeys> = [
   { command: 'export_binary_file', method: 'exportBinaryFile', keys: ['path', 'contentBase64'] },
   // School years
   { command: 'list_school_years', method: 'listSchoolYears', keys: [] },
-  { command: 'switch_school_year', method: 'switchSchoolYear', keys: ['year', 'carryOver'] },
+  { command: 'stored_year_conflict', method: 'storedYearConflict', keys: [] },
+  {
+    command: 'switch_school_year',
+    method: 'switchSchoolYear',
+    keys: ['year', 'carryOver', 'replaceStoredYear'],
+  },
   // Timetable import
   {
     command: 'import_timetable_sessions',

@@ -498,6 +498,13 @@ export interface NewYearCarryOver {
   assignments: boolean;
 }
 
+/** A stored year that a switch would overwrite while it holds another school's project. */
+export interface StoredYearConflict {
+  year: string;
+  stored_name: string;
+  held_name: string;
+}
+
 export interface BackupEntry {
   filename: string;
   unix_secs: number;

@@ -30,6 +30,15 @@ export function afterChange(
   };
 }
 
+/**
+ * Another school year, or a project opened from a file: undo must not reach back across it (it
+ * would bring the other year's project back without switching, and no year file written), so the
+ * history starts afresh with it.
+ */
+export function afterNewHistory(next: Institution): ProjectHistory {
+  return { institution: next, past: [], future: [], scheduleStale: false };
+}
+
 /** `restored` is the backend's answer to sending back the last entry of `past`. */
 export function afterUndo(state: ProjectHistory, restored: Institution): ProjectHistory {
   return {

@@ -70,6 +70,33 @@ describe('refresh', () => {
 });
 
 describe('changes and the undo history', () => {
+  test.each([
+    { name: 'after changes and an undo', past: ['A', 'B'], future: ['C'], told: true },
+    { name: 'with no history to lose', past: [], future: [], told: false },
+  ])(
+    'another year or a project read from a file starts the history afresh, $name',
+    async ({ past, future, told }) => {
+      const host = installFakeHost({ persist_current_session: () => null, restore_institution: echoRestore });
+      projectStore.setState({
+        institution: named('Lycée de Mbour', { last_generation: generated }),
+        past: past.map((name) => named(name)),
+        future: future.map((name) => named(name)),
+        scheduleStale: true,
+      });
+      store().setInstitution(named('CEM de Kaolack'), { newHistory: true });
+      expect(store()).toMatchObject({ past: [], future: [], scheduleStale: false });
+      expect(toastMessages()).toEqual(
+        told ? ["L'historique d'annulation repart de zéro : Ctrl+Z ne ramène pas le projet précédent."] : [],
+      );
+      await store().undo();
+      await store().redo();
+      expect(store().institution?.name).toBe('CEM de Kaolack');
+      expect(host.commands()).not.toContain('restore_institution');
+      vi.advanceTimersByTime(1200);
+      expect(host.commands()).toContain('persist_current_session');
+    },
+  );
+
   test('keeps the 50 latest projects, dropping the oldest', () => {
     installFakeHost({ persist_current_session: () => null });
     store().setInstitution(named('0'));

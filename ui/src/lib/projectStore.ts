@@ -2,13 +2,15 @@ import { create } from 'zustand';
 
 import { commandClient } from './commandClient';
 import type { Institution } from './documentTypes';
-import { afterChange, afterRedo, afterUndo, type ProjectHistory } from './projectHistory';
+import { afterChange, afterNewHistory, afterRedo, afterUndo, type ProjectHistory } from './projectHistory';
 import { toastStore } from './toastStore';
 import { rejectionText } from './transports/transport';
 
 export interface ChangeOptions {
   /** A generation's result or a restored generation: the timetable matches the data. */
   fromGeneration?: boolean;
+  /** Another school year, or a project opened from a file: the undo history starts afresh. */
+  newHistory?: boolean;
 }
 
 interface ProjectState extends ProjectHistory {
@@ -78,6 +80,19 @@ export const projectStore = create<ProjectState>()((set, get) => ({
 
   setInstitution: (institution, options = {}) => {
     scheduleAutosave();
+    if (options.newHistory === true) {
+      const before = get();
+      set(afterNewHistory(institution));
+      if (before.past.length > 0 || before.future.length > 0) {
+        toastStore
+          .getState()
+          .push(
+            "L'historique d'annulation repart de zéro : Ctrl+Z ne ramène pas le projet précédent.",
+            'info',
+          );
+      }
+      return;
+    }
     set(afterChange(get(), institution, options.fromGeneration === true));
   },
 

@@ -5,6 +5,7 @@ import { Card } from '../../kit/Card';
 import { commandClient } from '../../lib/commandClient';
 import { mapConcurrently } from '../../lib/concurrency';
 import type { BatchImportResult, Institution } from '../../lib/documentTypes';
+import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -111,6 +112,8 @@ export function MultiFileImport() {
   const startImport = async () => {
     const before = projectStore.getState().institution ?? project;
     const replaceExisting = existingCourses(before, classChoices) > 0 && replace === 'replace';
+    const replaced = { kind: 'classes-replaced', classIds: new Set(classChoices) } as const;
+    if (replaceExisting && !confirmTimetableChange(before, replaced)) return;
     setImporting(true);
     setSnapshot(before);
     try {

@@ -117,7 +117,9 @@ describe('preview', () => {
     // M. Diop teaches Maths in 6e A and English in 6e B from 9h on Monday.
     expect(onProject.notices.filter((notice) => notice.includes('aux mêmes heures'))).toHaveLength(1);
     // The lost SVT course creates nothing, so it is not among the subjects to create.
-    expect(onProject.notices).toContain("Matière(s) absente(s) du projet, créée(s) à l'import : Maths, Anglais.");
+    expect(onProject.notices).toContain(
+      "Matière(s) absente(s) du projet, créée(s) à l'import : Maths, Anglais.",
+    );
     expect(
       onProject.classes.map((entry) => entry.sessions.map((s) => [s.periodIndex, s.duration, s.teacherName])),
     ).toEqual([[[0, 2, 'M. Diop']], [[1, 1, 'M. Diop (Anglais)']]]);

@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { commandClient } from '../../lib/commandClient';
 import type { Institution } from '../../lib/documentTypes';
 import { base64ToBytes } from '../../lib/excelModule';
+import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -124,13 +125,16 @@ export function SingleImport() {
 
   const startImport = async () => {
     const before = projectStore.getState().institution ?? project;
+    const replaced = { kind: 'classes-replaced', classIds: new Set([classId]) } as const;
+    const replacing = existingCoursesOf(before, classId) > 0 && replace === 'replace';
+    if (replacing && !confirmTimetableChange(before, replaced)) return;
     const sessions = rows.map(toImportedSession);
     setImporting(true);
     setSnapshot(before);
     try {
       let next: Institution;
       let figures: Omit<SingleImportSummary, 'undone' | 'toPlace'>;
-      if (existingCoursesOf(before, classId) > 0 && replace === 'replace') {
+      if (replacing) {
         const answer = await commandClient.importTimetableBatch(
           [{ student_set_id: classId, sessions }],
           true,

@@ -10,6 +10,7 @@ import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog } from '../../lib/host/window';
+import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
 import { classesOf, existingCourses } from '../files/batchPreview';
 import { AmberInfo, DropZone } from '../ImportParts';
 import { NoticeList } from '../NoticeList';
@@ -103,32 +104,25 @@ export function WordBatchImport() {
   };
 
   const startImport = async () => {
+    const start = projectStore.getState().institution ?? project;
+    const classIds = work.map((entry) => entry.classId);
+    const replacing = existingCourses(start, classIds) > 0 && replace === 'replace';
+    const replaced = { kind: 'classes-replaced', classIds: new Set(classIds) } as const;
+    if (replacing && !confirmTimetableChange(start, replaced)) return;
     setImporting(true);
     setResults([]);
     try {
-      const start = projectStore.getState().institution ?? project;
-      if (
-        existingCourses(
-          start,
-          work.map((entry) => entry.classId),
-        ) > 0 &&
-        replace === 'replace'
-      ) {
+      if (replacing) {
         const done = await replaceWithWordBatch(commandClient, start, work);
         projectStore.getState().setInstitution(done.project);
         setReplaced({ snapshot: start, answer: done.answer });
         setResults(done.results);
         return;
       }
-      await runWordBatch(
-        commandClient,
-        projectStore.getState().institution ?? project,
-        work,
-        (next, result) => {
-          setResults((done) => [...(done ?? []), result]);
-          projectStore.getState().setInstitution(next);
-        },
-      );
+      await runWordBatch(commandClient, start, work, (next, result) => {
+        setResults((done) => [...(done ?? []), result]);
+        projectStore.getState().setInstitution(next);
+      });
     } catch (reason) {
       notify(`Échec de l'import en lot : ${rejectionText(reason)}`, 'error');
     } finally {

@@ -44,7 +44,8 @@ function placed(
   return { activity_id: activity, block_index: block, start: { day, period }, room_id: room };
 }
 
-function exception(
+/** An attendance exception, validated and absent unless `fields` say otherwise. */
+export function exception(
   id: string,
   activity: string,
   block: number,

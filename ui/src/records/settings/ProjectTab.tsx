@@ -27,6 +27,9 @@ async function attempt<T>(action: () => Promise<T>, failurePrefix: string): Prom
 }
 
 const take = (project: Institution) => projectStore.getState().setInstitution(project);
+/** A project read from a file: undo must not bring back the one it replaced. */
+const takeFromFile = (project: Institution) =>
+  projectStore.getState().setInstitution(project, { newHistory: true });
 
 /** Day, month, year, hours and minutes, as the backups list writes a backup's time. */
 export function backupTime(unixSecs: number): string {
@@ -71,7 +74,7 @@ export function ProjectTab() {
     if (path === null) return;
     const loaded = await attempt(() => commandClient.loadProject(path), 'Échec du chargement : ');
     if (loaded === null) return;
-    take(loaded);
+    takeFromFile(loaded);
     showFlash('Projet chargé avec succès.');
   };
 
@@ -92,7 +95,7 @@ export function ProjectTab() {
     );
     setRestoring(null);
     if (restored === null) return;
-    take(restored);
+    takeFromFile(restored);
     showFlash('Sauvegarde restaurée avec succès.');
   };
 

@@ -4,11 +4,11 @@ import { useEffect, useState } from 'react';
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
-import { commandClient } from '../../lib/commandClient';
 import type { Institution } from '../../lib/documentTypes';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { progressTexts } from './schoolYears';
+import { switchYear } from './switchYear';
 
 interface NewSchoolYearDialogProps {
   onClose: () => void;
@@ -41,10 +41,11 @@ export function NewSchoolYearDialog({ onClose, onCreated }: NewSchoolYearDialogP
     setPhase('working');
     setProgress(0);
     try {
-      const institution = await commandClient.switchSchoolYear(trimmed, {
-        classes,
-        assignments: classes && assignments,
-      });
+      const institution = await switchYear(trimmed, { classes, assignments: classes && assignments });
+      if (institution === null) {
+        setPhase('idle');
+        return;
+      }
       onCreated(institution);
       setProgress(progressTexts.length - 1);
       setPhase('done');

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
 import type { Institution } from '../../lib/documentTypes';
 import { installFakeHost, makeProject } from '../../lib/fakeHost';
@@ -29,6 +29,7 @@ afterEach(async () => {
 async function showSwitcher(currentYear: string, stored: string[], answers = {}) {
   const host = installFakeHost({
     list_school_years: () => stored,
+    stored_year_conflict: () => null,
     switch_school_year: switchTo,
     persist_current_session: () => null,
     ...answers,
@@ -69,8 +70,10 @@ test.each([
 });
 
 describe('SchoolYearSwitcher', () => {
-  test('opens a listed year, which enters the undo history, and lists again when the year changes', async () => {
+  test('opens a listed year, the undo history starting afresh there, and lists again when the year changes', async () => {
     const host = await showSwitcher('2026-2027', ['2025-2026']);
+    const earlier = inYear('2026-2027');
+    projectStore.setState({ past: [earlier], future: [earlier] });
     fireEvent.click(screen.getByRole('button', { name: /2026-2027/ }));
     expect(entries()).toEqual(['2025-2026', '2026-2027', 'Nouvelle année...']);
     await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: '2025-2026' })));
@@ -78,9 +81,15 @@ describe('SchoolYearSwitcher', () => {
     expect(host.sent.find((call) => call.command === 'switch_school_year')?.args).toEqual({
       year: '2025-2026',
       carryOver: { classes: false, assignments: false },
+      replaceStoredYear: false,
     });
     expect(screen.getByTestId('school-year').textContent).toBe('2025-2026');
-    expect(projectStore.getState().past).toHaveLength(1);
+    // Ctrl+Z would bring the other year's project back without switching: the history starts here.
+    expect(projectStore.getState().past).toEqual([]);
+    expect(projectStore.getState().future).toEqual([]);
+    expect(toastStore.getState().toasts.map((toast) => toast.message)).toEqual([
+      "L'historique d'annulation repart de zéro : Ctrl+Z ne ramène pas le projet précédent.",
+    ]);
     expect(host.commands().filter((name) => name === 'list_school_years')).toHaveLength(2);
   });
 
@@ -116,6 +125,7 @@ describe('SchoolYearSwitcher', () => {
     expect(host.sent.find((call) => call.command === 'switch_school_year')?.args).toEqual({
       year: '2027-2028',
       carryOver: { classes: true, assignments: false },
+      replaceStoredYear: false,
     });
     expect(screen.getByText('Année « 2027-2028 » créée.')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Fermer' })).toBeNull();
@@ -123,6 +133,34 @@ describe('SchoolYearSwitcher', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getByTestId('school-year').textContent).toBe('2027-2028');
   });
+
+  test.each([
+    { name: 'declined: nothing is switched', accept: false, switched: null },
+    { name: 'accepted: the stored year is replaced', accept: true, switched: true },
+  ])(
+    'a stored year of another school is replaced only when confirmed, $name',
+    async ({ accept, switched }) => {
+      const conflict = { year: '2026-2027', stored_name: 'Lycée de Mbour', held_name: 'CEM de Kaolack' };
+      const host = await showSwitcher('2026-2027', ['2025-2026'], { stored_year_conflict: () => conflict });
+      const questions: string[] = [];
+      vi.spyOn(window, 'confirm').mockImplementation((message) => {
+        questions.push(String(message));
+        return accept;
+      });
+      fireEvent.click(screen.getByRole('button', { name: /2026-2027/ }));
+      await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: '2025-2026' })));
+      expect(questions).toEqual([
+        "L'année scolaire « 2026-2027 » enregistrée contient un autre établissement, « Lycée de Mbour ». " +
+          "Changer d'année la remplacera par le projet ouvert, « CEM de Kaolack », et « Lycée de Mbour » " +
+          "sera perdu. Pour garder les deux, annulez puis changez d'abord l'année scolaire du projet " +
+          "ouvert (Paramètres). Remplacer l'année enregistrée ?",
+      ]);
+      const sent = host.sent.find((call) => call.command === 'switch_school_year');
+      expect(sent?.args.replaceStoredYear ?? null).toBe(switched);
+      expect(screen.getByTestId('school-year').textContent).toBe(accept ? '2025-2026' : '2026-2027');
+      vi.restoreAllMocks();
+    },
+  );
 
   test('a refused creation says why and keeps the dialog open with its entries', async () => {
     await showSwitcher('2026-2027', [], {

@@ -7,6 +7,7 @@ import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { NewSchoolYearDialog } from './NewSchoolYearDialog';
 import { yearEntries } from './schoolYears';
+import { switchYear } from './switchYear';
 
 export function SchoolYearSwitcher() {
   const currentYear = projectStore((s) => s.institution?.info.school_year ?? '');
@@ -45,7 +46,8 @@ export function SchoolYearSwitcher() {
   const open = async (year: string) => {
     setListOpen(false);
     try {
-      setInstitution(await commandClient.switchSchoolYear(year));
+      const opened = await switchYear(year);
+      if (opened !== null) setInstitution(opened, { newHistory: true });
     } catch (reason) {
       toastStore.getState().push(`Échec du changement d'année : ${rejectionText(reason)}`, 'error');
     }
@@ -112,7 +114,12 @@ export function SchoolYearSwitcher() {
           </button>
         </div>
       )}
-      {dialogOpen && <NewSchoolYearDialog onClose={() => setDialogOpen(false)} onCreated={setInstitution} />}
+      {dialogOpen && (
+        <NewSchoolYearDialog
+          onClose={() => setDialogOpen(false)}
+          onCreated={(created) => setInstitution(created, { newHistory: true })}
+        />
+      )}
     </div>
   );
 }

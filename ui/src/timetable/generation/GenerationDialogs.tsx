@@ -36,6 +36,8 @@ export function GenerationDialogs(props: GenerationDialogsProps) {
         <ResultPanel
           project={project}
           result={result}
+          replaced={view.replaced}
+          onKeepPrevious={() => void flow.run.keepPrevious()}
           onClose={flow.run.closeResult}
           onOpenProblems={() => {
             flow.run.closeResult();

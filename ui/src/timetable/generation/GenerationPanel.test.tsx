@@ -1,8 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
 import type { GenerationResult, Institution, Issue } from '../../lib/documentTypes';
 import { installFakeHost } from '../../lib/fakeHost';
+import { todayDate } from '../../lib/followUp/civilDate';
+import { exception } from '../../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
@@ -310,6 +312,89 @@ describe('a run', () => {
     );
     await act(async () => answer.resolve(generated().last_generation!));
     expect(host.sent.find((call) => call.command === 'complete_timetable')?.args).toEqual({});
+  });
+});
+
+describe('what the school entered is not lost silently', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  /** Two declarations of this school year on the placed maths session (Monday), one made today. */
+  const declared = (): Institution => {
+    const today = todayDate();
+    const absent = (id: string, date: string) =>
+      exception(id, 'maths', 0, date, { reason: 'Strike', validated: id === 'x1' });
+    const monday = (weeksBack: number) => {
+      const date = new Date();
+      date.setDate(date.getDate() - ((date.getDay() + 6) % 7) - 7 * weeksBack);
+      return todayDate(date);
+    };
+    return {
+      ...generated(),
+      calendar: { year_start_date: monday(4), year_end_date: null, non_teaching_periods: [] },
+      attendance_exceptions: [absent('x1', monday(1)), absent('x2', monday(2)), absent('x3', today)],
+    };
+  };
+
+  test.each([
+    { name: 'declined: nothing runs', accept: false, sent: [] },
+    {
+      name: 'accepted: the run goes on',
+      accept: true,
+      sent: ['precheck_generation', 'generate_timetable', 'get_institution'],
+    },
+  ])('"Générer" first names the declarations it may leave behind, $name', async ({ accept, sent }) => {
+    const questions: string[] = [];
+    vi.spyOn(window, 'confirm').mockImplementation((message) => {
+      questions.push(String(message));
+      return accept;
+    });
+    const host = showPage(
+      { generate_timetable: () => generated().last_generation, get_institution: () => declared() },
+      declared(),
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    expect(questions).toHaveLength(1);
+    expect(questions[0]).toMatch(
+      /^Jusqu'à [23] déclaration\(s\) du suivi .* ne correspondront plus à une séance de l'emploi du temps : cette génération peut déplacer leurs séances\. Continuer \?$/,
+    );
+    expect(commandsOf(host)).toEqual(sent);
+  });
+
+  test('a result placing fewer sessions says so with both counts, and the previous timetable is kept in one click', async () => {
+    const previous = generated({ placements: [placed('maths', 0, 0, 0), placed('fr', 0, 1, 0)] });
+    const worse = generated({
+      placements: [placed('maths', 0, 1, 1)],
+      unplaced_activity_ids: ['fr'],
+      score: 50,
+      cancelled: true,
+      quality_breakdown: null,
+    });
+    const afterRun = {
+      ...worse,
+      generation_history: [{ id: 'h1', generated_at: 1, result: worse.last_generation! }],
+    };
+    const host = showPage(
+      { generate_timetable: () => worse.last_generation, get_institution: () => afterRun },
+      previous,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    const panel = screen.getByRole('dialog', { name: 'Emploi du temps généré' });
+    expect(panel.textContent).toContain('Génération annulée');
+    expect(panel.textContent).toContain(
+      "Ce résultat place 1 séances, contre 2 dans l'emploi du temps précédent. Il reste disponible dans les versions précédentes.",
+    );
+    fireEvent.click(within(panel).getByRole('button', { name: "Garder l'emploi du temps précédent" }));
+    await settle();
+    const kept = host.sent.find((call) => call.command === 'restore_institution')?.args
+      .institution as Institution;
+    expect(kept.last_generation).toEqual(previous.last_generation);
+    expect(kept.generation_history).toEqual(afterRun.generation_history);
+    expect(projectStore.getState().institution?.last_generation).toEqual(previous.last_generation);
+    expect(screen.queryByRole('dialog', { name: 'Emploi du temps généré' })).toBeNull();
+    expect(toasts()).toEqual(["L'emploi du temps précédent est conservé."]);
+    expect(projectStore.getState().past.at(-1)?.last_generation).toEqual(worse.last_generation);
   });
 });
 

@@ -4,7 +4,7 @@ import { useMemo } from 'react';
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
 import { commandClient } from '../../lib/commandClient';
-import { confirmBox } from '../../lib/confirmBox';
+import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -23,8 +23,11 @@ export function HistoryDialog({ open, onClose }: HistoryDialogProps) {
     [open, project],
   );
   const restore = async (id: string) => {
+    const placements = project?.generation_history.find((entry) => entry.id === id)?.result.placements ?? [];
     if (
-      !confirmBox(
+      !confirmTimetableChange(
+        project,
+        { kind: 'timetable', placements },
         "Restaurer cette version de l'emploi du temps ? La version actuelle reste disponible dans l'historique.",
       )
     ) {

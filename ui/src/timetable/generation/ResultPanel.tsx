@@ -16,6 +16,9 @@ const roleText: Record<Role, string> = {
 interface ResultPanelProps {
   project: Institution;
   result: GenerationResult;
+  /** The timetable the run replaced, when the result places fewer sessions than it did. */
+  replaced: GenerationResult | null;
+  onKeepPrevious: () => void;
   onClose: () => void;
   onOpenProblems: () => void;
 }
@@ -38,8 +41,37 @@ function QualityTiles({ result, faults }: { result: GenerationResult; faults: Ti
   );
 }
 
+/** The run placed fewer sessions than the timetable it replaced: both counts, and the way back. */
+function FewerThanBefore({
+  result,
+  replaced,
+  onKeep,
+}: {
+  result: GenerationResult;
+  replaced: GenerationResult;
+  onKeep: () => void;
+}) {
+  return (
+    <div className="flex flex-wrap items-center gap-3 rounded-lg border border-warning/40 bg-warning-bg px-3 py-2 text-sm text-warning">
+      <p className="min-w-0 flex-1">
+        {`Ce résultat place ${result.placements.length} séances, contre ${replaced.placements.length} dans l'emploi du temps précédent. Il reste disponible dans les versions précédentes.`}
+      </p>
+      <Button size="sm" variant="secondary" onClick={onKeep}>
+        Garder l'emploi du temps précédent
+      </Button>
+    </div>
+  );
+}
+
 /** "Emploi du temps généré": the reloaded project's result, whatever the mode kept. */
-export function ResultPanel({ project, result, onClose, onOpenProblems }: ResultPanelProps) {
+export function ResultPanel({
+  project,
+  result,
+  replaced,
+  onKeepPrevious,
+  onClose,
+  onOpenProblems,
+}: ResultPanelProps) {
   const unplaced = result.unplaced_activity_ids.length;
   const complete = unplaced === 0;
   const hasProblems = unplaced > 0 || result.diagnostics.length > 0;
@@ -62,6 +94,7 @@ export function ResultPanel({ project, result, onClose, onOpenProblems }: Result
             mais une exécution complète aurait pu faire mieux.
           </p>
         )}
+        {replaced !== null && <FewerThanBefore result={result} replaced={replaced} onKeep={onKeepPrevious} />}
         <div>
           <div className="flex items-baseline gap-2">
             <span

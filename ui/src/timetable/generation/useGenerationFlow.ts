@@ -2,6 +2,8 @@ import { useCallback, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
 import type { Issue } from '../../lib/documentTypes';
+import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
+import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import type { GenerationMode } from './modes';
@@ -28,6 +30,7 @@ export function useGenerationFlow() {
   const { start } = run;
   const begin = useCallback(
     async (mode: GenerationMode) => {
+      if (!confirmTimetableChange(projectStore.getState().institution, { kind: 'regeneration' })) return;
       setPrechecking(true);
       let issues: Issue[] = [];
       try {

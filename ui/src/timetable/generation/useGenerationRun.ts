@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 
 import { commandClient, listenToEvent, type Unlisten } from '../../lib/commandClient';
+import type { GenerationResult } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -21,6 +22,8 @@ export interface RunView {
   /** The exact mode's time limit of this run. */
   exactSeconds: number;
   cancelRequested: boolean;
+  /** The timetable the run replaced, when the run's places fewer sessions: it can be kept instead. */
+  replaced: GenerationResult | null;
 }
 
 const idleView: RunView = {
@@ -30,7 +33,18 @@ const idleView: RunView = {
   startedAt: 0,
   exactSeconds: 120,
   cancelRequested: false,
+  replaced: null,
 };
+
+/** The timetable before the run, when the one after it places fewer sessions. */
+export function worseThanBefore(
+  before: GenerationResult | null,
+  after: GenerationResult | null,
+): GenerationResult | null {
+  return before !== null && after !== null && after.placements.length < before.placements.length
+    ? before
+    : null;
+}
 
 function sendMode(mode: GenerationMode, exact: ExactSettings): Promise<unknown> {
   if (mode === 'complete') return commandClient.completeTimetable();
@@ -66,6 +80,7 @@ export function useGenerationRun() {
     dropPending();
     setView({ ...idleView, phase: 'running', mode, startedAt: Date.now(), exactSeconds: exact.seconds });
     const store = projectStore.getState();
+    const before = store.institution?.last_generation ?? null;
     store.setGenerating(true);
     let unlisten: Unlisten | null = null;
     const applyLatest = () => {
@@ -87,10 +102,11 @@ export function useGenerationRun() {
       const project = await commandClient.getInstitution();
       store.setInstitution(project, { fromGeneration: true });
       // A run cancelled before its first attempt on a school never generated leaves no result.
+      const replaced = worseThanBefore(before, project.last_generation);
       setView((shown) =>
         project.last_generation === null
           ? idleView
-          : { ...shown, phase: 'done', figures: { ...shown.figures, percent: 100 } },
+          : { ...shown, phase: 'done', figures: { ...shown.figures, percent: 100 }, replaced },
       );
     } catch (reason) {
       toastStore.getState().push(`Échec de la génération : ${rejectionText(reason)}`, 'error');
@@ -111,5 +127,22 @@ export function useGenerationRun() {
 
   const closeResult = useCallback(() => setView((shown) => (shown.phase === 'done' ? idleView : shown)), []);
 
-  return { view, start, cancel, closeResult };
+  /**
+   * Puts the timetable the run replaced back in place, the rest of the project as the run left it:
+   * the run's result stays in the history. One change, which undo takes back.
+   */
+  const keepPrevious = useCallback(async () => {
+    const current = projectStore.getState().institution;
+    if (view.replaced === null || current === null) return;
+    try {
+      const kept = await commandClient.restoreInstitution({ ...current, last_generation: view.replaced });
+      projectStore.getState().setInstitution(kept, { fromGeneration: true });
+      setView(idleView);
+      toastStore.getState().push("L'emploi du temps précédent est conservé.", 'success');
+    } catch (reason) {
+      toastStore.getState().push(`Échec : ${rejectionText(reason)}`, 'error');
+    }
+  }, [view.replaced]);
+
+  return { view, start, cancel, closeResult, keepPrevious };
 }

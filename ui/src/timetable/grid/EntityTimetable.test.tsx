@@ -3,6 +3,8 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
 import type { Institution, TimeSlot } from '../../lib/documentTypes';
 import { installFakeHost } from '../../lib/fakeHost';
+import { todayDate } from '../../lib/followUp/civilDate';
+import { exception } from '../../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
@@ -293,6 +295,44 @@ describe('taking off and placing back', () => {
       args: { activityId: 'maths', blockIndex: 1, day: 0, period: 3 },
     });
     expect(screen.queryByText(/^Cliquez sur un créneau vert/)).toBeNull();
+  });
+
+  test.each([
+    { name: 'to another day, declined: nothing is sent', target: '1-1', asked: true },
+    { name: 'within its day: nothing to ask', target: '0-3', asked: false },
+    { name: 'out of the grid, declined: nothing is sent', target: null, asked: true },
+  ])('a session with follow-up declarations moved $name', async ({ target, asked }) => {
+    const { host, cell } = await showGrid({ move_block: () => school(), unplace_block: () => school() });
+    const lastMonday = new Date();
+    lastMonday.setDate(lastMonday.getDate() - ((lastMonday.getDay() + 6) % 7) - 7);
+    const date = todayDate(lastMonday);
+    act(() =>
+      projectStore.setState({
+        institution: {
+          ...school(),
+          calendar: { year_start_date: null, year_end_date: null, non_teaching_periods: [] },
+          attendance_exceptions: [exception('x1', 'maths', 0, date)],
+        },
+      }),
+    );
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    if (target === null) {
+      fireEvent.click(screen.getAllByRole('button', { name: 'Retirer ce cours de la grille' })[0]);
+      await act(async () => {});
+    } else {
+      await dragOnto(mathsSession(), cell(target));
+    }
+    expect(confirm.mock.calls.map(([message]) => message)).toEqual(
+      asked
+        ? [
+            "1 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+              "ne correspondront plus à une séance de l'emploi du temps. Continuer ?",
+          ]
+        : [],
+    );
+    const edits = host.commands().filter((name) => name === 'move_block' || name === 'unplace_block');
+    expect(edits).toEqual(asked ? [] : ['move_block']);
+    vi.restoreAllMocks();
   });
 
   test('Escape cancels the chosen chip', async () => {

@@ -2,12 +2,17 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
 import type { SwapPreview } from '../../lib/documentTypes';
+import { confirmTimetableChange, type SessionMove } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import type { DraggedBlock } from './dragData';
 import { blockKey, cellKey } from './gridTables';
 import { useMessageStrip } from './useMessageStrip';
+
+/** Asks before moving sessions off the days their follow-up declarations are on. */
+const confirmMoves = (moves: SessionMove[]) =>
+  confirmTimetableChange(projectStore.getState().institution, { kind: 'moves', moves });
 
 export interface SwapProposal extends DraggedBlock {
   day: number;
@@ -63,7 +68,7 @@ export function useGridEditing(entityKey: string) {
 
   const move = useCallback(
     async (block: DraggedBlock, day: number, period: number) => {
-      if (moveInFlight.current) return;
+      if (moveInFlight.current || !confirmMoves([{ ...block, day }])) return;
       moveInFlight.current = true;
       try {
         projectStore
@@ -91,6 +96,11 @@ export function useGridEditing(entityKey: string) {
 
   const confirmSwap = useCallback(async () => {
     if (swap === null || swapping) return;
+    const { occupant_activity_id: activityId, occupant_block_index: blockIndex } = swap.proposal;
+    if (!confirmMoves([swap, { activityId, blockIndex, day: swap.proposal.relocated_slot.day }])) {
+      setSwap(null);
+      return;
+    }
     setSwapping(true);
     try {
       projectStore
@@ -135,7 +145,7 @@ export function useGridEditing(entityKey: string) {
   );
 
   const unplace = useCallback(async (block: DraggedBlock) => {
-    if (unplaceInFlight.current) return;
+    if (unplaceInFlight.current || !confirmMoves([{ ...block, day: null }])) return;
     unplaceInFlight.current = true;
     setPendingUnplace(blockKey(block.activityId, block.blockIndex));
     try {
@@ -177,7 +187,12 @@ export function useGridEditing(entityKey: string) {
    * the backend would disagree.
    */
   const regenerate = useCallback(async () => {
-    if (regenerating) return;
+    if (
+      regenerating ||
+      !confirmTimetableChange(projectStore.getState().institution, { kind: 'regeneration' })
+    ) {
+      return;
+    }
     setRegenerating(true);
     const store = projectStore.getState();
     store.setGenerating(true);

@@ -1,0 +1,187 @@
+// Follow-up declarations against a new timetable, in Debian's Chromium against `vorne --serve`:
+// "Générer" first names the declarations it may leave without a session and can be stopped
+// there; once the run has gone through, the follow-up page counts those left behind, lists them
+// and deletes them.
+import assert from "node:assert/strict";
+import { mkdir, readFile } from "node:fs/promises";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { invoke, launchChromium, startVorne } from "./harness.mjs";
+
+const fixture = path.resolve(
+  import.meta.dirname,
+  "../fixtures/cem_keur_massar.json",
+);
+const shots = path.resolve(import.meta.dirname, "../../build/screenshots");
+
+let vorne;
+let browser;
+
+before(async () => {
+  vorne = await startVorne();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await vorne?.stop();
+});
+
+const dayOf = (text) => Date.parse(`${text}T00:00:00Z`) / 86_400_000;
+const dateOf = (day) => new Date(day * 86_400_000).toISOString().slice(0, 10);
+const weekday = (text) => new Date(`${text}T00:00:00Z`).getUTCDay();
+/** The last date before today that falls on the grid day (0 is Monday). */
+const lastDateOn = (gridDay, today) => {
+  let day = dayOf(today) - 1;
+  while (weekday(dateOf(day)) !== (gridDay + 1) % 7) day -= 1;
+  return dateOf(day);
+};
+
+/** The declarations no placed block meets on the date's weekday, as the page counts them. */
+function leftBehind(project) {
+  const courses = new Set(project.activities.map((activity) => activity.id));
+  return project.attendance_exceptions.filter(
+    (exception) =>
+      !project.last_generation.placements.some(
+        (placement) =>
+          courses.has(placement.activity_id) &&
+          placement.activity_id === exception.activity_id &&
+          placement.block_index === exception.block_index &&
+          weekday(exception.date) === (placement.start.day + 1) % 7,
+      ),
+  );
+}
+
+test("a generation asks before leaving declarations behind, and the follow-up lists those left", async () => {
+  const today = new Date().toLocaleDateString("sv-SE");
+  const school = JSON.parse(await readFile(fixture, "utf8"));
+  assert.equal(
+    (await invoke(vorne, "restore_institution", { institution: school }))
+      .status,
+    200,
+  );
+  assert.equal(
+    (await invoke(vorne, "generate_timetable", { maxIterations: 3 })).status,
+    200,
+  );
+  let project = (await invoke(vorne, "get_institution")).body;
+  // Four sessions a generation may move, declared absent on their own weekday of the past week.
+  const courses = new Map(
+    project.activities.map((activity) => [activity.id, activity]),
+  );
+  const declared = project.last_generation.placements
+    .filter(
+      (placement) =>
+        courses.get(placement.activity_id).blocks[placement.block_index]
+          .locked_slot === null,
+    )
+    .slice(0, 4);
+  await invoke(vorne, "set_academic_calendar", {
+    yearStartDate: dateOf(dayOf(today) - 60),
+    yearEndDate: dateOf(dayOf(today) + 60),
+  });
+  for (const placement of declared) {
+    await invoke(vorne, "add_attendance_exception", {
+      activityId: placement.activity_id,
+      blockIndex: placement.block_index,
+      date: lastDateOn(placement.start.day, today),
+      status: "Absent",
+      reason: "Strike",
+    });
+  }
+  const historyBefore = (await invoke(vorne, "get_institution")).body
+    .generation_history.length;
+
+  const page = await browser.newPage({
+    viewport: { width: 1280, height: 800 },
+  });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  const questions = [];
+  let answer = false;
+  page.on("dialog", async (dialog) => {
+    questions.push(dialog.message());
+    await (answer ? dialog.accept() : dialog.dismiss());
+  });
+  await page.goto(`${vorne.url}&e2e`);
+  await page
+    .getByRole("navigation")
+    .getByRole("button", { name: "Emploi du temps", exact: true })
+    .click();
+
+  const generate = page.getByRole("button", { name: "Générer", exact: true });
+  await generate.click();
+  assert.equal(questions.length, 1);
+  assert.equal(
+    questions[0],
+    "Jusqu'à 4 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début " +
+      "de l'année ne correspondront plus à une séance de l'emploi du temps : cette génération peut " +
+      "déplacer leurs séances. Continuer ?",
+  );
+  project = (await invoke(vorne, "get_institution")).body;
+  assert.equal(
+    project.generation_history.length,
+    historyBefore,
+    "declined: nothing ran",
+  );
+
+  answer = true;
+  await generate.click();
+  const result = page.getByRole("dialog", { name: "Emploi du temps généré" });
+  await result.waitFor({ timeout: 120_000 });
+  assert.equal(questions.length, 2);
+  await result.getByRole("button", { name: "Voir l'emploi du temps" }).click();
+  project = (await invoke(vorne, "get_institution")).body;
+  assert.equal(project.generation_history.length, historyBefore + 1);
+
+  // One more declared on a day its course is not taught: left behind whatever the run did.
+  const away = project.last_generation.placements[0];
+  await invoke(vorne, "add_attendance_exception", {
+    activityId: away.activity_id,
+    blockIndex: away.block_index,
+    date: lastDateOn((away.start.day + 1) % 6, today),
+    status: "Cancelled",
+    reason: "Strike",
+  });
+  project = (await invoke(vorne, "get_institution")).body;
+  const behind = leftBehind(project);
+  assert.ok(behind.length >= 1);
+
+  // The page reloads the saved session: what was sent from here must be in it.
+  await invoke(vorne, "persist_current_session");
+  await page.reload();
+  await page.getByRole("button", { name: "Gestion quotidienne" }).click();
+  const banner = page.getByRole("region", { name: "Déclarations sans séance" });
+  await banner.waitFor();
+  assert.equal(
+    await banner.locator("span").first().textContent(),
+    `${behind.length} déclaration(s) ne correspondent plus à une séance de l'emploi du temps`,
+  );
+  await mkdir(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, "declarations-banner.png") });
+  await banner.getByRole("button", { name: "Voir la liste" }).click();
+  const list = page.getByRole("dialog", { name: "Déclarations sans séance" });
+  assert.equal(
+    await list.getByRole("listitem").count(),
+    Math.min(behind.length, 10),
+  );
+  await page.screenshot({ path: path.join(shots, "declarations-list.png") });
+  await list
+    .getByRole("button", { name: `Tout supprimer (${behind.length})` })
+    .click();
+  await list.getByText("Aucune déclaration sans séance").waitFor();
+  assert.equal(
+    questions.at(-1),
+    `Supprimer les ${behind.length} déclaration(s) qui ne correspondent plus à une séance ?`,
+  );
+  project = (await invoke(vorne, "get_institution")).body;
+  assert.deepEqual(leftBehind(project), []);
+  assert.equal(
+    project.attendance_exceptions.length,
+    declared.length + 1 - behind.length,
+    "only those left behind were deleted",
+  );
+  assert.deepEqual(problems, []);
+  await page.close();
+});
