@@ -340,7 +340,7 @@ describe('what the school entered is not lost silently', () => {
     {
       name: 'accepted: the run goes on',
       accept: true,
-      sent: ['precheck_generation', 'generate_timetable', 'get_institution'],
+      sent: ['precheck_generation', 'generate_timetable', 'get_institution', 'count_timetable_faults'],
     },
   ])('"Générer" first names the declarations it may leave behind, $name', async ({ accept, sent }) => {
     const questions: string[] = [];
