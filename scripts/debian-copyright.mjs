@@ -2,25 +2,34 @@
 // Writes the Debian package's copyright file, in Debian's machine-readable format, from what the
 // interface build found in the built files (ui/dist/notices.json: every npm package compiled in,
 // with the lock file's version and licence) and each package's own licence file, read from
-// ui/node_modules. The program's own notice and the exact solver's CaDiCaL come first, from
-// packaging/copyright-head.
+// ui/node_modules. The packages that ExcelJS's and pdfmake's own builds compiled into their
+// prebuilt files are not in the lock file: their notices were fetched once into packaging/notices
+// (scripts/fetch-bundled-notices.mjs), one per copy. The program's own notice and the exact
+// solver's CaDiCaL come first, from packaging/copyright-head.
 //
-//   node scripts/debian-copyright.mjs NOTICES_JSON NODE_MODULES HEAD_FILE OUT_FILE
+//   node scripts/debian-copyright.mjs NOTICES_JSON NODE_MODULES HEAD_FILE FETCHED_DIR OUT_FILE
 //
-// It fails, naming the package, when a package of the lock file compiled into the interface has
-// no licence file or no licence in the lock file: a new dependency cannot ship without its notice.
-import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+// It fails, naming the package, when a package compiled into the interface has no notice: a
+// package of the lock file without a licence file or a licence in the lock file, or a copy inside
+// a prebuilt file that packaging/notices does not hold, or holds for other sources than the
+// built ones. A new dependency cannot ship without its notice.
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-const [noticesFile, nodeModules, headFile, outFile] = process.argv.slice(2);
+import { copyrightOf, licenceFile, standardNotice, standardTexts } from './licence-notice.mjs';
+
+const [noticesFile, nodeModules, headFile, fetchedDir, outFile] = process.argv.slice(2);
 if (!outFile) {
-  console.error('usage: debian-copyright.mjs NOTICES_JSON NODE_MODULES HEAD_FILE OUT_FILE');
+  console.error('usage: debian-copyright.mjs NOTICES_JSON NODE_MODULES HEAD_FILE FETCHED_DIR OUT_FILE');
   process.exit(2);
 }
 
 /** An SPDX expression as the format writes it: "(MIT OR GPL-3.0-or-later)" gives "MIT or GPL-3.0-or-later". */
 export function licenseName(spdx) {
-  return spdx.replace(/^\((.*)\)$/, '$1').replace(/ OR /g, ' or ').replace(/ AND /g, ' and ');
+  return spdx
+    .replace(/^\((.*)\)$/, '$1')
+    .replace(/ OR /g, ' or ')
+    .replace(/ AND /g, ' and ');
 }
 
 /** A text as the lines of a field's continuation: each line after a space, a blank line as " .". */
@@ -34,19 +43,22 @@ function continuation(text) {
     .join('\n');
 }
 
-function licenceFile(folder) {
-  const names = readdirSync(folder).filter((name) => /^(licen[cs]e|copying)(\.|$|-)/i.test(name));
-  return names.length === 0 ? null : path.join(folder, names.sort()[0]);
-}
-
 /**
  * A licence file holding the whole text of a licence Debian ships in /usr/share/common-licenses
  * (GPL-3 beside MIT in JSZip's, Apache-2.0 in pdf.js's) refers to that file instead, as Debian's
  * policy asks; what the file says before that text stays.
  */
 const commonTexts = [
-  { start: /^\s*GNU GENERAL PUBLIC LICENSE\s*\n\s*Version 3/m, name: 'GNU General Public License, version 3', file: 'GPL-3' },
-  { start: /^\s*Apache License\s*\n\s*Version 2\.0/m, name: 'Apache License, Version 2.0', file: 'Apache-2.0' },
+  {
+    start: /^\s*GNU GENERAL PUBLIC LICENSE\s*\n\s*Version 3/m,
+    name: 'GNU General Public License, version 3',
+    file: 'GPL-3',
+  },
+  {
+    start: /^\s*Apache License\s*\n\s*Version 2\.0/m,
+    name: 'Apache License, Version 2.0',
+    file: 'Apache-2.0',
+  },
 ];
 
 export function withCommonLicences(text) {
@@ -60,65 +72,73 @@ export function withCommonLicences(text) {
   return text;
 }
 
-/** The copyright lines of a licence text; the package's author when it has none. */
-function copyrightOf(text, manifest) {
-  const lines = text
-    .split('\n')
-    .map((line) => line.trim().replace(/^#+\s*/, ''))
-    // "Copyright (c) 2015 …" or "© …", not a sentence that speaks of copyright.
-    .filter((line) => /^(Copyright\b|\([cC]\)|©)/.test(line) && !/copyright (notice|holders?\b)/i.test(line))
-    .map((line) => line.replace(/^copyright\s*(\(c\)|©)?\s*/i, '').replace(/^\(c\)\s*/i, '').trim())
-    .filter((line) => line !== '');
-  if (lines.length > 0) return [...new Set(lines)];
-  // No line in the licence file: the head of the package's own script often names the holder.
-  const script = path.join(nodeModules, manifest.name, manifest.main ?? 'index.js');
-  const banner = existsSync(script) ? readFileSync(script, 'utf8').slice(0, 4000) : '';
-  const holder = /Copyright(?: \(c\))? (\d{4}(?:-\d{4})? [^\n*]+)/.exec(banner);
-  if (holder) return [holder[1].trim()];
-  const author = typeof manifest.author === 'string' ? manifest.author : manifest.author?.name;
-  return [author ?? `the authors of ${manifest.name}`];
-}
-
-const standardTexts = {
-  MIT: `Permission is hereby granted, free of charge, to any person obtaining a copy
-of this software and associated documentation files (the "Software"), to deal
-in the Software without restriction, including without limitation the rights
-to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
-copies of the Software, and to permit persons to whom the Software is
-furnished to do so, subject to the following conditions:
-
-The above copyright notice and this permission notice shall be included in all
-copies or substantial portions of the Software.
-
-THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
-IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
-FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
-AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
-LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
-OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
-SOFTWARE.`,
-  ISC: `Permission to use, copy, modify, and/or distribute this software for any
-purpose with or without fee is hereby granted, provided that the above
-copyright notice and this permission notice appear in all copies.
-
-THE SOFTWARE IS PROVIDED "AS IS" AND THE AUTHOR DISCLAIMS ALL WARRANTIES
-WITH REGARD TO THIS SOFTWARE INCLUDING ALL IMPLIED WARRANTIES OF
-MERCHANTABILITY AND FITNESS. IN NO EVENT SHALL THE AUTHOR BE LIABLE FOR
-ANY SPECIAL, DIRECT, INDIRECT, OR CONSEQUENTIAL DAMAGES OR ANY DAMAGES
-WHATSOEVER RESULTING FROM LOSS OF USE, DATA OR PROFITS, WHETHER IN AN
-ACTION OF CONTRACT, NEGLIGENCE OR OTHER TORTIOUS ACTION, ARISING OUT OF
-OR IN CONNECTION WITH THE USE OR PERFORMANCE OF THIS SOFTWARE.`,
-};
-
-const packages = JSON.parse(readFileSync(noticesFile, 'utf8'));
 const failures = [];
 const paragraphs = [];
-const notLocked = new Map();
-for (const bundled of packages) {
-  if (!bundled.locked) {
-    notLocked.set(bundled.inside, [...(notLocked.get(bundled.inside) ?? []), bundled.name]);
-    continue;
+
+/**
+ * The fetched notice of each copy inside a prebuilt file, grouped by package and version (one
+ * paragraph for a version two prebuilt files carry); a copy without one, or whose sources are not
+ * the ones its notice was taken for, is a failure.
+ */
+function fetchedCopies(copies) {
+  const index = JSON.parse(readFileSync(path.join(fetchedDir, 'index.json'), 'utf8'));
+  const byCopy = new Map(
+    index.flatMap((entry) => entry.copies.map((copy) => [`${copy.bundle}:${copy.copy}`, { entry, copy }])),
+  );
+  const groups = new Map();
+  for (const bundled of copies) {
+    const where = `${bundled.name} (${bundled.copy} dans ${bundled.bundle})`;
+    const found = byCopy.get(`${bundled.bundle}:${bundled.copy}`);
+    if (!found) {
+      failures.push(
+        `${where} : pas de notice dans packaging/notices (node scripts/fetch-bundled-notices.mjs la prend)`,
+      );
+      continue;
+    }
+    if (found.copy.digest !== bundled.digest) {
+      failures.push(
+        `${where} : ses sources ont changé depuis que sa notice a été prise (relancer node scripts/fetch-bundled-notices.mjs)`,
+      );
+      continue;
+    }
+    const key = `${found.entry.package}@${found.entry.version}`;
+    if (!groups.has(key)) groups.set(key, { entry: found.entry, copies: [] });
+    groups.get(key).copies.push({ ...found.copy, inside: bundled.inside });
   }
+  return groups;
+}
+
+/** A long sentence as a field's value, its lines at most about 76 characters. */
+function wrapped(text) {
+  const lines = [''];
+  for (const word of text.split(' ')) {
+    const last = lines.length - 1;
+    if (lines[last] !== '' && lines[last].length + word.length >= 76) lines.push(word);
+    else lines[last] = lines[last] === '' ? word : `${lines[last]} ${word}`;
+  }
+  return lines.join('\n ');
+}
+
+/** A package inside prebuilt files: where its copies came from and its fetched notice. */
+function fetchedParagraph({ entry, copies }) {
+  const text = withCommonLicences(readFileSync(path.join(fetchedDir, entry.text), 'utf8'));
+  const carried = copies.map(
+    (copy) =>
+      `compiled into ${copy.inside}'s prebuilt file ${copy.bundle.slice(copy.inside.length + 1)} from node_modules/${copy.copy} of its own build (version: ${copy.version}; ${copy.files})`,
+  );
+  return [
+    `Files: ${copies.map((copy) => `ui/node_modules/${copy.inside}/node_modules/${copy.copy}/*`).join('\n ')}`,
+    `Copyright: ${entry.copyright.join('\n ')}`,
+    `License: ${entry.licence === '' ? `LicenseRef-${entry.package}` : licenseName(entry.licence)}`,
+    continuation(text),
+    `Comment: ${wrapped(`${entry.package} ${entry.version}, ${carried.join('; ')}. Its notice: ${entry.source}. In the interface compiled into /usr/bin/vorne.`)}`,
+  ].join('\n');
+}
+
+const packages = JSON.parse(readFileSync(noticesFile, 'utf8'));
+const fetched = fetchedCopies(packages.filter((bundled) => !bundled.locked));
+for (const bundled of packages) {
+  if (!bundled.locked) continue;
   const folder = path.join(nodeModules, bundled.name);
   const manifest = JSON.parse(readFileSync(path.join(folder, 'package.json'), 'utf8'));
   const spdx = bundled.license || manifest.license || '';
@@ -131,20 +151,15 @@ for (const bundled of packages) {
     failures.push(`${bundled.name} (${spdx}) : pas de fichier de licence dans le paquet`);
     continue;
   }
-  // A package that declares MIT or ISC without shipping the text: the licence's own text, under
-  // the package's author.
-  const author = typeof manifest.author === 'string' ? manifest.author : manifest.author?.name;
   const text =
-    file === null
-      ? `Copyright (c) ${author ?? `the authors of ${bundled.name}`}\n\n${standardTexts[spdx]}`
-      : withCommonLicences(readFileSync(file, 'utf8'));
+    file === null ? standardNotice(spdx, manifest) : withCommonLicences(readFileSync(file, 'utf8'));
   // A licence file is the notice; the lock file's name for it comes from the package itself.
   const name = spdx === '' ? `LicenseRef-${bundled.name}` : licenseName(spdx);
   const where = bundled.inside ? `, compiled into ${bundled.inside}'s prebuilt file` : '';
   paragraphs.push(
     [
       `Files: ui/node_modules/${bundled.name}/*`,
-      `Copyright: ${copyrightOf(text, manifest).join('\n ')}`,
+      `Copyright: ${copyrightOf(text, folder, manifest).join('\n ')}`,
       `License: ${name}`,
       continuation(text),
       `Comment: ${bundled.name} ${bundled.version}${where}, in the interface compiled into /usr/bin/vorne.`,
@@ -156,16 +171,9 @@ if (failures.length > 0) {
   process.exit(1);
 }
 
-// Prebuilt files also hold what their own build added (polyfills of Node's modules): those
-// packages are not in this lock file, so their notices cannot be read here; they are named.
-const extra = [...notLocked].map(
-  ([inside, names]) =>
-    `Files: ui/node_modules/${inside}/*\nCopyright: see the notices of ${inside} and of the packages below\nLicense: other\n` +
-    continuation(
-      `${inside}'s prebuilt file also carries packages its own build added, which are not in the lock file of VORNE's interface: ${names.sort().join(', ')}.`,
-    ),
-);
-
 const head = readFileSync(headFile, 'utf8').trimEnd();
-writeFileSync(outFile, `${[head, ...paragraphs, ...extra].join('\n\n')}\n`);
-console.log(`${path.basename(outFile)}: ${paragraphs.length} notices of packages compiled into the interface`);
+const inside = [...fetched.values()].map(fetchedParagraph);
+writeFileSync(outFile, `${[head, ...paragraphs, ...inside].join('\n\n')}\n`);
+console.log(
+  `${path.basename(outFile)}: ${paragraphs.length} notices of the lock file's packages, ${inside.length} of packages inside prebuilt files`,
+);

@@ -30,6 +30,8 @@ export function AboutComponents() {
   }, []);
   const direct = packages.filter((entry) => entry.inside === undefined);
   if (direct.length === 0) return null;
+  // A package two prebuilt files carry (core-js, at two versions) is listed once per copy.
+  const components = new Set(packages.map((entry) => entry.name)).size;
   return (
     <section className="mt-2 w-full max-w-xl text-left" aria-label="Composants inclus">
       <h3 className="mb-1 text-sm font-semibold text-primary">Composants inclus</h3>
@@ -42,7 +44,7 @@ export function AboutComponents() {
         ))}
       </ul>
       <p className="mt-2 text-xs text-muted">
-        {`Avec les bibliothèques qu'ils embarquent, ${packages.length} composants. Les polices Roboto (Apache-2.0) sont celles des documents PDF. Les notices complètes sont dans /usr/share/doc/vorne/copyright.`}
+        {`Avec les bibliothèques qu'ils embarquent, ${components} composants. Les polices Roboto (Apache-2.0) sont celles des documents PDF. Les notices complètes sont dans /usr/share/doc/vorne/copyright.`}
       </p>
     </section>
   );

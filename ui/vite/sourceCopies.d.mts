@@ -1,0 +1,1 @@
+export function copyOfSource(source: string): { copy: string; file: string } | null;
