@@ -136,6 +136,10 @@ struct Plan {
 };
 
 std::string teacher_id(std::size_t teacher);  // "ens-007"
+// A teacher of one subject with a Senegalese name and, three times in four, a matricule.
+model::Teacher named_teacher(std::size_t teacher, const std::string& subject_id, Rng& rng);
+// The school's name and identity, in a town drawn at random.
+void name_school(SchoolKind kind, model::Institution& project, Rng& rng);
 
 // The classes that a lesson occupies: its class, or every member of its option group.
 std::vector<std::size_t> lesson_classes(const Plan& plan, const Lesson& lesson);

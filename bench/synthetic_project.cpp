@@ -148,16 +148,7 @@ std::vector<model::Subject> subjects(const Plan& plan) {
 std::vector<model::Teacher> teachers(const Plan& plan, Rng& rng) {
   std::vector<model::Teacher> list;
   for (std::size_t t = 0; t < plan.teachers.size(); ++t) {
-    const Surname& surname = kSurnames[rng.below(kSurnames.size())];
-    model::Teacher teacher{
-        teacher_id(t),
-        std::string(kFirstNames[rng.below(kFirstNames.size())]) + " " + surname.name,
-        surname.short_name,
-        {plan.subjects[plan.teachers[t].subject].id}};
-    if (rng.chance(3, 4)) {
-      teacher.matricule =
-          std::to_string(500000 + rng.below(150000)) + "/" + static_cast<char>('A' + rng.below(4));
-    }
+    model::Teacher teacher = named_teacher(t, plan.subjects[plan.teachers[t].subject].id, rng);
     teacher.official_hours = plan.teachers[t].max_hours;
     list.push_back(teacher);
   }
@@ -204,6 +195,25 @@ model::Activity activity(const Plan& plan, const Lesson& lesson) {
 
 }  // namespace
 
+model::Teacher named_teacher(std::size_t teacher, const std::string& subject_id, Rng& rng) {
+  const Surname& surname = kSurnames[rng.below(kSurnames.size())];
+  model::Teacher named{teacher_id(teacher),
+                       std::string(kFirstNames[rng.below(kFirstNames.size())]) + " " + surname.name,
+                       surname.short_name,
+                       {subject_id}};
+  if (rng.chance(3, 4)) {
+    named.matricule =
+        std::to_string(500000 + rng.below(150000)) + "/" + static_cast<char>('A' + rng.below(4));
+  }
+  return named;
+}
+
+void name_school(SchoolKind kind, model::Institution& project, Rng& rng) {
+  const Town& town = kTowns[rng.below(kTowns.size())];
+  project.name = school_name(kind, town);
+  project.info = school_info(kind, town, rng);
+}
+
 std::string teacher_id(std::size_t teacher) {
   std::string number = std::to_string(teacher + 1);
   number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
@@ -212,10 +222,8 @@ std::string teacher_id(std::size_t teacher) {
 
 model::Institution assemble_project(const Plan& plan, std::vector<model::Constraint> rules,
                                     Rng& rng) {
-  const Town& town = kTowns[rng.below(kTowns.size())];
   model::Institution project;
-  project.name = school_name(plan.kind, town);
-  project.info = school_info(plan.kind, town, rng);
+  name_school(plan.kind, project, rng);
   project.time_grid = time_grid();
   project.teachers = teachers(plan, rng);
   project.subjects = subjects(plan);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "synthetic_plan.hpp"
+#include "synthetic_yeargroup.hpp"
 
 namespace vorne::bench {
 namespace {
@@ -14,14 +15,16 @@ namespace {
 using detail::SchoolKind;
 using detail::SchoolSize;
 
+enum class Family { Plain, Tight, YearGroup };
+
 struct Variant {
   const char* name;
   SchoolKind kind;
   SchoolSize size;
-  bool tight = false;
+  Family family = Family::Plain;
 };
 
-constexpr std::array<Variant, 15> kVariants = {{
+constexpr std::array<Variant, 18> kVariants = {{
     {"cem-small", SchoolKind::Cem, SchoolSize::Small},
     {"cem-medium", SchoolKind::Cem, SchoolSize::Medium},
     {"cem-large", SchoolKind::Cem, SchoolSize::Large},
@@ -31,12 +34,15 @@ constexpr std::array<Variant, 15> kVariants = {{
     {"mixte-small", SchoolKind::Mixte, SchoolSize::Small},
     {"mixte-medium", SchoolKind::Mixte, SchoolSize::Medium},
     {"mixte-large", SchoolKind::Mixte, SchoolSize::Large},
-    {"cem-tight-small", SchoolKind::Cem, SchoolSize::Small, true},
-    {"cem-tight-medium", SchoolKind::Cem, SchoolSize::Medium, true},
-    {"cem-tight-large", SchoolKind::Cem, SchoolSize::Large, true},
-    {"lycee-tight-small", SchoolKind::Lycee, SchoolSize::Small, true},
-    {"lycee-tight-medium", SchoolKind::Lycee, SchoolSize::Medium, true},
-    {"lycee-tight-large", SchoolKind::Lycee, SchoolSize::Large, true},
+    {"cem-tight-small", SchoolKind::Cem, SchoolSize::Small, Family::Tight},
+    {"cem-tight-medium", SchoolKind::Cem, SchoolSize::Medium, Family::Tight},
+    {"cem-tight-large", SchoolKind::Cem, SchoolSize::Large, Family::Tight},
+    {"lycee-tight-small", SchoolKind::Lycee, SchoolSize::Small, Family::Tight},
+    {"lycee-tight-medium", SchoolKind::Lycee, SchoolSize::Medium, Family::Tight},
+    {"lycee-tight-large", SchoolKind::Lycee, SchoolSize::Large, Family::Tight},
+    {"yeargroup-small", SchoolKind::Lycee, SchoolSize::Small, Family::YearGroup},
+    {"yeargroup-medium", SchoolKind::Lycee, SchoolSize::Medium, Family::YearGroup},
+    {"yeargroup-large", SchoolKind::Lycee, SchoolSize::Large, Family::YearGroup},
 }};
 
 // The greedy planting rarely gets stuck; each new attempt continues the same random stream,
@@ -83,15 +89,20 @@ Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t see
   const std::optional<Variant> variant = find_variant(name);
   if (!variant) return Error{unknown_name_text(name)};
   detail::Rng rng(seed);
+  if (variant->family == Family::YearGroup) {
+    // Its planting never gets stuck: a whole-group course short of a teacher gets a new one,
+    // and the electives fill whatever hours are left.
+    return detail::assemble_year_group_school(detail::plant_year_groups(variant->size, rng), rng);
+  }
+  const bool tight = variant->family == Family::Tight;
   for (int attempt = 0; attempt < kPlantingAttempts; ++attempt) {
-    detail::Plan plan = variant->tight
-                            ? detail::lay_out_tight_school(variant->kind, variant->size, rng)
-                            : detail::lay_out_school(variant->kind, variant->size, rng, classes);
-    const bool planted = variant->tight ? detail::plant_tight_timetable(plan, rng)
-                                        : detail::plant_timetable(plan, rng);
+    detail::Plan plan = tight ? detail::lay_out_tight_school(variant->kind, variant->size, rng)
+                              : detail::lay_out_school(variant->kind, variant->size, rng, classes);
+    const bool planted =
+        tight ? detail::plant_tight_timetable(plan, rng) : detail::plant_timetable(plan, rng);
     if (!planted) continue;
     std::vector<model::Constraint> rules = detail::derive_constraints(plan, rng);
-    if (variant->tight) {
+    if (tight) {
       for (auto& rule : detail::teacher_days_off_rules(plan, rng)) rules.push_back(std::move(rule));
     }
     return SyntheticSchool{detail::assemble_project(plan, std::move(rules), rng),
@@ -110,8 +121,10 @@ SyntheticSchool make_school(std::string_view name, std::uint64_t seed) {
 model::GenerationResult planted_timetable(const SyntheticSchool& school) {
   model::GenerationResult timetable;
   for (const PlantedBlock& block : school.planted) {
+    std::optional<std::string> room;
+    if (!block.room_id.empty()) room = block.room_id;
     timetable.placements.push_back(
-        {block.activity_id, block.block_index, {block.day, block.period}, block.room_id});
+        {block.activity_id, block.block_index, {block.day, block.period}, room});
   }
   timetable.score = 100.0;
   timetable.quality_breakdown = model::QualityBreakdown{100.0, 95.0, 90.0, 100.0};

@@ -1,9 +1,11 @@
 #pragma once
 
 // Synthetic Senegalese schools for benchmarks and tests: a CEM, a lycée or a mixed school of
-// three sizes, named "<kind>-<size>" ("cem-small", "lycee-large", "mixte-medium"), and tight
+// three sizes, named "<kind>-<size>" ("cem-small", "lycee-large", "mixte-medium"); tight
 // CEMs and lycées, "cem-tight-<size>" and "lycee-tight-<size>", whose classes are busy 90-95 % of
-// their week, with option groups of two-hour blocks across 2-4 classes and teachers on 3-4 days. Each school
+// their week, with option groups of two-hour blocks across 2-4 classes and teachers on 3-4 days;
+// and year-group schools, "yeargroup-<size>", whose atomic sets are busy every hour of the week,
+// with whole-group courses over sixteen sets and nested electives (synthetic_yeargroup.hpp). Each school
 // comes with a planted timetable: every session already has a slot and a room, so the instance
 // is known to be feasible. The timetable is built first and the rules are derived from it:
 //
@@ -36,7 +38,7 @@ struct PlantedBlock {
   std::uint64_t block_index = 0;
   std::uint64_t day = 0;
   std::uint64_t period = 0;
-  std::string room_id;
+  std::string room_id;  // empty: the session takes no room
   friend bool operator==(const PlantedBlock&, const PlantedBlock&) = default;
 };
 
@@ -45,13 +47,14 @@ struct SyntheticSchool {
   std::vector<PlantedBlock> planted;  // one per block of every activity, in activity order
 };
 
-// The fifteen names, smallest kind and size first, the tight schools last.
+// The eighteen names, smallest kind and size first, then the tight and the year-group schools.
 std::vector<std::string> school_names();
 
 // Fails with "unknown synthetic school `<name>`, expected one of cem-small, ..." for a name
 // outside school_names(). `classes` other than 0 gives the school that many classes: the size's
 // own, then one more per track in turn (or one less from the largest track); a lettered track
-// holds 26 classes at most, so a school can end with fewer.
+// holds 26 classes at most, so a school can end with fewer. The tight and year-group schools
+// keep their own numbers.
 Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t seed,
                                         std::size_t classes = 0);
 

@@ -48,9 +48,12 @@ void check_fits(const TimetableView& view, const Session& s, Faults& faults) {
   }
 }
 
+// A session takes one of its activity's rooms, or none when the activity names none.
 void check_room(const Session& s, Faults& faults) {
   const model::Activity& a = *s.activity;
-  const bool allowed = a.room_id
+  const bool names_rooms = a.room_id || !a.preferred_room_ids.empty();
+  const bool allowed = !names_rooms ? s.room.empty()
+                       : a.room_id
                            ? *a.room_id == s.room
                            : std::find(a.preferred_room_ids.begin(), a.preferred_room_ids.end(),
                                        s.room) != a.preferred_room_ids.end();
@@ -68,7 +71,7 @@ void check_occupancy(const TimetableView& view, Faults& faults) {
       for (const Session& s : view.sessions) {
         if (!s.covers(day, period)) continue;
         for (const std::string& t : s.activity->teacher_ids) ++teachers[t];
-        ++rooms[s.room];
+        if (!s.room.empty()) ++rooms[s.room];
         for (const std::string& set : s.occupied_sets)
           sets[set].push_back(s.activity->option_group_id);
       }

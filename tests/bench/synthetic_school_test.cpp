@@ -132,6 +132,49 @@ TEST(SyntheticSchool, HoldsTheFeaturesOfARealSchool) {
   }
 }
 
+// What the year-group schools are for: every atomic set busy each of its 30 hours, whole-group
+// courses of one-hour sessions on different days over sixteen sets, electives shared by 2, 4, 8
+// or 12 sets of one year group, and whole-group English away all of Monday and the first hour of
+// Tuesday and Wednesday.
+TEST(SyntheticSchool, YearGroupsFillEveryHourWithWholeGroupCoursesAndNestedElectives) {
+  for (const char* name : {"yeargroup-small", "yeargroup-large"}) {
+    SCOPED_TRACE(name);
+    const model::Institution project = make_school(name, 3).project;
+    const std::size_t slots = project.time_grid.days.size() * project.time_grid.periods.size();
+    EXPECT_EQ(slots, 30u);
+    std::map<std::string, std::size_t> lessons;
+    std::set<std::size_t> shared_by;
+    std::size_t whole_group = 0;
+    for (const model::Activity& activity : project.activities) {
+      for (const std::string& set : activity.student_set_ids) lessons[set] += activity.blocks.size();
+      shared_by.insert(activity.student_set_ids.size());
+      if (activity.student_set_ids.size() != 16) continue;
+      ++whole_group;
+      EXPECT_GE(activity.blocks.size(), 3u) << activity.id;
+      for (std::size_t b = 1; b < activity.blocks.size(); ++b) {
+        EXPECT_EQ(activity.blocks[b].relation, model::BlockRelation::DifferentDay) << activity.id;
+      }
+    }
+    EXPECT_EQ(lessons.size(), count_level(project, model::StudentSetLevel::Class));
+    for (const auto& [set, count] : lessons) EXPECT_EQ(count, slots) << set;
+    EXPECT_EQ(whole_group, 3 * count_level(project, model::StudentSetLevel::Year));
+    EXPECT_EQ(shared_by, (std::set<std::size_t>{2, 4, 8, 12, 16}));
+    const model::Activity& english = project.activities.front();
+    ASSERT_EQ(english.subject_id, "mat-anglais");
+    const auto away = std::find_if(
+        project.constraints.begin(), project.constraints.end(), [&](const model::Constraint& c) {
+          const auto* rule = std::get_if<model::TeacherNotAvailable>(&c.kind);
+          return rule && rule->teacher_id == english.teacher_ids.front();
+        });
+    ASSERT_NE(away, project.constraints.end());
+    model::Slots expected;
+    for (std::uint64_t period = 0; period < 6; ++period) expected.push_back({0, period});
+    expected.push_back({1, 0});
+    expected.push_back({2, 0});
+    EXPECT_EQ(std::get<model::TeacherNotAvailable>(away->kind).slots, expected);
+  }
+}
+
 TEST(SyntheticSchool, UsesEveryKindOfRuleInALargeLycee) {
   std::set<std::size_t> kinds;
   for (std::uint64_t seed : kSeeds) {
@@ -187,7 +230,8 @@ TEST(SyntheticSchool, RefusesUnknownNames) {
   const std::string expected_tail =
       "`, expected one of cem-small, cem-medium, cem-large, lycee-small, lycee-medium, "
       "lycee-large, mixte-small, mixte-medium, mixte-large, cem-tight-small, cem-tight-medium, "
-      "cem-tight-large, lycee-tight-small, lycee-tight-medium, lycee-tight-large";
+      "cem-tight-large, lycee-tight-small, lycee-tight-medium, lycee-tight-large, yeargroup-small, "
+      "yeargroup-medium, yeargroup-large";
   for (const char* name :
        {"", "lycee", "lycee-huge", "LYCEE-LARGE", "lycee-large ", "college-small"}) {
     SCOPED_TRACE(name);

@@ -715,5 +715,46 @@ TEST(DisplacementSearch, AWholeOptionGroupEjectedByALessonMeetsAgainInTheSameMov
   }
 }
 
+// A year group of eight sets, four pairs a-d, each busy four periods of five: the course W
+// over all eight may start only at period 0, where the four pairs each have a lesson, and each
+// pair's free period is another (a: 1, b: 2, c: 3, d: 4). No chain opens period 0 (four lessons
+// are in the way, each alone) and a single ejection leaves them out; in one iteration the pairs'
+// lessons are laid out again over the five periods and W is placed. When a's lesson at period 0
+// may be nowhere else (its teacher away the other periods), period 0 cannot be cleared and the
+// iteration ends with sessions out.
+TEST(DisplacementSearch, ACourseOverAYearGroupGetsAnHourItsSetsClearTogether) {
+  const std::vector<std::string> pairs[] = {{"s1", "s2"}, {"s3", "s4"}, {"s5", "s6"}, {"s7", "s8"}};
+  for (const bool pinned : {false, true}) {
+    SCOPED_TRACE(pinned);
+    SchoolBuilder school;
+    school.grid(1, 5).activity(lesson("W", {"TW"}, {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}));
+    school.rule(model::TeacherNotAvailable{"TW", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}});
+    // Lesson (pair p, period h) for every period but the pair's free one, each its own teacher.
+    std::vector<std::pair<std::size_t, std::uint64_t>> lessons;
+    for (std::size_t pair = 0; pair < 4; ++pair) {
+      for (std::uint64_t period = 0; period < 5; ++period) {
+        if (period == pair + 1) continue;
+        const std::string id = "L" + std::to_string(pair) + std::to_string(period);
+        school.activity(lesson(id, {"T" + id}, pairs[pair]));
+        lessons.emplace_back(pair, period);
+      }
+    }
+    if (pinned) school.rule(model::TeacherNotAvailable{"TL00", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}});
+    RunState state(school.build());
+    for (std::size_t l = 0; l < lessons.size(); ++l) state.place(l + 1, 0, lessons[l].second);
+    state.unplaced = {0};
+    state.search(1);
+    if (pinned) {
+      EXPECT_FALSE(state.unplaced.empty());
+      continue;
+    }
+    ASSERT_TRUE(state.unplaced.empty());
+    EXPECT_EQ(by_session(state.placements).front(), (Placement{0, 0, 0, kNone}));
+    for (const std::string set : {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}) {
+      EXPECT_EQ(set_busy(state.model, set, 0), periods_mask({0, 1, 2, 3, 4})) << set;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

@@ -148,6 +148,28 @@ class Search {
     }
   };
 
+  // A session lifted by the opening of a common hour, and its place in the layout searched.
+  struct Lifted {
+    std::size_t occurrence = 0;
+    std::optional<Placement> from;  // none for the course
+    std::uint64_t sets = 0;    // the course's sets it takes, a bit each
+    std::uint32_t hours = 0;   // the hours it may take, a bit each
+    std::size_t own_hour = 0;  // the hour it left, if among them
+    bool laid = false;
+    std::vector<std::size_t> clashes;    // lifted sessions that may not take its hour
+    std::vector<std::size_t> same_days;  // lifted sessions that may not take its day
+  };
+  // The hours laid out again to open a common hour for a course (the first), its sets, the
+  // sessions lifted, the course's sets free in each hour, and the sets whose free cells the
+  // layout must all fill.
+  struct Clearing {
+    std::vector<model::TimeSlot> hours;
+    std::vector<Index> sets;
+    std::vector<Lifted> lifted;
+    std::vector<std::uint64_t> free;
+    std::uint64_t exact = 0;
+  };
+
   // The iterations, their kicks and ruins, and the best week kept (displacement_search.cpp).
   std::vector<std::uint64_t> class_free_days(const ActivityRef& activity);
   void note_progress();
@@ -263,8 +285,24 @@ class Search {
                            std::vector<ChainStep>& steps);
   bool chain_step(std::size_t session, const std::optional<Placement>& from, model::TimeSlot slot,
                   std::vector<ChainStep>& steps);
+  std::optional<Index> room_to_place(std::size_t session, model::TimeSlot slot);
   void undo_chain_step(std::vector<ChainStep>& steps);
   bool chain_holds(const std::vector<ChainStep>& steps);
+
+  // A common hour opened for a course over many sets (hour_clearing.cpp).
+  bool clear_common_hour(std::size_t target);
+  bool opens_for_course(std::size_t target, model::TimeSlot slot);
+  bool add_clearing_hours(Clearing& clearing);
+  bool lay_out_around(std::size_t target, Clearing& clearing, std::size_t& budget);
+  void lift_sets_at(Clearing& clearing, model::TimeSlot hour);
+  std::optional<model::TimeSlot> hour_for(std::size_t target, const Placement& from,
+                                          bool in_model, const std::vector<model::TimeSlot>& hours);
+  void clearing_domains(Clearing& clearing);
+  bool cells_suffice(Clearing& clearing);
+  std::optional<std::pair<Index, model::TimeSlot>> unfilled_cell(const Clearing& clearing);
+  std::optional<model::TimeSlot> hour_filling(const Clearing& clearing, Index set,
+                                              model::TimeSlot cell);
+  bool lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::size_t& budget);
 
   // Blocks of one lesson trading days (block_exchange.cpp).
   bool exchange_block_days(std::size_t target);

@@ -38,7 +38,7 @@ void Search::iterate() {
     last_progress_ = iteration_;
     fewest_since_kick_ = unplaced_.size();
   }
-  if (place_by_chain(target) || exchange_block_days(target)) {
+  if (place_by_chain(target) || clear_common_hour(target) || exchange_block_days(target)) {
     ++iteration_;
     return;
   }

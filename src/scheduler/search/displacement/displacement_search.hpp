@@ -11,7 +11,9 @@
 // counted as a displaced session), which then meets again later at a start where all its
 // members fit. Before the single ejection, an iteration looks for an ejection chain that places
 // its target and leaves nobody out (lessons displaced one or two at a time, each placed again
-// further down the chain, or an option group in the way meeting again whole).
+// further down the chain, or an option group in the way meeting again whole); then, for a lesson
+// over many sets whose sets are never free together, a layout of those sets' lessons over a few
+// hours again that leaves one hour free for all of them.
 
 #include <atomic>
 #include <chrono>

@@ -266,17 +266,27 @@ bool Search::move_group_in_chain(const std::vector<Placement>& held, std::size_t
   return false;
 }
 
-// Puts the session (out of the model) at the slot when the feasibility test accepts it there.
-bool Search::chain_step(std::size_t session, const std::optional<Placement>& from,
-                        model::TimeSlot slot, std::vector<ChainStep>& steps) {
+// The room the session (out of the model) takes at the slot when the feasibility test accepts
+// it there, kNone for a session that names no room; none when it is refused.
+std::optional<Index> Search::room_to_place(std::size_t session, model::TimeSlot slot) {
   const ActivityRef& activity = activity_of(session);
   const std::uint32_t duration = occurrences_[session].duration;
   const Index room = pick_preferred_room(model_, activity, slot.day, slot.period, duration);
   const bool names_rooms = activity.fixed_room != kNone || !activity.preferred_rooms.empty();
-  if (room == kNone && names_rooms) return false;
+  if (room == kNone && names_rooms) return std::nullopt;
   const Index group = model_group_[session];
-  if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) return false;
-  const Placement to{slot.day, slot.period, session, room};
+  if (!can_place(model_, activity, duration, slot.day, slot.period, room, group)) {
+    return std::nullopt;
+  }
+  return room;
+}
+
+// Puts the session (out of the model) at the slot when the feasibility test accepts it there.
+bool Search::chain_step(std::size_t session, const std::optional<Placement>& from,
+                        model::TimeSlot slot, std::vector<ChainStep>& steps) {
+  const std::optional<Index> room = room_to_place(session, slot);
+  if (!room) return false;
+  const Placement to{slot.day, slot.period, session, *room};
   put(to);
   if (from) {
     replace_at(position_of_[session], to);
