@@ -78,11 +78,15 @@ PenaltyLedger::PenaltyLedger(const PenaltyRules& rules, const std::vector<Placem
       id_days_(rules.id_count() * days_, 0),
       meetings_(rules.same_class_rules().empty() ? 0 : rules.meeting_count() * days_),
       person_charges_(rules.people().size()),
+      day_charges_(rules.people().size() * days_),
       apart_charges_(rules.apart().size()),
       neighbour_charges_(rules.activity_sessions().size(), 0),
       person_mark_(rules.people().size(), 0),
       apart_mark_(rules.apart().size(), 0),
-      activity_mark_(rules.activity_sessions().size(), 0) {
+      activity_mark_(rules.activity_sessions().size(), 0),
+      day_mark_(rules.people().size() * days_, 0),
+      pending_day_of_(rules.people().size() * days_, 0),
+      one_day_(1) {
   for (std::size_t index = 0; index < placements.size(); ++index) {
     const Placement& p = placements[index];
     day_[p.occurrence_index] = p.day;
@@ -113,7 +117,7 @@ void PenaltyLedger::recount() {
     if (!placed_[session]) continue;
     const std::uint64_t day = day_[session];
     for (std::uint32_t person : sessions[session].people) {
-      if (!rules_.people()[person].rules.empty()) {
+      if (rules_.people()[person].rated()) {
         person_days_[person * days_ + day].push_back(session);
       }
     }
@@ -122,8 +126,14 @@ void PenaltyLedger::recount() {
     totals_ += session_charges(session, day, period_[session]);
   }
   for (std::uint32_t person = 0; person < rules_.people().size(); ++person) {
-    person_charges_[person] = person_charges(person);
-    totals_ += person_charges_[person];
+    if (!rules_.people()[person].rated()) continue;
+    Charges charges = week_charges(person);
+    for (std::uint64_t day = 0; day < days_; ++day) {
+      day_charges_[person * days_ + day] = day_charges(person, day);
+      charges += day_charges_[person * days_ + day];
+    }
+    person_charges_[person] = charges;
+    totals_ += charges;
   }
   for (std::uint32_t rule = 0; rule < rules_.apart().size(); ++rule) {
     apart_charges_[rule] = apart_charges(rule);
@@ -148,6 +158,12 @@ PenaltyLedger::Change PenaltyLedger::move(std::span<const Placement> to) {
     change -= session_charges(session, day_[session], period_[session]);
     shift(session, p.day, p.period);
     change += session_charges(session, p.day, p.period);
+  }
+  for (std::uint32_t slot = 0; slot < marked_days_.size(); ++slot) {
+    const std::uint32_t person_day = marked_days_[slot];
+    pending_day_of_[person_day] = slot;
+    pending_days_.push_back(day_charges(static_cast<std::uint32_t>(person_day / days_),
+                                        person_day % days_));
   }
   for (std::uint32_t person : marked_people_) {
     pending_people_.push_back(person_charges(person));
@@ -179,6 +195,9 @@ void PenaltyLedger::keep() {
   for (std::size_t i = 0; i < marked_apart_.size(); ++i) {
     apart_charges_[marked_apart_[i]] = pending_apart_[i];
   }
+  for (std::size_t i = 0; i < marked_days_.size(); ++i) {
+    day_charges_[marked_days_[i]] = pending_days_[i];
+  }
   for (std::size_t i = 0; i < marked_activities_.size(); ++i) {
     neighbour_charges_[marked_activities_[i]] = pending_activities_[i];
   }
@@ -198,14 +217,17 @@ void PenaltyLedger::clear_marks() {
   marked_people_.clear();
   marked_apart_.clear();
   marked_activities_.clear();
+  marked_days_.clear();
   pending_people_.clear();
   pending_apart_.clear();
+  pending_days_.clear();
   pending_activities_.clear();
   pending_totals_ = {};
   if (++mark_ == 0) {
     std::fill(person_mark_.begin(), person_mark_.end(), 0);
     std::fill(apart_mark_.begin(), apart_mark_.end(), 0);
     std::fill(activity_mark_.begin(), activity_mark_.end(), 0);
+    std::fill(day_mark_.begin(), day_mark_.end(), 0);
     mark_ = 1;
   }
 }
@@ -220,12 +242,14 @@ void PenaltyLedger::shift(std::uint32_t session, std::uint64_t day, std::uint64_
     list.push_back(index);
   };
   for (std::uint32_t person : facts.people) {
-    if (rules_.people()[person].rules.empty()) continue;
+    if (!rules_.people()[person].rated()) continue;
     if (day != from) {
       remove_one(person_days_[person * days_ + from], session);
       person_days_[person * days_ + day].push_back(session);
     }
     mark(person_mark_, marked_people_, person);
+    mark(day_mark_, marked_days_, static_cast<std::uint32_t>(person * days_ + from));
+    mark(day_mark_, marked_days_, static_cast<std::uint32_t>(person * days_ + day));
   }
   if (day != from) {
     --id_days_[facts.id * days_ + from];
@@ -284,40 +308,59 @@ PenaltyLedger::Charges PenaltyLedger::session_charges(std::uint32_t session, std
   return charges;
 }
 
-PenaltyLedger::Charges PenaltyLedger::person_charges(std::uint32_t person) {
-  const auto& person_rules = rules_.people()[person].rules;
+PenaltyLedger::Charges PenaltyLedger::day_charges(std::uint32_t person, std::uint64_t day) {
   Charges charges;
-  if (person_rules.empty()) return charges;
-  for (std::uint64_t day = 0; day < days_; ++day) {
-    auto& sessions = person_days_[person * days_ + day];
-    if (sessions.empty()) continue;
-    std::sort(sessions.begin(), sessions.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return position_[a] < position_[b]; });
-    DayEntries entries;
-    if (!spare_.empty()) {
-      entries = std::move(spare_.back());
-      spare_.pop_back();
-      entries.periods.clear();
-      entries.intervals.clear();
+  const auto& day_rules = rules_.people()[person].day_rules;
+  auto& sessions = person_days_[person * days_ + day];
+  if (day_rules.empty() || sessions.empty()) return charges;
+  // The report lists a day's lessons in timetable order.
+  std::sort(sessions.begin(), sessions.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return position_[a] < position_[b]; });
+  auto& [listed_day, entries] = one_day_.front();
+  listed_day = day;
+  entries.periods.clear();
+  entries.intervals.clear();
+  for (std::uint32_t session : sessions) {
+    const PenaltyRules::Session& facts = rules_.sessions()[session];
+    const DayInterval interval = placed_interval(*facts.scored, facts.block_index, period_[session]);
+    for (std::uint64_t period = interval.start; period < interval.end; ++period) {
+      entries.periods.push_back(period);
     }
-    for (std::uint32_t session : sessions) {
-      const PenaltyRules::Session& facts = rules_.sessions()[session];
-      const DayInterval interval = placed_interval(*facts.scored, facts.block_index, period_[session]);
-      for (std::uint64_t period = interval.start; period < interval.end; ++period) {
-        entries.periods.push_back(period);
-      }
-      entries.intervals.push_back(interval);
-    }
-    scratch_.emplace_back(day, std::move(entries));
+    entries.intervals.push_back(interval);
   }
-  const EntityDays* days = scratch_.empty() ? nullptr : &scratch_;
-  for (const WeightedRule& rule : person_rules) {
+  for (const WeightedRule& rule : day_rules) {
+    const RuleCharge charge =
+        person_rule_charge(rules_.compiled()[rule.rule].kind, &one_day_, rules_.breaks());
+    charges.add(rule, charge.counter, charge.excess);
+  }
+  return charges;
+}
+
+PenaltyLedger::Charges PenaltyLedger::week_charges(std::uint32_t person) {
+  Charges charges;
+  const auto& week_rules = rules_.people()[person].week_rules;
+  if (week_rules.empty()) return charges;
+  // These rules count the days worked alone.
+  worked_.clear();
+  for (std::uint64_t day = 0; day < days_; ++day) {
+    if (!person_days_[person * days_ + day].empty()) worked_.emplace_back(day, DayEntries{});
+  }
+  const EntityDays* days = worked_.empty() ? nullptr : &worked_;
+  for (const WeightedRule& rule : week_rules) {
     const RuleCharge charge =
         person_rule_charge(rules_.compiled()[rule.rule].kind, days, rules_.breaks());
     charges.add(rule, charge.counter, charge.excess);
   }
-  for (auto& [day, entries] : scratch_) spare_.push_back(std::move(entries));
-  scratch_.clear();
+  return charges;
+}
+
+PenaltyLedger::Charges PenaltyLedger::person_charges(std::uint32_t person) {
+  Charges charges = week_charges(person);
+  for (std::uint64_t day = 0; day < days_; ++day) {
+    const std::size_t person_day = person * days_ + day;
+    charges += day_mark_[person_day] == mark_ ? pending_days_[pending_day_of_[person_day]]
+                                              : day_charges_[person_day];
+  }
   return charges;
 }
 

@@ -60,6 +60,11 @@ class PenaltyLedger {
   };
 
   Charges session_charges(std::uint32_t session, std::uint64_t day, std::uint64_t period) const;
+  // The person's day rules on one day, and its other rules on the days it works.
+  Charges day_charges(std::uint32_t person, std::uint64_t day);
+  Charges week_charges(std::uint32_t person);
+  // The person's whole charge, its days taken from `day_charges_` but for those the move
+  // being measured changed, taken from `pending_days_`.
   Charges person_charges(std::uint32_t person);
   Charges apart_charges(std::uint32_t rule) const;
   Charges same_class_charges(std::int64_t count) const;
@@ -81,20 +86,22 @@ class PenaltyLedger {
   std::int64_t same_class_count_ = 0;
 
   std::vector<Charges> person_charges_, apart_charges_;
+  std::vector<Charges> day_charges_;  // [person * days + day]: its day rules there
   std::vector<std::int64_t> neighbour_charges_;  // [activity]
   Charges totals_;
 
   // The move being measured.
   std::vector<Moved> moved_;
-  std::vector<std::uint32_t> marked_people_, marked_apart_, marked_activities_;
-  std::vector<std::uint32_t> person_mark_, apart_mark_, activity_mark_;
+  std::vector<std::uint32_t> marked_people_, marked_apart_, marked_activities_, marked_days_;
+  std::vector<std::uint32_t> person_mark_, apart_mark_, activity_mark_, day_mark_;
   std::uint32_t mark_ = 1;
-  std::vector<Charges> pending_people_, pending_apart_;
+  std::vector<Charges> pending_people_, pending_apart_, pending_days_;
+  std::vector<std::uint32_t> pending_day_of_;  // [person * days + day]: its slot in pending_days_
   std::vector<std::int64_t> pending_activities_;
   Charges pending_totals_;
-  // The days of the person being measured, and spare day entries whose storage they reuse.
-  EntityDays scratch_;
-  std::vector<DayEntries> spare_;
+  // One day of the person being measured, and its days worked, whose storage is reused.
+  EntityDays one_day_;
+  EntityDays worked_;
 };
 
 }  // namespace vorne::scheduler

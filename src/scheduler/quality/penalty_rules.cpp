@@ -90,7 +90,10 @@ void PenaltyRules::index_rules() {
         person.kind != RulePerson::Kind::None) {
       const bool teacher = person.kind == RulePerson::Kind::Teacher;
       const std::uint32_t* found = find(teacher ? teacher_index_ : set_index_, *person.id);
-      if (found != nullptr) people_[teacher ? *found : teachers_ + *found].rules.push_back(rule);
+      if (found != nullptr) {
+        Person& rated = people_[teacher ? *found : teachers_ + *found];
+        (charged_by_day(constraint.kind) ? rated.day_rules : rated.week_rules).push_back(rule);
+      }
     } else if (avoided_slots_of(constraint.kind) != nullptr) {
       for (Session& session : sessions_) {
         if (slot_rule_matches(constraint.kind, *session.scored)) session.slot_rules.push_back(rule);

@@ -46,7 +46,9 @@ class PenaltyRules {
   };
 
   struct Person {
-    std::vector<WeightedRule> rules;  // its person rules
+    std::vector<WeightedRule> day_rules;   // its person rules charged day by day
+    std::vector<WeightedRule> week_rules;  // the others, measured on its days worked
+    bool rated() const { return !day_rules.empty() || !week_rules.empty(); }
   };
 
   // Two activity ids kept apart (ids without any session are left out: they charge nothing).

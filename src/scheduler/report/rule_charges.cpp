@@ -92,6 +92,12 @@ RulePerson person_of_rule(const model::ConstraintKind& kind) {
       kind);
 }
 
+bool charged_by_day(const model::ConstraintKind& kind) {
+  return !std::holds_alternative<model::TeacherMaxDaysPerWeek>(kind) &&
+         !std::holds_alternative<model::StudentSetMaxDaysPerWeek>(kind) &&
+         !std::holds_alternative<model::TeacherConsecutiveDays>(kind);
+}
+
 RuleCharge person_rule_charge(const model::ConstraintKind& kind, const EntityDays* days,
                               std::span<const std::uint64_t> breaks) {
   using C = PenaltyCounter;

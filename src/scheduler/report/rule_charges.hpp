@@ -37,6 +37,10 @@ struct RulePerson {
 // Which teacher or set the rule is measured on; Kind::None for any other rule.
 RulePerson person_of_rule(const model::ConstraintKind& kind);
 
+// Whether a person rule charges each day on its own, its charge over the week being the sum of
+// its days' (all but the days worked and the days in a row).
+bool charged_by_day(const model::ConstraintKind& kind);
+
 // A person rule's charge on the person's days; nullptr days (no placed session) charge nothing.
 RuleCharge person_rule_charge(const model::ConstraintKind& kind, const EntityDays* days,
                               std::span<const std::uint64_t> breaks);
