@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
-#include "scheduler/model/feasibility.hpp"
-#include "scheduler/model/placement.hpp"
+#include "result_check.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::scheduler::testing {
@@ -43,38 +40,6 @@ Polished run(const model::Institution& project, std::uint64_t quality_seconds,
   EXPECT_TRUE(result);
   if (result) made.result = *result;
   return made;
-}
-
-// How many unlocked blocks of the result the feasibility test refuses where they stand.
-std::size_t refused_blocks(const model::Institution& project,
-                           const model::GenerationResult& result) {
-  const auto occurrences = expand_occurrences(project.activities);
-  std::map<std::pair<std::string, std::uint64_t>, std::size_t> by_block;
-  for (std::size_t index = 0; index < occurrences.size(); ++index) {
-    const Occurrence& o = occurrences[index];
-    by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
-  }
-  SchedulingModel model = build_scheduling_model(project);
-  std::vector<Placement> placements;
-  for (const model::PlacedActivity& placed : result.placements) {
-    const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
-    const Occurrence& o = occurrences[index];
-    const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
-    place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
-                     placed.start.period, room, model.group_index(o.group));
-    placements.push_back({placed.start.day, placed.start.period, index, room});
-  }
-  std::size_t refused = 0;
-  for (const Placement& p : placements) {
-    const Occurrence& o = occurrences[p.occurrence_index];
-    if (o.lock) continue;
-    const ActivityRef& activity = model.activity(o.activity_index);
-    const Index group = model.group_index(o.group);
-    unplace_occurrence(model, activity, o.duration, p.day, p.period, p.room);
-    refused += !can_place(model, activity, o.duration, p.day, p.period, p.room, group);
-    place_occurrence(model, activity, o.duration, p.day, p.period, p.room, group);
-  }
-  return refused;
 }
 
 struct PhaseCase {
