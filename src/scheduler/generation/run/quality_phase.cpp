@@ -72,6 +72,8 @@ void Run::improve_quality() {
     if (stop()) break;
     std::vector<std::uint64_t> made(lanes.size(), 0);
     const auto work = [&](std::size_t lane) {
+      // Every walk but in the first round goes on from the lowest week met.
+      if (round > 0) lanes[lane]->walk->adopt(lowest_week);
       made[lane] = lanes[lane]->walk->run(kQualityRoundIterations, stop);
     };
     if (lanes.size() == 1) {
@@ -95,7 +97,6 @@ void Run::improve_quality() {
     } else {
       ++stalled;
     }
-    for (auto& lane : lanes) lane->walk->adopt(lowest_week);
     report_quality_progress(phase_start);
   }
   statistics_.quality_start_penalty = static_cast<std::uint64_t>(start_penalty);
@@ -104,6 +105,7 @@ void Run::improve_quality() {
   // Every move kept the week complete and owing nothing; the feasibility test has the last word,
   // as it has on every week a search hands back.
   QualityLane& kept = *lanes.front();
+  kept.walk->adopt(lowest_week);
   SearchWeek week(occurrences_, facts().units, kept.model, lowest_week, {});
   if (!every_session_accepted(facts(), week)) return;
   placements_ = std::move(lowest_week);
