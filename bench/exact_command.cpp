@@ -147,6 +147,10 @@ void print_figures(const ExactOptions& options, const exact::ExactStatistics& st
       "warm_start placed=%zu penalty=%u progress_events=%zu report_lines=%zu cancelled=%s\n",
       statistics.warm_start_placed, statistics.warm_start_penalty, events, figures.report_lines,
       result.cancelled ? "yes" : "no");
+  const auto& counters = figures.counters;
+  std::printf("penalty total=%u teachers=%u classes=%u gaps=%u preferences=%u\n",
+              result.soft_violations, counters.teachers, counters.classes, counters.gaps,
+              counters.preferences);
   std::printf("refused=%lu notes=%zu first_note=%s\n", refused_by_completion(result),
               result.diagnostics.size(),
               result.diagnostics.empty() ? "-" : result.diagnostics.front().c_str());

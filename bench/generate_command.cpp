@@ -26,7 +26,7 @@ namespace {
 constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
-    " [--threads N] [--cancel-after MS] [--report]";
+    " [--quality SECONDS] [--threads N] [--cancel-after MS] [--report]";
 
 struct GenerateOptions {
   std::string file;
@@ -36,6 +36,9 @@ struct GenerateOptions {
   // A run that leaves a session unplaced searches until the budget is spent: a quick check
   // lowers it.
   std::uint64_t budget_seconds = scheduler::kSearchBudgetSeconds;
+  // The quality phase's ceiling, as generate_timetable sets it; 0 leaves it out (the week the
+  // run had before it).
+  std::uint64_t quality_seconds = scheduler::kQualitySeconds;
   std::uint32_t threads = 0;  // 0: every core, as the product runs
   // Set: the cancel flag is raised this many milliseconds into the run, and the time the run
   // takes to return after it is printed.
@@ -79,6 +82,10 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       if (!options.cancel_after_ms) {
         return Error{"--cancel-after wants a whole number, not `" + std::string(value) + "`"};
       }
+    } else if (argument == "--quality") {
+      const auto quality = parse_number<std::uint64_t>(value);
+      if (!quality) return Error{"--quality wants a whole number, not `" + std::string(value) + "`"};
+      options.quality_seconds = *quality;
     } else if (argument == "--budget") {
       const auto budget = parse_number<std::uint64_t>(value);
       if (!budget) return Error{"--budget wants a whole number, not `" + std::string(value) + "`"};
@@ -104,9 +111,10 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
   std::printf("penalty total=%u teachers=%u classes=%u gaps=%u preferences=%u\n",
               result.soft_violations, counters.teachers, counters.classes, counters.gaps,
               counters.preferences);
-  std::printf("seconds attempts=%.2f repair=%.2f search=%.2f report=%.2f total=%.2f\n",
-              statistics.attempts_seconds, statistics.repair_seconds, statistics.search_seconds,
-              statistics.report_seconds, total_seconds);
+  std::printf(
+      "seconds attempts=%.2f repair=%.2f search=%.2f quality=%.2f report=%.2f total=%.2f\n",
+      statistics.attempts_seconds, statistics.repair_seconds, statistics.search_seconds,
+      statistics.quality_seconds, statistics.report_seconds, total_seconds);
   std::printf("threads=%u\n", statistics.threads);
   std::printf(
       "search_turns=%llu displacement_slices=%llu week_rule_turns=%llu rebuild_rounds=%llu\n",
@@ -120,6 +128,11 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
       statistics.attempts, per_second(statistics.attempts, statistics.attempts_seconds),
       static_cast<unsigned long long>(statistics.search_iterations),
       per_second(static_cast<double>(statistics.search_iterations), statistics.search_seconds));
+  std::printf("quality rounds=%llu iterations=%llu penalty_before=%llu penalty_after=%llu\n",
+              static_cast<unsigned long long>(statistics.quality_rounds),
+              static_cast<unsigned long long>(statistics.quality_iterations),
+              static_cast<unsigned long long>(statistics.quality_start_penalty),
+              static_cast<unsigned long long>(statistics.quality_end_penalty));
   print_last_line(figures, result.soft_violations, total_seconds);
 }
 
@@ -148,12 +161,17 @@ int run_generate_command(int argc, char** argv) {
   scheduler::GenerationRequest request;
   request.attempts = options.attempts;
   request.budget_seconds = options.budget_seconds;
+  request.quality_seconds = options.quality_seconds;
   request.threads = options.threads;
   // The product turns each report into an event text; the text is made here too and dropped.
   request.progress = [attempts = options.attempts](std::uint32_t current, std::uint32_t total) {
     const auto event = scheduler::write_generation_progress(
         scheduler::full_generation_progress(current, total, attempts));
     static_cast<void>(event);
+  };
+  request.quality_progress = [](std::uint32_t current, std::uint32_t total) {
+    static_cast<void>(scheduler::write_generation_progress(
+        scheduler::quality_progress(current, total)));
   };
   request.statistics = &statistics;
 

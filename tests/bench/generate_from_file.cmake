@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(school ${WORK}/mixte-small.json)
-set(run --seed 3 --attempts 2 --budget 0)
+set(run --seed 3 --attempts 2 --budget 0 --quality 0)
 
 function(last_line_without_seconds variable)
   execute_process(COMMAND ${BENCH} generate ${ARGN}

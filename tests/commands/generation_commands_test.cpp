@@ -169,6 +169,39 @@ TEST(GenerateTimetable, ProgressEventsFollowTheRunInOrder) {
   }
 }
 
+// Two lessons of one class on a one-day grid under a soft limit of one a day: every week is
+// complete and owes 1, so a new timetable goes through the quality phase, which reports in
+// seconds of its 5 at step 2. A completion keeps the sessions where they are and reports none.
+TEST(GenerateTimetable, ACompleteWeekWithAPenaltyIsPolishedAndSaysSo) {
+  const model::Institution project = SchoolBuilder()
+                                         .grid(1, 3)
+                                         .activity(lesson("a", {"T1"}, {"c"}))
+                                         .activity(lesson("b", {"T2"}, {"c"}))
+                                         .rule(model::MaxActivitiesPerDayStudentSet{"c", 1}, false)
+                                         .build();
+  CommandHarness harness;
+  harness.project.replace(project);
+  const model::GenerationResult result =
+      generation_result_of(harness.call("generate_timetable", R"({"maxIterations":2})"));
+  EXPECT_EQ(result.placements.size(), 2u);
+  EXPECT_EQ(result.soft_violations, 1u);
+  const std::vector<std::string> payloads = progress_payloads(harness);
+  ASSERT_GE(payloads.size(), 3u);
+  EXPECT_EQ(payloads[1], progress(2, 2, false));
+  EXPECT_EQ(payloads[2],
+            R"({"current":0,"total":5,"deep":true,"step":2,"placed":null,"placed_total":null})");
+  for (std::size_t index = 2; index < payloads.size(); ++index) {
+    EXPECT_NE(payloads[index].find(R"("total":5,"deep":true,"step":2)"), std::string::npos);
+  }
+
+  CommandHarness completion;
+  completion.project.replace(harness.project.copy());
+  ASSERT_TRUE(completion.call("complete_timetable", "{}").ok);
+  for (const std::string& payload : progress_payloads(completion)) {
+    EXPECT_EQ(payload.find(R"("step":2)"), std::string::npos) << payload;
+  }
+}
+
 // With 60 attempts asked, attempts and search both count to 60, so nothing is marked deep.
 TEST(GenerateTimetable, SixtyAttemptsSendOnlyShallowEvents) {
   CommandHarness harness;

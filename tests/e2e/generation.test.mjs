@@ -50,7 +50,7 @@ test('a generation sends its progress to the page and becomes the timetable', as
     const result = await host.invokeCommand('generate_timetable', { maxIterations: 6 });
     // Events travel on their own stream: the last one may arrive after the answer.
     const deadline = performance.now() + 10_000;
-    while (events.at(-1)?.current !== 6 && performance.now() < deadline) {
+    while (!events.some((event) => event.step === 0 && event.current === 6) && performance.now() < deadline) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     stop();
@@ -61,13 +61,26 @@ test('a generation sends its progress to the page and becomes the timetable', as
   assert.ok(events.length >= 1, 'at least one progress event');
   for (const event of events) {
     assert.deepEqual(Object.keys(event), ['current', 'total', 'deep', 'step', 'placed', 'placed_total']);
-    assert.equal(event.total, 6);
-    assert.equal(event.deep, false);
     assert.equal(event.placed, null);
   }
-  const currents = events.map((event) => event.current);
-  assert.deepEqual(currents, [...currents].sort((a, b) => a - b), 'events arrive in order');
-  assert.equal(currents.at(-1), 6, 'the last attempt event reaches the total');
+  // The attempts, then (the week being complete with a penalty) the quality phase in seconds of 5.
+  const attempts = events.filter((event) => event.step === 0);
+  const polishing = events.filter((event) => event.step !== 0);
+  assert.deepEqual(events, [...attempts, ...polishing], 'the quality phase comes after the attempts');
+  for (const event of attempts) {
+    assert.equal(event.total, 6);
+    assert.equal(event.deep, false);
+  }
+  for (const event of polishing) {
+    assert.equal(event.step, 2);
+    assert.equal(event.total, 5);
+    assert.equal(event.deep, true);
+  }
+  for (const list of [attempts, polishing]) {
+    const currents = list.map((event) => event.current);
+    assert.deepEqual(currents, [...currents].sort((a, b) => a - b), 'events arrive in order');
+  }
+  assert.equal(attempts.at(-1).current, 6, 'the last attempt event reaches the total');
 
   assert.equal(result.cancelled, false);
   assert.deepEqual(result.unplaced_activity_ids, []);

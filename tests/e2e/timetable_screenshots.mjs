@@ -1,7 +1,9 @@
 // Screenshots of the timetable page's generation panel, for docs/screenshots (not part of the
 // suite): `node tests/e2e/timetable_screenshots.mjs` after `make build`. Each in the light theme
 // and again in the dark one.
-import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 
 import { invoke, launchChromium, startVorne } from './harness.mjs';
@@ -82,6 +84,23 @@ try {
   await page.getByText('emploi(s) du temps — tous').waitFor();
   await page.waitForTimeout(500);
   await shoot('timetable-overview');
+
+  // A large synthetic lycée: its first complete week comes at once, and the quality phase takes
+  // the seconds it is given.
+  const scratch = await mkdtemp(path.join(os.tmpdir(), 'vorne-shots-'));
+  const lycee = path.join(scratch, 'lycee-large.json');
+  execFileSync(path.join(root, 'build/vorne-bench'), ['school', 'lycee-large', '--seed', '1', '--out', lycee]);
+  await invoke(vorne, 'restore_institution', { institution: JSON.parse(await readFile(lycee, 'utf8')) });
+  await invoke(vorne, 'persist_current_session');
+  await page.goto(vorne.url);
+  await page.getByRole('navigation').getByRole('button', { name: 'Emploi du temps', exact: true }).click();
+  await page.getByRole('button', { name: 'Générer', exact: true }).click();
+  await page.waitForTimeout(1500);
+  const again = page.getByRole('button', { name: 'Générer quand même' });
+  if (await again.isVisible().catch(() => false)) await again.click();
+  const polishing = page.getByRole('dialog', { name: 'Génération en cours' });
+  await polishing.getByText(/Amélioration de la qualité \([1-9] s \/ 5 s\)/).waitFor({ timeout: 60_000 });
+  await shoot('timetable-progress-quality');
 } finally {
   await browser.close();
   await vorne.stop();

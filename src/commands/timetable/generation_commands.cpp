@@ -72,6 +72,15 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
       app.emit("generation-progress",
                scheduler::write_generation_progress(payload(current, total)));
     };
+    // A new timetable is polished once complete; a completion keeps the sessions the user had
+    // where they stand, so it stops at the first complete week.
+    if (start == Start::Attempts) {
+      request.quality_seconds = scheduler::kQualitySeconds;
+      request.quality_progress = [&](std::uint32_t current, std::uint32_t total) {
+        app.emit("generation-progress",
+                 scheduler::write_generation_progress(scheduler::quality_progress(current, total)));
+      };
+    }
     scheduler::GenerationRandom random = random_for_run(app);
     scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                  scheduler::product_generation_scoring()};

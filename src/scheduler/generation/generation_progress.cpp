@@ -17,6 +17,10 @@ GenerationProgress completion_progress(std::uint32_t current, std::uint32_t tota
   return {.current = current, .total = total, .deep = true, .step = 1};
 }
 
+GenerationProgress quality_progress(std::uint32_t current, std::uint32_t total) {
+  return {.current = current, .total = total, .deep = true, .step = 2};
+}
+
 std::string write_generation_progress(const GenerationProgress& progress) {
   return model::to_compact_json(progress);
 }

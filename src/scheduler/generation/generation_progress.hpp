@@ -25,12 +25,20 @@ struct GenerationProgress {
 // The time-boxed search counts in seconds of this budget, which marks its events as deep.
 inline constexpr std::uint32_t kSearchBudgetSeconds = 60;
 
+// Once a week is complete and breaks no hard rule, a full generation spends up to this many
+// seconds lowering its penalty (the quality phase). A setting of the command, as the budget is:
+// nothing of it is stored in the project.
+inline constexpr std::uint32_t kQualitySeconds = 5;
+
 // A full generation asked for `max_iterations` attempts: only the search's total of 60 is deep,
 // so when 60 attempts were asked the two phases look alike and nothing is deep.
 GenerationProgress full_generation_progress(std::uint32_t current, std::uint32_t total,
                                             std::uint32_t max_iterations);
 // A completion reports only from its search: every event is deep.
 GenerationProgress completion_progress(std::uint32_t current, std::uint32_t total);
+
+// The quality phase counts in seconds of its own ceiling; its events are deep, at step 2.
+GenerationProgress quality_progress(std::uint32_t current, std::uint32_t total);
 
 // The compact JSON object, every key present, in the record's order.
 std::string write_generation_progress(const GenerationProgress& progress);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -15,7 +16,7 @@ std::uint32_t saturated(std::uint64_t count) {
 }
 
 // Breaks in [from, to), counted once each; `sorted_breaks` is sorted and without repeats.
-std::uint64_t breaks_between(const std::vector<std::uint64_t>& sorted_breaks, std::uint64_t from,
+std::uint64_t breaks_between(std::span<const std::uint64_t> sorted_breaks, std::uint64_t from,
                              std::uint64_t to) {
   if (to <= from) return 0;
   const auto first = std::lower_bound(sorted_breaks.begin(), sorted_breaks.end(), from);
@@ -23,12 +24,56 @@ std::uint64_t breaks_between(const std::vector<std::uint64_t>& sorted_breaks, st
   return static_cast<std::uint64_t>(last - first);
 }
 
-std::vector<std::uint64_t> sorted_unique(std::span<const std::uint64_t> values) {
-  std::vector<std::uint64_t> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  return sorted;
-}
+// A sorted copy of a list, made on the stack when the list is short (a day's periods or
+// lessons): the quality phase measures the days of every person each of its moves touches, and
+// an allocation there cost more than the measure. Equal elements keep their order.
+template <class T>
+class SortedCopy {
+ public:
+  template <class Less>
+  SortedCopy(std::span<const T> values, Less less) {
+    if (values.size() > kShort) {
+      heap_.assign(values.begin(), values.end());
+      std::stable_sort(heap_.begin(), heap_.end(), less);
+      view_ = heap_;
+      return;
+    }
+    std::size_t count = 0;
+    for (const T& value : values) {  // insertion sort: stable, and quick on a few elements
+      std::size_t at = count++;
+      for (; at > 0 && less(value, short_[at - 1]); --at) short_[at] = short_[at - 1];
+      short_[at] = value;
+    }
+    view_ = std::span<T>(short_.data(), count);
+  }
+  SortedCopy(const SortedCopy&) = delete;
+  SortedCopy& operator=(const SortedCopy&) = delete;
+  std::span<T> view() const { return view_; }
+
+ private:
+  static constexpr std::size_t kShort = 64;
+  std::array<T, kShort> short_;
+  std::vector<T> heap_;
+  std::span<T> view_;
+};
+
+// The values sorted, each once.
+class SortedUnique {
+ public:
+  explicit SortedUnique(std::span<const std::uint64_t> values)
+      : copy_(values, std::less<std::uint64_t>()) {
+    const std::span<std::uint64_t> sorted = copy_.view();
+    view_ = sorted.first(
+        static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin()));
+  }
+  std::span<const std::uint64_t> view() const { return view_; }
+
+ private:
+  SortedCopy<std::uint64_t> copy_;
+  std::span<const std::uint64_t> view_;
+};
+
+bool starts_before(const DayInterval& a, const DayInterval& b) { return a.start < b.start; }
 
 std::uint32_t shortfall(std::uint64_t gap, std::uint32_t min_gaps) {
   return gap < min_gaps ? static_cast<std::uint32_t>(min_gaps - gap) : 0;
@@ -39,8 +84,10 @@ std::uint32_t shortfall(std::uint64_t gap, std::uint32_t min_gaps) {
 std::uint32_t count_holes(std::span<const std::uint64_t> periods,
                           std::span<const std::uint64_t> breaks) {
   if (periods.empty()) return 0;
-  const auto listed = sorted_unique(periods);
-  const auto sorted_breaks = sorted_unique(breaks);
+  const SortedUnique listed_copy(periods);
+  const SortedUnique breaks_copy(breaks);
+  const std::span<const std::uint64_t> listed = listed_copy.view();
+  const std::span<const std::uint64_t> sorted_breaks = breaks_copy.view();
   const std::uint64_t first = listed.front();
   const std::uint64_t last = listed.back();
   // Arithmetic rather than a walk over the span: periods are unbounded numbers here.
@@ -56,9 +103,8 @@ std::uint32_t count_holes(std::span<const std::uint64_t> periods,
 
 std::uint32_t longest_run(std::span<const DayInterval> intervals) {
   if (intervals.empty()) return 0;
-  std::vector<DayInterval> sorted(intervals.begin(), intervals.end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const DayInterval& a, const DayInterval& b) { return a.start < b.start; });
+  const SortedCopy<DayInterval> copy(intervals, starts_before);
+  const std::span<const DayInterval> sorted = copy.view();
   std::uint32_t longest = 0;
   DayInterval run = sorted.front();
   for (const DayInterval& next : sorted) {
@@ -75,10 +121,10 @@ std::uint32_t longest_run(std::span<const DayInterval> intervals) {
 std::uint32_t count_short_gaps(std::span<const DayInterval> intervals,
                                std::span<const std::uint64_t> breaks, std::uint32_t min_gaps) {
   if (intervals.size() < 2) return 0;
-  std::vector<DayInterval> sorted(intervals.begin(), intervals.end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const DayInterval& a, const DayInterval& b) { return a.start < b.start; });
-  const auto sorted_breaks = sorted_unique(breaks);
+  const SortedCopy<DayInterval> copy(intervals, starts_before);
+  const std::span<const DayInterval> sorted = copy.view();
+  const SortedUnique breaks_copy(breaks);
+  const std::span<const std::uint64_t> sorted_breaks = breaks_copy.view();
   std::uint32_t total = 0;
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     const DayInterval& earlier = sorted[i - 1];

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <type_traits>
 #include <variant>
 
 #include "scheduler/model/constraint_compilation.hpp"
+#include "scheduler/report/rule_charges.hpp"
 #include "scheduler/report/scoring_tables.hpp"
 
 namespace vorne::scheduler {
@@ -18,12 +18,7 @@ namespace {
 
 using model::PlacedActivity;
 
-enum class Counter { None, Teachers, Classes, Gaps, Preferences };
-
-struct Charge {
-  Counter counter = Counter::None;
-  std::uint64_t excess = 0;
-};
+using Counter = PenaltyCounter;
 
 // The teachers' and sets' days are added to the tables the first time a rule asks for them.
 struct Context {
@@ -42,60 +37,14 @@ void add(std::uint32_t& counter, std::uint64_t amount) {
   counter = saturated(std::uint64_t{counter} + amount);
 }
 
-std::uint64_t over(std::uint64_t value, std::uint64_t limit) {
-  return value > limit ? value - limit : 0;
-}
-
-// Sum over the present days of one teacher or set of `measure(day)`.
-template <class Measure>
-std::uint64_t per_day(const EntityDays* days, Measure measure) {
-  if (days == nullptr) return 0;
-  std::uint64_t sum = 0;
-  for (const auto& [day, entries] : *days) sum += measure(entries);
-  return sum;
-}
-
-// Periods taught above the daily maximum.
-std::uint64_t periods_over(const EntityDays* days, std::uint32_t max) {
-  return per_day(days, [&](const DayEntries& e) { return over(e.periods.size(), max); });
-}
-
-// Holes above the daily maximum.
-std::uint64_t holes_over(const EntityDays* days, const std::vector<std::uint64_t>& breaks,
-                         std::uint32_t max) {
-  return per_day(days,
-                 [&](const DayEntries& e) { return over(count_holes(e.periods, breaks), max); });
-}
-
-// Periods missing to the daily minimum, on days with at least one period taught.
-std::uint64_t periods_under(const EntityDays* days, std::uint32_t min) {
-  return per_day(days, [&](const DayEntries& e) -> std::uint64_t {
-    const std::uint64_t taught = e.periods.size();
-    return taught >= 1 && taught < min ? min - taught : 0;
-  });
-}
-
-// Back-to-back length above the maximum.
-std::uint64_t run_over(const EntityDays* days, std::uint32_t max) {
-  return per_day(days, [&](const DayEntries& e) { return over(longest_run(e.intervals), max); });
-}
-
-std::uint64_t days_over(const EntityDays* days, std::uint32_t max) {
-  return days == nullptr ? 0 : over(days->size(), max);
-}
-
-// Present days not in one unbroken stretch, plus a stretch longer than allowed.
-std::uint64_t consecutive_days_excess(const EntityDays* days, std::uint32_t allowed) {
-  if (days == nullptr || days->empty()) return 0;
-  const std::uint64_t span = days->rbegin()->first - days->begin()->first + 1;
-  return (span - days->size()) + over(span, allowed);
-}
-
 // Covered periods of the matching sessions that fall on avoided slots.
-template <class Matches>
-std::uint64_t avoided_periods(const Context& ctx, const model::Slots& slots, Matches matches) {
+std::uint64_t avoided_periods(const Context& ctx, const model::ConstraintKind& kind,
+                              const model::Slots& slots) {
   std::uint64_t count = 0;
-  visit_avoided_periods(ctx.tables, ctx.timetable, slots, matches, [&](std::uint64_t) { ++count; });
+  visit_avoided_periods(
+      ctx.tables, ctx.timetable, slots,
+      [&](const model::Activity& activity) { return slot_rule_matches(kind, activity); },
+      [&](std::uint64_t) { ++count; });
   return count;
 }
 
@@ -106,89 +55,43 @@ std::uint64_t early_single_periods(const Context& ctx, std::uint64_t from_period
     const PlacedActivity& placed = ctx.timetable[i];
     const model::Activity* activity = ctx.tables.placed_activities[i];
     if (activity == nullptr) continue;
-    const auto& blocks = activity->blocks;
-    if (placed.block_index >= blocks.size() || blocks[placed.block_index].duration != 1) continue;
-    if (placed.start.period < from_period) ++count;
+    if (early_single_period(*activity, placed.block_index, placed.start.period, from_period)) {
+      ++count;
+    }
   }
   return count;
 }
 
-void need_days(Context& ctx) {
-  if (ctx.days_added) return;
-  add_entity_days(ctx.project, ctx.tables, ctx.timetable);
-  ctx.days_added = true;
-}
-const EntityDays* teacher(Context& ctx, const std::string& id) {
-  need_days(ctx);
-  return find_days(ctx.tables.teachers, id);
-}
-const EntityDays* student_set(Context& ctx, const std::string& id) {
-  need_days(ctx);
-  return find_days(ctx.tables.student_sets, id);
+const EntityDays* days_of(Context& ctx, const RulePerson& person) {
+  if (!ctx.days_added) {
+    add_entity_days(ctx.project, ctx.tables, ctx.timetable);
+    ctx.days_added = true;
+  }
+  return find_days(person.kind == RulePerson::Kind::Teacher ? ctx.tables.teachers
+                                                           : ctx.tables.student_sets,
+                   *person.id);
 }
 
 // The counter and excess of one compiled rule; kinds that the model forbids outright charge none.
-Charge charge(Context& ctx, const model::ConstraintKind& kind) {
-  const auto& breaks = ctx.tables.breaks;
-  return std::visit(
-      [&](const auto& k) -> Charge {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, model::MaxActivitiesPerDayTeacher>) {
-          return {Counter::Teachers, periods_over(teacher(ctx, k.teacher_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::MaxActivitiesPerDayStudentSet>) {
-          return {Counter::Classes, periods_over(student_set(ctx, k.student_set_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::MinGapsBetweenActivitiesTeacher>) {
-          return {Counter::Teachers, per_day(teacher(ctx, k.teacher_id), [&](const DayEntries& e) {
-                    return std::uint64_t{count_short_gaps(e.intervals, breaks, k.min_gaps)};
-                  })};
-        } else if constexpr (std::is_same_v<K, model::MaxHolesPerDayTeacher>) {
-          return {Counter::Gaps, holes_over(teacher(ctx, k.teacher_id), breaks, k.max)};
-        } else if constexpr (std::is_same_v<K, model::MaxHolesPerDayStudentSet>) {
-          return {Counter::Gaps, holes_over(student_set(ctx, k.student_set_id), breaks, k.max)};
-        } else if constexpr (std::is_same_v<K, model::TeacherMaxDaysPerWeek>) {
-          return {Counter::Teachers, days_over(teacher(ctx, k.teacher_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::StudentSetMaxDaysPerWeek>) {
-          return {Counter::Classes, days_over(student_set(ctx, k.student_set_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::MinActivitiesPerDayTeacher>) {
-          return {Counter::Teachers, periods_under(teacher(ctx, k.teacher_id), k.min)};
-        } else if constexpr (std::is_same_v<K, model::MinActivitiesPerDayStudentSet>) {
-          return {Counter::Classes, periods_under(student_set(ctx, k.student_set_id), k.min)};
-        } else if constexpr (std::is_same_v<K, model::MaxConsecutiveHoursTeacher>) {
-          return {Counter::Teachers, run_over(teacher(ctx, k.teacher_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::MaxConsecutiveHoursStudentSet>) {
-          return {Counter::Classes, run_over(student_set(ctx, k.student_set_id), k.max)};
-        } else if constexpr (std::is_same_v<K, model::TeacherAvoidSlots>) {
-          return {Counter::Preferences, avoided_periods(ctx, k.slots, [&](const auto& a) {
-                    return lists_id(a.teacher_ids, k.teacher_id);
-                  })};
-        } else if constexpr (std::is_same_v<K, model::StudentSetAvoidSlots>) {
-          return {Counter::Preferences, avoided_periods(ctx, k.slots, [&](const auto& a) {
-                    return lists_id(a.student_set_ids, k.student_set_id);
-                  })};
-        } else if constexpr (std::is_same_v<K, model::ActivitiesNotSameDay>) {
-          return {Counter::Preferences,
-                  count_in_set(days_of_activity(ctx.timetable, k.activity_id_a),
-                               days_of_activity(ctx.timetable, k.activity_id_b))};
-        } else if constexpr (std::is_same_v<K, model::TeacherSubjectAvoidSlots>) {
-          return {Counter::Preferences, avoided_periods(ctx, k.slots, [&](const auto& a) {
-                    return a.subject_id == k.subject_id && lists_id(a.teacher_ids, k.teacher_id);
-                  })};
-        } else if constexpr (std::is_same_v<K, model::TeacherStudentSetAvoidSlots>) {
-          return {Counter::Preferences, avoided_periods(ctx, k.slots, [&](const auto& a) {
-                    return lists_id(a.teacher_ids, k.teacher_id) &&
-                           lists_id(a.student_set_ids, k.student_set_id);
-                  })};
-        } else if constexpr (std::is_same_v<K, model::TeacherConsecutiveDays>) {
-          return {Counter::Teachers, consecutive_days_excess(teacher(ctx, k.teacher_id), k.days)};
-        } else if constexpr (std::is_same_v<K, model::TeacherSameClassOncePerDay>) {
-          return {Counter::Teachers, count_same_class_twice(ctx.project.activities, ctx.timetable)};
-        } else if constexpr (std::is_same_v<K, model::OneHourBlocksFromPeriod>) {
-          return {Counter::Preferences, early_single_periods(ctx, k.period)};
-        } else {
-          return {};  // unavailability and subject slots: the model forbids them outright
-        }
-      },
-      kind);
+RuleCharge charge(Context& ctx, const model::ConstraintKind& kind) {
+  if (const RulePerson person = person_of_rule(kind); person.kind != RulePerson::Kind::None) {
+    return person_rule_charge(kind, days_of(ctx, person), ctx.tables.breaks);
+  }
+  if (const model::Slots* slots = avoided_slots_of(kind)) {
+    return {Counter::Preferences, avoided_periods(ctx, kind, *slots)};
+  }
+  if (const auto* apart = std::get_if<model::ActivitiesNotSameDay>(&kind)) {
+    return {Counter::Preferences,
+            count_in_set(days_of_activity(ctx.timetable, apart->activity_id_a),
+                         days_of_activity(ctx.timetable, apart->activity_id_b))};
+  }
+  if (std::holds_alternative<model::TeacherSameClassOncePerDay>(kind)) {
+    return {Counter::Teachers, count_same_class_twice(ctx.project.activities, ctx.timetable)};
+  }
+  if (const auto* single = std::get_if<model::OneHourBlocksFromPeriod>(&kind)) {
+    return {Counter::Preferences, early_single_periods(ctx, single->period)};
+  }
+  return {};  // unavailability and subject slots: the model forbids them outright
 }
 
 // Later blocks that must lie on other days but sit the day after or before an earlier block.
@@ -253,7 +156,7 @@ PenaltyTotals penalty_totals(const model::Institution& project,
   TimetableTables tables = build_timetable_index(project, timetable);
   Context ctx{project, timetable, tables};
   for (const auto& constraint : compile_constraints(project)) {
-    const Charge c = charge(ctx, constraint.kind);
+    const RuleCharge c = charge(ctx, constraint.kind);
     if (c.counter == Counter::None || c.excess == 0) continue;
     const std::uint64_t weight = constraint.is_hard ? kHardWeight : kSoftWeight;
     add(counter_of(totals, c.counter), saturated(c.excess) * weight);

@@ -35,8 +35,12 @@ std::uint32_t placed_duration(const model::Activity& activity, std::uint64_t blo
 }
 
 DayInterval placed_interval(const model::Activity& activity, const model::PlacedActivity& placed) {
-  const std::uint64_t start = placed.start.period;
-  const std::uint64_t duration = placed_duration(activity, placed.block_index);
+  return placed_interval(activity, placed.block_index, placed.start.period);
+}
+
+DayInterval placed_interval(const model::Activity& activity, std::uint64_t block_index,
+                            std::uint64_t start) {
+  const std::uint64_t duration = placed_duration(activity, block_index);
   constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
   const std::uint64_t end = start > kLast - duration ? kLast : start + duration;
   return {start, end};

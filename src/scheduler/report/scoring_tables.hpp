@@ -51,6 +51,8 @@ std::uint32_t placed_duration(const model::Activity& activity, std::uint64_t blo
 
 // The session's interval [start, start + duration), its end held at the largest period.
 DayInterval placed_interval(const model::Activity& activity, const model::PlacedActivity& placed);
+DayInterval placed_interval(const model::Activity& activity, std::uint64_t block_index,
+                            std::uint64_t start);
 
 // The tables of a timetable; sessions of unknown activities are left out. The result borrows the
 // project's activities.
@@ -75,6 +77,24 @@ bool lists_id(const std::vector<std::string>& ids, const std::string& id);
 std::set<std::uint64_t> days_of_activity(const std::vector<model::PlacedActivity>& timetable,
                                          const std::string& activity_id);
 
+// The covered periods of a session on `day` over `interval` that lie on one of `slots`, each
+// counted once however often `slots` lists it.
+inline std::uint64_t avoided_periods_of_session(const model::Slots& slots, std::uint64_t day,
+                                                const DayInterval& interval) {
+  const bool touches = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
+    return s.day == day && s.period >= interval.start && s.period < interval.end;
+  });
+  if (!touches) return 0;
+  std::uint64_t count = 0;
+  for (std::uint64_t period = interval.start; period < interval.end; ++period) {
+    const bool avoided = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
+      return s.day == day && s.period == period;
+    });
+    if (avoided) ++count;
+  }
+  return count;
+}
+
 // Calls `on_match(day)` once for each covered period, of each session whose known activity
 // satisfies `matches`, that lies on one of `slots`; timetable order, then periods from the first.
 // The periods are tested against `slots` before `matches` is asked, so that rules whose slots the
@@ -94,17 +114,10 @@ void visit_avoided_periods(const TimetableTables& tables,
       activity = found->second;
     }
     if (activity == nullptr) continue;
-    const DayInterval interval = placed_interval(*activity, placed);
-    const bool touches = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
-      return s.day == placed.start.day && s.period >= interval.start && s.period < interval.end;
-    });
-    if (!touches || !matches(*activity)) continue;
-    for (std::uint64_t period = interval.start; period < interval.end; ++period) {
-      const bool avoided = std::any_of(slots.begin(), slots.end(), [&](const model::TimeSlot& s) {
-        return s.day == placed.start.day && s.period == period;
-      });
-      if (avoided) on_match(placed.start.day);
-    }
+    const std::uint64_t avoided =
+        avoided_periods_of_session(slots, placed.start.day, placed_interval(*activity, placed));
+    if (avoided == 0 || !matches(*activity)) continue;
+    for (std::uint64_t hit = 0; hit < avoided; ++hit) on_match(placed.start.day);
   }
 }
 

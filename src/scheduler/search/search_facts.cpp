@@ -120,6 +120,22 @@ std::vector<std::uint32_t> debtor_units(const SearchFacts& facts, const SearchWe
   return units;
 }
 
+bool every_session_accepted(const SearchFacts& facts, SearchWeek& week) {
+  const SchedulingModel& model = week.model();
+  for (std::size_t occurrence = 0; occurrence < facts.occurrences.size(); ++occurrence) {
+    const Occurrence& o = facts.occurrences[occurrence];
+    if (!week.placed(occurrence) || o.lock || !facts.rated[o.activity_index]) continue;
+    const Placement p = week.placement(occurrence);
+    const ActivityRef& activity = week.activity_of(occurrence);
+    week.lift_for_trial(occurrence);
+    const bool fits =
+        can_place(model, activity, o.duration, p.day, p.period, p.room, activity.group);
+    week.drop_for_trial(p);
+    if (!fits) return false;
+  }
+  return true;
+}
+
 std::uint64_t week_rule_debt(const SearchFacts& facts, SchedulingModel& model,
                              const std::vector<Placement>& placements,
                              const std::vector<std::size_t>& unplaced) {

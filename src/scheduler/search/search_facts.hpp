@@ -44,6 +44,11 @@ std::vector<std::uint32_t> debtor_units(const SearchFacts& facts, const SearchWe
                                         const DebtLedger::Debtor& debtor,
                                         std::vector<std::uint32_t>& seen, std::uint32_t& mark);
 
+// Whether every unlocked session of a rated activity passes the feasibility test where it stands:
+// a week owing nothing to the debt rules may still hold a session that a rule the debt does not
+// measure would refuse.
+bool every_session_accepted(const SearchFacts& facts, SearchWeek& week);
+
 // What a week owes to the hard day and week rules, measured as the week search measures it
 // (RuleDebt): the daily minimums, unbroken days and class holes that no single placement can be
 // refused for, and also the rules the feasibility test checks block by block, which a week taken

@@ -4,14 +4,12 @@
 #include <limits>
 #include <optional>
 
-#include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/search_week.hpp"
+#include "scheduler/search/swap_chains.hpp"
 
 namespace vorne::scheduler {
 namespace {
 
-// A chain longer than this touches so many people that it seldom pays.
-constexpr std::size_t kLongestChain = 24;
 // A unit may not come back to a start it left for kTenure steps, plus up to kTenureSpread more
 // drawn at random so that the walk does not fall into a cycle of fixed length.
 constexpr std::uint64_t kTenure = 6;
@@ -48,9 +46,9 @@ class ChainWalk {
         week_(facts.occurrences, facts.units, model, placements, {}),
         ledger_(facts.debt, week_),
         touched_(model),
+        chains_(facts, week_),
         periods_(model.cell_periods()),
         tabu_(facts.units.size() * model.days() * periods_, 0),
-        in_chain_(facts.occurrences.size(), 0),
         unit_marks_(facts.units.size(), 0) {}
 
   // The walk stands on weeks that may break a day rule the feasibility test checks (a second
@@ -83,7 +81,7 @@ class ChainWalk {
         lowest = owed;
         anchor = week_.save();
       }
-      if (owed < best && week_valid()) {
+      if (owed < best && every_session_accepted(facts_, week_)) {
         best = owed;
         kept = week_.placements();
       }
@@ -101,12 +99,6 @@ class ChainWalk {
   }
 
  private:
-  struct Chain {
-    std::vector<std::uint32_t> movers;  // occurrences
-    std::vector<Placement> to;          // where each goes
-    std::int64_t delta = 0;
-  };
-
   // The cheapest of kJudgedMoves chains drawn at random among those of one debtor's units to
   // every start; ties drawn at random, a start the unit has just left barred unless the chain
   // reaches a week owing less than any before.
@@ -141,11 +133,11 @@ class ChainWalk {
     for (std::size_t i = from_focus; i < judged && judged < moves_.size(); ++i) {
       std::swap(moves_[i], moves_[i + random_.below(moves_.size() - i)]);
     }
-    std::optional<Chain> chosen;
+    std::optional<SwapChain> chosen;
     std::uint64_t ties = 0;
     for (std::size_t i = 0; i < judged; ++i) {
       const auto [unit, day, period] = moves_[i];
-      std::optional<Chain> chain = build(unit, {day, period});
+      std::optional<SwapChain> chain = chains_.build(unit, {day, period});
       if (!chain || !judge(*chain)) continue;
       const bool tabu = tabu_[slot_of(unit, day, period)] > step_;
       const bool aspires = static_cast<std::int64_t>(ledger_.total()) + chain->delta < best_seen_;
@@ -174,17 +166,10 @@ class ChainWalk {
       const std::uint64_t day = random_.below(model_.days());
       const std::uint64_t period = random_.below(periods_);
       if ((facts_.starts[unit * model_.days() + day] >> period & 1) == 0) continue;
-      std::optional<Chain> chain = build(unit, {day, period});
+      std::optional<SwapChain> chain = chains_.build(unit, {day, period});
       if (!chain || !judge(*chain)) continue;
       apply(*chain);
       return;
-    }
-  }
-
-  void next_mark() {
-    if (++mark_ == 0) {
-      std::fill(in_chain_.begin(), in_chain_.end(), 0);
-      mark_ = 1;
     }
   }
 
@@ -201,115 +186,14 @@ class ChainWalk {
     return debtor_units(facts_, week_, debtor, unit_marks_, unit_mark_);
   }
 
-  // Whether the session covers a period of [period, period + width) on `day`.
-  bool overlaps(std::uint32_t occurrence, std::uint64_t day, std::uint64_t period,
-                std::uint64_t width) const {
-    const Placement& p = week_.placement(occurrence);
-    return p.day == day && p.period < period + width &&
-           period < p.period + facts_.occurrences[occurrence].duration;
-  }
-
-  // Adds the unit's members to the chain, each keeping its offset within the window of `width`
-  // periods it leaves (from `from`) in the window it goes to (from `to`); false when the unit
-  // is locked or a member reaches out of its window.
-  bool join(Chain& chain, std::uint32_t unit, const model::TimeSlot& from,
-            const model::TimeSlot& to, std::uint64_t width) {
-    if (facts_.units.fixed[unit]) return false;
-    for (std::uint32_t member : facts_.units.members[unit]) {
-      if (in_chain_[member] == mark_) continue;
-      if (!week_.placed(member)) return false;
-      const Placement& p = week_.placement(member);
-      const std::uint64_t duration = facts_.occurrences[member].duration;
-      if (p.day != from.day || p.period < from.period ||
-          p.period + duration > from.period + width) {
-        return false;
-      }
-      in_chain_[member] = mark_;
-      chain.movers.push_back(member);
-      chain.to.push_back(
-          {to.day, to.period + (p.period - from.period), p.occurrence_index, p.room});
-    }
-    return chain.movers.size() <= kLongestChain;
-  }
-
-  // The chain that swaps the window of the unit's periods at its start with the window as long
-  // at `target`: a session that shares a teacher, a class or a room with a mover and stands in
-  // the periods the mover arrives on goes to the other window, keeping its offset. None when the
-  // two windows overlap, the chain reaches a locked session or one that sticks out of its
-  // window, or grows too long. For one-period lessons the windows are the two starts.
-  std::optional<Chain> build(std::uint32_t unit, const model::TimeSlot& target) {
-    const Placement& at = week_.placement(facts_.units.members[unit].front());
-    const model::TimeSlot start{at.day, at.period};
-    std::uint64_t width = 0;
-    for (std::uint32_t member : facts_.units.members[unit]) {
-      width = std::max<std::uint64_t>(width, facts_.occurrences[member].duration);
-    }
-    if (start.day == target.day && start.period < target.period + width &&
-        target.period < start.period + width) {
-      return std::nullopt;
-    }
-    next_mark();
-    Chain chain;
-    if (!join(chain, unit, start, target, width)) return std::nullopt;
-    for (std::size_t next = 0; next < chain.movers.size(); ++next) {
-      const std::uint32_t mover = chain.movers[next];
-      const Placement& to = chain.to[next];
-      // The window it goes to is the one the others there leave.
-      const bool to_target =
-          to.day == target.day && to.period >= target.period && to.period < target.period + width;
-      const model::TimeSlot& facing = to_target ? target : start;
-      const model::TimeSlot& back = to_target ? start : target;
-      const std::uint64_t day = to.day, period = to.period;
-      const std::uint64_t duration = facts_.occurrences[mover].duration;
-      const ActivityRef& activity = week_.activity_of(mover);
-      const auto pull = [&](std::span<const std::uint32_t> sessions) {
-        for (std::uint32_t other : sessions) {
-          if (in_chain_[other] == mark_ || !overlaps(other, day, period, duration)) continue;
-          if (!join(chain, facts_.units.unit_of[other], facing, back, width)) return false;
-        }
-        return true;
-      };
-      for (Index teacher : activity.teachers) {
-        if (!pull(week_.teacher_day(teacher, day))) return std::nullopt;
-      }
-      for (Index set : activity.occupied_sets) {
-        if (!pull(week_.set_day(set, day))) return std::nullopt;
-      }
-      const Index room = week_.placement(mover).room;
-      if (room != kNone && !pull(week_.room_day(room, day))) return std::nullopt;
-    }
-    return chain;
-  }
-
   // Tries the chain and measures how the debts it touches change; false when a session it moves
   // breaks a cell rule where it arrives (an unavailable or avoided slot, a room's hours).
-  bool judge(Chain& chain) {
+  bool judge(SwapChain& chain) {
     collect_touched(chain);
-    for (std::uint32_t mover : chain.movers) week_.lift_for_trial(mover);
-    std::size_t dropped = 0;
-    bool fits = true;
-    for (; dropped < chain.movers.size(); ++dropped) {
-      const Placement& to = chain.to[dropped];
-      const Occurrence& o = facts_.occurrences[to.occurrence_index];
-      const ActivityRef& activity = week_.activity_of(to.occurrence_index);
-      if (!cells_allow(model_, activity, o.duration, to.day, to.period, to.room, activity.group)) {
-        fits = false;
-        break;
-      }
-      week_.drop_for_trial(to);
-    }
-    if (fits) chain.delta = ledger_.change(touched_);
-    // Back as it stood.
-    for (std::size_t i = 0; i < chain.movers.size(); ++i) {
-      if (i < dropped) week_.lift_for_trial(chain.movers[i]);
-    }
-    for (std::size_t i = 0; i < chain.movers.size(); ++i) {
-      week_.drop_for_trial(saved_from_[i]);
-    }
-    return fits;
+    return chains_.trial(chain, [&] { chain.delta = ledger_.change(touched_); });
   }
 
-  void collect_touched(const Chain& chain) {
+  void collect_touched(const SwapChain& chain) {
     touched_.clear();
     saved_from_.clear();
     for (std::uint32_t mover : chain.movers) {
@@ -318,10 +202,9 @@ class ChainWalk {
     }
   }
 
-  void apply(const Chain& chain) {
+  void apply(const SwapChain& chain) {
     collect_touched(chain);
-    for (std::uint32_t mover : chain.movers) week_.lift(mover);
-    for (const Placement& to : chain.to) week_.drop(to);
+    chains_.apply(chain);
     ledger_.settle(touched_);
     best_seen_ = std::min<std::int64_t>(best_seen_, static_cast<std::int64_t>(ledger_.total()));
     for (const Placement& from : saved_from_) {
@@ -331,34 +214,16 @@ class ChainWalk {
     }
   }
 
-  // Whether every unlocked session of a rated activity passes the feasibility test where it
-  // stands: a rule the debt does not measure could still refuse one.
-  bool week_valid() {
-    for (std::size_t occurrence = 0; occurrence < facts_.occurrences.size(); ++occurrence) {
-      const Occurrence& o = facts_.occurrences[occurrence];
-      if (!week_.placed(occurrence) || o.lock || !facts_.rated[o.activity_index]) continue;
-      const Placement p = week_.placement(occurrence);
-      const ActivityRef& activity = week_.activity_of(occurrence);
-      week_.lift_for_trial(occurrence);
-      const bool fits =
-          can_place(model_, activity, o.duration, p.day, p.period, p.room, activity.group);
-      week_.drop_for_trial(p);
-      if (!fits) return false;
-    }
-    return true;
-  }
-
   const SearchFacts& facts_;
   SchedulingModel& model_;
   GenerationRandom& random_;
   SearchWeek week_;
   DebtLedger ledger_;
   Touched touched_;
+  SwapChains chains_;
   std::uint64_t periods_;
   std::vector<std::uint64_t> tabu_;        // [unit, day, period]: barred until this step
-  std::vector<std::uint32_t> in_chain_;    // [occurrence]: marked in the chain being built
   std::vector<std::uint32_t> unit_marks_;  // [unit]: debtor_units' marks
-  std::uint32_t mark_ = 0;
   std::uint32_t unit_mark_ = 0;
   std::uint64_t step_ = 0;
   std::int64_t best_seen_ = std::numeric_limits<std::int64_t>::max();

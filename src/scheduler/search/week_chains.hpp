@@ -4,14 +4,10 @@
 // week rules (RuleDebt: daily minimums and limits, holes, runs, days worked, activities kept
 // apart).
 //
-// A move swaps the periods of a unit at its start with as many periods at another start along a
-// chain, as a Kempe chain does in graph colouring: the sessions there that share a teacher, a
-// class or a room with a mover go to the unit's periods, keeping their offset, those there that
-// share one with them go the other way, and so on. No cell is used twice and every session
-// keeps its room, so on a week whose classes are nearly full (34 of 35 periods) a lesson, or a
-// two-period block against two lessons, can reach any start without leaving a session out. Unlike
-// the moves of the week repair (WeekMoves), a chain is not refused for the day rules it breaks on
-// the way: what every rule owes, on the people and activities the chain touches, is its cost.
+// A move is a swap chain (swap_chains.hpp): no cell is used twice and every session keeps its
+// room. Unlike the moves of the week repair (WeekMoves), a chain is not refused for the day rules
+// it breaks on the way: what every rule owes, on the people and activities the chain touches, is
+// its cost.
 // Each step takes the cheapest chain of one debtor's units to every start, a unit being barred
 // for a few steps from a start it has just left (the tabu memory that keeps the walk from
 // undoing its last moves at once). A walk of several such steps is a chain of ejections of any

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <utility>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
+#include "result_check.hpp"
 #include "scheduler/generation/attempts/attempt_builder.hpp"
 #include "scheduler/scheduler.hpp"
 #include "scheduler/search/search_facts.hpp"
@@ -18,43 +18,10 @@
 namespace vorne::scheduler::testing {
 namespace {
 
-// Takes each unlocked placement out in turn and asks whether it may go back at its own start;
-// answers how many may not. `model` holds exactly the placements.
-std::size_t refused_placements(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
-                               const std::vector<Placement>& placements) {
-  std::size_t refused = 0;
-  for (const Placement& p : placements) {
-    const Occurrence& o = occurrences[p.occurrence_index];
-    if (o.lock) continue;  // placed without the test
-    const ActivityRef& activity = model.activity(o.activity_index);
-    const Index group = model.group_index(o.group);
-    unplace_occurrence(model, activity, o.duration, p.day, p.period, p.room);
-    refused += !can_place(model, activity, o.duration, p.day, p.period, p.room, group);
-    place_occurrence(model, activity, o.duration, p.day, p.period, p.room, group);
-  }
-  return refused;
-}
-
 // Every unlocked block of the result is accepted where it stands.
 void expect_every_block_accepted(const model::Institution& project,
                                  const model::GenerationResult& result) {
-  const auto occurrences = expand_occurrences(project.activities);
-  std::map<std::pair<std::string, std::uint64_t>, std::size_t> by_block;
-  for (std::size_t index = 0; index < occurrences.size(); ++index) {
-    const Occurrence& o = occurrences[index];
-    by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
-  }
-  SchedulingModel model = build_scheduling_model(project);
-  std::vector<Placement> placements;
-  for (const model::PlacedActivity& placed : result.placements) {
-    const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
-    const Occurrence& o = occurrences[index];
-    const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
-    place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
-                     placed.start.period, room, model.group_index(o.group));
-    placements.push_back({placed.start.day, placed.start.period, index, room});
-  }
-  EXPECT_EQ(refused_placements(model, occurrences, placements), 0u);
+  EXPECT_EQ(refused_blocks(project, result), 0u);
 }
 
 TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {

@@ -38,9 +38,16 @@ struct GenerationStatistics {
   std::uint64_t search_turns = 0;     // turns of the week search
   std::uint64_t displacement_slices = 0;  // slices of the displacement search
   std::uint64_t rebuild_rounds = 0;       // rounds of ruin and recreate around a debt
+  std::uint64_t quality_rounds = 0;       // rounds of the quality phase
+  std::uint64_t quality_iterations = 0;   // its moves drawn, every thread
+  // The penalty of the week the quality phase started from and of the one it left; both 0
+  // when it did not run.
+  std::uint64_t quality_start_penalty = 0;
+  std::uint64_t quality_end_penalty = 0;
   double attempts_seconds = 0;  // the attempts, or the seeding of a completion
   double repair_seconds = 0;    // the repair rounds after the attempts
   double search_seconds = 0;    // the time-boxed search, with its repair rounds
+  double quality_seconds = 0;   // the quality phase
   double report_seconds = 0;    // room repair, scoring and the texts
 };
 
@@ -50,6 +57,11 @@ struct GenerationRequest {
   // Completion: start from these placements and make no attempt.
   std::optional<std::vector<model::PlacedActivity>> existing;
   GenerationProgressCallback progress;         // may be empty
+  // Once a week is complete and breaks no hard rule, the run spends up to this many seconds, and
+  // never past its budget, lowering its penalty (0: it stops at that week). The quality phase
+  // reports through `quality_progress` (seconds spent, these seconds), which may be empty.
+  std::uint64_t quality_seconds = 0;
+  GenerationProgressCallback quality_progress;
   const std::atomic<bool>* cancel = nullptr;   // owned by the caller; read, never written
   GenerationStatistics* statistics = nullptr;  // may be null
   // Threads for the attempts and the search; 0 uses every core. With a pinned random source, a

@@ -52,6 +52,9 @@ std::optional<model::GenerationResult> Run::run() {
   }
   statistics_.search_seconds = seconds_since(phase_start);
   phase_start = env_.clock();
+  improve_quality();
+  statistics_.quality_seconds = seconds_since(phase_start);
+  phase_start = env_.clock();
   model::GenerationResult result = report();
   statistics_.report_seconds = seconds_since(phase_start);
   if (request_.statistics) *request_.statistics = statistics_;

@@ -127,6 +127,10 @@ class Run {
   void list_lost_locks();
   model::GenerationResult report();
 
+  // The quality phase (quality_phase.cpp).
+  void improve_quality();
+  void report_quality_progress(TimePoint phase_start) const;
+
   // The construction attempts (run_attempts.cpp).
   std::optional<Timetable> attempts();
   bool outranks(Timetable& made, Timetable& best) const;

@@ -14,6 +14,7 @@ export const modeTexts: Record<GenerationMode, ModeTexts> = {
       'Préparation des règles',
       'Essais de placement',
       'Recherche approfondie des cours restants (si nécessaire)',
+      'Amélioration de la qualité',
       'Vérification finale',
     ],
     startLabel: 'Générer',

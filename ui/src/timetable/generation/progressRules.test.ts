@@ -27,6 +27,7 @@ test.each<{ mode: GenerationMode; step: number | null; active: number }>([
   { mode: 'full', step: null, active: 0 },
   { mode: 'full', step: 0, active: 1 },
   { mode: 'full', step: 1, active: 2 },
+  { mode: 'full', step: 2, active: 3 },
   { mode: 'complete', step: null, active: 0 },
   { mode: 'complete', step: 1, active: 1 },
   { mode: 'complete', step: 7, active: 1 },
@@ -78,6 +79,13 @@ test.each<{
     mode: 'full',
     figures: event({ current: 12, total: 60, deep: true, step: 1 }),
     figure: 'Recherche approfondie des cours restants (si nécessaire)…',
+    caption: null,
+  },
+  {
+    name: 'the quality phase shows its step',
+    mode: 'full',
+    figures: event({ current: 2, total: 5, deep: true, step: 2 }),
+    figure: 'Amélioration de la qualité…',
     caption: null,
   },
   {
@@ -140,11 +148,14 @@ test.each<{ name: string; mode: GenerationMode; figures: ProgressFigures; elapse
   expect(barWidth(mode, figures, elapsed, 120)).toBe(width),
 );
 
-test('the deep search step carries its seconds, and only in a full run', () => {
+test('the deep search and quality steps carry their seconds, and only in a full run', () => {
   const deep = event({ current: 12, total: 60, deep: true, step: 1 });
   expect(stepText('full', deep, 2)).toBe(
     'Recherche approfondie des cours restants (si nécessaire) (12 s / 60 s)',
   );
   expect(stepText('full', deep, 1)).toBe('Essais de placement');
+  const quality = event({ current: 2, total: 5, deep: true, step: 2 });
+  expect(stepText('full', quality, 3)).toBe('Amélioration de la qualité (2 s / 5 s)');
+  expect(stepText('full', quality, 2)).toBe('Recherche approfondie des cours restants (si nécessaire)');
   expect(stepText('complete', deep, 1)).toBe('Placement des cours manquants');
 });

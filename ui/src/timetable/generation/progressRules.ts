@@ -55,6 +55,8 @@ export function activeStep(mode: GenerationMode, step: number | null): number {
   if (step === null) return 0;
   if (mode === 'exact') return step >= 3 ? 2 : 1;
   if (mode === 'complete') return 1;
+  // A full run: attempts (0), the deep search (1), the quality phase once the week is complete (2).
+  if (step >= 2) return 3;
   return step >= 1 ? 2 : 1;
 }
 

@@ -1,0 +1,103 @@
+// The quality phase on small synthetic schools: a complete week that breaks no hard rule stays
+// complete, breaks none, and its penalty never rises; the week before the phase is the one a run
+// without it ends on; and where the phase ends hangs on counts, not on the clock.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bench/synthetic_school.hpp"
+#include "model/timetable/generation.hpp"
+#include "result_check.hpp"
+#include "scheduler/scheduler.hpp"
+
+namespace vorne::scheduler::testing {
+namespace {
+
+// A clock that never moves: the phase can end only on its counts.
+GenerationClock frozen_clock() {
+  return [] { return std::chrono::steady_clock::time_point{}; };
+}
+
+struct Polished {
+  model::GenerationResult result;
+  GenerationStatistics statistics;
+};
+
+Polished run(const model::Institution& project, std::uint64_t quality_seconds,
+             std::uint32_t threads, std::uint64_t seed) {
+  GenerationRandom random(seed);
+  GenerationEnvironment environment{random, frozen_clock(), product_generation_scoring()};
+  Polished made;
+  // No search budget: the attempts complete these schools, and nothing else reads the clock.
+  const auto result = run_heuristic_generation(project,
+                                               {.attempts = 4,
+                                                .budget_seconds = 0,
+                                                .quality_seconds = quality_seconds,
+                                                .statistics = &made.statistics,
+                                                .threads = threads},
+                                               environment);
+  EXPECT_TRUE(result);
+  if (result) made.result = *result;
+  return made;
+}
+
+struct PhaseCase {
+  const char* school;
+  std::size_t classes;
+  std::uint64_t seed;
+  std::uint32_t threads;
+  bool repeat;  // also run it again, for the same bytes
+};
+
+class QualityPhaseTest : public ::testing::TestWithParam<PhaseCase> {};
+
+TEST_P(QualityPhaseTest, KeepsTheWeekCompleteAndLegalAndNeverRaisesThePenalty) {
+  const PhaseCase& c = GetParam();
+  const auto school = bench::try_make_school(c.school, c.seed, c.classes);
+  ASSERT_TRUE(school.ok());
+  const model::Institution& project = school.value().project;
+  const Polished plain = run(project, 0, c.threads, c.seed);
+  const Polished polished = run(project, 5, c.threads, c.seed);
+  ASSERT_TRUE(plain.result.unplaced_activity_ids.empty());
+
+  // The phases before it decided the same week.
+  EXPECT_EQ(polished.statistics.attempts, plain.statistics.attempts);
+  EXPECT_EQ(polished.statistics.search_iterations, plain.statistics.search_iterations);
+  EXPECT_EQ(polished.statistics.quality_start_penalty, plain.result.soft_violations);
+  EXPECT_EQ(plain.statistics.quality_rounds, 0u);
+
+  // It worked, kept the week complete and every rule the feasibility test and the report check.
+  EXPECT_GE(polished.statistics.quality_rounds, 1u);
+  EXPECT_TRUE(polished.result.unplaced_activity_ids.empty());
+  EXPECT_EQ(polished.result.placements.size(), plain.result.placements.size());
+  EXPECT_TRUE(
+      product_generation_scoring().hard_violation_texts(project, polished.result.placements).empty());
+  EXPECT_EQ(refused_blocks(project, polished.result), 0u);
+  // Its own count of the penalty is the report's, and it never rose.
+  EXPECT_EQ(polished.statistics.quality_end_penalty, polished.result.soft_violations);
+  EXPECT_LE(polished.result.soft_violations, plain.result.soft_violations);
+
+  // Where it ends hangs on counts: the same seed and threads give the same week.
+  if (!c.repeat) return;
+  const Polished again = run(project, 5, c.threads, c.seed);
+  EXPECT_EQ(model::write_generation_result_answer(again.result),
+            model::write_generation_result_answer(polished.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallSchools, QualityPhaseTest,
+    ::testing::Values(PhaseCase{"cem-small", 3, 1, 1, false}, PhaseCase{"lycee-small", 3, 2, 2, true},
+                      PhaseCase{"mixte-small", 4, 3, 1, false}),
+    [](const auto& info) {
+      const PhaseCase& c = info.param;
+      std::string name = std::string(c.school) + "_" + std::to_string(c.classes) + "classes_seed" +
+                         std::to_string(c.seed) + "_" + std::to_string(c.threads) + "threads";
+      for (char& letter : name) {
+        if (letter == '-') letter = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace vorne::scheduler::testing
