@@ -2,9 +2,9 @@
 // The PDF documents of the synthetic schools, built in Debian's Chromium against `vorne --serve`
 // as the pages build them, each timed from the call (or the click) to the file written (the save
 // dialog answered by --test-dialogs), a few times each, medians printed:
-// - the large lycée (36 classes, about 1,000 weekly sessions): one class, one level of seven
-//   classes, the overview of the 36 classes;
-// - the large CEM: the overview of all its classes;
+// - the large lycée (36 classes, 980 weekly sessions, its planted timetable: the same week every
+//   run): one class, one level of seven classes, the overview of the 36 classes;
+// - the large CEM (its planted timetable): the overview of all its classes;
 // - the large lycée's exam period with its invigilation plan: the calendar and the planning by
 //   person, from the results tab's buttons.
 // While each document is built, a PerformanceObserver of long tasks watches the page's thread:
@@ -133,11 +133,11 @@ console.log(`date=${new Date().toISOString()} processors=${await allowedProcesso
 let last = '';
 try {
   for (const school of ['lycee-large', 'cem-large']) {
-    const project = await projectOf(['school', school]);
-    await invoke(vorne, 'restore_institution', { institution: project });
-    const generated = await invoke(vorne, 'generate_timetable', { maxIterations: 2 });
-    console.log(`school=${school} placed=${generated.body.placements.length} unplaced=${generated.body.unplaced_activity_ids.length}`);
-    const page = await openPage(browser, vorne, (await invoke(vorne, 'get_institution')).body);
+    // The school's planted timetable: the same week on every run, so that runs (and builds) compare.
+    const project = await projectOf(['school', school, '--timetable']);
+    const { placements, unplaced_activity_ids: unplaced } = project.last_generation;
+    console.log(`school=${school} placed=${placements.length} unplaced=${unplaced.length}`);
+    const page = await openPage(browser, vorne, project);
     const classes = project.student_sets.filter((set) => set.level === 'Class');
     const entry = (name, ...args) => () => page.evaluate(([which, ...rest]) => window.__vorneTest.documents[which](...rest), [name, ...args]);
     if (school === 'lycee-large') {
