@@ -54,10 +54,10 @@ const examSession: SurveillanceSession = {
 };
 
 describe('the command table', () => {
-  test('lists 91 distinct commands, each with its own method', () => {
-    expect(commandKeys).toHaveLength(91);
-    expect(new Set(commandKeys.map((entry) => entry.command)).size).toBe(91);
-    expect(new Set(commandKeys.map((entry) => entry.method)).size).toBe(91);
+  test('lists 92 distinct commands, each with its own method', () => {
+    expect(commandKeys).toHaveLength(92);
+    expect(new Set(commandKeys.map((entry) => entry.command)).size).toBe(92);
+    expect(new Set(commandKeys.map((entry) => entry.method)).size).toBe(92);
   });
 
   test.each(commandKeys)('$command: method named after the command, camelCase keys', (entry) => {
