@@ -4,7 +4,7 @@
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 
-import { loadPdfEngine } from '../documents/pdf/pdfModule';
+import { loadPdfEngine, startFittingEngines } from '../documents/pdf/pdfModule';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { printDocumentHtml } from '../documents/html/wordDocument';
@@ -148,6 +148,8 @@ async function checkPdfInWindow(path: string): Promise<void> {
     const cells = timetableCells(project, '', 'class');
     const header = timetableHeader(project, '', 'class', 'Contrôle « PDF »', cells);
     await commandClient.exportBinaryFile(path, await timetablePdf(header, project.time_grid, cells));
+    // Every fitting worker loaded first, so that the document is fitted by several.
+    await startFittingEngines();
     const pages = ['A', 'B', 'C'].map((name) => ({
       header: { ...header, title: `Contrôle ${name}` },
       cells,

@@ -150,6 +150,8 @@ async function inThisThread(): Promise<PdfEngine> {
 
 /** The workers started, the first one the PDF module's own; each is started once, when first needed. */
 const engines: (Promise<PdfEngine> | null)[] = [];
+/** Which of them have loaded pdfmake and answered. */
+const loaded: boolean[] = [];
 
 // The built interface always has workers: the in-thread road is left out of it.
 const inTests = () => import.meta.env.MODE === 'test' && typeof Worker === 'undefined';
@@ -157,12 +159,19 @@ const inTests = () => import.meta.env.MODE === 'test' && typeof Worker === 'unde
 function engineAt(index: number): Promise<PdfEngine> {
   const forget = () => {
     engines[index] = null;
+    loaded[index] = false;
   };
-  engines[index] ??= (inTests() ? inThisThread() : startWorker(forget)).catch((failure: unknown) => {
-    forget();
-    if (failure instanceof Error && failure.message.startsWith('le module PDF')) throw failure;
-    throw loadFailure(failure instanceof Error ? failure.message : String(failure));
-  });
+  engines[index] ??= (inTests() ? inThisThread() : startWorker(forget)).then(
+    (engine) => {
+      loaded[index] = true;
+      return engine;
+    },
+    (failure: unknown) => {
+      forget();
+      if (failure instanceof Error && failure.message.startsWith('le module PDF')) throw failure;
+      throw loadFailure(failure instanceof Error ? failure.message : String(failure));
+    },
+  );
   return engines[index];
 }
 
@@ -180,9 +189,27 @@ function fittingWorkerCount(): number {
   return Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
 }
 
-/** The PDF module's worker and the others that fit timetables beside it, started when first needed. */
-export function loadFittingEngines(): Promise<PdfEngine[]> {
+/** Starts every worker that fits timetables, and answers once all have loaded. */
+export function startFittingEngines(): Promise<PdfEngine[]> {
   return Promise.all(Array.from({ length: fittingWorkerCount() }, (_, index) => engineAt(index)));
+}
+
+/**
+ * The PDF module's worker and those of the others that fit timetables beside it which have loaded.
+ * The others start here, in the background: a worker just started loads pdfmake and runs its first
+ * layouts cold, so the document that starts them does without them (under load, four cold workers
+ * took four times as long as the one warm worker alone). One that fails to start is tried again
+ * by the next document.
+ */
+export async function loadFittingEngines(): Promise<PdfEngine[]> {
+  const main = await loadPdfEngine();
+  const helpers: PdfEngine[] = [];
+  for (let index = 1; index < fittingWorkerCount(); index++) {
+    const helper = engineAt(index);
+    if (loaded[index]) helpers.push(await helper);
+    else helper.catch(() => undefined);
+  }
+  return [main, ...helpers];
 }
 
 /** Renders with the progress of a long document shown (`pdfProgress`). */
