@@ -38,7 +38,7 @@ std::map<std::string, std::vector<std::string>> interface_commands() {
 
 TEST(CommandTable, EveryCommandHasTheInterfacesNameAndKeys) {
   const auto interface = interface_commands();
-  ASSERT_EQ(interface.size(), 91u) << "the interface's list was not read whole";
+  ASSERT_EQ(interface.size(), 92u) << "the interface's list was not read whole";
   std::set<std::string_view> seen;
   for (const CommandEntry& entry : command_table()) {
     SCOPED_TRACE(std::string(entry.name));
