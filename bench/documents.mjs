@@ -2,13 +2,16 @@
 // The PDF documents of the synthetic schools, built in Debian's Chromium against `vorne --serve`
 // as the pages build them, each timed from the call (or the click) to the file written (the save
 // dialog answered by --test-dialogs), a few times each, medians printed:
-// - the large lycée (36 classes, about 1,000 weekly sessions): one class, one level of seven
-//   classes, the overview of the 36 classes;
-// - the large CEM: the overview of all its classes;
+// - the large lycée (36 classes, 980 weekly sessions, its planted timetable: the same week every
+//   run): one class, one level of seven classes, the overview of the 36 classes;
+// - the large CEM (its planted timetable): the overview of all its classes;
 // - the large lycée's exam period with its invigilation plan: the calendar and the planning by
 //   person, from the results tab's buttons.
 // While each document is built, a PerformanceObserver of long tasks watches the page's thread:
-// "longest" is the longest task (ms) and "blocked" the time over 50 ms of every long task, summed.
+// "longest" is the longest task (ms), "blocked" the time over 50 ms of every long task, summed,
+// and "over 100 ms" how many tasks lasted longer. The first line says under which conditions the
+// figures were taken: the processors the run may use and the machine's load average (the page's
+// line says how many processors the page sees: the PDF module starts its workers by it).
 // The first build after the page loads also starts the PDF module: it is shown apart ("first").
 //
 //   node bench/documents.mjs [--repeat N]      (pin it with taskset -c N,M when the machine is shared)
@@ -18,7 +21,7 @@
 // (make build). Not part of the test suite.
 import { execFile } from 'node:child_process';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
@@ -68,6 +71,7 @@ async function measured(page, file, build) {
   if (failures.length > 0) throw new Error(failures.map((toast) => toast.message).join('\n'));
   return {
     seconds,
+    over100: tasks.filter((duration) => duration > 100).length,
     longest: Math.round(Math.max(0, ...tasks)),
     blocked: Math.round(tasks.reduce((sum, duration) => sum + Math.max(0, duration - 50), 0)),
     passes: after.layouts + after.renders - before.layouts - before.renders,
@@ -79,7 +83,10 @@ async function report(name, page, file, build) {
   const runs = [];
   for (let round = 0; round <= repeat; round++) {
     const run = await measured(page, file, build);
-    console.log(`  ${name}${round === 0 ? ' (first)' : ''}: ${run.seconds.toFixed(2)} s, longest task ${run.longest} ms, blocked ${run.blocked} ms`);
+    console.log(
+      `  ${name}${round === 0 ? ' (first)' : ''}: ${run.seconds.toFixed(2)} s, longest task ${run.longest} ms, ` +
+        `blocked ${run.blocked} ms, over 100 ms ${run.over100}`,
+    );
     if (round > 0) runs.push(run);
   }
   const { pages } = await readPdf(await readFile(path.join(folder, file)));
@@ -89,10 +96,12 @@ async function report(name, page, file, build) {
     seconds: median(runs.map((run) => run.seconds)),
     longest: median(runs.map((run) => run.longest)),
     worst: Math.max(...runs.map((run) => run.longest)),
+    over100: runs.reduce((sum, run) => sum + run.over100, 0),
   };
   console.log(
     `case=${name} pages=${figures.pages} renders=${figures.renders} runs=${runs.map((run) => run.seconds.toFixed(2)).join(',')} ` +
-      `median=${figures.seconds.toFixed(2)} longest_task_ms=${figures.longest} worst_task_ms=${figures.worst}`,
+      `median=${figures.seconds.toFixed(2)} longest_task_ms=${figures.longest} worst_task_ms=${figures.worst} ` +
+      `tasks_over_100ms=${figures.over100}`,
   );
   return figures;
 }
@@ -107,19 +116,28 @@ async function openPage(browser, vorne, project) {
   // restored after it, and taken into the page's store.
   await invoke(vorne, 'restore_institution', { institution: project });
   await page.evaluate(() => window.__vorneTest.documents.reload());
+  console.log(`page: hardwareConcurrency=${await page.evaluate(() => navigator.hardwareConcurrency)}`);
   return page;
 }
 
+/** The processors this process (and so the browser and the server it starts) may run on. */
+async function allowedProcessors() {
+  const status = await readFile('/proc/self/status', 'utf8').catch(() => '');
+  return /^Cpus_allowed_list:\s*(.+)$/m.exec(status)?.[1] ?? 'all';
+}
+const load = () => loadavg().map((value) => value.toFixed(1)).join(',');
+
 const vorne = await startVorne({ dialogsFolder: folder });
 const browser = await launchChromium();
+console.log(`date=${new Date().toISOString()} processors=${await allowedProcessors()} load=${load()} repeat=${repeat}`);
 let last = '';
 try {
   for (const school of ['lycee-large', 'cem-large']) {
-    const project = await projectOf(['school', school]);
-    await invoke(vorne, 'restore_institution', { institution: project });
-    const generated = await invoke(vorne, 'generate_timetable', { maxIterations: 2 });
-    console.log(`school=${school} placed=${generated.body.placements.length} unplaced=${generated.body.unplaced_activity_ids.length}`);
-    const page = await openPage(browser, vorne, (await invoke(vorne, 'get_institution')).body);
+    // The school's planted timetable: the same week on every run, so that runs (and builds) compare.
+    const project = await projectOf(['school', school, '--timetable']);
+    const { placements, unplaced_activity_ids: unplaced } = project.last_generation;
+    console.log(`school=${school} placed=${placements.length} unplaced=${unplaced.length}`);
+    const page = await openPage(browser, vorne, project);
     const classes = project.student_sets.filter((set) => set.level === 'Class');
     const entry = (name, ...args) => () => page.evaluate(([which, ...rest]) => window.__vorneTest.documents[which](...rest), [name, ...args]);
     if (school === 'lycee-large') {
@@ -158,6 +176,7 @@ try {
     page.getByRole('button', { name: 'Planning des enseignants' }).click(),
   );
   console.log(last);
+  console.log(`load=${load()} at the end`);
 } finally {
   await browser.close();
   await vorne.stop();

@@ -86,9 +86,10 @@ if [ "$restored_width" -lt 1280 ] || [ "$restored_width" -gt 1300 ] ||
   echo "restored size ${restored_width}x${restored_height}, not 1280x800"; exit 1
 fi
 
-# The page builds a timetable PDF and writes it (or its failure) next to the other files.
+# The page builds a timetable PDF, then a document of three timetables fitted by several PDF
+# workers, and writes them (or the failure) next to the other files.
 for _ in $(seq 600); do
-  [ -s "$work/check.pdf" ] || [ -s "$work/check.pdf.error" ] && break
+  [ -s "$work/check.pdf.overview.pdf" ] || [ -s "$work/check.pdf.error" ] && break
   sleep 0.1
 done
 [ -s "$work/check.pdf.error" ] && { echo "the window could not build a PDF: $(cat "$work/check.pdf.error")"; exit 1; }
@@ -98,6 +99,11 @@ if command -v pdffonts > /dev/null; then
   fonts=$(pdffonts "$work/check.pdf" | tail -n +3)
   [ -n "$fonts" ] && ! awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit !bad }' <<< "$fonts" ||
     { echo "fonts not embedded in the window's PDF:"; pdffonts "$work/check.pdf"; exit 1; }
+fi
+[ -s "$work/check.pdf.overview.pdf" ] || { echo "the window wrote no document of several timetables"; exit 1; }
+if command -v pdfinfo > /dev/null; then
+  pages=$(pdfinfo "$work/check.pdf.overview.pdf" | awk '/^Pages:/ {print $2}')
+  [ "$pages" = 3 ] || { echo "the document of three timetables has $pages pages"; exit 1; }
 fi
 
 # F1 reaches the page in the real web view: it opens the help dialog over the page and closes it

@@ -22,7 +22,8 @@ describe('savePdfDocument', () => {
       { export_binary_file: () => null },
       { 'dialog.save': () => '/docs/emploi.pdf' },
     );
-    const producer = vi.fn(async () => 'JVBERi0=');
+    // The PDF worker answers the Base64 text in a Blob: the backend receives its text.
+    const producer = vi.fn(async () => new Blob(['JVBERi0=']));
     await savePdfDocument('6ème A/B: emploi?', producer);
     expect(host.log).toEqual(['dialog.save', 'export_binary_file']);
     expect(host.sent[0].args).toEqual({ path: '/docs/emploi.pdf', contentBase64: 'JVBERi0=' });
@@ -33,7 +34,7 @@ describe('savePdfDocument', () => {
   test('sends the PDF filter and the suggested file name to the dialog', async () => {
     const dialog = vi.fn(() => null);
     installFakeHost({}, { 'dialog.save': dialog });
-    await savePdfDocument('6ème A/B: emploi?', async () => '');
+    await savePdfDocument('6ème A/B: emploi?', async () => new Blob([]));
     expect(dialog).toHaveBeenCalledWith({
       filters: [{ name: 'Document PDF', extensions: ['pdf'] }],
       defaultPath: '6ème A_B_ emploi_.pdf',
@@ -42,7 +43,7 @@ describe('savePdfDocument', () => {
 
   test('a cancelled dialog builds nothing, writes nothing and says nothing', async () => {
     const host = installFakeHost({ export_binary_file: () => null }, { 'dialog.save': () => null });
-    const producer = vi.fn(async () => 'x');
+    const producer = vi.fn(async () => new Blob(['x']));
     await savePdfDocument('6e A', producer);
     expect(producer).not.toHaveBeenCalled();
     expect(host.commands()).toEqual([]);
@@ -55,7 +56,7 @@ describe('savePdfDocument', () => {
       dialog: () => {
         throw 'Opération indisponible sans fenêtre : dialog.save';
       },
-      producer: async () => 'x',
+      producer: async () => new Blob(['x']),
       write: () => null,
       message: "Échec de l'export PDF : Opération indisponible sans fenêtre : dialog.save",
     },
@@ -79,7 +80,7 @@ describe('savePdfDocument', () => {
     {
       name: 'the write fails',
       dialog: () => '/docs/a.pdf',
-      producer: async () => 'x',
+      producer: async () => new Blob(['x']),
       write: () => {
         throw "Impossible d'écrire le fichier /docs/a.pdf : Permission non accordée";
       },

@@ -3,9 +3,10 @@ import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
 import { saveFileDialog } from '../lib/host/window';
 import { cleanFileName } from './format';
+import type { PdfBase64 } from './pdf/pdfModule';
 
 /** Where a PDF document goes: saved (`savePdfDocument`) or printed (`printPdfDocument`). */
-export type PdfOutput = (name: string, producer: () => Promise<string>) => Promise<void>;
+export type PdfOutput = (name: string, producer: () => Promise<PdfBase64>) => Promise<void>;
 
 /** The file's own name, without its folder, as the notification of a save shows it. */
 function fileNameOf(path: string): string {
@@ -22,7 +23,7 @@ function saved(path: string): void {
  * ends in one error notification, a written file in "Document enregistré : {file}". `name` is
  * the suggested file name without extension.
  */
-export async function savePdfDocument(name: string, producer: () => Promise<string>): Promise<void> {
+export async function savePdfDocument(name: string, producer: () => Promise<PdfBase64>): Promise<void> {
   try {
     const path = await saveFileDialog(
       [{ name: 'Document PDF', extensions: ['pdf'] }],

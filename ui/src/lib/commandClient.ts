@@ -253,7 +253,8 @@ export const commandClient = {
   loadProject: (path: string) => send<Institution>('load_project', { path }),
   resetProject: () => send<Institution>('reset_project'),
   exportTextFile: (path: string, content: string) => send<null>('export_text_file', { path, content }),
-  exportBinaryFile: (path: string, contentBase64: string) =>
+  /** The file's bytes as Base64 text, or a Blob of that text (a PDF made in the PDF worker). */
+  exportBinaryFile: (path: string, contentBase64: string | Blob) =>
     send<null>('export_binary_file', { path, contentBase64 }),
   readTextFile: (path: string) => send<string>('read_text_file', { path }),
   /** Resolves with the file's bytes as Base64 text. */

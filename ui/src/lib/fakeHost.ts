@@ -1,6 +1,6 @@
 import { setTransportForTests } from './host/host';
 import type { GenerationResult, Institution, PlacedActivity } from './documentTypes';
-import type { EventHandler } from './transports/transport';
+import { argumentsRead, type EventHandler } from './transports/transport';
 
 export interface SentCommand {
   command: string;
@@ -25,11 +25,15 @@ export function installFakeHost(
   const listeners = new Map<string, Set<EventHandler>>();
   let eventId = 0;
   setTransportForTests({
-    async invoke(command, args) {
+    // A Blob argument arrives as its text, as the backend receives it; the call is logged at once.
+    async invoke(command, blobArgs) {
+      const hasBlob = Object.values(blobArgs).some((value) => value instanceof Blob);
+      const args = hasBlob ? { ...blobArgs } : blobArgs;
       sent.push({ command, args });
       log.push(command);
       const answer = table[command];
       if (!answer) throw `Command ${command} not found`;
+      if (hasBlob) Object.assign(args, await argumentsRead(blobArgs));
       return answer(args);
     },
     async emit(event) {

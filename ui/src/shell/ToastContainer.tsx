@@ -16,8 +16,13 @@ export function ToastContainer() {
   const dismiss = toastStore((s) => s.dismiss);
   const drawing = pdfProgress((s) => s.drawing !== null);
   if (toasts.length === 0 && !drawing) return null;
+  // A layer of its own: the progress of a long PDF changes it every page, and the page beneath
+  // is not painted again each time.
   return (
-    <div className="fixed right-4 bottom-4 z-[60] flex w-full max-w-sm flex-col gap-2" role="status">
+    <div
+      className="fixed right-4 bottom-4 z-[60] flex w-full max-w-sm flex-col gap-2 will-change-transform"
+      role="status"
+    >
       <DocumentProgress />
       {toasts.map((toast) => {
         const look = looks[toast.variant];

@@ -4,7 +4,7 @@
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 
-import { loadPdfEngine } from '../documents/pdf/pdfModule';
+import { loadPdfEngine, startFittingEngines } from '../documents/pdf/pdfModule';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { printDocumentHtml } from '../documents/html/wordDocument';
@@ -137,9 +137,10 @@ const documents = {
 };
 
 /**
- * The window test opens the interface with "check-pdf=PATH" in its address: a PDF is built in
- * the window's own web view, under its content-security policy, and written to PATH (or, when
- * that fails, the failure to PATH.error).
+ * The window test opens the interface with "check-pdf=PATH" in its address: PDFs are built in
+ * the window's own web view, under its content-security policy: one timetable, written to PATH,
+ * then three in one document (fitted by several workers) written to PATH.overview.pdf (or, when
+ * either fails, the failure to PATH.error).
  */
 async function checkPdfInWindow(path: string): Promise<void> {
   try {
@@ -147,6 +148,16 @@ async function checkPdfInWindow(path: string): Promise<void> {
     const cells = timetableCells(project, '', 'class');
     const header = timetableHeader(project, '', 'class', 'Contrôle « PDF »', cells);
     await commandClient.exportBinaryFile(path, await timetablePdf(header, project.time_grid, cells));
+    // Every fitting worker loaded first, so that the document is fitted by several.
+    await startFittingEngines();
+    const pages = ['A', 'B', 'C'].map((name) => ({
+      header: { ...header, title: `Contrôle ${name}` },
+      cells,
+    }));
+    await commandClient.exportBinaryFile(
+      `${path}.overview.pdf`,
+      await multiTimetablePdf(project.time_grid, pages),
+    );
   } catch (failure) {
     await commandClient.exportTextFile(`${path}.error`, rejectionText(failure));
   }

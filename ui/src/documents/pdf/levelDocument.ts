@@ -5,7 +5,7 @@ import { trimGridToUse } from '../gridRows';
 import { levelLanes } from '../timetable/levelLanes';
 import type { DocumentHeader, TimetableCell } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
-import { type BaseDefinition, onNewPage, sectionPageCounts } from './fitToPages';
+import { type BaseDefinition, type LayOut, onNewPage, sectionPageCounts } from './fitSections';
 import { lanePadding, levelGridPdf, levelType } from './levelGridPdf';
 
 /** At most this many classes side by side on one page. */
@@ -85,6 +85,7 @@ function pagesOf(order: readonly { name: string; lanes: number }[], perPage: num
  * never printed smaller.
  */
 export async function levelDocumentContent(
+  layOut: LayOut,
   header: DocumentHeader,
   grid: TimeGrid,
   cells: readonly TimetableCell[],
@@ -110,7 +111,7 @@ export async function levelDocumentContent(
   // Fewer classes a page until each page holds on one sheet; a layout changes the nodes it is
   // given, so the content is made anew for the document itself.
   while (perPage > 1 && order.length > 1) {
-    const counts = await sectionPageCounts(sectionsFor(pages), base);
+    const counts = await sectionPageCounts(layOut, sectionsFor(pages), base);
     if (counts.every((count) => count <= 1)) break;
     perPage -= 1;
     pages = pagesOf(order, perPage);

@@ -42,6 +42,55 @@ function created(definition: TDocumentDefinitions): CreatedPdf {
   return pdfMake.createPdf(definition, undefined, fonts, fontFiles) as unknown as CreatedPdf;
 }
 
+/** A font as pdfkit (inside pdfmake 0.2.23) opens it for one document. */
+interface OpenedFont {
+  /** The font file read (fontkit): its tables are decoded as they are first asked for. */
+  font: object;
+  name: string;
+  /** The glyphs and advances of each word laid out so far. */
+  layoutCache?: Record<string, unknown>;
+}
+
+/** What pdfkit's document holds of its fonts, and how it opens one. */
+interface PdfKitFonts {
+  _font: OpenedFont;
+  _fontFamilies: Record<string, OpenedFont>;
+  _fontCount: number;
+  font(src: unknown, ...rest: unknown[]): PdfKitFonts;
+}
+
+/**
+ * pdfkit reads each font file again for every document, and lays every word out again: a fitting
+ * try, then the render, each pay for decoding the font's tables and shaping the same words. Here a
+ * document opens a font it has not opened yet over the font file the first document read, and
+ * shares the words laid out so far (a word's glyphs and advances depend on the font alone, not on
+ * the size or the document). Each document still makes its own subset of the glyphs it draws, so
+ * the files are the same, byte for byte.
+ */
+function keepFontsAcrossDocuments(document: PdfKitFonts): void {
+  const prototype = Object.getPrototypeOf(document) as PdfKitFonts;
+  const open = prototype.font;
+  const first = new Map<string, OpenedFont>();
+  prototype.font = function font(this: PdfKitFonts, src: unknown, ...rest: unknown[]) {
+    // pdfmake opens each font by its file name alone, once per document.
+    const kept = typeof src === 'string' && rest.length === 0 ? first.get(src) : undefined;
+    if (typeof src !== 'string' || rest.length > 0 || !kept || this._fontFamilies[src]) {
+      const answer = open.call(this, src, ...rest);
+      if (typeof src === 'string' && rest.length === 0 && !first.has(src)) first.set(src, this._font);
+      return answer;
+    }
+    const Opened = kept.constructor as new (document: PdfKitFonts, font: object, id: string) => OpenedFont;
+    const opened = new Opened(this, kept.font, `F${++this._fontCount}`);
+    opened.layoutCache = kept.layoutCache;
+    this._font = opened;
+    this._fontFamilies[src] = opened;
+    if (opened.name) this._fontFamilies[opened.name] = opened;
+    return this;
+  };
+}
+
+keepFontsAcrossDocuments(created({ content: [] })._createDoc({}) as unknown as PdfKitFonts);
+
 /**
  * The whole PDF as Base64 text; `onProgress` hears the share of the pages' drawing done (0 to 1).
  * pdfmake changes the definition it is given: one per pass.

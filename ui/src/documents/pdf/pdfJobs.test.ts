@@ -10,6 +10,9 @@ import * as engine from './pdfEngine';
 import { type PdfJob, type PdfReply, runPdfJob } from './pdfJobs';
 import { pageCountTracker, pageFooter, reportFooter } from './pageFooter';
 import { tableLayout } from './tableLayout';
+import type { TimetableDocument } from './timetableDocuments';
+import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
+import type { TimeGrid } from '../../lib/documentTypes';
 
 /** Sends a job as the page does (structured-cloned) and gathers the worker's replies. */
 async function sent(job: PdfJob): Promise<PdfReply[]> {
@@ -99,7 +102,10 @@ describe('the worker', () => {
     const done = replies.at(-1)!;
     // The worker counts each job's pages from nought, whatever was counted before it.
     expect(done).toMatchObject({ id: 7, kind: 'done', trackedPages: 8 });
-    const read = await readPdf(Buffer.from((done as { answer: string }).answer, 'base64'));
+    // The PDF's Base64 text in a Blob, made in the worker.
+    const answer = (done as { answer: Blob }).answer;
+    expect(answer).toBeInstanceOf(Blob);
+    const read = await readPdf(Buffer.from(await answer.text(), 'base64'));
     expect(read.pages).toHaveLength(8);
     expect(read.pages[7].all).toContain('page 8/8');
   });
@@ -129,5 +135,79 @@ describe('the worker', () => {
     expect((failed as { message: string }).message).not.toBe('');
     const [passes] = await sent({ id: 3, job: 'passes' });
     expect(passes).toMatchObject({ id: 3, kind: 'done', answer: { renders: expect.any(Number) } });
+  });
+});
+
+describe('timetable documents made in the worker from their data', () => {
+  const grid: TimeGrid = {
+    days: ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'],
+    periods: Array.from({ length: 12 }, (_, index) => ({
+      label: `${7 + index}h-${8 + index}h`,
+      is_break: false,
+    })),
+  };
+  /** A class whose courses fill the first `periods` periods of every day. */
+  const page = (name: string, periods: number): TimetablePage => ({
+    header: {
+      schoolName: 'Lycée de Thiès',
+      subtitle: 'Thiès',
+      title: `Emploi du temps — ${name}`,
+    } as DocumentHeader,
+    cells: grid.days.flatMap((_, day) =>
+      Array.from({ length: periods }, (__, period): TimetableCell => ({
+        day,
+        period,
+        duration: 1,
+        title: 'Mathématiques',
+        subtitle: 'Awa Diop',
+        room: 'Salle 4',
+        color: '#184f95',
+      })),
+    ),
+  });
+
+  test('the scales of several timetables, fitted in shares, are those fitted all together', async () => {
+    const pages = [page('6e A', 12), page('6e B', 3), page('6e C', 9), page('6e D', 6)];
+    const [all] = await sent({ id: 1, job: 'fit-timetables', grid, pages });
+    const [first] = await sent({ id: 2, job: 'fit-timetables', grid, pages: [pages[0], pages[2]] });
+    const [second] = await sent({ id: 3, job: 'fit-timetables', grid, pages: [pages[1], pages[3]] });
+    const scales = (all as { answer: number[] }).answer;
+    const [a, c] = (first as { answer: number[] }).answer;
+    const [b, d] = (second as { answer: number[] }).answer;
+    expect([a, b, c, d]).toEqual(scales);
+    expect(new Set(scales).size).toBeGreaterThan(1);
+  });
+
+  test('a document of several timetables is drawn at the scales given, its pages reported', async () => {
+    const document: TimetableDocument = {
+      kind: 'timetables',
+      grid,
+      pages: [page('6e A', 12), page('6e B', 3)],
+      scales: [0.5, 1],
+    };
+    const replies = await sent({ id: 4, job: 'timetable', document });
+    expect(replies.filter((reply) => reply.kind === 'progress').map((reply) => reply.page)).toEqual([1, 2]);
+    const done = replies.at(-1) as { answer: Blob };
+    const { pages } = await readPdf(done.answer);
+    expect(pages.map((drawn) => drawn.texts.find((text) => text.text === 'Lundi')?.fontSize)).toEqual([
+      5.5, 11,
+    ]);
+    expect(pages[1].all).toContain('page 2/2');
+  });
+
+  test('one timetable is fitted to its page in the worker; a broken one answers its failure', async () => {
+    const one = page('6e A', 12);
+    const [done] = (
+      await sent({ id: 5, job: 'timetable', document: { kind: 'timetable', grid, ...one } })
+    ).slice(-1);
+    const { pages } = await readPdf((done as { answer: Blob }).answer);
+    expect(pages).toHaveLength(1);
+    expect(pages[0].all).toContain('Emploi du temps — 6e A');
+    const [failed] = await sent({
+      id: 6,
+      job: 'timetable',
+      document: { kind: 'timetable', grid: { ...grid, days: null }, ...one } as unknown as TimetableDocument,
+    });
+    expect(failed).toMatchObject({ id: 6, kind: 'failed' });
   });
 });

@@ -12,9 +12,10 @@ import { levelCells } from '../timetable/levelCells';
 import { levelLanes } from '../timetable/levelLanes';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { documentHeaderPdf } from './documentHeaderPdf';
-import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, fitToPages } from './fitToPages';
+import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, type LayOut } from './fitSections';
+import { fitToPages } from './fitToPages';
 import { pageCountTracker, pageFooter } from './pageFooter';
-import { createPdfBase64 } from './pdfModule';
+import { createPdfBase64, loadPdfEngine } from './pdfModule';
 import { tableReportPdf } from './tableReportPdf';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from './timetablePdf';
 import { timetableGridPdf } from './timetableGridPdf';
@@ -164,10 +165,12 @@ test('fitting in one layout per scale (several timetables) or one in all (one ti
     ...documentHeaderPdf(header, scale),
     timetableGridPdf(grids[index], fullWeek(grids[index]), scale),
   ];
-  const fast = await fitSectionsToOnePage(grids.length, section, base);
+  const engine = await loadPdfEngine();
+  const layOut: LayOut = (definition) => engine.layOutPdf(definition);
+  const fast = await fitSectionsToOnePage(layOut, grids.length, section, base);
   const single: number[] = [];
   for (let index = 0; index < grids.length; index++) {
-    single.push(await fitSectionToOnePage((scale) => section(index, scale), base));
+    single.push(await fitSectionToOnePage(layOut, (scale) => section(index, scale), base));
   }
 
   // The search as written: every scale of every page rendered whole, alone, until one page is enough.

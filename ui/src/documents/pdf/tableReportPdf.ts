@@ -4,7 +4,7 @@ import { generationDate } from '../format';
 import type { DocumentHeader, ReportColumn, ReportRow } from '../types';
 import { fullRuleLength, type HeadLook, headNodes } from './documentHeaderPdf';
 import { reportFooter } from './pageFooter';
-import { createPdfBase64 } from './pdfModule';
+import { createPdfBase64, type PdfBase64 } from './pdfModule';
 import { standardTableLayout } from './tableLayout';
 
 /** A table report (statistics, follow-up) on as many A4 landscape pages as it needs. */
@@ -12,7 +12,7 @@ export function tableReportPdf(
   header: DocumentHeader,
   columns: ReportColumn[],
   rows: ReportRow[],
-): Promise<string> {
+): Promise<PdfBase64> {
   const date = generationDate();
   const content: Content[] = headNodes(header, reportLook, fullRuleLength);
   if (columns.length > 0) {

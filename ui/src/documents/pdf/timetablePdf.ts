@@ -1,57 +1,18 @@
-import type { Content, ContentTable } from 'pdfmake/interfaces';
-
+// The timetable documents as the pages ask for them. Each is made, fitted and drawn in the PDF
+// worker from its data (timetableDocuments.ts): the page's thread sends a few hundred cells and
+// hands the finished file on.
 import type { TimeGrid } from '../../lib/documentTypes';
-import { generationDate } from '../format';
-import { trimGridToUse } from '../gridRows';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { inPdfBuildQueue } from './buildQueue';
-import { documentHeaderPdf } from './documentHeaderPdf';
-import { type BaseDefinition, fitSectionsToOnePage, fitSectionToOnePage, onNewPage } from './fitToPages';
-import { levelDocumentContent } from './levelDocument';
-import { pageFooter } from './pageFooter';
-import { createPdfBase64 } from './pdfModule';
-import { timetableGridPdf } from './timetableGridPdf';
+import { createTimetablePdf, loadFittingEngines, type PdfBase64 } from './pdfModule';
 
-/** A4 landscape pages with these margins, the footer dated today. */
-function landscapePage(margins: [number, number, number, number]): BaseDefinition {
-  return {
-    pageSize: 'A4',
-    pageOrientation: 'landscape',
-    pageMargins: margins,
-    footer: pageFooter(generationDate()),
-  };
-}
-
-type GridDrawing = (grid: TimeGrid, cells: readonly TimetableCell[], scale: number) => ContentTable;
-
-/**
- * One timetable, head and grid, shrunk until it fits one A4 landscape page: the scale the fitting
- * search chooses for it, every scale laid out in one document.
- */
-function singleTimetable(
-  drawGrid: GridDrawing,
-  header: DocumentHeader,
-  grid: TimeGrid,
-  cells: TimetableCell[],
-) {
-  return inPdfBuildQueue(async () => {
-    const base = landscapePage([16, 16, 16, 34]);
-    const trimmed = trimGridToUse(grid, cells);
-    const section = (scale: number): Content[] => [
-      ...documentHeaderPdf(header, scale),
-      drawGrid(trimmed, cells, scale),
-    ];
-    return createPdfBase64({ ...base, content: section(await fitSectionToOnePage(section, base)) });
-  });
-}
-
-/** One class, teacher or room timetable on one A4 landscape page; answers Base64 text. */
+/** One class, teacher or room timetable on one A4 landscape page. */
 export function timetablePdf(
   header: DocumentHeader,
   grid: TimeGrid,
   cells: TimetableCell[],
-): Promise<string> {
-  return singleTimetable(timetableGridPdf, header, grid, cells);
+): Promise<PdfBase64> {
+  return inPdfBuildQueue(() => createTimetablePdf({ kind: 'timetable', header, grid, cells }));
 }
 
 /**
@@ -62,30 +23,44 @@ export function levelTimetablePdf(
   header: DocumentHeader,
   grid: TimeGrid,
   cells: TimetableCell[],
-): Promise<string> {
-  return inPdfBuildQueue(async () => {
-    const base = landscapePage([16, 16, 16, 34]);
-    return createPdfBase64({ ...base, content: await levelDocumentContent(header, grid, cells, base) });
-  });
+): Promise<PdfBase64> {
+  return inPdfBuildQueue(() => createTimetablePdf({ kind: 'level', header, grid, cells }));
+}
+
+/**
+ * The pages dealt out among `count` workers, the largest first to the least loaded (a page's load
+ * is its cells), each share keeping the pages' order: their indexes.
+ */
+export function sharedOut(pages: readonly TimetablePage[], count: number): number[][] {
+  const shares = Array.from({ length: count }, () => ({ load: 0, pages: [] as number[] }));
+  const bySize = pages.map((_, index) => index).sort((a, b) => pages[b].cells.length - pages[a].cells.length);
+  for (const index of bySize) {
+    const least = shares.reduce((best, share) => (share.load < best.load ? share : best));
+    least.load += pages[index].cells.length + 1;
+    least.pages.push(index);
+  }
+  return shares.map((share) => share.pages.sort((a, b) => a - b)).filter((share) => share.length > 0);
 }
 
 /**
  * Several timetables in one document, each starting its own page and each fitted alone to one
- * page; the footer numbers the pages of the whole document.
+ * page; the footer numbers the pages of the whole document. The fitting is shared among workers
+ * (each timetable's is independent of the others'), then one worker draws the document.
  */
-export function multiTimetablePdf(grid: TimeGrid, pages: TimetablePage[]): Promise<string> {
+export function multiTimetablePdf(grid: TimeGrid, pages: TimetablePage[]): Promise<PdfBase64> {
   return inPdfBuildQueue(async () => {
-    const base = landscapePage([24, 24, 24, 40]);
-    const trimmed = pages.map((page) => trimGridToUse(grid, page.cells));
-    const section = (index: number, scale: number): Content[] => [
-      ...documentHeaderPdf(pages[index].header, scale),
-      timetableGridPdf(trimmed[index], pages[index].cells, scale),
-    ];
-    const scales = await fitSectionsToOnePage(pages.length, section, base);
-    const content = pages.flatMap((_, index) => {
-      const nodes = section(index, scales[index]);
-      return index === 0 ? nodes : onNewPage(nodes);
-    });
-    return createPdfBase64({ ...base, content });
+    const engines = await loadFittingEngines();
+    const shares = sharedOut(pages, engines.length);
+    const fitted = await Promise.all(
+      shares.map((share, at) =>
+        engines[at].fitTimetables(
+          grid,
+          share.map((index) => pages[index]),
+        ),
+      ),
+    );
+    const scales = new Array<number>(pages.length);
+    shares.forEach((share, at) => share.forEach((index, position) => (scales[index] = fitted[at][position])));
+    return createTimetablePdf({ kind: 'timetables', grid, pages, scales });
   });
 }

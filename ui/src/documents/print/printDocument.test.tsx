@@ -52,7 +52,7 @@ test.each([
     operation: () => {
       throw 'Impression impossible : imprimante injoignable';
     },
-    producer: async () => 'JVBERi0=',
+    producer: async () => new Blob(['JVBERi0=']),
     message: "Échec de l'impression : Impression impossible : imprimante injoignable",
   },
   {

@@ -1,6 +1,7 @@
 import { toastStore } from '../../lib/toastStore';
 import { printInWindow } from '../../lib/host/window';
 import { rejectionText } from '../../lib/transports/transport';
+import type { PdfBase64 } from '../pdf/pdfModule';
 
 /** The refusal of a window operation when the page runs without the window (`vorne --serve`). */
 const withoutWindow = 'Opération indisponible sans fenêtre';
@@ -77,9 +78,9 @@ export async function printHtmlDocument(html: string): Promise<void> {
  * (pdf.js) into a document of one picture a page, and that document printed. `name` titles the
  * print job, as it names the saved file.
  */
-export async function printPdfDocument(name: string, producer: () => Promise<string>): Promise<void> {
+export async function printPdfDocument(name: string, producer: () => Promise<PdfBase64>): Promise<void> {
   try {
-    const pdf = await producer();
+    const pdf = await (await producer()).text();
     const { pdfPagesDocument } = await import('./pdfPagesDocument');
     const { html, landscape } = await pdfPagesDocument(name, pdf);
     await printHtml(html, landscape);

@@ -16,5 +16,5 @@ export interface PdfPage {
 }
 
 export function readPdf(
-  pdf: string | Uint8Array,
+  pdf: string | Uint8Array | Blob,
 ): Promise<{ header: string; pages: PdfPage[]; info: Record<string, unknown> }>;

@@ -18,9 +18,10 @@ ArrayBuffer.prototype.transferToFixedLength ??= function transferToFixedLength(l
   return copy;
 };
 
-/** `pdf`: the file's bytes, or its Base64 text. */
+/** `pdf`: the file's bytes, or its Base64 text (as a string or in a Blob, as the PDF worker answers). */
 export async function readPdf(pdf) {
   const { getDocument } = await import('pdfjs-dist/legacy/build/pdf.mjs');
+  if (pdf instanceof Blob) pdf = await pdf.text();
   const data = typeof pdf === 'string' ? new Uint8Array(Buffer.from(pdf, 'base64')) : new Uint8Array(pdf);
   const header = Buffer.from(data.slice(0, 5)).toString('latin1');
   const loading = getDocument({ data, useSystemFonts: false });

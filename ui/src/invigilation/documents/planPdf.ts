@@ -6,7 +6,7 @@ import { inPdfBuildQueue } from '../../documents/pdf/buildQueue';
 import { documentHeaderPdf } from '../../documents/pdf/documentHeaderPdf';
 import { fitToPages } from '../../documents/pdf/fitToPages';
 import { pageCountTracker, pageFooter } from '../../documents/pdf/pageFooter';
-import { createPdfBase64, loadPdfEngine } from '../../documents/pdf/pdfModule';
+import { createPdfBase64, loadPdfEngine, type PdfBase64 } from '../../documents/pdf/pdfModule';
 import { standardTableLayout, tableLayout } from '../../documents/pdf/tableLayout';
 import type { DocumentHeader } from '../../documents/types';
 import { hoursLabel } from '../lookups';
@@ -24,7 +24,7 @@ const headCell = (text: string, fontSize = 9): TableCell => ({
 });
 
 /** The period's exams by date, with their surveillants. */
-export function calendarPdf(header: DocumentHeader, rows: readonly CalendarRow[]): Promise<string> {
+export function calendarPdf(header: DocumentHeader, rows: readonly CalendarRow[]): Promise<PdfBase64> {
   const body: TableCell[][] = [
     ['Heure', 'Durée', 'Discipline', 'Classe', 'Salle', 'Surveillant(s)'].map((t) => headCell(t)),
   ];
@@ -203,7 +203,7 @@ export function planningDefinition(input: PlanningInput, scale: number, date: st
  * The planning at the largest scale that takes no more pages than the smallest does: one layout
  * at 0.7 to learn that page count, then the scales from 1 down, then the document itself.
  */
-export function planningPdf(input: PlanningInput): Promise<string> {
+export function planningPdf(input: PlanningInput): Promise<PdfBase64> {
   return inPdfBuildQueue(async () => {
     const date = generationDate();
     const build = (scale: number) => planningDefinition(input, scale, date);
@@ -221,7 +221,7 @@ export function sheetsPdf(
   header: DocumentHeader,
   periodName: string,
   sheets: readonly PersonSheet[],
-): Promise<string> {
+): Promise<PdfBase64> {
   const content: Content[] = sheets.map((sheet, index) => {
     const rows = [...sheet.rows].sort((a, b) => `${a.date}${a.time}`.localeCompare(`${b.date}${b.time}`));
     const body: TableCell[][] = [

@@ -20,6 +20,15 @@ test('a command goes as one message with its arguments as JSON text', async () =
   });
 });
 
+test('a Blob argument goes as its text, within the same JSON', async () => {
+  postMessage.mockResolvedValue('null');
+  await createDesktopTransport({ postMessage }).invoke('export_binary_file', {
+    path: '/docs/6e A.pdf',
+    contentBase64: new Blob(['JVBERi0=']),
+  });
+  expect(postMessage.mock.calls[0][0].args).toBe('{"path":"/docs/6e A.pdf","contentBase64":"JVBERi0="}');
+});
+
 test('a refusal rejects with the text itself, not an error object', async () => {
   postMessage.mockRejectedValue(new Error('Command nope not found'));
   await expect(createDesktopTransport({ postMessage }).invoke('nope', {})).rejects.toBe(

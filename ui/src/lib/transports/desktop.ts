@@ -1,5 +1,5 @@
 import { EventRouter } from './eventRouter';
-import { rejectionText, type Transport } from './transport';
+import { argumentsRead, rejectionText, type Transport } from './transport';
 
 interface MessageHandler {
   postMessage(message: unknown): Promise<unknown>;
@@ -37,7 +37,7 @@ export function createDesktopTransport(handler: MessageHandler): Transport {
   let drained = false;
   return {
     async invoke(command, args) {
-      const answer = await post({ kind: 'invoke', command, args: JSON.stringify(args) });
+      const answer = await post({ kind: 'invoke', command, args: JSON.stringify(await argumentsRead(args)) });
       return JSON.parse(answer as string);
     },
     async emit(event, payload) {

@@ -59,6 +59,20 @@ describe('commands over the loopback server', () => {
     await expect(createLoopbackTransport('t').invoke('x', {})).rejects.toBe(text);
   });
 
+  test('a Blob argument (a PDF made in the worker) goes as a Blob body holding the same JSON', async () => {
+    fetchMock.mockResolvedValue(new Response('null', { status: 200 }));
+    const args = {
+      path: '/docs/Aperçu "global".pdf',
+      contentBase64: new Blob(['JVBERi0xLjM=']),
+      overwrite: null,
+    };
+    await createLoopbackTransport('t').invoke('export_binary_file', args);
+    const { body } = fetchMock.mock.calls[0][1];
+    expect(body).toBeInstanceOf(Blob);
+    expect(JSON.parse(await (body as Blob).text())).toEqual({ ...args, contentBase64: 'JVBERi0xLjM=' });
+    expect(await (body as Blob).text()).toBe(JSON.stringify({ ...args, contentBase64: 'JVBERi0xLjM=' }));
+  });
+
   test('an unreachable server rejects with a French text', async () => {
     fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
     await expect(createLoopbackTransport('t').invoke('x', {})).rejects.toBe(

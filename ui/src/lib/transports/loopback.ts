@@ -1,5 +1,5 @@
 import { EventRouter } from './eventRouter';
-import type { Transport } from './transport';
+import { argumentsBody, type Transport } from './transport';
 
 const unreachable = 'Le serveur VORNE ne répond pas.';
 
@@ -12,12 +12,14 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
   const subscribed = new Set<string>();
   let stream: { source: EventSource; ready: Promise<void> } | null = null;
 
-  const post = async (path: string, body: unknown): Promise<Response> => {
+  // A Blob body (a finished PDF's Base64 text among the arguments) is read by the browser off the
+  // page's thread; a text body of a megabyte holds the page's thread for a moment.
+  const post = async (path: string, body: string | Blob): Promise<Response> => {
     try {
       return await fetch(`${base}${path}`, {
         method: 'POST',
         headers: { 'Content-Type': 'application/json', 'X-Vorne-Token': token },
-        body: JSON.stringify(body),
+        body,
       });
     } catch {
       throw unreachable;
@@ -48,10 +50,10 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
 
   return {
     async invoke(command, args) {
-      return answerOf(await post(`/invoke/${encodeURIComponent(command)}`, args));
+      return answerOf(await post(`/invoke/${encodeURIComponent(command)}`, argumentsBody(args)));
     },
     async emit(event, payload) {
-      const response = await post(`/emit/${encodeURIComponent(event)}`, payload ?? null);
+      const response = await post(`/emit/${encodeURIComponent(event)}`, JSON.stringify(payload ?? null));
       if (!response.ok) throw `Le serveur VORNE a refusé l'événement (${response.status}).`;
     },
     async listen(event, handler) {
@@ -72,7 +74,7 @@ export function createLoopbackTransport(token: string, base = ''): Transport {
     // refused request in the browser's console each time).
     async hostOperation(operation, args = {}) {
       if (operation.startsWith('window.')) throw `Opération indisponible sans fenêtre : ${operation}`;
-      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, args));
+      return answerOf(await post(`/host/${encodeURIComponent(operation)}`, JSON.stringify(args)));
     },
   };
 }

@@ -340,6 +340,7 @@ describe('what the school entered is not lost silently', () => {
     {
       name: 'accepted: the run goes on',
       accept: true,
+      // The result panel then asks for the new timetable's fault counts.
       sent: ['precheck_generation', 'generate_timetable', 'get_institution', 'count_timetable_faults'],
     },
   ])('"Générer" first names the declarations it may leave behind, $name', async ({ accept, sent }) => {
