@@ -117,11 +117,13 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
       statistics.quality_seconds, statistics.report_seconds, total_seconds);
   std::printf("threads=%u\n", statistics.threads);
   std::printf(
-      "search_turns=%llu displacement_slices=%llu week_rule_turns=%llu rebuild_rounds=%llu\n",
+      "search_turns=%llu displacement_slices=%llu week_rule_turns=%llu rebuild_rounds=%llu"
+      " restarts=%llu\n",
       static_cast<unsigned long long>(statistics.search_turns),
       static_cast<unsigned long long>(statistics.displacement_slices),
       static_cast<unsigned long long>(statistics.week_rule_turns),
-      static_cast<unsigned long long>(statistics.rebuild_rounds));
+      static_cast<unsigned long long>(statistics.rebuild_rounds),
+      static_cast<unsigned long long>(statistics.restarts));
   std::printf(
       "attempts=%u attempts_per_second=%.1f search_iterations=%llu"
       " iterations_per_second=%.0f\n",

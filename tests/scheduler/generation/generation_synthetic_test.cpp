@@ -153,5 +153,29 @@ TEST(SyntheticGeneration, ARunOfSeveralTurnsDoesNotHangOnTheClock) {
   }
 }
 
+// A year-group school whose first week stays one session short for a whole turn: the run starts
+// again from new attempts and completes. How often it starts again, and which week it keeps,
+// hang on counts alone: a clock a hundred times fast gives the same bytes.
+TEST(SyntheticGeneration, AStalledRunStartsAgainFromNewAttempts) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const auto run = [&](GenerationClock clock, GenerationStatistics* statistics) {
+    GenerationRandom random(3);
+    GenerationEnvironment environment{random, std::move(clock)};
+    return run_heuristic_generation(
+        school.project,
+        {.attempts = 200, .budget_seconds = 3600, .statistics = statistics, .threads = 2},
+        environment);
+  };
+  GenerationStatistics statistics;
+  const auto plain = run(steady_generation_clock(), &statistics);
+  ASSERT_TRUE(plain);
+  EXPECT_GE(statistics.restarts, 1u);
+  EXPECT_TRUE(plain->unplaced_activity_ids.empty());
+  expect_every_block_accepted(school.project, *plain);
+  const auto fast = run(hundredfold_clock(), nullptr);
+  ASSERT_TRUE(fast);
+  EXPECT_EQ(result_bytes(*plain), result_bytes(*fast));
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

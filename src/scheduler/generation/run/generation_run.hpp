@@ -38,6 +38,7 @@ struct GenerationStatistics {
   std::uint64_t search_turns = 0;     // turns of the week search
   std::uint64_t displacement_slices = 0;  // slices of the displacement search
   std::uint64_t rebuild_rounds = 0;       // rounds of ruin and recreate around a debt
+  std::uint64_t restarts = 0;             // new starts from fresh attempts after a stall
   std::uint64_t quality_rounds = 0;       // rounds of the quality phase
   std::uint64_t quality_iterations = 0;   // its moves drawn, every thread
   // The penalty of the week the quality phase started from and of the one it left; both 0

@@ -44,7 +44,7 @@ std::optional<model::GenerationResult> Run::run() {
   statistics_.repair_seconds = seconds_since(phase_start);
   phase_start = env_.clock();
   if (request_.budget_seconds > 0 && !cancelled_) {
-    search();
+    search_with_restarts();
   } else if (!cancelled_) {
     // Without a search, the week rules are still settled once, as the search would.
     raise_daily_minimums(project_, occurrences_, model_, placements_, env_.random,

@@ -136,8 +136,10 @@ class Run {
   bool outranks(Timetable& made, Timetable& best) const;
   std::uint32_t score(Timetable& week) const;
 
-  // The search turns (search_turns.cpp).
+  // The search turns (search_turns.cpp) and the new starts after a stall (restarts.cpp).
   void search();
+  void search_with_restarts();
+  bool start_again();
   void report_search_progress();
   std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes,
                         const SearchLimits& limits);
@@ -189,6 +191,10 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
+  // The last search() ended on a stall (a whole turn without a better week, sessions still
+  // out): the run may start again from fresh attempts, which then report no progress.
+  bool stalled_ = false;
+  bool restarting_ = false;
   // Displacement slices in a row that placed nothing more on the week in the run's fields
   // (see kFlatSlicesBeforeRuin; a FinishedWeek brings its own count along).
   std::size_t flat_slices_ = 0;

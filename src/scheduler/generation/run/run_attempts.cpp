@@ -74,10 +74,10 @@ std::optional<Timetable> Run::attempts() {
     const bool better = !best || outranks(made, *best);
     if (better) best = std::move(made);
     if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
-      report_progress(count, count);
+      if (!restarting_) report_progress(count, count);
       return false;
     }
-    report_progress(attempt + 1, count);
+    if (!restarting_) report_progress(attempt + 1, count);
     return true;
   };
   run_in_order(count, threads, make, go_on, take);

@@ -38,6 +38,12 @@ constexpr std::size_t kFlatEpochs = 10;
 // cem-tight-large seed 6 from 3.3 to 6.2 s (two others shorter).
 constexpr std::uint32_t kThreadsForShortTurnsWithSessionsOut = 8;
 constexpr std::size_t kFlatEpochsWithSessionsOut = 5;
+// A fresh generation whose weeks, still short of sessions, have got no better for this many
+// turns in a row stops its search and starts again from new attempts (search_with_restarts).
+// On the year-group schools a run either completes its week in its first two or three turns or
+// stays one or two sessions short to the end of its budget, and which of the two hangs on the
+// week it starts from: on one school, six run seeds completed in 0.4-8 s or not in 20 s.
+constexpr std::size_t kStallTurns = 1;
 
 }  // namespace
 
@@ -77,6 +83,13 @@ void Run::search() {
   std::size_t idle_turns = 0;
   // The displaced week the lanes were last given (lane_handover.hpp).
   std::vector<Placement> handed;
+  // The best score any week of this search has reached, and the turns in a row that reached
+  // no better: a fresh generation still short of sessions stops after kStallTurns of them and
+  // may start again (search_with_restarts). A completion keeps its week to the budget.
+  SearchScore best_seen = lanes[leader]->search->best_score();
+  std::size_t turns_without_gain = 0;
+  const bool may_stall = !request_.existing;
+  stalled_ = false;
   while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
     const bool search_turn = idle_turns % kSearchRetry == 0;
     // A search that lost its last turn gets a short one: it rarely wins it.
@@ -108,6 +121,11 @@ void Run::search() {
     } else {
       settle_week_rules(*fallback, deadline, cancelled);
     }
+    const SearchScore reached =
+        std::min(lanes[leader]->search->best_score(),
+                 SearchScore{fallback->unplaced.size(), fallback->shortfall});
+    turns_without_gain = reached < best_seen ? 0 : turns_without_gain + 1;
+    best_seen = std::min(best_seen, reached);
     const WeekSearch& leading = *lanes[leader]->search;
     const std::size_t taking = lanes_taking_displaced_week(
         {fallback->unplaced.size(), fallback->shortfall, fallback->placements == handed},
@@ -121,6 +139,10 @@ void Run::search() {
       *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
     }
     if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
+    if (may_stall && best_seen.unplaced > 0 && turns_without_gain >= kStallTurns) {
+      stalled_ = true;
+      break;
+    }
   }
   if (!reported && !cancelled()) report_search_progress();
   lanes[leader]->search->finish(placements_, unplaced_);

@@ -82,11 +82,18 @@ class Search {
   void iterate();
   void finish();
   std::uint64_t iteration() const { return iteration_; }
+  // The iterations made, with each kLayoutStepsPerIteration placements tried by the common-hour
+  // layouts counted as one more: what a slice of the search is measured in.
+  std::uint64_t work() const { return iteration_ + layout_steps_ / kLayoutStepsPerIteration; }
   void ruin_around_unplaced(std::size_t days);
 
  private:
   static constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
   static constexpr std::uint64_t kMaskedDays = 64;
+  // A placement tried in a common-hour layout costs about a tenth of an iteration: on the
+  // year-group schools, where the layouts are tried on most iterations, a slice of 10,000
+  // iterations took 5-6 s, against about 1 s on the schools where they are never reached.
+  static constexpr std::uint64_t kLayoutStepsPerIteration = 10;
 
   // A placed session in a teacher's, a class's or a room's list of one day, with the periods it
   // covers there: most sessions of a list lie clear of the start being tested, and the test
@@ -320,6 +327,7 @@ class Search {
   std::vector<std::size_t>& unplaced_;
   GenerationRandom& random_;
   std::uint64_t iteration_ = 0;
+  std::uint64_t layout_steps_ = 0;  // placements tried by the common-hour layouts
   std::uint64_t last_progress_ = 0;
   std::size_t fewest_since_kick_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> held_;             // sessions an ejection chain holds out of the model

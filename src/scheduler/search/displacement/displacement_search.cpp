@@ -226,22 +226,22 @@ std::uint64_t displacement_search(const model::Institution& project,
   displacement::Search search(project, occurrences, model, placements, unplaced, random);
   const auto cutoff_reached = [&] {
     return steps.cutoff &&
-           steps.counted + search.iteration() >= steps.cutoff->load(std::memory_order_relaxed);
+           steps.counted + search.work() >= steps.cutoff->load(std::memory_order_relaxed);
   };
-  while (!unplaced.empty() && search.iteration() < steps.iterations && !cutoff_reached()) {
+  while (!unplaced.empty() && search.work() < steps.iterations && !cutoff_reached()) {
     if (limits.clock() >= limits.deadline) break;
     const bool check_cancel = (search.iteration() + 1) % kCancelCheckInterval == 0;
     if (check_cancel && limits.is_cancelled && limits.is_cancelled()) break;
     search.iterate();
   }
   if (unplaced.empty() && steps.cutoff) {
-    const std::uint64_t reached = steps.counted + search.iteration();
+    const std::uint64_t reached = steps.counted + search.work();
     std::uint64_t current = steps.cutoff->load();
     while (reached < current && !steps.cutoff->compare_exchange_weak(current, reached)) {
     }
   }
   search.finish();
-  return search.iteration();
+  return search.work();
 }
 
 }  // namespace vorne::scheduler

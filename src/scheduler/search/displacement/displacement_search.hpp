@@ -38,7 +38,8 @@ struct SearchLimits {
   std::function<bool()> is_cancelled;  // may be empty: never cancelled
 };
 
-// How many iterations a search may make, beside its limits of time and cancellation. Searches
+// How many iterations a search may make (the common-hour layouts' placements counted in, see
+// Search::work), beside its limits of time and cancellation. Searches
 // running side by side may share `cutoff`: each counts its iterations from `counted` (those its
 // lane made before this call), stops once it reaches the cutoff, and lowers the cutoff to its
 // count when it places every session, so the first to complete (by iterations, not by the clock)
@@ -51,7 +52,7 @@ struct SearchSteps {
 
 // Changes the model, the Placement list and the unplaced list in place. Locked entries are taken
 // out of the unplaced list and not put back: the run lists lost locked sessions itself. Answers
-// the number of iterations made.
+// the number of iterations made, counted as SearchSteps counts them.
 std::uint64_t displacement_search(const model::Institution& project,
                                   const std::vector<Occurrence>& occurrences,
                                   SchedulingModel& model, std::vector<Placement>& placements,

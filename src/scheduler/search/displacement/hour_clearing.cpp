@@ -419,6 +419,7 @@ bool Search::lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::siz
   for (const auto& [x, hour] : options) {
     if (budget == 0) return false;
     --budget;
+    ++layout_steps_;
     Lifted& session = lifted[x];
     if (!chain_step(session.occurrence, session.from, clearing.hours[hour], steps)) {
       continue;
