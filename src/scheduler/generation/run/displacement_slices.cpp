@@ -51,7 +51,14 @@ void Run::place_by_displacement(const model::Institution& project, TimePoint dea
   // copies nothing. A ruined slice keeps the run's week aside instead: it may end worse.
   const bool ruin = flat_slices_ >= kFlatSlicesBeforeRuin;
   const std::size_t before = unplaced_.size();
+  const bool from_runners_up = !ruin && &project == &project_ && !runners_up_.empty();
   for (std::uint32_t copy = 0; copy + (ruin ? 0 : 1) < threads; ++copy) {
+    if (from_runners_up && copy < runners_up_.size()) {
+      const Timetable& week = runners_up_[copy];
+      copies.push_back({with_placements(empty_model_, week.placements), week.placements,
+                        week.unplaced, GenerationRandom::stream(seed, copy)});
+      continue;
+    }
     copies.push_back({model_, placements_, unplaced_, GenerationRandom::stream(seed, copy)});
     if (ruin) {
       DisplacedCopy& made = copies.back();
@@ -63,6 +70,7 @@ void Run::place_by_displacement(const model::Institution& project, TimePoint dea
     copies.push_back({std::move(model_), std::move(placements_), std::move(unplaced_),
                       GenerationRandom::stream(seed, threads - 1)});
   }
+  if (from_runners_up) runners_up_.clear();
   const auto work = [&](std::size_t index) {
     DisplacedCopy& copy = copies[index];
     while (!copy.unplaced.empty() && copy.made < kDisplacementSlice && copy.made < cutoff.load() &&

@@ -24,7 +24,10 @@ bool Run::start_again() {
   restarting_ = true;
   std::optional<Timetable> fresh = attempts();
   restarting_ = false;
-  if (!fresh || cancelled_) return false;
+  if (!fresh || cancelled_) {
+    runners_up_.clear();
+    return false;
+  }
   ++statistics_.restarts;
   placements_ = std::move(fresh->placements);
   unplaced_ = std::move(fresh->unplaced);

@@ -134,6 +134,7 @@ class Run {
   // The construction attempts (run_attempts.cpp).
   std::optional<Timetable> attempts();
   bool outranks(Timetable& made, Timetable& best) const;
+  void keep_runner_up(Timetable week);
   std::uint32_t score(Timetable& week) const;
 
   // The search turns (search_turns.cpp) and the new starts after a stall (restarts.cpp).
@@ -195,6 +196,9 @@ class Run {
   // out): the run may start again from fresh attempts, which then report no progress.
   bool stalled_ = false;
   bool restarting_ = false;
+  // On a new start, the best attempts after the one kept, fewest sessions out first: the first
+  // displacement slice of the start runs copies of them beside the kept one.
+  std::vector<Timetable> runners_up_;
   // Displacement slices in a row that placed nothing more on the week in the run's fields
   // (see kFlatSlicesBeforeRuin; a FinishedWeek brings its own count along).
   std::size_t flat_slices_ = 0;

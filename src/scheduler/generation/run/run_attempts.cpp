@@ -72,7 +72,12 @@ std::optional<Timetable> Run::attempts() {
     // Fewest sessions out, then least owed to the hard week rules (which the search would
     // otherwise have to settle), then the lowest penalty.
     const bool better = !best || outranks(made, *best);
-    if (better) best = std::move(made);
+    if (better) {
+      if (restarting_ && best) keep_runner_up(std::move(*best));
+      best = std::move(made);
+    } else if (restarting_) {
+      keep_runner_up(std::move(made));
+    }
     if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
       if (!restarting_) report_progress(count, count);
       return false;
@@ -91,6 +96,21 @@ bool Run::outranks(Timetable& made, Timetable& best) const {
   const auto leader = std::tuple(best.unplaced.size(), best.debt);
   if (ahead != leader) return ahead < leader;
   return score(made) < score(best);
+}
+
+// Keeps the week among the runners-up if it is one of the best, by sessions out then debt, of
+// as many as a displacement slice has copies besides the run's week; its model is dropped.
+void Run::keep_runner_up(Timetable week) {
+  const std::size_t copies = generation_thread_count(request_.threads, kMaxSearchThreads);
+  if (copies < 2) return;
+  week.unscored.reset();
+  const auto rank = [](const Timetable& t) { return std::tuple(t.unplaced.size(), t.debt); };
+  const auto at = std::upper_bound(
+      runners_up_.begin(), runners_up_.end(), week,
+      [&](const Timetable& a, const Timetable& b) { return rank(a) < rank(b); });
+  if (static_cast<std::size_t>(at - runners_up_.begin()) >= copies - 1) return;
+  runners_up_.insert(at, std::move(week));
+  if (runners_up_.size() > copies - 1) runners_up_.pop_back();
 }
 
 std::uint32_t Run::score(Timetable& week) const {
