@@ -8,22 +8,17 @@ namespace vorne::scheduler::run {
 // until a week is complete, the budget is spent or the run is cancelled. The run keeps the best
 // week of all its starts.
 void Run::search_with_restarts() {
-  search();
-  while (stalled_ && !is_cancelled(request_.cancel) && start_again()) {
-  }
+  bool stalled = search();
+  while (stalled && !is_cancelled(request_.cancel)) stalled = start_again();
 }
 
 // One new start: the best of a new set of attempts (their own random streams), its repair
-// rounds and a search; the week it ends with is kept when it has fewer sessions out than the
-// one before, or as many and owes no more to the week rules. Answers false when the attempts
-// were cancelled, the week before kept.
+// rounds and a search; the week it ends with is kept unless the one before has fewer sessions
+// out, or as many and owes less to the week rules. Answers whether its search stalled too; false
+// when the attempts were cancelled, the week before kept.
 bool Run::start_again() {
-  SchedulingModel kept_model = model_;
-  std::vector<Placement> kept_placements = placements_;
-  std::vector<std::size_t> kept_unplaced = unplaced_;
-  restarting_ = true;
-  std::optional<Timetable> fresh = attempts();
-  restarting_ = false;
+  FinishedWeek before{model_, placements_, unplaced_, 0};
+  std::optional<Timetable> fresh = attempts(true);
   if (!fresh || cancelled_) {
     runners_up_.clear();
     return false;
@@ -34,17 +29,14 @@ bool Run::start_again() {
   consolidate();
   repair_rounds();
   flat_slices_ = 0;
-  search();
-  const bool better = unplaced_.size() != kept_unplaced.size()
-                          ? unplaced_.size() < kept_unplaced.size()
-                          : owed(model_, placements_, unplaced_) <=
-                                owed(kept_model, kept_placements, kept_unplaced);
-  if (!better) {
-    model_ = std::move(kept_model);
-    placements_ = std::move(kept_placements);
-    unplaced_ = std::move(kept_unplaced);
+  const bool stalled = search();
+  before.shortfall = owed(before.model, before.placements, before.unplaced);
+  if (fallback_wins(before)) {
+    model_ = std::move(before.model);
+    placements_ = std::move(before.placements);
+    unplaced_ = std::move(before.unplaced);
   }
-  return true;
+  return stalled;
 }
 
 }  // namespace vorne::scheduler::run

@@ -132,13 +132,13 @@ class Run {
   void report_quality_progress(TimePoint phase_start) const;
 
   // The construction attempts (run_attempts.cpp).
-  std::optional<Timetable> attempts();
+  std::optional<Timetable> attempts(bool again = false);
   bool outranks(Timetable& made, Timetable& best) const;
   void keep_runner_up(Timetable week);
   std::uint32_t score(Timetable& week) const;
 
   // The search turns (search_turns.cpp) and the new starts after a stall (restarts.cpp).
-  void search();
+  bool search();
   void search_with_restarts();
   bool start_again();
   void report_search_progress();
@@ -192,10 +192,6 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
-  // The last search() ended on a stall (a whole turn without a better week, sessions still
-  // out): the run may start again from fresh attempts, which then report no progress.
-  bool stalled_ = false;
-  bool restarting_ = false;
   // On a new start, the best attempts after the one kept, fewest sessions out first: the first
   // displacement slice of the start runs copies of them beside the kept one.
   std::vector<Timetable> runners_up_;

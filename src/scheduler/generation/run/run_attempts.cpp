@@ -23,7 +23,8 @@ constexpr std::uint32_t kThoroughEvery = 8;
 
 // Each attempt draws from its own stream of the run's seed and runs on any free thread; the
 // attempts are judged in their order, so the thread count never changes which one is kept.
-std::optional<Timetable> Run::attempts() {
+// `again`: the attempts of a new start, which report no progress and keep their runners-up.
+std::optional<Timetable> Run::attempts(bool again) {
   const std::uint32_t count = attempt_count();
   const std::uint64_t seed = env_.random.word();
   const AttemptBuilder builder(
@@ -73,16 +74,16 @@ std::optional<Timetable> Run::attempts() {
     // otherwise have to settle), then the lowest penalty.
     const bool better = !best || outranks(made, *best);
     if (better) {
-      if (restarting_ && best) keep_runner_up(std::move(*best));
+      if (again && best) keep_runner_up(std::move(*best));
       best = std::move(made);
-    } else if (restarting_) {
+    } else if (again) {
       keep_runner_up(std::move(made));
     }
     if (better && best->unplaced.empty() && best->debt == 0 && best->penalty == 0) {
-      if (!restarting_) report_progress(count, count);
+      if (!again) report_progress(count, count);
       return false;
     }
-    if (!restarting_) report_progress(attempt + 1, count);
+    if (!again) report_progress(attempt + 1, count);
     return true;
   };
   run_in_order(count, threads, make, go_on, take);

@@ -47,6 +47,8 @@ constexpr std::size_t kStallTurns = 1;
 
 }  // namespace
 
+// Answers whether it stopped on a stall (kStallTurns), the run free to start again.
+//
 // One search per thread, each on its own copy of the week and its own random stream, in
 // epochs of a fixed number of iterations. After each epoch the lead goes to the best week
 // (fewest unplaced, then least debt, then the lowest thread), so a seed and a thread count
@@ -59,7 +61,7 @@ constexpr std::size_t kStallTurns = 1;
 // finished the older way (see finish_by_displacement); the lanes take it over as
 // lane_handover.hpp says, it is kept if it beats the search's best on unplaced sessions, then
 // on broken week rules, and the search stops at once when it is perfect.
-void Run::search() {
+bool Run::search() {
   const TimePoint deadline = start_ + std::chrono::seconds(request_.budget_seconds);
   const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
   const std::uint64_t seed = env_.random.word();
@@ -89,7 +91,7 @@ void Run::search() {
   SearchScore best_seen = lanes[leader]->search->best_score();
   std::size_t turns_without_gain = 0;
   const bool may_stall = !request_.existing;
-  stalled_ = false;
+  bool stopped_on_stall = false;
   while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
     const bool search_turn = idle_turns % kSearchRetry == 0;
     // A search that lost its last turn gets a short one: it rarely wins it.
@@ -140,7 +142,7 @@ void Run::search() {
     }
     if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
     if (may_stall && best_seen.unplaced > 0 && turns_without_gain >= kStallTurns) {
-      stalled_ = true;
+      stopped_on_stall = true;
       break;
     }
   }
@@ -153,6 +155,7 @@ void Run::search() {
     unplaced_ = std::move(fallback->unplaced);
   }
   list_lost_locks();
+  return stopped_on_stall;
 }
 
 void Run::report_search_progress() {
@@ -237,8 +240,8 @@ void Run::adopt_fallback(std::vector<std::unique_ptr<SearchLane>>& lanes,
   }
 }
 
-// Whether the displaced week beats the week search's (held in the run's fields): fewer
-// sessions left out, then less owed to the week rules.
+// Whether a week held apart (the displaced week, or a new start's week before) beats the one in
+// the run's fields: fewer sessions left out, then less owed to the week rules.
 bool Run::fallback_wins(const FinishedWeek& fallback) {
   if (fallback.unplaced.size() != unplaced_.size()) {
     return fallback.unplaced.size() < unplaced_.size();
