@@ -53,13 +53,17 @@ void place_occurrence(SchedulingModel& model, const ActivityRef& activity, std::
     for (DayMask rest = covered; rest != 0; rest &= rest - 1) {
       o.set_group[model.cell(set, day, std::countr_zero(rest))] = group;
     }
-    o.set_intervals[model.person_day(set, day)].push_back(interval);
+    if (model.rules().student_sets[set].min_gaps) {
+      o.set_intervals[model.person_day(set, day)].push_back(interval);
+    }
   }
   for (Index set : activity.own_sets) {
     add_occupant(model, {o.set_own_busy, o.set_own_count}, set, day, covered);
   }
   if (room != kNone) add_occupant(model, {o.room_busy, o.room_count}, room, day, covered);
   ++o.activity_blocks[model.person_day(activity.id, day)];
+  // Read only under this rule; a lesson over sixteen sets costs sixteen entries a teacher.
+  if (!model.rules().same_class_once_per_day) return;
   for (Index teacher : activity.teachers) {
     auto& meetings = o.teacher_classes[model.person_day(teacher, day)];
     for (Index set : activity.occupied_sets) meetings.push_back({activity.id, set});
@@ -90,7 +94,9 @@ void unplace_occurrence(SchedulingModel& model, const ActivityRef& activity, std
       const std::size_t cell = model.cell(set, day, std::countr_zero(rest));
       if (o.set_count[cell] == 0) o.set_group[cell] = kNone;
     }
-    erase_first(o.set_intervals[model.person_day(set, day)], interval);
+    if (model.rules().student_sets[set].min_gaps) {
+      erase_first(o.set_intervals[model.person_day(set, day)], interval);
+    }
   }
   for (Index set : activity.own_sets) {
     remove_occupant(model, {o.set_own_busy, o.set_own_count}, set, day, covered);
@@ -98,6 +104,7 @@ void unplace_occurrence(SchedulingModel& model, const ActivityRef& activity, std
   if (room != kNone) remove_occupant(model, {o.room_busy, o.room_count}, room, day, covered);
   std::uint32_t& blocks = o.activity_blocks[model.person_day(activity.id, day)];
   if (blocks > 0) --blocks;
+  if (!model.rules().same_class_once_per_day) return;
   for (Index teacher : activity.teachers) {
     auto& meetings = o.teacher_classes[model.person_day(teacher, day)];
     for (Index set : activity.occupied_sets) erase_first(meetings, ClassMeeting{activity.id, set});

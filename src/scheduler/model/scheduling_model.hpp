@@ -88,6 +88,10 @@ struct ClassMeeting {
 // `set_busy` and `set_intervals` hold every lesson that occupies a set, a class's option-group
 // lessons included; `set_own_busy` only the lessons that name the set, which is how the finished
 // timetable's report measures a set's holes.
+//
+// Two tables are kept only where a rule reads them, since every placement and removal in the
+// searches pays for them: a set's intervals when the set has a minimum-gap rule (sets have none
+// today), and `teacher_classes` under the rule that a teacher meets a class once a day.
 struct Occupancy {
   std::vector<DayMask> teacher_busy, set_busy, room_busy, set_own_busy;
   std::vector<std::uint32_t> teacher_count, set_count, room_count, set_own_count;  // per cell

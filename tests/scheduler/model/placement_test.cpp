@@ -25,6 +25,8 @@ SchedulingModel group_school() {
                                     .activity(partner)
                                     .activity(lesson("twice", {"T1"}, {"C1"}, {block(1), block(1)}))
                                     .activity(lesson("alone", {"T4"}, {}))
+                                    // The model lists who meets whom only under this rule.
+                                    .rule(model::TeacherSameClassOncePerDay{})
                                     .build());
 }
 

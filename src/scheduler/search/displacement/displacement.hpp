@@ -175,6 +175,7 @@ class Search {
     std::vector<Lifted> lifted;
     std::vector<std::uint64_t> free;
     std::uint64_t exact = 0;
+    std::vector<std::uint64_t> covering;  // per set, the lifted sessions (a bit each) taking it
   };
 
   // The iterations, their kicks and ruins, and the best week kept (displacement_search.cpp).
@@ -309,7 +310,9 @@ class Search {
   std::optional<std::pair<Index, model::TimeSlot>> unfilled_cell(const Clearing& clearing);
   std::optional<model::TimeSlot> hour_filling(const Clearing& clearing, Index set,
                                               model::TimeSlot cell);
-  bool lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::size_t& budget);
+  void clearing_clashes(Clearing& clearing);
+  bool lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::size_t& budget,
+               std::size_t depth);
 
   // Blocks of one lesson trading days (block_exchange.cpp).
   bool exchange_block_days(std::size_t target);
@@ -340,6 +343,11 @@ class Search {
   std::vector<model::TimeSlot> candidate_slots_;
   std::vector<std::size_t> candidate_conflicts_;
   std::vector<ChainStep> chain_steps_;
+  // The common-hour layout's stacks, kept from one call to the next: the hours each session may
+  // take at each depth, the hours saved around a placement, and the options of each depth.
+  std::vector<std::uint32_t> layout_ways_;
+  std::vector<std::uint32_t> layout_saved_;
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> layout_options_;
   std::array<ChainFrame, kChainDepth + 1> chain_frames_;  // [depth]
   StampMarks gathered_;  // [occurrence]: listed since the last begin_gathering
   std::optional<SchedulingModel> empty_model_;     // the rules, nothing placed: for open_start

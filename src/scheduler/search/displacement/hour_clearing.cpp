@@ -12,6 +12,7 @@
 // passes the feasibility test and the week is judged as a chain is, once made.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "scheduler/search/displacement/displacement.hpp"
@@ -24,6 +25,7 @@ constexpr std::size_t kClearingSets = 3;
 // Hours laid out again (the start included) and sessions lifted, at most: beyond them a
 // search of the layout would cost more than the iterations it replaces.
 constexpr std::size_t kClearingHours = 20;
+// The layout keeps sets of sessions as the bits of one word, so no more than 64.
 constexpr std::size_t kClearingSessions = 64;
 // Hours added beyond those that give every set a free one: the room the layout moves through.
 constexpr std::uint64_t kExtraHours = 4;
@@ -168,7 +170,13 @@ bool Search::lay_out_around(std::size_t target, Clearing& clearing, std::size_t&
   }
   std::vector<ChainStep>& steps = chain_steps_;
   steps.clear();
-  placed = placed && lifted.front().hours != 0 && lay_out(clearing, steps, budget);
+  placed = placed && lifted.front().hours != 0;
+  if (placed) {
+    clearing_clashes(clearing);
+    // One list of options per depth, made before the layout so none moves during it.
+    if (layout_options_.size() < lifted.size() + 1) layout_options_.resize(lifted.size() + 1);
+    placed = lay_out(clearing, steps, budget, 0);
+  }
   if (placed) {
     std::vector<ChainStep> moved;
     for (const ChainStep& step : steps) {
@@ -247,9 +255,7 @@ std::optional<model::TimeSlot> Search::hour_for(std::size_t target, const Placem
 }
 
 // Per lifted session, the course's sets it takes and the hours where it passes the feasibility
-// test against the week without the lifted sessions; and who clashes with whom: sessions
-// sharing a teacher, a set or a fixed room never take one hour, and blocks of one lesson kept on
-// different days never take one day. Per hour, the course's sets free there.
+// test against the week without the lifted sessions. Per hour, the course's sets free there.
 void Search::clearing_domains(Clearing& clearing) {
   const std::vector<model::TimeSlot>& hours = clearing.hours;
   std::vector<Lifted>& lifted = clearing.lifted;
@@ -283,6 +289,24 @@ void Search::clearing_domains(Clearing& clearing) {
         session.own_hour = hour;
       }
     }
+  }
+}
+
+// Who clashes with whom among the lifted sessions, once their hours are known: sessions sharing
+// a teacher, a set or a fixed room never take one hour, and blocks of one lesson kept on
+// different days never take one day. Worked out once, before the layout: the hours added before
+// it change none of it but the list's length.
+void Search::clearing_clashes(Clearing& clearing) {
+  std::vector<Lifted>& lifted = clearing.lifted;
+  clearing.covering.assign(clearing.sets.size(), 0);
+  for (std::size_t x = 0; x < lifted.size(); ++x) {
+    for (std::uint64_t sets = lifted[x].sets; sets != 0; sets &= sets - 1) {
+      clearing.covering[static_cast<std::size_t>(std::countr_zero(sets))] |= std::uint64_t{1} << x;
+    }
+  }
+  for (std::size_t x = 0; x < lifted.size(); ++x) {
+    Lifted& session = lifted[x];
+    const ActivityRef& a = activity_of(session.occurrence);
     session.clashes.clear();
     session.same_days.clear();
     for (std::size_t y = 0; y < lifted.size(); ++y) {
@@ -364,60 +388,72 @@ std::optional<model::TimeSlot> Search::hour_filling(const Clearing& clearing, In
 // Depth first. At each step the lifted session with fewest hours left, or the free cell of a set
 // with no cell to spare that fewest sessions may fill, whichever has fewer ways; a session's own
 // hour is tried first. Each placement strikes its hour from the sessions it clashes with.
-bool Search::lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::size_t& budget) {
+bool Search::lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::size_t& budget,
+                     std::size_t depth) {
   std::vector<Lifted>& lifted = clearing.lifted;
   const std::size_t hour_count = clearing.hours.size();
-  std::vector<std::uint32_t> ways(lifted.size(), 0);
+  // The hours each session may still take, on a stack kept across the depths (no allocation
+  // per placement tried): this depth's entries start at `base`.
+  const std::size_t base = layout_ways_.size();
+  layout_ways_.resize(base + lifted.size(), 0);
+  const auto ways = [&](std::size_t x) -> std::uint32_t& { return layout_ways_[base + x]; };
+  const auto done = [&](bool laid) {
+    layout_ways_.resize(base);
+    return laid;
+  };
   std::size_t fewest = kClearingHours + 1;
   std::size_t chosen = lifted.size();
+  // Per hour, the sessions (a bit each) that may still take it.
+  std::array<std::uint64_t, kClearingHours> takers{};
   for (std::size_t x = 0; x < lifted.size(); ++x) {
     const Lifted& session = lifted[x];
     if (session.laid) continue;
     for (std::uint32_t left = session.hours; left != 0; left &= left - 1) {
       const auto hour = static_cast<std::size_t>(std::countr_zero(left));
-      if ((session.sets & ~clearing.free[hour]) == 0) ways[x] |= hour_bit(hour);
+      if ((session.sets & ~clearing.free[hour]) == 0) {
+        ways(x) |= hour_bit(hour);
+        takers[hour] |= std::uint64_t{1} << x;
+      }
     }
-    const auto count = static_cast<std::size_t>(std::popcount(ways[x]));
+    const auto count = static_cast<std::size_t>(std::popcount(ways(x)));
     if (chosen == lifted.size() || count < fewest) {
       fewest = count;
       chosen = x;
     }
   }
-  if (chosen == lifted.size()) return true;
-  if (fewest == 0) return false;
-  // The options to try: (session, hour) pairs.
-  std::vector<std::pair<std::size_t, std::size_t>> options;
+  if (chosen == lifted.size()) return done(true);
+  if (fewest == 0) return done(false);
+  // The options to try: (session, hour) pairs, on their own stack as the ways are.
+  std::vector<std::pair<std::size_t, std::size_t>>& options = layout_options_[depth];
+  options.clear();
   for (std::size_t hour = 0; hour < hour_count && fewest > 1; ++hour) {
     for (std::uint64_t cells = clearing.exact & clearing.free[hour]; cells != 0;
          cells &= cells - 1) {
-      const std::uint64_t cell = cells & (~cells + 1);
-      std::size_t count = 0;
-      for (std::size_t x = 0; x < lifted.size() && count < fewest; ++x) {
-        if (!lifted[x].laid && (lifted[x].sets & cell) && ((ways[x] >> hour) & 1)) ++count;
-      }
+      const auto set_bit = static_cast<std::size_t>(std::countr_zero(cells));
+      const std::uint64_t fillers = clearing.covering[set_bit] & takers[hour];
+      const auto count = static_cast<std::size_t>(std::popcount(fillers));
       if (count >= fewest) continue;
-      if (count == 0) return false;
+      if (count == 0) return done(false);
       fewest = count;
       options.clear();
-      for (std::size_t x = 0; x < lifted.size(); ++x) {
-        if (!lifted[x].laid && (lifted[x].sets & cell) && ((ways[x] >> hour) & 1)) {
-          options.emplace_back(x, hour);
-        }
+      for (std::uint64_t left = fillers; left != 0; left &= left - 1) {
+        options.emplace_back(static_cast<std::size_t>(std::countr_zero(left)), hour);
       }
     }
   }
   if (options.empty()) {
     const Lifted& session = lifted[chosen];
-    if (session.own_hour < hour_count && ((ways[chosen] >> session.own_hour) & 1)) {
+    if (session.own_hour < hour_count && ((ways(chosen) >> session.own_hour) & 1)) {
       options.emplace_back(chosen, session.own_hour);
     }
-    for (std::uint32_t left = ways[chosen]; left != 0; left &= left - 1) {
+    for (std::uint32_t left = ways(chosen); left != 0; left &= left - 1) {
       const auto hour = static_cast<std::size_t>(std::countr_zero(left));
       if (hour != session.own_hour) options.emplace_back(chosen, hour);
     }
   }
-  for (const auto& [x, hour] : options) {
-    if (budget == 0) return false;
+  for (std::size_t option = 0; option < options.size(); ++option) {
+    const auto [x, hour] = options[option];
+    if (budget == 0) return done(false);
     --budget;
     ++layout_steps_;
     Lifted& session = lifted[x];
@@ -425,8 +461,8 @@ bool Search::lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::siz
       continue;
     }
     session.laid = true;
-    std::vector<std::uint32_t> saved;
-    for (const Lifted& other : lifted) saved.push_back(other.hours);
+    const std::size_t saved = layout_saved_.size();
+    for (const Lifted& other : lifted) layout_saved_.push_back(other.hours);
     for (std::size_t y : session.clashes) lifted[y].hours &= ~hour_bit(hour);
     for (std::size_t y : session.same_days) {
       for (std::size_t other = 0; other < hour_count; ++other) {
@@ -437,13 +473,17 @@ bool Search::lay_out(Clearing& clearing, std::vector<ChainStep>& steps, std::siz
     }
     const std::uint64_t free = clearing.free[hour];
     clearing.free[hour] &= ~session.sets;
-    if (lay_out(clearing, steps, budget)) return true;
+    if (lay_out(clearing, steps, budget, depth + 1)) {
+      layout_saved_.resize(saved);
+      return done(true);
+    }
     clearing.free[hour] = free;
-    for (std::size_t y = 0; y < lifted.size(); ++y) lifted[y].hours = saved[y];
+    for (std::size_t y = 0; y < lifted.size(); ++y) lifted[y].hours = layout_saved_[saved + y];
+    layout_saved_.resize(saved);
     session.laid = false;
     undo_chain_step(steps);
   }
-  return false;
+  return done(false);
 }
 
 }  // namespace vorne::scheduler::displacement
