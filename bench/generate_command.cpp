@@ -164,6 +164,7 @@ int run_generate_command(int argc, char** argv) {
   request.attempts = options.attempts;
   request.budget_seconds = options.budget_seconds;
   request.quality_seconds = options.quality_seconds;
+  request.quality_run_seconds = scheduler::kQualityRunSeconds;
   request.threads = options.threads;
   // The product turns each report into an event text; the text is made here too and dropped.
   request.progress = [attempts = options.attempts](std::uint32_t current, std::uint32_t total) {

@@ -76,6 +76,7 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     // where they stand, so it stops at the first complete week.
     if (start == Start::Attempts) {
       request.quality_seconds = scheduler::kQualitySeconds;
+      request.quality_run_seconds = scheduler::kQualityRunSeconds;
       request.quality_progress = [&](std::uint32_t current, std::uint32_t total) {
         app.emit("generation-progress",
                  scheduler::write_generation_progress(scheduler::quality_progress(current, total)));

@@ -29,6 +29,9 @@ inline constexpr std::uint32_t kSearchBudgetSeconds = 60;
 // seconds lowering its penalty (the quality phase). A setting of the command, as the budget is:
 // nothing of it is stored in the project.
 inline constexpr std::uint32_t kQualitySeconds = 5;
+// It stops once the whole generation has taken this many seconds, so that a full generation is
+// answered in them when its search is done in time (at least a second of polishing kept).
+inline constexpr std::uint32_t kQualityRunSeconds = 10;
 
 // A full generation asked for `max_iterations` attempts: only the search's total of 60 is deep,
 // so when 60 attempts were asked the two phases look alike and nothing is deep.

@@ -62,6 +62,9 @@ struct GenerationRequest {
   // never past its budget, lowering its penalty (0: it stops at that week). The quality phase
   // reports through `quality_progress` (seconds spent, these seconds), which may be empty.
   std::uint64_t quality_seconds = 0;
+  // And past this many seconds from the run's start it stops, unless the search ended less than a
+  // second before (then it still gets that second); 0: no such limit.
+  std::uint64_t quality_run_seconds = 0;
   GenerationProgressCallback quality_progress;
   const std::atomic<bool>* cancel = nullptr;   // owned by the caller; read, never written
   GenerationStatistics* statistics = nullptr;  // may be null

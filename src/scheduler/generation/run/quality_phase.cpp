@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "scheduler/generation/generation_threads.hpp"
+#include "scheduler/generation/run/quality_deadline.hpp"
 #include "scheduler/generation/run/run.hpp"
 #include "scheduler/quality/penalty_ledger.hpp"
 #include "scheduler/quality/penalty_rules.hpp"
@@ -40,10 +41,13 @@ void Run::improve_quality() {
   if (request_.quality_seconds == 0 || cancelled_ || !unplaced_.empty()) return;
   if (owed(model_, placements_, unplaced_) > 0) return;
   const TimePoint phase_start = env_.clock();
-  TimePoint deadline = phase_start + std::chrono::seconds(request_.quality_seconds);
-  if (request_.budget_seconds > 0) {
-    deadline = std::min(deadline, start_ + std::chrono::seconds(request_.budget_seconds));
-  }
+  const TimePoint deadline =
+      quality_deadline({start_, phase_start, request_.quality_seconds,
+                        request_.quality_run_seconds, request_.budget_seconds});
+  // The progress counts in the seconds this phase may take, whole, at least one.
+  quality_total_ = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+      std::chrono::ceil<std::chrono::seconds>(deadline - phase_start).count(), 1,
+      static_cast<std::int64_t>(request_.quality_seconds)));
   const auto stop = [&, cancel = request_.cancel] {
     return env_.clock() >= deadline || is_cancelled(cancel);
   };
@@ -116,10 +120,8 @@ void Run::report_quality_progress(TimePoint phase_start) const {
   if (!request_.quality_progress) return;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - phase_start);
   const std::uint64_t seconds = std::clamp<std::uint64_t>(
-      static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0)), 0,
-      request_.quality_seconds);
-  request_.quality_progress(static_cast<std::uint32_t>(seconds),
-                            static_cast<std::uint32_t>(request_.quality_seconds));
+      static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0)), 0, quality_total_);
+  request_.quality_progress(static_cast<std::uint32_t>(seconds), quality_total_);
 }
 
 }  // namespace vorne::scheduler::run
