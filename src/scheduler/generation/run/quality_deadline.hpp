@@ -8,9 +8,9 @@
 
 namespace vorne::scheduler::run {
 
-// The phase polishing a week takes whatever is left of the run's ten seconds when its search
-// ended early enough, so that a full generation is answered in that time; a week whose search
-// took nearly as long, or longer, still gets this much.
+// The phase polishing a week takes its own seconds, cut where the whole run reaches its seconds
+// (ten in the product), so that a generation whose search ended early enough is answered in
+// them; a week whose search took nearly as long, or longer, still gets this much.
 inline constexpr std::chrono::seconds kQualityFloor{1};
 
 struct QualityClock {
