@@ -45,7 +45,7 @@ void Run::improve_quality() {
       quality_deadline({start_, phase_start, request_.quality_seconds,
                         request_.quality_run_seconds, request_.budget_seconds});
   // The progress counts in the seconds this phase may take, whole, at least one.
-  quality_total_ = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+  const auto total = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
       std::chrono::ceil<std::chrono::seconds>(deadline - phase_start).count(), 1,
       static_cast<std::int64_t>(request_.quality_seconds)));
   const auto stop = [&, cancel = request_.cancel] {
@@ -57,7 +57,7 @@ void Run::improve_quality() {
   // without penalty has nothing to gain.
   const PenaltyLedger start(rules, placements_);
   if (start.hard_excess() > 0 || start.total() == 0) return;
-  report_quality_progress(phase_start);
+  report_quality_progress(phase_start, total);
   const std::uint64_t seed = env_.random.word();
   const std::uint32_t threads = generation_thread_count(request_.threads, kMaxQualityWalks);
   statistics_.threads = std::max(statistics_.threads, threads);
@@ -101,7 +101,7 @@ void Run::improve_quality() {
     } else {
       ++stalled;
     }
-    report_quality_progress(phase_start);
+    report_quality_progress(phase_start, total);
   }
   statistics_.quality_start_penalty = static_cast<std::uint64_t>(start_penalty);
   statistics_.quality_end_penalty = static_cast<std::uint64_t>(lowest);
@@ -116,12 +116,12 @@ void Run::improve_quality() {
   model_ = std::move(kept.model);
 }
 
-void Run::report_quality_progress(TimePoint phase_start) const {
+void Run::report_quality_progress(TimePoint phase_start, std::uint32_t total) const {
   if (!request_.quality_progress) return;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(env_.clock() - phase_start);
   const std::uint64_t seconds = std::clamp<std::uint64_t>(
-      static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0)), 0, quality_total_);
-  request_.quality_progress(static_cast<std::uint32_t>(seconds), quality_total_);
+      static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0)), 0, total);
+  request_.quality_progress(static_cast<std::uint32_t>(seconds), total);
 }
 
 }  // namespace vorne::scheduler::run

@@ -129,7 +129,8 @@ class Run {
 
   // The quality phase (quality_phase.cpp).
   void improve_quality();
-  void report_quality_progress(TimePoint phase_start) const;
+  // Seconds spent since `phase_start`, of the `total` the phase may take.
+  void report_quality_progress(TimePoint phase_start, std::uint32_t total) const;
 
   // The construction attempts (run_attempts.cpp).
   std::optional<Timetable> attempts(bool again = false);
@@ -198,7 +199,6 @@ class Run {
   // Displacement slices in a row that placed nothing more on the week in the run's fields
   // (see kFlatSlicesBeforeRuin; a FinishedWeek brings its own count along).
   std::size_t flat_slices_ = 0;
-  std::uint32_t quality_total_ = 0;  // the seconds the quality phase may take, for its progress
   GenerationStatistics statistics_;
   // The debtors and days that could not be kept off (a class of a tight school has lessons on
   // every day, and each try cost a slice of displacement that left 5-8 sessions out): kept for

@@ -292,10 +292,10 @@ void Search::clearing_domains(Clearing& clearing) {
   }
 }
 
-// Who clashes with whom among the lifted sessions, once their hours are known: sessions sharing
-// a teacher, a set or a fixed room never take one hour, and blocks of one lesson kept on
-// different days never take one day. Worked out once, before the layout: the hours added before
-// it change none of it but the list's length.
+// What the layout reads of the lifted sessions besides their hours, worked out once before it
+// (the hours added before it change none of it but the list's length): per set, the sessions
+// taking it; and who clashes with whom: sessions sharing a teacher, a set or a fixed room never
+// take one hour, and blocks of one lesson kept on different days never take one day.
 void Search::clearing_clashes(Clearing& clearing) {
   std::vector<Lifted>& lifted = clearing.lifted;
   clearing.covering.assign(clearing.sets.size(), 0);
