@@ -52,7 +52,10 @@ async function backendShows(check, what) {
   assert.fail(`the backend never showed ${what}`);
 }
 
-/** The backend answers before the store records the change: wait for the store's buttons. */
+/**
+ * The backend holds a change before the store records its answer, and the button stands enabled
+ * for any earlier change: each caller first waits for the page to show the change it takes back.
+ */
 async function undo(page) {
   await page.waitForFunction(() => !document.querySelector('button[title="Annuler (Ctrl+Z)"]')?.disabled);
   await page.waitForTimeout(200);
@@ -199,6 +202,9 @@ test('the grid of a class is edited with the mouse, each change undone and redon
   await backendShows((s) => placementOf(s, firstKey) !== undefined, 'a session placed back');
   const placedBack = placementOf(await project(), firstKey);
   assert.equal(cellOf(placedBack), greenCell);
+  // Nothing on the page says the answer has come but the session back in the grid: an undo
+  // pressed before it would take back the removal, the change the store holds last.
+  await dialog.locator(`[data-session="${firstKey}"]`).waitFor();
   await undo(page);
   await backendShows((s) => placementOf(s, firstKey) === undefined, 'the placing undone');
   await redo(page);
