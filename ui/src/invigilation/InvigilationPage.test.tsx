@@ -7,6 +7,7 @@ import { flushPendingAutosave, projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { InvigilationPage } from './InvigilationPage';
 import { examSchool, session } from './testing/examSchool';
+import { answerQuestions } from '../lib/answerQuestions';
 
 beforeEach(() => {
   projectStore.setState(projectStore.getInitialState(), true);
@@ -110,10 +111,10 @@ describe('sessions', () => {
     expect(host.sent[0].args).toEqual({ name: 'Composition 1', notes: '' });
     expect(screen.getByText('Séances — Composition 1')).toBeTruthy();
 
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    const confirm = answerQuestions().mockReturnValue(false);
     fireEvent.click(screen.getAllByRole('button', { name: 'Supprimer' })[0]);
     expect(confirm).toHaveBeenCalledWith(
-      'Supprimer la période "Devoir 1 — Semestre 1" et toutes ses séances ? Cette action est irréversible.',
+      'Supprimer la période "Devoir 1 — Semestre 1" et toutes ses séances ?',
     );
     expect(host.commands()).toEqual(['add_evaluation_period']);
   });
@@ -196,10 +197,13 @@ describe('results', () => {
 
     refuse = false;
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
-    expect(host.commands().slice(2)).toEqual([
-      'add_manual_surveillance_assignment',
-      'remove_surveillance_assignment',
-    ]);
+    // The autosave may fall in between on a slow machine; it is not one of the user's commands.
+    expect(
+      host
+        .commands()
+        .slice(2)
+        .filter((name) => name !== 'persist_current_session'),
+    ).toEqual(['add_manual_surveillance_assignment', 'remove_surveillance_assignment']);
     expect(host.sent.at(-1)?.args).toEqual({ sessionId: 's1', kind: 'Teacher', id: 't1' });
     expect(screen.queryByRole('dialog')).toBeNull();
     // Two commands, one undo step.

@@ -35,8 +35,8 @@ export function SessionsCard({ project, period }: { project: Institution; period
   );
   const inConflict = sessions.filter((session) => conflicts.has(session.id)).length;
 
-  const remove = (session: SurveillanceSession) => {
-    if (confirmBox('Supprimer cette séance ?')) {
+  const remove = async (session: SurveillanceSession) => {
+    if (await confirmBox('Supprimer cette séance ?', { confirmLabel: 'Supprimer', danger: true })) {
       void sendChange(() => commandClient.deleteSurveillanceSession(session.id));
     }
   };
