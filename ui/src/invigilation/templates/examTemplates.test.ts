@@ -158,7 +158,12 @@ describe('exam templates', () => {
       "Français (Seconde, Première, série L) : aucun niveau de l'établissement ne porte ce nom — épreuve non posée.",
     ]);
     expect(lycee.notices).toHaveLength(7);
-    const row = (levels: string[], series = '') => ({ discipline: 'Dictée', durationHours: 1, levels, series });
+    const row = (levels: string[], series = '') => ({
+      discipline: 'Dictée',
+      durationHours: 1,
+      levels,
+      series,
+    });
     const withEmptyLevel = examSchool({ student_sets: [studentSet('six', 'Sixième', 'Year')] });
     expect(
       layOutTemplate(withEmptyLevel, [row(['Sixième']), row([], 'L')], ['2027-01-18'], ['08:00']).notices,
