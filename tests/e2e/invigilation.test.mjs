@@ -373,6 +373,17 @@ test('an exam template is laid out on passing times and previewed', async () => 
   // The collège template keeps the rows of Sixième: French, maths, English, history, life sciences.
   await preview.getByText(' : 15 séance(s) reconnue(s), dans 3 classe(s).').waitFor();
   await preview.getByRole('button', { name: 'Annuler' }).click();
+  // The first row asked of series L only: no class of the school has it, and the preview says so.
+  await page.getByRole('button', { name: 'Modèles de compositions' }).click();
+  await templates.getByLabel('Premier jour').fill('2027-03-15');
+  await templates.getByLabel('Série').first().selectOption('L');
+  await templates.getByRole('button', { name: 'Prévisualiser les séances' }).click();
+  await preview.getByText(' : 12 séance(s) reconnue(s), dans 3 classe(s).').waitFor();
+  await preview
+    .getByText('Français (Sixième, Cinquième, série L) : aucune classe de série L dans ce niveau — épreuve non posée.')
+    .waitFor();
+  await shoot('templates-preview');
+  await preview.getByRole('button', { name: 'Annuler' }).click();
   assert.deepEqual(problems, []);
 });
 
@@ -423,6 +434,7 @@ test('a colliding exam is flagged before and after saving, and the board keeps f
     .getByText('3 séance(s) en conflit : une classe, une salle ou un surveillant est pris deux fois à la même heure.')
     .waitFor();
   await flagged.getByText('Salle 2 déjà occupée par 6e A (Mathématiques à 08:30).').waitFor();
+  await flagged.scrollIntoViewIfNeeded();
   await shoot('results-conflicts');
 
   // Three different papers at once on Wednesday, one paper on Thursday and on Friday.
