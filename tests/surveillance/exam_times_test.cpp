@@ -1,9 +1,9 @@
+#include "surveillance/exam_times.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "surveillance/exam_times.hpp"
 
 namespace vorne::surveillance {
 namespace {
@@ -12,9 +12,9 @@ TEST(ExamTimes, ADateIsADayOfTheCalendar) {
   for (const char* date : {"2027-01-18", "2028-02-29", "2000-02-29", "2027-12-31", "0001-01-01"}) {
     EXPECT_TRUE(is_calendar_date(date)) << date;
   }
-  for (const char* date : {"2027-13-32", "2027-02-29", "1900-02-29", "2027-04-31", "2027-00-10",
-                           "2027-01-00", "2027-1-18", "18/01/2027", "2027-01-18T08:00", "",
-                           "2027-0a-18"}) {
+  for (const char* date :
+       {"2027-13-32", "2027-02-29", "1900-02-29", "2027-04-31", "2027-00-10", "2027-01-00",
+        "2027-1-18", "18/01/2027", "2027-01-18T08:00", "", "2027-0a-18"}) {
     EXPECT_FALSE(is_calendar_date(date)) << date;
   }
 }
