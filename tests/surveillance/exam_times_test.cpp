@@ -1,9 +1,9 @@
-#include "surveillance/exam_times.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "surveillance/exam_times.hpp"
 
 namespace vorne::surveillance {
 namespace {
