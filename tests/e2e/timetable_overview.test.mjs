@@ -78,7 +78,7 @@ const frameTitle = 'Aperçu global des emplois du temps';
 async function openOverview(page, view) {
   await page.goto(vorne.url);
   await page.getByRole('button', { name: 'Emploi du temps' }).first().click();
-  await page.getByRole('button', { name: view, exact: true }).click();
+  await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: view, exact: true }).click();
   await page.getByRole('button', { name: 'Aperçu global' }).click();
   const dialog = page.getByRole('dialog', { name: `Aperçu global — ${view}` });
   await dialog.locator(`iframe[title="${frameTitle}"]`).waitFor();
@@ -204,7 +204,7 @@ test('the level view names each class whole at 1280 × 800', async () => {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   await page.goto(vorne.url);
   await page.getByRole('button', { name: 'Emploi du temps' }).first().click();
-  await page.getByRole('button', { name: 'Niveaux', exact: true }).click();
+  await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: 'Niveaux', exact: true }).click();
   await page
     .getByRole('button', { name: /^Seconde/ })
     .first()
