@@ -23,12 +23,22 @@ afterEach(async () => {
 
 const toasts = () => toastStore.getState().toasts.map((toast) => toast.message);
 
-/** The page on a project; every command answers the project unless a test says otherwise. */
+/**
+ * The page on a project; every command answers the project unless a test says otherwise. What
+ * the host is sent leaves out the autosave, which a slow machine may fall in between two clicks.
+ */
 function open(project: Institution, answers: Parameters<typeof installFakeHost>[0] = {}) {
   projectStore.setState({ institution: project, loading: false });
   const host = installFakeHost({ persist_current_session: () => null, ...answers });
   render(<InvigilationPage />);
-  return host;
+  const sent = () => host.sent.filter((call) => call.command !== 'persist_current_session');
+  return {
+    ...host,
+    get sent() {
+      return sent();
+    },
+    commands: () => sent().map((call) => call.command),
+  };
 }
 
 function choose(label: string, option: string, scope: HTMLElement = document.body) {
@@ -198,13 +208,10 @@ describe('results', () => {
 
     refuse = false;
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
-    // The autosave may fall in between on a slow machine; it is not one of the user's commands.
-    expect(
-      host
-        .commands()
-        .slice(2)
-        .filter((name) => name !== 'persist_current_session'),
-    ).toEqual(['add_manual_surveillance_assignment', 'remove_surveillance_assignment']);
+    expect(host.commands().slice(2)).toEqual([
+      'add_manual_surveillance_assignment',
+      'remove_surveillance_assignment',
+    ]);
     expect(host.sent.at(-1)?.args).toEqual({ sessionId: 's1', kind: 'Teacher', id: 't1' });
     expect(screen.queryByRole('dialog')).toBeNull();
     // Two commands, one undo step.
