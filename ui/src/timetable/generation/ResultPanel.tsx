@@ -2,7 +2,8 @@ import { AlertTriangle, CheckCircle2 } from 'lucide-react';
 
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
-import type { GenerationResult, Institution, TimetableFaults } from '../../lib/documentTypes';
+import type { TimetableFaults } from '../../lib/commandAnswers';
+import type { GenerationResult, Institution } from '../../lib/documentTypes';
 import { qualityTiles, resultLine, resultPercent, type Role, unplacedSummary } from './resultRules';
 import { useTimetableFaults } from './useTimetableFaults';
 

@@ -1,10 +1,9 @@
+import type { FaultCounters, TimetableFaults } from '../../lib/commandAnswers';
 import type {
-  FaultCounters,
   GenerationHistoryEntry,
   GenerationResult,
   Institution,
   QualityBreakdown,
-  TimetableFaults,
 } from '../../lib/documentTypes';
 import { placedPercent } from '../../lib/placedPercent';
 
