@@ -35,7 +35,9 @@ function QualityTiles({ result, faults }: { result: GenerationResult; faults: Ti
           <div className={`mt-0.5 text-xs ${tile.role === 'critical' ? 'text-critical' : 'text-muted'}`}>
             {tile.caption}
           </div>
-          <div className={`mt-1.5 h-1 rounded-full ${roleBar[tile.role]}`} />
+          <div className="mt-1.5 h-1 overflow-hidden rounded-full bg-line" data-testid="quality-bar">
+            <div className={`h-full rounded-full ${roleBar[tile.role]}`} style={{ width: `${tile.fill}%` }} />
+          </div>
         </div>
       ))}
     </div>
