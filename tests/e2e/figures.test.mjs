@@ -136,7 +136,7 @@ test('the same counts in every place that shows them', async () => {
 
   // The badge, then the problems centre's chip and cards, one card per session.
   const badge = page.getByTestId('status-badge');
-  assert.match(await badge.textContent(), new RegExp(`^${unplaced} non placées`));
+  assert.match((await badge.textContent()).trim(), new RegExp(`^${unplaced} non placées`));
   await badge.click();
   const centre = page.getByRole('dialog', { name: 'Centre des problèmes' });
   const chip = centre.getByRole('group', { name: 'Catégories' }).getByRole('button', { name: /^Non placés \d+$/ });
@@ -147,7 +147,7 @@ test('the same counts in every place that shows them', async () => {
   assert.equal(await cards.count(), unplaced);
   const messages = await cards.evaluateAll((items) => items.map((item) => item.textContent));
   assert.equal(new Set(messages).size, unplaced, 'two sessions of one course are two cards that read apart');
-  await page.keyboard.press('Escape');
+  await centre.getByRole('button', { name: 'Fermer' }).click();
   await centre.waitFor({ state: 'hidden' });
 
   // The statistics' detail: a class's rows add up to its total, which is its hours in the list.
@@ -181,7 +181,7 @@ test('the same counts in every place that shows them', async () => {
       `${name}: ${JSON.stringify(option)}`,
     );
   }
-  await page.keyboard.press('Escape');
+  await statistics.getByRole('button', { name: 'Fermer' }).click();
 
   // The dashboard says the same number.
   await page.getByRole('button', { name: 'Tableau de bord' }).first().click();
