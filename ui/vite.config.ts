@@ -28,7 +28,7 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'vite/**/*.test.ts'],
     setupFiles: ['src/testSetup.ts'],
     // The suite runs beside the build's other tests; on a busy machine a page test can take
     // several seconds without being wrong.

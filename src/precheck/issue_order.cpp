@@ -54,7 +54,10 @@ void drop_duplicate_issues(std::vector<Issue>& issues) {
     std::unordered_set<SeverityMessage, SeverityMessageHash> seen;
     seen.reserve(issues.size());
     for (std::size_t index = 0; index < issues.size(); ++index) {
-      keep[index] = seen.emplace(issues[index].severity, issues[index].message).second;
+      // Each unplaced issue stands for one entry of the timetable's unplaced list, which the
+      // badge and the dashboard count: two courses that read alike are still two sessions.
+      keep[index] = issues[index].category == kUnplacedCategory ||
+                    seen.emplace(issues[index].severity, issues[index].message).second;
     }
   }
   std::size_t kept = 0;

@@ -1,7 +1,6 @@
 #include "precheck/precheck_limits.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -61,18 +60,17 @@ std::optional<std::uint32_t> limit_of(const std::unordered_map<std::string, std:
   return found->second;
 }
 
-std::uint64_t weekly_hour_capacity(const std::vector<std::uint32_t>& free_per_day,
-                                   std::optional<std::uint32_t> max_per_day,
-                                   std::optional<std::uint32_t> max_days) {
-  std::vector<std::uint32_t> counts = free_per_day;
-  if (max_per_day) {
-    for (auto& count : counts) count = std::min(count, *max_per_day);
-  }
-  std::sort(counts.begin(), counts.end(), std::greater<>());
-  const std::size_t days = max_days && *max_days <= counts.size() ? *max_days : counts.size();
-  std::uint64_t capacity = 0;
-  for (std::size_t day = 0; day < days; ++day) capacity += counts[day];
-  return capacity;
+scheduler::AvailablePeriods available_periods_of(const scheduler::OpenWeek& week,
+                                                 const SlotSet* unavailable,
+                                                 std::optional<std::uint32_t> max_per_day,
+                                                 std::optional<std::uint32_t> max_days) {
+  if (unavailable == nullptr) return scheduler::available_periods(week, {}, max_per_day, max_days);
+  return scheduler::available_periods(
+      week,
+      [unavailable](std::uint64_t day, std::uint64_t period) {
+        return unavailable->contains({day, period});
+      },
+      max_per_day, max_days);
 }
 
 }  // namespace vorne::precheck

@@ -12,6 +12,7 @@
 
 #include "model/institution.hpp"
 #include "precheck/project_facts.hpp"
+#include "scheduler/model/available_periods.hpp"
 
 namespace vorne::precheck {
 
@@ -35,10 +36,11 @@ const SlotSet* unavailable_slots(const std::unordered_map<std::string, SlotSet>&
 std::optional<std::uint32_t> limit_of(const std::unordered_map<std::string, std::uint32_t>& table,
                                       const std::string& id);
 
-// The most periods a week the free periods of each day allow: each day capped by the daily
-// limit, then the best `max_days` days (all of them without a limit) summed.
-std::uint64_t weekly_hour_capacity(const std::vector<std::uint32_t>& free_per_day,
-                                   std::optional<std::uint32_t> max_per_day,
-                                   std::optional<std::uint32_t> max_days);
+// The periods the open week leaves a teacher, a class or a room with these unavailable slots
+// (none for a null set) and these hard limits.
+scheduler::AvailablePeriods available_periods_of(const scheduler::OpenWeek& week,
+                                                 const SlotSet* unavailable,
+                                                 std::optional<std::uint32_t> max_per_day,
+                                                 std::optional<std::uint32_t> max_days);
 
 }  // namespace vorne::precheck

@@ -115,7 +115,8 @@ PrecheckPass::PrecheckPass(const model::Institution& project)
     : project(project),
       names(project),
       sets(project.student_sets),
-      teaching(teaching_periods(project.time_grid)) {}
+      teaching(teaching_periods(project.time_grid)),
+      week(project) {}
 
 const std::vector<SessionFeasibility>& PrecheckPass::feasibility() {
   if (!feasibility_) feasibility_ = build_precheck_model(project);

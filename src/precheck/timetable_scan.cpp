@@ -51,15 +51,58 @@ class TimetableScan {
     return project_.activities[session.activity_index];
   }
 
-  // Each unplaced session, with the explanation the generation gave for it.
+  // The blocks of each activity that the timetable does not hold, in block order: what its
+  // unplaced entries stand for.
+  std::unordered_map<std::string_view, std::vector<std::uint64_t>> missing_blocks() const {
+    std::unordered_map<std::string_view, std::vector<bool>> held;
+    for (const model::PlacedActivity& placement : timetable_.placements) {
+      const auto found = activities_.find(placement.activity_id);
+      if (found == activities_.end()) continue;
+      auto& blocks = held.try_emplace(placement.activity_id, found->second->blocks.size()).first->second;
+      if (placement.block_index < blocks.size()) blocks[placement.block_index] = true;
+    }
+    std::unordered_map<std::string_view, std::vector<std::uint64_t>> missing;
+    for (const std::string& id : timetable_.unplaced_activity_ids) {
+      const auto found = activities_.find(id);
+      if (found == activities_.end() || missing.contains(id)) continue;
+      const auto held_blocks = held.find(id);
+      auto& list = missing[id];
+      for (std::uint64_t block = 0; block < found->second->blocks.size(); ++block) {
+        if (held_blocks == held.end() || !held_blocks->second[block]) list.push_back(block);
+      }
+    }
+    return missing;
+  }
+
+  // Each unplaced session, with the explanation the generation gave for it: one issue per entry
+  // of the timetable's list, so the problems centre counts what the badge counts. Two sessions
+  // of one course are told apart by their number (the course's blocks the timetable lacks, in
+  // order, or their rank when those do not match the entries).
   void report_unplaced_sessions() {
     const auto& ids = timetable_.unplaced_activity_ids;
     const auto& explanations = timetable_.unplaced_explanations;
+    std::unordered_map<std::string_view, std::uint64_t> entries;
+    for (const std::string& id : ids) {
+      if (activities_.contains(id)) ++entries[id];
+    }
+    const auto missing = missing_blocks();
+    std::unordered_map<std::string_view, std::uint64_t> seen;
     for (std::size_t k = 0; k < ids.size(); ++k) {
       const auto found = activities_.find(ids[k]);
       if (found == activities_.end()) continue;
       const model::Activity& activity = *found->second;
-      std::string message = activity_label(names_, activity) + " : une séance n'est pas placée.";
+      const std::uint64_t rank = seen[ids[k]]++;
+      const std::uint64_t count = entries.at(ids[k]);
+      const auto& blocks = missing.at(ids[k]);
+      std::optional<std::uint64_t> block;
+      if (blocks.size() == count) block = blocks[rank];
+      std::string message = activity_label(names_, activity);
+      if (count == 1) {
+        message += " : une séance n'est pas placée.";
+      } else {
+        message += " : la séance " + std::to_string((block ? *block : rank) + 1) +
+                   " n'est pas placée.";
+      }
       if (k < explanations.size() && !explanations[k].empty()) {
         message += " — " + explanations[k];
       }
@@ -67,7 +110,7 @@ class TimetableScan {
           kCritical, kUnplacedCategory, std::move(message),
           "« Compléter » cherche une place sans toucher au reste ; la « Résolution exacte » peut "
           "réorganiser davantage. Vous pouvez aussi la glisser à la main.",
-          issue_refs_for_activity(names_, activity, std::nullopt));
+          issue_refs_for_activity(names_, activity, count == 1 ? std::nullopt : block));
       issue.actions.push_back({"complete", "Compléter", std::nullopt, std::nullopt});
       issue.actions.push_back(open_activity_action(activity));
       issues_.push_back(std::move(issue));

@@ -80,6 +80,12 @@ try {
   await page.getByRole('dialog').getByRole('button', { name: 'Fermer' }).click();
 
   await page.getByRole('group', { name: 'Vue' }).getByRole('button', { name: 'Classes / groupes' }).click();
+  // The classes' detail, at the LV2 rows of 3e A: its rows add up to its total.
+  await page.getByRole('button', { name: 'Statistiques' }).click();
+  const detail = page.getByRole('table', { name: 'Détail — vérification' });
+  await detail.getByRole('cell', { name: /\(cours à option\)/ }).first().scrollIntoViewIfNeeded();
+  await shoot('timetable-statistics-classes');
+  await page.getByRole('dialog').getByRole('button', { name: 'Fermer' }).click();
   await page.getByRole('button', { name: 'Aperçu global' }).click();
   await page.getByText('emploi(s) du temps — tous').waitFor();
   await page.waitForTimeout(500);

@@ -48,13 +48,14 @@ TEST(TimetableScan, ReportsEachUnplacedSessionWithItsExplanation) {
       findings(issues),
       (std::vector<Finding>{
           {"critical", "Non placés",
-           "Maths — 6e A (M. Diallo) : une séance n'est pas placée. — Aucun créneau libre.",
+           "Maths — 6e A (M. Diallo) : la séance 1 n'est pas placée. — Aucun créneau libre.",
            kUnplacedHint},
           {"critical", "Non placés", "Maths — 6e B (M. Diallo) : une séance n'est pas placée.",
            kUnplacedHint},
           {"critical", "Non placés",
-           "Maths — 6e A (M. Diallo) : une séance n'est pas placée. — Prof absent.", kUnplacedHint},
-          {"critical", "Non placés", "Maths — 6e A (M. Diallo) : une séance n'est pas placée.",
+           "Maths — 6e A (M. Diallo) : la séance 2 n'est pas placée. — Prof absent.",
+           kUnplacedHint},
+          {"critical", "Non placés", "Maths — 6e A (M. Diallo) : la séance 3 n'est pas placée.",
            kUnplacedHint},
       }));
   ASSERT_EQ(issues.size(), 4u);
@@ -68,8 +69,38 @@ TEST(TimetableScan, ReportsEachUnplacedSessionWithItsExplanation) {
                                    {"teacher", "diallo", "M. Diallo", std::nullopt}}));
   EXPECT_EQ(issues.front().slot, std::nullopt);
 
-  school.timetable(timetable({}, {"maths-6a", "maths-6a"}));
-  EXPECT_EQ(scan_timetable_issues(school.build()).size(), 1u) << "the repeat is dropped";
+}
+
+// The problems centre counts what the badge counts: one issue per entry of the unplaced list,
+// never merged with another that reads alike.
+TEST(TimetableScan, GivesEveryUnplacedSessionItsOwnIssue) {
+  School school = small_school();
+  school.timetable(timetable({}, {"maths-6a", "maths-6a"}, {"Prof absent.", "Prof absent."}));
+  auto issues = scan_timetable_issues(school.build());
+  EXPECT_EQ(findings(issues),
+            (std::vector<Finding>{
+                {"critical", "Non placés",
+                 "Maths — 6e A (M. Diallo) : la séance 1 n'est pas placée. — Prof absent.",
+                 kUnplacedHint},
+                {"critical", "Non placés",
+                 "Maths — 6e A (M. Diallo) : la séance 2 n'est pas placée. — Prof absent.",
+                 kUnplacedHint},
+            }));
+  ASSERT_EQ(issues.size(), 2u);
+  EXPECT_EQ(issues[1].refs.front(),
+            (IssueRef{"activity", "maths-6a", "Maths 6e A", std::uint64_t{1}}));
+
+  // The first block placed: the one entry left is that course's only unplaced session.
+  school.timetable(timetable({placed("maths-6a", 0, 0, 0)}, {"maths-6a"}));
+  EXPECT_EQ(findings(scan_timetable_issues(school.build())),
+            (std::vector<Finding>{{"critical", "Non placés",
+                                   "Maths — 6e A (M. Diallo) : une séance n'est pas placée.",
+                                   kUnplacedHint}}));
+
+  // Two courses that read alike (same subject, class and teacher), one session each.
+  school.activity(course("maths-6a-bis", "maths", {"diallo"}, {"6a"}));
+  school.timetable(timetable({placed("maths-6a", 0, 0, 0)}, {"maths-6a", "maths-6a-bis"}));
+  EXPECT_EQ(scan_timetable_issues(school.build()).size(), 2u);
 }
 
 TEST(TimetableScan, ListsEveryAlertOfTheRun) {

@@ -1,8 +1,8 @@
-// Checks 11 to 15: the weekly hours of teachers, classes and imposed rooms against the slots the
-// grid and the hard limits leave them. Hours are summed in 64 bits, so no stored duration can
+// Checks 11 to 15: the weekly hours of teachers, classes and imposed rooms against the periods
+// the open week and the hard limits leave them (`available_periods`, shared with the explanation
+// of an unplaced session). Hours are summed in 64 bits, so no stored duration can
 // wrap a load below its capacity.
 
-#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -14,10 +14,6 @@ namespace {
 
 std::string text(std::uint64_t number) { return std::to_string(number); }
 
-std::uint64_t days_with_free_periods(const std::vector<std::uint32_t>& free_per_day) {
-  return std::count_if(free_per_day.begin(), free_per_day.end(), [](auto n) { return n > 0; });
-}
-
 }  // namespace
 
 const std::vector<TeacherLoad>& PrecheckPass::teacher_loads() {
@@ -28,18 +24,14 @@ const std::vector<TeacherLoad>& PrecheckPass::teacher_loads() {
     for (const auto& teacher : activity.teacher_ids) hours[teacher] += each;
   }
   const PrecheckLimits& hard = limits();
-  const std::uint64_t days = project.time_grid.days.size();
   teacher_loads_.emplace();
   for (const model::Teacher& teacher : project.teachers) {
     const auto found = hours.find(teacher.id);
     if (found == hours.end() || found->second == 0) continue;
-    const auto free = free_periods_per_day(
-        teaching, unavailable_slots(hard.teacher_unavailable, teacher.id), 0, days);
-    teacher_loads_->push_back(
-        {&teacher, found->second,
-         weekly_hour_capacity(free, limit_of(hard.teacher_max_per_day, teacher.id),
-                              limit_of(hard.teacher_max_days, teacher.id)),
-         days_with_free_periods(free)});
+    const auto available = available_periods_of(
+        week, unavailable_slots(hard.teacher_unavailable, teacher.id),
+        limit_of(hard.teacher_max_per_day, teacher.id), limit_of(hard.teacher_max_days, teacher.id));
+    teacher_loads_->push_back({&teacher, found->second, available.week, available.days});
   }
   return *teacher_loads_;
 }
@@ -123,14 +115,14 @@ void check_teacher_within_service(PrecheckPass& pass) {
 void check_class_load_fits(PrecheckPass& pass) {
   const auto& loads = pass.set_loads();
   const PrecheckLimits& hard = pass.limits();
-  const std::uint64_t days = pass.project.time_grid.days.size();
   for (const model::StudentSet* set : class_student_sets(pass.project.student_sets)) {
     const auto found = loads.find(set->id);
     if (found == loads.end() || found->second == 0) continue;
-    const auto free = free_periods_per_day(
-        pass.teaching, unavailable_slots(hard.set_unavailable, set->id), 0, days);
-    const std::uint64_t capacity = weekly_hour_capacity(
-        free, limit_of(hard.set_max_per_day, set->id), limit_of(hard.set_max_days, set->id));
+    const std::uint64_t capacity =
+        available_periods_of(pass.week, unavailable_slots(hard.set_unavailable, set->id),
+                             limit_of(hard.set_max_per_day, set->id),
+                             limit_of(hard.set_max_days, set->id))
+            .week;
     if (found->second <= capacity) continue;
     pass.add(new_issue(kCritical, kClassesCategory,
                        set->name + " a " + text(found->second) +
@@ -149,13 +141,13 @@ void check_imposed_room_load_fits(PrecheckPass& pass) {
     if (activity.room_id) imposed[*activity.room_id] += activity_hours(activity);
   }
   const PrecheckLimits& hard = pass.limits();
-  const std::uint64_t days = pass.project.time_grid.days.size();
   for (const model::Room& room : pass.project.rooms) {
     const auto found = imposed.find(room.id);
     if (found == imposed.end()) continue;
-    const auto free = free_periods_per_day(
-        pass.teaching, unavailable_slots(hard.room_unavailable, room.id), 0, days);
-    const std::uint64_t capacity = weekly_hour_capacity(free, std::nullopt, std::nullopt);
+    const std::uint64_t capacity =
+        available_periods_of(pass.week, unavailable_slots(hard.room_unavailable, room.id),
+                             std::nullopt, std::nullopt)
+            .week;
     if (found->second <= capacity) continue;
     pass.add(new_issue(kWarning, kRoomsCategory,
                        room.name + " est imposée à " + text(found->second) + " h de cours pour " +

@@ -17,6 +17,7 @@
 #include "precheck/precheck_limits.hpp"
 #include "precheck/precheck_model.hpp"
 #include "precheck/project_facts.hpp"
+#include "scheduler/model/available_periods.hpp"
 
 namespace vorne::precheck {
 
@@ -33,7 +34,7 @@ struct TeacherLoad {
   const model::Teacher* teacher = nullptr;
   std::uint64_t hours = 0;
   std::uint64_t capacity = 0;
-  std::uint64_t days_available = 0;  // days with a free teaching period, before any limit
+  std::uint64_t days_available = 0;  // days with an available period, before any limit
 };
 
 class PrecheckPass {
@@ -44,6 +45,7 @@ class PrecheckPass {
   const NameIndex names;
   const StudentSetIndex sets;
   const std::vector<std::uint64_t> teaching;  // teaching period indices
+  const scheduler::OpenWeek week;             // the teaching slots no day-end rule closes
   std::vector<Issue> issues;
   std::unordered_set<std::uint64_t> reported_activities;  // activities check 8 reported
 

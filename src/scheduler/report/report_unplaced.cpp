@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "scheduler/model/available_periods.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/rooms/room_choice.hpp"
 
@@ -145,10 +146,14 @@ bool free_start(const Session& s, std::uint64_t day, std::uint64_t period) {
 // Counts each reason that blocks one start once, however many of its periods, teachers or
 // student sets (an option group's classes, a level's sub-groups) it blocks there: a count is a
 // number of starts, never more than the starts tried. Lists the start when it is free.
-void count_start(const Session& s, std::uint64_t day, std::uint64_t period, WeekCount& count) {
+void count_start(const Session& s, const OpenWeek& week, std::uint64_t day, std::uint64_t period,
+                 WeekCount& count) {
   ++count.starts_tried;
   const auto slots = block_slots(s.model, day, period, s.duration);
-  if (!slots) {
+  // A block running past the end of a day that a day-end rule shortens leaves the grid as much
+  // as one running past the last period.
+  const auto closed = [&](const model::TimeSlot& slot) { return !week.open(slot.day, slot.period); };
+  if (!slots || std::any_of(slots->begin(), slots->end(), closed)) {
     ++count.rows[kOutOfGrid];
     return;
   }
@@ -203,16 +208,16 @@ std::string free_start_sentence(const model::TimeGrid& grid, const WeekCount& co
          " pour ce cours (" + joined + ").";
 }
 
-// The week's count over every non-break start.
-std::string explain_free_session(const model::TimeGrid& grid, const Session& s) {
+// The week's count over every start of the open week (`OpenWeek`: the teaching periods that no
+// day-end rule closes), the same week the pre-generation checks count a teacher's or a class's
+// available periods in.
+std::string explain_free_session(const model::Institution& project, const Session& s) {
+  const model::TimeGrid& grid = project.time_grid;
+  const OpenWeek week(project);
   WeekCount count;
-  const DayMask breaks = s.model.break_mask();
-  for (std::uint64_t day = 0; day < s.model.days(); ++day) {
-    for (std::uint64_t period = 0; period < s.model.periods(); ++period) {
-      const bool is_break = period < kMaxPeriods
-                                ? (breaks >> period & 1) != 0
-                                : period < grid.periods.size() && grid.periods[period].is_break;
-      if (!is_break) count_start(s, day, period, count);
+  for (std::uint64_t day = 0; day < std::min<std::uint64_t>(s.model.days(), week.days()); ++day) {
+    for (const std::uint64_t period : week.open_periods(day)) {
+      if (period < s.model.periods()) count_start(s, week, day, period, count);
     }
   }
   const std::string causes = main_causes(count);
@@ -233,7 +238,7 @@ std::string explain_unplaced(const model::Institution& project,
   const Session session{model, model.activity(occurrence.activity_index), occurrence.duration,
                         model.group_index(occurrence.group)};
   if (occurrence.lock) return explain_lock(project.time_grid, session, *occurrence.lock);
-  return explain_free_session(project.time_grid, session);
+  return explain_free_session(project, session);
 }
 
 }  // namespace vorne::scheduler

@@ -175,6 +175,25 @@ TEST(ExplainUnplaced, CountsTheReasonsOverTheWeek) {
        {{0, {0, 0}}},
        "Cause principale : la salle attitrée est déjà occupée (1/2 créneaux). Une nouvelle "
        "génération pourrait suffire : 1 créneau encore libre pour ce cours (J0 1)."},
+      {"a day-end rule shortens the week: its closed periods are no starts",
+       SchoolBuilder()
+           .grid(2, 4)
+           .rule(DayEndsAfterPeriod{1, 1})
+           .rule(TeacherNotAvailable{"t", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}})
+           .activity(target)
+           .build(),
+       {},
+       "Cause principale : l'enseignant est marqué indisponible (4/6 créneaux). Une nouvelle "
+       "génération pourrait suffire : 2 créneaux encore libres pour ce cours (J1 0, J1 1)."},
+      {"a block running past a day's end leaves the grid",
+       SchoolBuilder()
+           .grid(1, 3)
+           .rule(DayEndsAfterPeriod{0, 1})
+           .activity(lesson("long", {"t"}, {"c"}, {block(2)}))
+           .build(),
+       {},
+       "Cause principale : hors grille horaire ou chevauche une pause (1/2 créneaux). Une "
+       "nouvelle génération pourrait suffire : 1 créneau encore libre pour ce cours (J0 0)."},
       {"every teacher at every covered slot",
        SchoolBuilder()
            .grid(1, 2)

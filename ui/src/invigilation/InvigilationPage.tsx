@@ -61,9 +61,3 @@ export function InvigilationPage() {
     </div>
   );
 }
-
-export interface TabProps {
-  project: Institution;
-  periodId: string | null;
-  onChoosePeriod: (id: string | null) => void;
-}

@@ -1,5 +1,5 @@
 import { SelectField } from '../kit/SelectField';
-import type { TabProps } from './InvigilationPage';
+import type { TabProps } from './tabProps';
 
 /** The period choice the results tab and the board share with the page. */
 export function PeriodSelect({ project, periodId, onChoosePeriod }: TabProps) {

@@ -2,6 +2,7 @@ import { describe, expect, test } from 'vitest';
 
 import project from '../../../tests/fixtures/cem_keur_massar_project.pretty.json';
 import issuesAnswer from '../../../tests/fixtures/issues_answer.compact.json';
+import type { Issue, IssueAction, IssueRef, IssueSeverity, IssueSlot } from './commandAnswers';
 import type {
   AcademicCalendar,
   Activity,
@@ -18,11 +19,6 @@ import type {
   GenerationResult,
   Institution,
   InstitutionInfo,
-  Issue,
-  IssueAction,
-  IssueRef,
-  IssueSeverity,
-  IssueSlot,
   JsonValue,
   NonTeachingPeriod,
   Period,

@@ -381,6 +381,3 @@ export interface Institution {
   surveillance_generation_history: SurveillanceGenerationHistoryEntry[];
   generation_history: GenerationHistoryEntry[];
 }
-
-// The answers and arguments of commands outside the project document.
-export type * from './commandAnswers';

@@ -3,7 +3,8 @@ import { type ComponentType, useMemo, useState } from 'react';
 
 import { EmptyState } from '../kit/EmptyState';
 import { Modal } from '../kit/Modal';
-import type { Activity, Institution, IssueRef, IssueSlot } from '../lib/documentTypes';
+import type { IssueRef, IssueSlot } from '../lib/commandAnswers';
+import type { Activity, Institution } from '../lib/documentTypes';
 import { projectStore } from '../lib/projectStore';
 import { AvailabilityFinder } from './finder/AvailabilityFinder';
 import { GenerationDialogs, type IssueOrigin } from './generation/GenerationDialogs';

@@ -1,7 +1,7 @@
 import { CircleCheck, CircleX, RotateCcw } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
-import type { BatchImportResult } from '../../lib/documentTypes';
+import type { BatchImportResult } from '../../lib/commandAnswers';
 import { NoticeList } from '../NoticeList';
 import { ResultActions, WarningBox } from '../ImportParts';
 import { coursesToImport, type BatchPreview } from './batchPreview';

@@ -1,6 +1,7 @@
 import { levelOfClassName } from '../../lib/classNames';
 import type { commandClient } from '../../lib/commandClient';
-import type { BatchImportResult, ImportClassJob, Institution } from '../../lib/documentTypes';
+import type { BatchImportResult, ImportClassJob } from '../../lib/commandAnswers';
+import type { Institution } from '../../lib/documentTypes';
 import { rejectionText } from '../../lib/transports/transport';
 import { toImportedSession } from '../matching/gridMapping';
 import { createClass, levelsOf, type BatchPreview, type ImportFileEntry } from './batchPreview';

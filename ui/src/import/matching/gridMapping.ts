@@ -1,4 +1,5 @@
-import type { ImportedSession, Period, TimeGrid } from '../../lib/documentTypes';
+import type { ImportedSession } from '../../lib/commandAnswers';
+import type { Period, TimeGrid } from '../../lib/documentTypes';
 import { dayNames, formatClock, parseTimeRange, toMinutes, type ParsedSession } from '../timetableText';
 
 /** A course put on the grid: its first period and the number of periods it covers. */

@@ -1,5 +1,6 @@
 import type { commandClient } from '../../lib/commandClient';
-import type { BatchImportResult, Institution } from '../../lib/documentTypes';
+import type { BatchImportResult } from '../../lib/commandAnswers';
+import type { Institution } from '../../lib/documentTypes';
 import { mapSessionsToGrid, toImportedSession } from '../matching/gridMapping';
 import { matchSubjectsAndTeachers } from '../matching/nameMatching';
 import type { WordTable } from '../readers/wordReader';

@@ -17,7 +17,7 @@ import {
   timeRange,
   type DropVerdict,
 } from './boardModel';
-import type { TabProps } from '../InvigilationPage';
+import type { TabProps } from '../tabProps';
 import { PeriodSelect } from '../PeriodSelect';
 import { className, disciplineName, periodSessions, seatsNeeded } from '../lookups';
 import { periodAssignments } from '../results/planFigures';

@@ -8,7 +8,7 @@ import { commandClient } from '../../lib/commandClient';
 import { confirmBox } from '../../lib/confirmBox';
 import type { EvaluationPeriod } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
-import type { TabProps } from '../InvigilationPage';
+import type { TabProps } from '../tabProps';
 import { NameDialog } from '../NameDialog';
 import { SessionsCard } from './SessionsCard';
 import { sendChange } from '../sendCommand';

@@ -31,7 +31,7 @@ import {
   personSheets,
 } from '../documents/planDocuments';
 import { HistoryDialog } from './HistoryDialog';
-import type { TabProps } from '../InvigilationPage';
+import type { TabProps } from '../tabProps';
 import { PeriodSelect } from '../PeriodSelect';
 import { className, disciplineName, periodSessions } from '../lookups';
 import { diagnosis, loadTiles, periodAssignments, periodUnderstaffed } from './planFigures';

@@ -11,7 +11,7 @@ import type { SurveillanceSettings } from '../../lib/documentTypes';
 import { ConstraintDialog } from './ConstraintDialog';
 import { constraintText } from './constraintText';
 import { readCountSetting, readHoursSetting } from '../formReaders';
-import type { TabProps } from '../InvigilationPage';
+import type { TabProps } from '../tabProps';
 import { periodSessions } from '../lookups';
 import { sendChange } from '../sendCommand';
 

@@ -6,7 +6,7 @@ import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { RunStep } from '../../lib/commandRun';
-import type { SubjectCatalogEntry } from '../../lib/documentTypes';
+import type { SubjectCatalogEntry } from '../../lib/commandAnswers';
 import { addFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
 

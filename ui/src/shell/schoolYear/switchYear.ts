@@ -1,6 +1,7 @@
 import { commandClient } from '../../lib/commandClient';
 import { confirmBox } from '../../lib/confirmBox';
-import type { Institution, NewYearCarryOver, StoredYearConflict } from '../../lib/documentTypes';
+import type { NewYearCarryOver, StoredYearConflict } from '../../lib/commandAnswers';
+import type { Institution } from '../../lib/documentTypes';
 
 /** The question asked before a switch stores the open project over another school's year. */
 export function conflictQuestion({ year, stored_name, held_name }: StoredYearConflict): string {

@@ -1,5 +1,6 @@
 import { Button } from '../../kit/Button';
-import type { Institution, IssueRef, IssueSlot } from '../../lib/documentTypes';
+import type { IssueRef, IssueSlot } from '../../lib/commandAnswers';
+import type { Institution } from '../../lib/documentTypes';
 import { ProblemsCentre } from '../problems/ProblemsCentre';
 import { ExactDialog } from './ExactDialog';
 import { HistoryDialog } from './HistoryDialog';

@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
-import type { GenerationResult, Institution, Issue } from '../../lib/documentTypes';
+import type { Issue } from '../../lib/commandAnswers';
+import type { GenerationResult, Institution } from '../../lib/documentTypes';
 import { installFakeHost } from '../../lib/fakeHost';
 import { todayDate } from '../../lib/followUp/civilDate';
 import { exception } from '../../lib/followUp/followUpFixture';

@@ -2,7 +2,8 @@ import { AlertTriangle, CheckCircle2 } from 'lucide-react';
 
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
-import type { GenerationResult, Institution, TimetableFaults } from '../../lib/documentTypes';
+import type { TimetableFaults } from '../../lib/commandAnswers';
+import type { GenerationResult, Institution } from '../../lib/documentTypes';
 import { qualityTiles, resultLine, resultPercent, type Role, unplacedSummary } from './resultRules';
 import { useTimetableFaults } from './useTimetableFaults';
 
@@ -34,7 +35,9 @@ function QualityTiles({ result, faults }: { result: GenerationResult; faults: Ti
           <div className={`mt-0.5 text-xs ${tile.role === 'critical' ? 'text-critical' : 'text-muted'}`}>
             {tile.caption}
           </div>
-          <div className={`mt-1.5 h-1 rounded-full ${roleBar[tile.role]}`} />
+          <div className="mt-1.5 h-1 overflow-hidden rounded-full bg-line" data-testid="quality-bar">
+            <div className={`h-full rounded-full ${roleBar[tile.role]}`} style={{ width: `${tile.fill}%` }} />
+          </div>
         </div>
       ))}
     </div>

@@ -51,7 +51,7 @@ test('no badge before the first generation', () => expect(statusBadge(null)).toB
 
 const none = { teachers: 0, classes: 0, gaps: 0, preferences: 0 };
 const tileTexts = (tiles: ReturnType<typeof qualityTiles>) =>
-  tiles.map((tile) => `${tile.label} ${tile.figure} (${tile.caption}) ${tile.role}`);
+  tiles.map((tile) => `${tile.label} ${tile.figure} [${tile.fill}] (${tile.caption}) ${tile.role}`);
 
 test.each([
   {
@@ -61,10 +61,10 @@ test.each([
     breakdown: { teachers: 0, classes: 100, gaps: 0, preferences: 0 },
     faults: { teachers: 212, classes: 0, gaps: 389, preferences: 82, hard: none },
     tiles: [
-      'Enseignants 212 (écart(s) aux contraintes souples) warning',
-      'Classes 0 (aucun écart) good',
-      'Trous 389 (écart(s) aux contraintes souples) warning',
-      'Préférences 82 (écart(s) aux contraintes souples) warning',
+      'Enseignants 0 % [0] (212 écart(s) aux contraintes souples) warning',
+      'Classes 100 % [100] (aucun écart) good',
+      'Trous 0 % [0] (389 écart(s) aux contraintes souples) warning',
+      'Préférences 0 % [0] (82 écart(s) aux contraintes souples) warning',
     ],
   },
   {
@@ -72,10 +72,10 @@ test.each([
     breakdown: { teachers: 0, classes: 95, gaps: 100, preferences: 100 },
     faults: { teachers: 1, classes: 1, gaps: 0, preferences: 0, hard: { ...none, teachers: 1 } },
     tiles: [
-      'Enseignants 1 (dont 1 sur contrainte dure) critical',
-      'Classes 1 (écart(s) aux contraintes souples) warning',
-      'Trous 0 (aucun écart) good',
-      'Préférences 0 (aucun écart) good',
+      'Enseignants 0 % [0] (1 écart(s), dont 1 sur contrainte dure) critical',
+      'Classes 95 % [95] (1 écart(s) aux contraintes souples) warning',
+      'Trous 100 % [100] (aucun écart) good',
+      'Préférences 100 % [100] (aucun écart) good',
     ],
   },
   {
@@ -83,10 +83,10 @@ test.each([
     breakdown: { teachers: 0, classes: 100, gaps: 55, preferences: 95 },
     faults: null,
     tiles: [
-      'Enseignants 20 ou plus (écart(s) aux contraintes) warning',
-      'Classes 0 (aucun écart) good',
-      'Trous 9 (écart(s) aux contraintes) warning',
-      'Préférences 1 (écart(s) aux contraintes) warning',
+      'Enseignants 0 % [0] (20 ou plus écart(s) aux contraintes) warning',
+      'Classes 100 % [100] (aucun écart) good',
+      'Trous 55 % [55] (9 écart(s) aux contraintes) warning',
+      'Préférences 95 % [95] (1 écart(s) aux contraintes) warning',
     ],
   },
 ])('quality tiles: $name', ({ breakdown, faults, tiles }) =>
@@ -155,6 +155,24 @@ describe('history', () => {
     expect(historyLines(history, older, 'UTC').map((line) => [line.id, line.current])).toEqual([
       ['h2', false],
       ['h1', true],
+    ]);
+  });
+
+  test('a stopped run says so beside its own figures; a finished run does not', () => {
+    const stoppedEarly = result({ score: 97, unplaced_activity_ids: ['maths', 'fr'], cancelled: true });
+    const stoppedComplete = result({ score: 100, cancelled: true, placements: [placed('fr', 0, 0, 0)] });
+    const kept = [
+      ...history,
+      { id: 'h3', generated_at: Date.UTC(2026, 11, 15, 8, 0) / 1000, result: stoppedEarly },
+      { id: 'h4', generated_at: Date.UTC(2026, 11, 15, 8, 5) / 1000, result: stoppedComplete },
+    ];
+    expect(
+      historyLines(kept, stoppedComplete, 'UTC').map((line) => [line.id, line.figure, line.good]),
+    ).toEqual([
+      ['h4', "Arrêtée par l'utilisateur · 100% placées", true],
+      ['h3', "Arrêtée par l'utilisateur · 97% placées · 2 non placée(s)", false],
+      ['h2', '100% placées', true],
+      ['h1', '99% placées · 1 non placée(s)', false],
     ]);
   });
 

@@ -1,10 +1,9 @@
+import type { FaultCounters, TimetableFaults } from '../../lib/commandAnswers';
 import type {
-  FaultCounters,
   GenerationHistoryEntry,
   GenerationResult,
   Institution,
   QualityBreakdown,
-  TimetableFaults,
 } from '../../lib/documentTypes';
 import { placedPercent } from '../../lib/placedPercent';
 
@@ -37,8 +36,11 @@ export function statusBadge(result: GenerationResult | null): StatusBadge | null
 
 export interface QualityTile {
   label: string;
-  /** The number of faults under the heading. */
+  /** The stored quality figure, rounded: "85 %". */
   figure: string;
+  /** The same figure as the bar's fill, 0 to 100. */
+  fill: number;
+  /** What the figure stands for: the number of faults under the heading. */
   caption: string;
   role: Role;
 }
@@ -58,30 +60,30 @@ function countOfFigure(figure: number): number | null {
   return figure > 0 ? Math.round((100 - figure) / 5) : null;
 }
 
+/** Rounded to the nearest integer, halves up, within 0–100. */
+const roundedFigure = (figure: number) => Math.min(100, Math.max(0, Math.floor(figure + 0.5)));
+
 /**
- * The result panel's four tiles: the number of faults under each heading, green for none, amber
- * for faults against soft rules only, red only when a hard rule is broken. The counts come from
- * `count_timetable_faults`; until they arrive (or when it fails) the tile shows what the stored
- * quality figure tells, without the hard/soft split.
+ * The result panel's four tiles: each heading's quality figure and a bar filled to it, and under
+ * it the number of faults the figure stands for, green for none, amber for faults against soft
+ * rules only, red only when a hard rule is broken. The counts come from `count_timetable_faults`;
+ * until they arrive (or when it fails) the caption tells what the stored figure can, without the
+ * hard/soft split.
  */
 export function qualityTiles(breakdown: QualityBreakdown, faults: TimetableFaults | null): QualityTile[] {
   return headings.map(([key, label]) => {
+    const fill = roundedFigure(breakdown[key]);
+    const tile = (caption: string, role: Role) => ({ label, figure: `${fill} %`, fill, caption, role });
     if (faults === null) {
       const count = countOfFigure(breakdown[key]);
-      if (count === 0) return { label, figure: '0', caption: 'aucun écart', role: 'good' };
-      return {
-        label,
-        figure: count === null ? '20 ou plus' : String(count),
-        caption: 'écart(s) aux contraintes',
-        role: 'warning',
-      };
+      if (count === 0) return tile('aucun écart', 'good');
+      return tile(`${count === null ? '20 ou plus' : count} écart(s) aux contraintes`, 'warning');
     }
     const count = faults[key];
     const hard = faults.hard[key];
-    if (count === 0) return { label, figure: '0', caption: 'aucun écart', role: 'good' };
-    if (hard > 0)
-      return { label, figure: String(count), caption: `dont ${hard} sur contrainte dure`, role: 'critical' };
-    return { label, figure: String(count), caption: 'écart(s) aux contraintes souples', role: 'warning' };
+    if (count === 0) return tile('aucun écart', 'good');
+    if (hard > 0) return tile(`${count} écart(s), dont ${hard} sur contrainte dure`, 'critical');
+    return tile(`${count} écart(s) aux contraintes souples`, 'warning');
   });
 }
 
@@ -156,10 +158,13 @@ export function historyLines(
     const isCurrent = !currentFound && currentText !== null && JSON.stringify(entry.result) === currentText;
     if (isCurrent) currentFound = true;
     const unplaced = entry.result.unplaced_activity_ids.length;
+    // A stopped run keeps the best timetable found so far: its figures are its own, but a full
+    // run might have done better, so the list says it was stopped.
+    const stopped = entry.result.cancelled ? "Arrêtée par l'utilisateur · " : '';
     return {
       id: entry.id,
       when: historyDate(entry.generated_at, timeZone),
-      figure: `${resultPercent(entry.result)}% placées${unplaced > 0 ? ` · ${unplaced} non placée(s)` : ''}`,
+      figure: `${stopped}${resultPercent(entry.result)}% placées${unplaced > 0 ? ` · ${unplaced} non placée(s)` : ''}`,
       good: unplaced === 0,
       current: isCurrent,
     };

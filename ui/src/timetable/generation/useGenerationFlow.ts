@@ -1,7 +1,7 @@
 import { useCallback, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
-import type { Issue } from '../../lib/documentTypes';
+import type { Issue } from '../../lib/commandAnswers';
 import { confirmTimetableChange } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';

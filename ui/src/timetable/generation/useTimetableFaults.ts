@@ -1,7 +1,8 @@
 import { useEffect, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
-import type { GenerationResult, TimetableFaults } from '../../lib/documentTypes';
+import type { TimetableFaults } from '../../lib/commandAnswers';
+import type { GenerationResult } from '../../lib/documentTypes';
 
 /**
  * The fault counts of the timetable a result panel shows, asked of the backend once per result;

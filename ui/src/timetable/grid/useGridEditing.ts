@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 
 import { commandClient } from '../../lib/commandClient';
-import type { SwapPreview } from '../../lib/documentTypes';
+import type { SwapPreview } from '../../lib/commandAnswers';
 import { confirmTimetableChange, type SessionMove } from '../../lib/followUp/declarationMatching';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';

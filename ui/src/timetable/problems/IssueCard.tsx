@@ -1,7 +1,7 @@
 import { BookOpen, DoorOpen, Eye, User, Users, type LucideIcon } from 'lucide-react';
 
 import { Button } from '../../kit/Button';
-import type { Issue, IssueAction, IssueRef, IssueSeverity, IssueSlot } from '../../lib/documentTypes';
+import type { Issue, IssueAction, IssueRef, IssueSeverity, IssueSlot } from '../../lib/commandAnswers';
 import { actionButtons, mainRef, refTitle, severities } from './issueFilters';
 
 export const severityText: Record<IssueSeverity, string> = {

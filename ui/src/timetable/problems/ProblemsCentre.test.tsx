@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, expect, test } from 'vitest';
 
-import type { Issue } from '../../lib/documentTypes';
+import type { Issue } from '../../lib/commandAnswers';
 import { installFakeHost } from '../../lib/fakeHost';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';

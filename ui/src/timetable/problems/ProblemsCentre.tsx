@@ -12,7 +12,7 @@ import { type ReactNode, useEffect, useState } from 'react';
 import { IconButton } from '../../kit/IconButton';
 import { Modal } from '../../kit/Modal';
 import { commandClient } from '../../lib/commandClient';
-import type { Issue, IssueAction, IssueRef, IssueSeverity, IssueSlot } from '../../lib/documentTypes';
+import type { Issue, IssueAction, IssueRef, IssueSeverity, IssueSlot } from '../../lib/commandAnswers';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { expect, test } from 'vitest';
 
-import type { Issue } from '../../lib/documentTypes';
+import type { Issue } from '../../lib/commandAnswers';
 import {
   actionButtons,
   categoryChips,

@@ -1,4 +1,4 @@
-import type { Issue, IssueAction, IssueRef, IssueSeverity } from '../../lib/documentTypes';
+import type { Issue, IssueAction, IssueRef, IssueSeverity } from '../../lib/commandAnswers';
 
 export const severities: ReadonlyArray<{ key: IssueSeverity; label: string }> = [
   { key: 'critical', label: 'Bloquant' },

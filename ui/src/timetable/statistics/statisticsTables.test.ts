@@ -130,6 +130,67 @@ describe('detail', () => {
     ]);
   });
 
+  test("classes: a class's rows add up to its total, option groups and a shared course included", () => {
+    const base = smallSchool();
+    const options = smallSchool({
+      subjects: [
+        ...base.subjects,
+        { id: 'esp', name: 'Espagnol', short_name: 'ESP', color: '#c00', hours_by_level: {} },
+        { id: 'all', name: 'Allemand', short_name: 'ALL', color: '#0c0', hours_by_level: {} },
+      ],
+      student_sets: [
+        ...base.student_sets,
+        { ...base.student_sets[4], id: 'opt-all', name: 'OPT ALL', member_class_ids: ['6a', '6b'] },
+      ],
+      activities: [
+        course('maths', { blocks: twoHours }),
+        course('maths-6b', { student_set_ids: ['6b'] }),
+        // Taught by two teachers: its hour is the class's hour once.
+        course('fr', { subject_id: 'fr', teacher_ids: ['ndiaye', 'diallo'], student_set_ids: ['6a', '6b'] }),
+        // The two LV2 groups side by side over 6A and 6B, two hours each.
+        course('esp', {
+          subject_id: 'esp',
+          teacher_ids: ['ndiaye'],
+          student_set_ids: ['opt'],
+          blocks: twoHours,
+        }),
+        course('all', {
+          subject_id: 'all',
+          teacher_ids: ['diallo'],
+          student_set_ids: ['opt-all'],
+          blocks: twoHours,
+        }),
+      ],
+      last_generation: generation([
+        placed('maths', 0, 1, 0),
+        placed('maths-6b', 0, 1, 0),
+        placed('fr', 0, 1, 3),
+        placed('esp', 0, 0, 0),
+        placed('all', 0, 0, 0),
+      ]),
+    });
+    const detail = tables('class', options).detail.rows;
+    const hoursOf = (row: (typeof detail)[number]) => Number(String(row.hours).replace('h', ''));
+    expect(detail.map((row) => [row.set, row.teacher, row.subject, row.hours, row.total])).toEqual([
+      ['6A', 'Awa Diallo, Moussa Ndiaye', 'Allemand / Espagnol (cours à option)', '2h', '5h'],
+      ['6A', 'Moussa Ndiaye, Awa Diallo', 'Français', '1h', '5h'],
+      ['6A', 'Awa Diallo', 'Mathématiques', '2h', '5h'],
+      ['6B', 'Awa Diallo, Moussa Ndiaye', 'Allemand / Espagnol (cours à option)', '2h', '4h'],
+      ['6B', 'Moussa Ndiaye, Awa Diallo', 'Français', '1h', '4h'],
+      ['6B', 'Awa Diallo', 'Mathématiques', '1h', '4h'],
+      ['OPT', 'Moussa Ndiaye', 'Espagnol', '2h', '2h'],
+      ['OPT ALL', 'Awa Diallo', 'Allemand', '2h', '2h'],
+    ]);
+    // Every set: its rows add up to the total it shows, and that total is its hours in the list.
+    const summary = tables('class', options).summary.rows;
+    for (const { name, hours } of summary) {
+      const rows = detail.filter((row) => row.set === name);
+      if (rows.length === 0) continue;
+      expect(`${rows.reduce((sum, row) => sum + hoursOf(row), 0)}h`).toBe(hours);
+      expect(rows.every((row) => row.total === hours)).toBe(true);
+    }
+  });
+
   test('rooms: only placed in a room, with joined names', () => {
     expect(
       tables('room').detail.rows.map((row) => [row.room, row.classes, row.teachers, row.hours, row.total]),

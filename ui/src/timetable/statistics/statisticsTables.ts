@@ -2,6 +2,7 @@ import type { ReportColumn, ReportRow } from '../../documents/types';
 import type { Institution } from '../../lib/documentTypes';
 import { blockDuration } from '../grid/gridTables';
 import { type ListedRecord, type RecordAggregate, type ViewKey } from '../pageViews';
+import { classDetailRows } from './classDetail';
 
 export interface StatisticsTable {
   columns: ReportColumn[];
@@ -103,8 +104,10 @@ function addTo(rows: Map<string, DetailRow>, keys: string[], hours: number) {
 }
 
 /**
- * "Détail — vérification": one row per combination, nothing aggregated. `teacherTotals` and
- * `classTotals` are the teacher and class views' aggregates (the class view's in the level view too).
+ * "Détail — vérification": one row per combination, nothing aggregated. `totals` are the teacher
+ * and room views' own aggregates, and the class view's in the class and level views. In those two
+ * views a set's rows add up to its total (`classDetailRows`): a course's teachers share one row,
+ * and the periods a class spends in option groups stand on rows of their own under the class.
  */
 export function detailTable(
   project: Institution,
@@ -141,10 +144,6 @@ export function detailTable(
         ],
         hours,
       );
-    } else {
-      const taught = activity.teacher_ids.length === 0 ? [''] : activity.teacher_ids;
-      for (const set of activity.student_set_ids)
-        for (const teacher of taught) addTo(rows, [set, teacher, activity.subject_id], hours);
     }
   }
   const total = (id: string) => `${totals.get(id)?.hours ?? 0}h`;
@@ -200,13 +199,16 @@ export function detailTable(
       rows: made,
     };
   }
-  const made = [...rows.values()].map(({ keys: [set, teacher, subject], hours }) => ({
-    set: sets.get(set) ?? '?',
-    teacher: teacher === '' ? '—' : (teachers.get(teacher) ?? '?'),
-    subject: subjectName(subject),
-    hours: `${hours}h`,
-    total: total(set),
-  }));
+  const made = classDetailRows(project).map(({ setId, teacherIds, subjectIds, option, hours }) => {
+    const subject = subjectIds.map(subjectName).join(' / ');
+    return {
+      set: sets.get(setId) ?? '?',
+      teacher: teacherIds.length === 0 ? '—' : teacherIds.map((id) => teachers.get(id) ?? '?').join(', '),
+      subject: option ? `${subject} (cours à option)` : subject,
+      hours: `${hours}h`,
+      total: total(setId),
+    };
+  });
   made.sort((a, b) => byText(a.set, b.set) || byText(a.subject, b.subject));
   return {
     columns: [
