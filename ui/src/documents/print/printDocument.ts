@@ -80,8 +80,9 @@ export async function printHtmlDocument(html: string): Promise<void> {
  * print job, as it names the saved file.
  */
 export async function printPdfDocument(name: string, producer: () => Promise<PdfBase64>): Promise<void> {
-  // pdf.js loads while the document is built.
+  // pdf.js loads while the document is built (a failure to load is told when it is awaited).
   const drawing = import('./pdfPagesDocument');
+  drawing.catch(() => {});
   try {
     const pdf = await (await producer()).text();
     const { pdfPagesDocument } = await drawing;
