@@ -50,7 +50,8 @@ try {
     { name: 'level', pictures: true },
     { name: 'overview-class', texts: [school, ...classes.map((one) => `Emploi du temps — ${one.name}`)], sheets: classes.length },
     { name: 'overview-teacher', texts: [school, ...project.teachers.map((one) => one.name)], sheets: project.teachers.length },
-    { name: 'overview-level', texts: [school, ...levels.map((one) => `Emploi du temps — ${one.name}`)], sheets: levels.length },
+    // A level's grid may take more than a sheet: its layout is the level overview's own.
+    { name: 'overview-level', texts: [school, ...levels.map((one) => `Emploi du temps — ${one.name}`)], atLeast: levels.length },
     { name: 'statistics', pictures: true },
     { name: 'invigilation', pictures: true },
   ];
@@ -73,7 +74,8 @@ try {
     if (document.pictures) {
       assert.equal(sheets.length, outcome.pages, `${document.name}: one sheet a page of its ${outcome.pages}-page PDF`);
     } else {
-      assert.equal(sheets.length, document.sheets, `${document.name}: one sheet a timetable`);
+      if (document.atLeast) assert.ok(sheets.length >= document.atLeast, `${document.name}: ${sheets.length} sheets`);
+      else assert.equal(sheets.length, document.sheets, `${document.name}: one sheet a timetable`);
       for (const expected of document.texts) {
         assert.ok(expected instanceof RegExp ? expected.test(text) : text.includes(expected), `${document.name}: ${expected} is not printed`);
       }
