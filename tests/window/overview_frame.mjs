@@ -59,7 +59,7 @@ try {
       const box = await locator.boundingBox();
       return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
     };
-    const menuButton = page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Emploi du temps' });
+    const menuButton = page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Emploi du temps', exact: true });
     const menu = await at(menuButton);
     await menuButton.click();
     const overviewButton = page.getByRole('button', { name: 'Aperçu global', exact: true });
@@ -68,7 +68,7 @@ try {
     const dialog = page.getByRole('dialog', { name: 'Aperçu global — Classes / groupes' });
     const print = await at(dialog.getByRole('button', { name: 'Imprimer' }));
     const frame = page.frameLocator('iframe[title="Aperçu global des emplois du temps"]');
-    await frame.getByText(`Emploi du temps — ${classes[0].name}`).waitFor();
+    await frame.getByText(`Emploi du temps — ${classes[0].name}`, { exact: true }).waitFor();
     const box = await page.locator('iframe[title="Aperçu global des emplois du temps"]').boundingBox();
     // Inside the frame's border, in whole pixels.
     const area = {
@@ -107,7 +107,7 @@ try {
       last = { share: await drawnShare(seen), apart: await distance(seen, expected) };
       return last.share > expectedShare * 0.7 && last.apart < 0.12;
     },
-    `the overview's frame in the window does not hold what Chromium draws (drawn ${JSON.stringify(last)}, Chromium ${expectedShare})`,
+    "the overview's frame in the window does not hold what Chromium draws",
     { tries: 120, every: 500 },
   ).catch((failure) => {
     throw new Error(`${failure.message}: drawn ${last.share.toFixed(3)}, apart ${last.apart.toFixed(3)}, Chromium drew ${expectedShare.toFixed(3)}`);
