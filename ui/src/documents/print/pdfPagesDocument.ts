@@ -1,4 +1,4 @@
-import { getDocument, GlobalWorkerOptions, type PDFPageProxy } from 'pdfjs-dist';
+import { getDocument, GlobalWorkerOptions, PDFWorker, type PDFPageProxy } from 'pdfjs-dist';
 import rendererUrl from 'pdfjs-dist/build/pdf.renderer.min.mjs?url';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
@@ -8,6 +8,9 @@ GlobalWorkerOptions.workerSrc = workerUrl;
 // Pages are drawn in a worker of their own where the engine has offscreen canvases, so that
 // drawing a page never holds the page's thread; elsewhere pdf.js draws them here.
 GlobalWorkerOptions.rendererSrc = rendererUrl;
+
+/** pdf.js's own worker, kept from one print to the next: starting it took about a second. */
+let reader: PDFWorker | null = null;
 
 /** Pixels per point of the pictures: 2 gives 144 dots an inch, sharp on paper. */
 const pictureScale = 2;
@@ -53,7 +56,8 @@ export async function pdfPagesDocument(
   pdfBase64: string,
   onPage: (page: number, pages: number) => void = () => {},
 ): Promise<{ html: string; landscape: boolean }> {
-  const loading = getDocument({ data: bytesOf(pdfBase64) });
+  if (reader === null || reader.destroyed) reader = new PDFWorker();
+  const loading = getDocument({ data: bytesOf(pdfBase64), worker: reader });
   const pdf = await loading.promise;
   try {
     const first = await pdf.getPage(1);
