@@ -13,7 +13,7 @@ struct Options {
   std::optional<std::string> test_dialogs_folder;
   // --test-page-query QUERY: the window opens the interface with this query, for tests
   std::string test_page_query;
-  // --test-print-settings FILE: the window prints with these GTK print settings, no dialog
+  // --test-print-settings FILE: the window's print dialog starts with these GTK print settings
   std::string test_print_settings;
   bool help = false;
   bool version = false;

@@ -3,7 +3,9 @@
 // as the pages build them, each timed from the call (or the click) to the file written (the save
 // dialog answered by --test-dialogs), a few times each, medians printed:
 // - the large lycée (36 classes, 980 weekly sessions, its planted timetable: the same week every
-//   run): one class, one level of seven classes, the overview of the 36 classes;
+//   run): one class, one level of seven classes, « Imprimer » of the classes' statistics summary
+//   (a PDF printed as pictures: timed to the moment its frame asks for the print dialog), the
+//   overview of the 36 classes;
 // - the large CEM (its planted timetable): the overview of all its classes;
 // - the large lycée's exam period with its invigilation plan: the calendar and the planning by
 //   person, from the results tab's buttons.
@@ -44,22 +46,44 @@ async function projectOf(args) {
   return project;
 }
 
-/** Every long task of the page's thread, from the page's start on. */
+/**
+ * Every long task of the page's thread, from the page's start on; and the moment a print frame
+ * asks for the print dialog (`window.__printed`, with the document it prints), in place of the
+ * dialog, which a headless browser does not show.
+ */
 function watchLongTasks() {
   window.__longTasks = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.__longTasks.push(entry.duration);
   }).observe({ type: 'longtask' });
+  const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get;
+  Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
+    get() {
+      const inner = frameWindow.call(this);
+      if (inner && this.srcdoc) inner.print = () => (window.__printed = { html: this.srcdoc });
+      return inner;
+    },
+  });
 }
 
-/** Builds one document with `build` and answers its time, its long tasks and its passes. */
+/**
+ * Builds one document with `build` and answers its time, its long tasks and its passes: until
+ * `file` is written, or until the print dialog is asked for when `file` is null.
+ */
 async function measured(page, file, build) {
-  await rm(path.join(folder, file), { force: true });
-  await page.evaluate(() => (window.__longTasks = []));
+  if (file) await rm(path.join(folder, file), { force: true });
+  await page.evaluate(() => {
+    window.__longTasks = [];
+    window.__printed = null;
+  });
   const before = await page.evaluate(() => window.__vorneTest.documents.passes());
   const start = performance.now();
   await build();
-  while (!(await readdir(folder)).includes(file)) await sleep(20);
+  if (file) {
+    while (!(await readdir(folder)).includes(file)) await sleep(20);
+  } else {
+    await page.waitForFunction(() => window.__printed !== null, null, { polling: 20, timeout: 0 });
+  }
   const seconds = (performance.now() - start) / 1000;
   // Long-task entries reach the observer a moment after the task.
   await sleep(300);
@@ -89,9 +113,12 @@ async function report(name, page, file, build) {
     );
     if (round > 0) runs.push(run);
   }
-  const { pages } = await readPdf(await readFile(path.join(folder, file)));
+  // A print counts the pictures of its document, one a sheet.
+  const pages = file
+    ? (await readPdf(await readFile(path.join(folder, file)))).pages.length
+    : await page.evaluate(() => [...window.__printed.html.matchAll(/<img /g)].length);
   const figures = {
-    pages: pages.length,
+    pages,
     renders: runs.at(-1).passes,
     seconds: median(runs.map((run) => run.seconds)),
     longest: median(runs.map((run) => run.longest)),
@@ -146,6 +173,10 @@ try {
       );
       await report('class', page, `${classes[0].name}.pdf`, entry('timetablePdf', 'class', classes[0].id));
       await report('level', page, `emploi-du-temps-${level.name}.pdf`, entry('levelPdf', level.id));
+    }
+    if (school === 'lycee-large') {
+      // « Imprimer » of the statistics' summary: from the click to the print dialog.
+      await report('print-statistics', page, null, entry('printStatisticsSummary'));
     }
     const overview = await report(
       `overview-${school}`,

@@ -360,6 +360,35 @@ test('the print document shows in a sandboxed frame and prints one A4 landscape 
   assert.deepEqual(problems, []);
 });
 
+test('a document that exists only as PDF prints one sheet a page, as the pictures of its pages', async () => {
+  // The frame's print() hands over its document in place of the browser's dialog.
+  await page.evaluate(() => {
+    const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get;
+    Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
+      configurable: true,
+      get() {
+        const inner = frameWindow.call(this);
+        if (inner && this.srcdoc) inner.print = () => (window.__printed = this.srcdoc);
+        return inner;
+      },
+    });
+  });
+  await page.evaluate(() => window.__vorneTest.documents.printStatisticsSummary());
+  const html = await page.evaluate(() => window.__printed);
+  const pictures = [...html.matchAll(/<img src="data:image\/png;base64,/g)].length;
+  assert.ok(pictures >= 1);
+
+  const printing = await browser.newPage();
+  await printing.setContent(html);
+  const printed = await readPdf(await printing.pdf({ preferCSSPageSize: true }));
+  await printing.close();
+  assert.equal(printed.pages.length, pictures, 'one sheet a page, none blank between');
+  for (const sheet of printed.pages) {
+    assert.deepEqual(sheet.size.map((side) => Math.round(side)), [842, 595]);
+  }
+  assert.deepEqual(problems, []);
+});
+
 /** The first page as a PNG beside the other screenshots, when Debian's pdftoppm is there. */
 async function savePageImage(bytes, name) {
   const pdfFile = path.join(folder, '..', `${path.basename(folder)}-${name}`);

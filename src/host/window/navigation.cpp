@@ -16,6 +16,10 @@ bool is_own_page(std::string_view uri) {
   return uri.starts_with(origin);
 }
 
+// A frame given its document as text (`srcdoc`, such as the print documents the interface
+// shows) loads under this address: it reaches nothing outside the page that made it.
+bool is_inline_frame_document(std::string_view uri) { return uri == "about:srcdoc"; }
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -25,7 +29,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_page(uri)) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      (is_own_page(uri) || is_inline_frame_document(uri))) {
     webkit_policy_decision_use(decision);
     return TRUE;
   }

@@ -1,11 +1,19 @@
 // Printing a document the page hands over as HTML: WebKit's own print operation on a web view of
 // its own, hidden, that runs no script and loads nothing but that document, so the interface
 // behind stays as it is. GTK's print dialog asks where and how; the printer and the options
-// chosen are kept for the next print. A test can give print settings instead (printing to a
-// file), and the document then prints without a dialog.
+// chosen are kept for the next print. A test can give the print settings the dialog starts
+// with (printing to a file), and answers the dialog as a person does.
+//
+// The window runs GTK's print dialog itself rather than through webkit_print_operation_run_dialog:
+// that call hands WebKit the dialog's settings as they are, and GTK's dialog, opened without the
+// capability to choose a file format, gives none. WebKit then draws every page of its PDF empty
+// (the file printer writes as many blank sheets as the document has pages, and a printer gets the
+// same). Here the chosen settings say PDF before WebKit prints with them.
 
 #include <memory>
 #include <string>
+
+#include <gtk/gtkunixprint.h>
 
 #include "host/window/host_operations.hpp"
 #include "host/window/js_values.hpp"
@@ -58,53 +66,65 @@ void on_print_failed(WebKitPrintOperation*, GError* error, gpointer data) {
   // "finished" follows "failed": the job ends there.
 }
 
-GtkPrintSettings* test_settings(const std::string& file, GError** error) {
-  return gtk_print_settings_new_from_file(file.c_str(), error);
+// The capabilities WebKit's own dialog offers: the page's layout on the sheet is WebKit's to do.
+constexpr auto kDialogCapabilities = static_cast<GtkPrintCapabilities>(
+    GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+    GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE | GTK_PRINT_CAPABILITY_COPIES |
+    GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_SCALE);
+
+void print_with(PrintJob* job, GtkPrintSettings* chosen, GtkPageSetup* page) {
+  GtkPrintSettings* settings = gtk_print_settings_copy(chosen);
+  // WebKit draws its pages as PDF only: without the format, every page comes out empty.
+  if (!gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT)) {
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  }
+  job->operation = webkit_print_operation_new(job->view);
+  webkit_print_operation_set_print_settings(job->operation, settings);
+  webkit_print_operation_set_page_setup(job->operation, page);
+  g_object_unref(settings);
+  g_signal_connect(job->operation, "failed", G_CALLBACK(on_print_failed), job);
+  g_signal_connect(job->operation, "finished", G_CALLBACK(on_print_finished), job);
+  webkit_print_operation_print(job->operation);
 }
 
-// Runs once the document has loaded, outside WebKit's own signal.
+void on_dialog_response(GtkDialog* dialog, gint response, gpointer data) {
+  auto* job = static_cast<PrintJob*>(data);
+  auto* print_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
+  if (response != GTK_RESPONSE_OK) {
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    job->reply->boolean(false);
+    finish(job);
+    return;
+  }
+  WindowHost::State& state = *job->state;
+  GtkPrintSettings* chosen = gtk_print_unix_dialog_get_settings(print_dialog);
+  GtkPageSetup* page = GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(print_dialog)));
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  if (state.print_settings != nullptr) g_object_unref(state.print_settings);
+  state.print_settings = gtk_print_settings_copy(chosen);
+  print_with(job, chosen, page);
+  g_object_unref(chosen);
+  g_object_unref(page);
+}
+
+// Runs once the document has loaded, outside WebKit's own signal. The dialog is modal over the
+// window and answers through its signal, so the window's loop goes on meanwhile.
 gboolean start_printing(gpointer data) {
   auto* job = static_cast<PrintJob*>(data);
   WindowHost::State& state = *job->state;
-  job->operation = webkit_print_operation_new(job->view);
-  GtkPageSetup* page = a4_page(job->landscape);
-  webkit_print_operation_set_page_setup(job->operation, page);
-  g_object_unref(page);
-  g_signal_connect(job->operation, "failed", G_CALLBACK(on_print_failed), job);
-
-  if (!state.test_print_settings.empty()) {
-    GError* error = nullptr;
-    GtkPrintSettings* settings = test_settings(state.test_print_settings, &error);
-    if (settings == nullptr) {
-      job->reply->error(std::string("Réglages d'impression illisibles : ") + error->message);
-      g_error_free(error);
-      finish(job);
-      return G_SOURCE_REMOVE;
-    }
-    webkit_print_operation_set_print_settings(job->operation, settings);
-    g_object_unref(settings);
-    g_signal_connect(job->operation, "finished", G_CALLBACK(on_print_finished), job);
-    webkit_print_operation_print(job->operation);
-    return G_SOURCE_REMOVE;
-  }
-
+  GtkWidget* dialog = gtk_print_unix_dialog_new(nullptr, state.window);
+  auto* print_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
+  gtk_print_unix_dialog_set_manual_capabilities(print_dialog, kDialogCapabilities);
+  gtk_print_unix_dialog_set_embed_page_setup(print_dialog, TRUE);
   if (state.print_settings != nullptr) {
-    webkit_print_operation_set_print_settings(job->operation, state.print_settings);
+    gtk_print_unix_dialog_set_settings(print_dialog, state.print_settings);
   }
-  g_signal_connect(job->operation, "finished", G_CALLBACK(on_print_finished), job);
-  const WebKitPrintOperationResponse response =
-      webkit_print_operation_run_dialog(job->operation, state.window);
-  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-    g_signal_handlers_disconnect_by_data(job->operation, job);
-    job->reply->boolean(false);
-    finish(job);
-    return G_SOURCE_REMOVE;
-  }
-  GtkPrintSettings* chosen = webkit_print_operation_get_print_settings(job->operation);
-  if (chosen != nullptr) {
-    if (state.print_settings != nullptr) g_object_unref(state.print_settings);
-    state.print_settings = gtk_print_settings_copy(chosen);
-  }
+  GtkPageSetup* page = a4_page(job->landscape);
+  gtk_print_unix_dialog_set_page_setup(print_dialog, page);
+  g_object_unref(page);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_dialog_response), job);
+  gtk_widget_show(dialog);
   return G_SOURCE_REMOVE;
 }
 

@@ -97,7 +97,14 @@ std::unique_ptr<WindowHost> WindowHost::create(Bridge& bridge, AssetServer asset
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   const config::MainWindow& settings = config::main_window();
   auto state = std::make_unique<State>(bridge, assets);
-  state->test_print_settings = tests.print_settings;
+  if (!tests.print_settings.empty()) {
+    GError* error = nullptr;
+    state->print_settings = gtk_print_settings_new_from_file(tests.print_settings.c_str(), &error);
+    if (state->print_settings == nullptr) {
+      std::fprintf(stderr, "vorne: print settings unreadable: %s\n", error->message);
+      g_error_free(error);
+    }
+  }
 
   WebKitWebContext* context = make_web_context(web_data_folder);
   install_scheme(context, *state);

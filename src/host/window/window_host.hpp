@@ -16,8 +16,8 @@ namespace vorne::host {
 class WindowHost {
  public:
   // What the automated window tests change: a query added to the start page's address
-  // (--test-page-query), and print settings that print without a dialog (--test-print-settings,
-  // a GTK print settings key file).
+  // (--test-page-query), and the print settings the print dialog starts with
+  // (--test-print-settings, a GTK print settings key file).
   struct TestHooks {
     std::string start_query;
     std::string print_settings;

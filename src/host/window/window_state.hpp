@@ -28,8 +28,8 @@ struct WindowHost::State {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   LastPress last_press;
-  GtkPrintSettings* print_settings = nullptr;  // the printer and options last chosen
-  std::string test_print_settings;             // a settings file: print with it, no dialog
+  // The printer and options last chosen (or, before that, those a test gives).
+  GtkPrintSettings* print_settings = nullptr;
   EventBus::ListenerId page_listener = 0;
   bool revealed = false;
   CallRunner calls;  // last member: its threads are joined before the rest goes away

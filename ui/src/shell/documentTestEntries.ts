@@ -8,6 +8,7 @@ import { loadPdfEngine, startFittingEngines } from '../documents/pdf/pdfModule';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { fittedPrintDocumentHtml } from '../documents/print/fitPrintDocument';
+import { printHtmlDocument, printPdfDocument } from '../documents/print/printDocument';
 import { PrintDocumentFrame } from '../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../documents/saveDocument';
 import {
@@ -20,12 +21,17 @@ import { levelCells } from '../documents/timetable/levelCells';
 import { type EntityKind, timetableCells } from '../documents/timetable/timetableCells';
 import { schoolNameOf, timetableHeader } from '../documents/timetable/timetableHeader';
 import type { TimetablePage } from '../documents/types';
+import type { PdfBase64 } from '../documents/pdf/pdfModule';
 import { commandClient } from '../lib/commandClient';
 import type { Institution } from '../lib/documentTypes';
 import { projectStore } from '../lib/projectStore';
 import { exposeForBrowserTests } from '../lib/host/testHook';
 import { toastStore } from '../lib/toastStore';
 import { rejectionText } from '../lib/transports/transport';
+import { exportCalendar } from '../invigilation/documents/planDocuments';
+import { listedRecords, recordAggregates } from '../timetable/pageViews';
+import { overviewPages as overviewPagesOf } from '../timetable/statistics/overviewPages';
+import { summaryTable } from '../timetable/statistics/statisticsTables';
 
 /** The project the pages read: the store's, as the test last loaded it with `reload`. */
 function current(): Institution {
@@ -131,6 +137,8 @@ const documents = {
     );
     return html;
   },
+  /** « Imprimer » of the classes' statistics « Synthèse »: its PDF's pages printed as pictures. */
+  printStatisticsSummary: () => printPdfDocument(summaryTitle, () => statisticsSummaryPdf(current())),
   toasts: () => toastStore.getState().toasts.map(({ message, variant }) => ({ message, variant })),
   /** Layouts and whole renders made so far (the PDF module loads if it has not). */
   passes: async () => (await loadPdfEngine()).passes(),
@@ -163,13 +171,22 @@ async function checkPdfInWindow(path: string): Promise<void> {
   }
 }
 
-/**
- * The window test opens the interface with "check-print=CLASS" in its address: the class's
- * « Imprimer » runs in the window, whose print settings (given by the test) print to a file.
- */
-async function checkPrintInWindow(className: string): Promise<void> {
-  // The saved session, once the root has loaded it.
-  const project = await new Promise<Institution>((resolve) => {
+const summaryTitle = `Statistiques de l'emploi du temps — ${viewLabels.class}`;
+
+/** The « Synthèse » of the classes' statistics, as its dialog builds it. */
+function statisticsSummaryPdf(project: Institution): Promise<PdfBase64> {
+  const classes = listedRecords(project, 'class');
+  const table = summaryTable(project, 'class', classes, recordAggregates(project, 'class', classes));
+  return tableReportPdf(
+    { schoolName: schoolNameOf(project), subtitle: headerSubtitle(project.info), personLine: null, title: summaryTitle },
+    table.columns,
+    table.rows,
+  );
+}
+
+/** The saved session, once the root has loaded it. */
+function loadedProject(): Promise<Institution> {
+  return new Promise((resolve) => {
     const loaded = projectStore.getState().institution;
     if (loaded) return resolve(loaded);
     const stop = projectStore.subscribe((state) => {
@@ -179,8 +196,85 @@ async function checkPrintInWindow(className: string): Promise<void> {
       }
     });
   });
-  const found = project.student_sets.find((set) => set.name === className);
-  await printTimetable(project, found?.id ?? '', 'class', className);
+}
+
+/**
+ * What the window's print test prints, in order: each place that offers « Imprimer », through
+ * the functions its page calls (the print document of a timetable or of « Aperçu global », or
+ * a PDF-only document drawn as pictures).
+ */
+function printChecks(project: Institution, built: { pages: number }): { name: string; print: () => Promise<void> }[] {
+  // A PDF-only document's own page count, which the printed sheets must match.
+  const printPdf = (name: string, producer: () => Promise<PdfBase64>) =>
+    printPdfDocument(name, async () => {
+      const pdf = await producer();
+      built.pages = atob(await pdf.text()).match(/\/Type \/Page\b(?!s)/g)?.length ?? 0;
+      return pdf;
+    });
+  const overview = (view: 'class' | 'teacher' | 'level', label: string) => () =>
+    printHtmlDocument(
+      fittedPrintDocumentHtml(
+        `Aperçu global — ${label}`,
+        project.time_grid,
+        overviewPagesOf(project, view, listedRecords(project, view)),
+      ),
+    );
+  const firstClass = records(project, 'class')[0];
+  const firstLevel = project.student_sets.find((set) => set.level === 'Year');
+  return [
+    { name: 'class', print: () => printTimetable(project, firstClass?.id ?? '', 'class', firstClass?.name ?? '') },
+    {
+      name: 'level',
+      print: () =>
+        printPdf(`emploi-du-temps-${firstLevel?.name ?? ''}`, () =>
+          levelTimetablePdf(
+            {
+              schoolName: schoolNameOf(project),
+              subtitle: headerSubtitle(project.info),
+              title: `Emploi du temps — ${firstLevel?.name ?? ''}`,
+            },
+            project.time_grid,
+            levelCells(project, firstLevel?.id ?? ''),
+          ),
+        ),
+    },
+    { name: 'overview-class', print: overview('class', viewLabels.class) },
+    { name: 'overview-teacher', print: overview('teacher', viewLabels.teacher) },
+    { name: 'overview-level', print: overview('level', 'Niveaux') },
+    { name: 'statistics', print: () => printPdf(summaryTitle, () => statisticsSummaryPdf(project)) },
+    {
+      name: 'invigilation',
+      print: () =>
+        exportCalendar(
+          { project, periodId: project.evaluation_periods[0]?.id ?? null, sessions: project.surveillance_sessions, assignments: [] },
+          printPdf,
+        ),
+    },
+  ];
+}
+
+/**
+ * The window test opens the interface with "check-print=FOLDER" in its address: each document
+ * of `printChecks` is printed in turn through the window's print dialog, which the test answers;
+ * once a print has ended, FOLDER/printed-NAME.txt says so: the error notifications of the print
+ * if there were any, and the pages of the PDF a PDF-only document was built as.
+ */
+async function checkPrintInWindow(folder: string): Promise<void> {
+  const project = await loadedProject();
+  const built = { pages: 0 };
+  for (const { name, print } of printChecks(project, built)) {
+    built.pages = 0;
+    const before = new Set(toastStore.getState().toasts.map((toast) => toast.id));
+    await print();
+    const failures = toastStore
+      .getState()
+      .toasts.filter((toast) => !before.has(toast.id) && toast.variant === 'error')
+      .map((toast) => toast.message);
+    await commandClient.exportTextFile(
+      `${folder}/printed-${name}.txt`,
+      JSON.stringify({ failures, pages: built.pages }),
+    );
+  }
 }
 
 export function exposeDocumentsForBrowserTests(): void {

@@ -1,9 +1,16 @@
-import { getDocument, GlobalWorkerOptions } from 'pdfjs-dist';
+import { getDocument, GlobalWorkerOptions, PDFWorker, type PDFPageProxy } from 'pdfjs-dist';
+import rendererUrl from 'pdfjs-dist/build/pdf.renderer.min.mjs?url';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
-import { escapeHtml } from '../html/escapeHtml';
+import { picturesHtml } from './picturesHtml';
 
 GlobalWorkerOptions.workerSrc = workerUrl;
+// Pages are drawn in a worker of their own where the engine has offscreen canvases, so that
+// drawing a page never holds the page's thread; elsewhere pdf.js draws them here.
+GlobalWorkerOptions.rendererSrc = rendererUrl;
+
+/** pdf.js's own worker, kept from one print to the next: starting it took about a second. */
+let reader: PDFWorker | null = null;
 
 /** Pixels per point of the pictures: 2 gives 144 dots an inch, sharp on paper. */
 const pictureScale = 2;
@@ -24,49 +31,45 @@ function dataUrlOf(blob: Blob): Promise<string> {
   });
 }
 
-async function pictureOf(canvas: HTMLCanvasElement): Promise<string> {
+/** One page drawn as a PNG picture (encoded off the page's thread by `toBlob`). */
+async function pictureOf(page: PDFPageProxy): Promise<string> {
+  const viewport = page.getViewport({ scale: pictureScale });
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.ceil(viewport.width);
+  canvas.height = Math.ceil(viewport.height);
+  await page.render({ canvas, viewport }).promise;
   const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
+  // The canvas's memory goes now rather than with the next collection.
+  canvas.width = 0;
+  canvas.height = 0;
   if (!blob) throw new Error("la page n'a pas pu être dessinée");
   return dataUrlOf(blob);
 }
 
 /**
  * A PDF as a printable page: one picture a PDF page, each on a sheet of its own, in the PDF's
- * orientation. The pictures are data, so the document needs nothing else to print.
+ * orientation. The pictures are data, so the document needs nothing else to print. `onPage`
+ * hears of each page as its drawing starts.
  */
 export async function pdfPagesDocument(
   title: string,
   pdfBase64: string,
+  onPage: (page: number, pages: number) => void = () => {},
 ): Promise<{ html: string; landscape: boolean }> {
-  const loading = getDocument({ data: bytesOf(pdfBase64) });
+  if (reader === null || reader.destroyed) reader = new PDFWorker();
+  const loading = getDocument({ data: bytesOf(pdfBase64), worker: reader });
   const pdf = await loading.promise;
   try {
+    const first = await pdf.getPage(1);
+    const { width, height } = first.getViewport({ scale: 1 });
     const pictures: string[] = [];
-    let landscape = true;
     for (let number = 1; number <= pdf.numPages; number++) {
-      const page = await pdf.getPage(number);
-      const viewport = page.getViewport({ scale: pictureScale });
-      if (number === 1) landscape = viewport.width > viewport.height;
-      const canvas = document.createElement('canvas');
-      canvas.width = Math.ceil(viewport.width);
-      canvas.height = Math.ceil(viewport.height);
-      await page.render({ canvas, viewport }).promise;
-      pictures.push(await pictureOf(canvas));
+      onPage(number, pdf.numPages);
+      const page = number === 1 ? first : await pdf.getPage(number);
+      pictures.push(await pictureOf(page));
       page.cleanup();
     }
-    const orientation = landscape ? 'landscape' : 'portrait';
-    const html = [
-      '<!doctype html>',
-      '<html lang="fr"><head><meta charset="utf-8">',
-      `<title>${escapeHtml(title)}</title>`,
-      `<style>@page { size: A4 ${orientation}; margin: 0; } html, body { margin: 0; padding: 0; }`,
-      ' img { display: block; width: 100%; height: auto; break-after: page; page-break-after: always; }',
-      ' img:last-child { break-after: auto; page-break-after: auto; }</style>',
-      '</head><body>',
-      ...pictures.map((picture, index) => `<img src="${picture}" alt="Page ${index + 1}">`),
-      '</body></html>',
-    ].join('\n');
-    return { html, landscape };
+    return { html: picturesHtml(title, pictures, { width, height }), landscape: width > height };
   } finally {
     void loading.destroy();
   }

@@ -68,3 +68,29 @@ test.each([
   await (message.includes('grille') ? printPdfDocument('a', producer) : printHtmlDocument('<p>a</p>'));
   expect(messages()).toEqual([['error', message]]);
 });
+
+test('a PDF-only document shows its pages drawn for printing, whatever their number', async () => {
+  const { pdfProgress } = await import('../pdf/pdfProgress');
+  const { DocumentProgress } = await import('../DocumentProgress');
+  render(<DocumentProgress />);
+  act(() => pdfProgress.getState().show(2, 3));
+  expect(screen.queryByRole('progressbar')).toBeNull();
+  act(() => pdfProgress.getState().showPrinting(2, 3));
+  const bar = screen.getByRole('progressbar', { name: "Préparation de l'impression" });
+  expect(bar.getAttribute('aria-valuetext')).toBe('Page 2 / 3');
+  act(() => pdfProgress.getState().clear());
+  expect(screen.queryByRole('progressbar')).toBeNull();
+});
+
+test('each picture of a PDF page is its page, a point short, on a sheet without margins', async () => {
+  const { picturesHtml } = await import('./picturesHtml');
+  const html = picturesHtml('Statistiques <classes>', ['data:image/png;base64,AA==', 'data:image/png;base64,AB=='], {
+    width: 841.89,
+    height: 595.28,
+  });
+  expect(html).toContain('<title>Statistiques &lt;classes&gt;</title>');
+  expect(html).toContain('@page { size: A4 landscape; margin: 0; }');
+  expect(html).toContain('img { display: block; width: 841.89pt; height: 594.28pt;');
+  expect(html.match(/<img /g)).toHaveLength(2);
+  expect(picturesHtml('a', [], { width: 595.28, height: 841.89 })).toContain('size: A4 portrait');
+});

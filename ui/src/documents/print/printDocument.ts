@@ -2,6 +2,7 @@ import { toastStore } from '../../lib/toastStore';
 import { printInWindow } from '../../lib/host/window';
 import { rejectionText } from '../../lib/transports/transport';
 import type { PdfBase64 } from '../pdf/pdfModule';
+import { pdfProgress } from '../pdf/pdfProgress';
 
 /** The refusal of a window operation when the page runs without the window (`vorne --serve`). */
 const withoutWindow = 'Opération indisponible sans fenêtre';
@@ -79,12 +80,20 @@ export async function printHtmlDocument(html: string): Promise<void> {
  * print job, as it names the saved file.
  */
 export async function printPdfDocument(name: string, producer: () => Promise<PdfBase64>): Promise<void> {
+  // pdf.js loads while the document is built (a failure to load is told when it is awaited).
+  const drawing = import('./pdfPagesDocument');
+  drawing.catch(() => {});
   try {
     const pdf = await (await producer()).text();
-    const { pdfPagesDocument } = await import('./pdfPagesDocument');
-    const { html, landscape } = await pdfPagesDocument(name, pdf);
+    const { pdfPagesDocument } = await drawing;
+    const { html, landscape } = await pdfPagesDocument(name, pdf, (page, pages) =>
+      pdfProgress.getState().showPrinting(page, pages),
+    );
+    pdfProgress.getState().clear();
     await printHtml(html, landscape);
   } catch (failure) {
     failed(failure);
+  } finally {
+    pdfProgress.getState().clear();
   }
 }
