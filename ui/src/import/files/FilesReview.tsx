@@ -2,6 +2,8 @@ import { CircleCheck, TriangleAlert } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
 import type { Institution } from '../../lib/documentTypes';
+import type { NamesakeQuestion } from '../matching/namesakeQuestions';
+import { NamesakeChoices } from '../NamesakeChoices';
 import { NoticeList } from '../NoticeList';
 import {
   ClassSelect,
@@ -28,6 +30,8 @@ interface FilesReviewProps {
   preview: BatchPreview;
   classChoices: string[];
   onClassChoice: (index: number, choice: string) => void;
+  namesakeAnswers: Readonly<Record<string, string>>;
+  onNamesakeAnswer: (question: NamesakeQuestion, teacherId: string) => void;
   useFileGrid: boolean;
   onUseFileGrid: (use: boolean) => void;
   replace: ReplaceChoice;
@@ -107,6 +111,12 @@ export function FilesReview(props: FilesReviewProps) {
           </tr>
         ))}
       </PreviewTable>
+      <NamesakeChoices
+        questions={preview.namesakes}
+        project={project}
+        answers={props.namesakeAnswers}
+        onAnswer={props.onNamesakeAnswer}
+      />
       {existing > 0 && (
         <ReplaceQuestion
           title={` ${existing} cours existent déjà dans ces classes`}
