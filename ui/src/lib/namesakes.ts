@@ -36,8 +36,10 @@ export interface NamesakeMatch {
 
 /**
  * The teacher a written name means for a course. One namesake is that one; among several, the
- * only one who teaches the subject to the class (by the subjects and classes each already has);
- * when that leaves several or none, nobody: the caller asks, never takes the first.
+ * only one who teaches the subject to the class (by the subjects and classes each already has),
+ * else, when none teaches it there, the only one who teaches the subject at all (the other
+ * Aminata Fall teaches English); when that leaves several or none, nobody: the caller asks,
+ * never takes the first.
  */
 export function teacherForCourse(
   name: string,
@@ -47,10 +49,13 @@ export function teacherForCourse(
 ): NamesakeMatch {
   const namesakes = peopleNamed(name, project.teachers);
   if (namesakes.length <= 1) return { teacher: namesakes[0] ?? null, namesakes };
-  const fitting = namesakes.filter((teacher) => {
-    const has = teacherSubjectsAndClasses(teacher, project);
-    return subjectId !== null && classId !== null && has.subjectIds.has(subjectId) && has.classIds.has(classId);
-  });
+  if (subjectId === null) return { teacher: null, namesakes };
+  const has = namesakes.map((teacher) => teacherSubjectsAndClasses(teacher, project));
+  const ofSubject = namesakes.filter((_, index) => has[index].subjectIds.has(subjectId));
+  const inClass = namesakes.filter(
+    (_, index) => has[index].subjectIds.has(subjectId) && classId !== null && has[index].classIds.has(classId),
+  );
+  const fitting = inClass.length > 0 ? inClass : ofSubject;
   return { teacher: fitting.length === 1 ? fitting[0] : null, namesakes };
 }
 

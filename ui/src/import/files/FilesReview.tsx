@@ -18,6 +18,7 @@ import {
   createClass,
   doubledClasses,
   existingCourses,
+  outsideGridText,
   type BatchPreview,
   type ImportFileEntry,
 } from './batchPreview';
@@ -71,9 +72,8 @@ export function FilesReview(props: FilesReviewProps) {
           />
           <span>
             <strong>Paramétrer la grille horaire à partir de ces fichiers</strong> (
-            {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid}{' '}
-            cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import
-            et sont listés ci-dessus. Vos pauses seront à ajouter ensuite.{' '}
+            {preview.fileGrid.periods.map((period) => period.label).join(', ')}).{' '}
+            {outsideGridText(preview.outsideProjectGrid)} Vos pauses seront à ajouter ensuite.{' '}
             <strong>{gridChangeText(gridChangeForOthers(project, preview.fileGrid, classChoices))}</strong>
           </span>
         </label>

@@ -89,6 +89,13 @@ export function adjustedNotice(adjusted: number): string {
     : `${adjusted} cours n'ont pas exactement les mêmes heures que votre grille horaire : ils sont posés sur les périodes les plus proches, jamais sur une pause.`;
 }
 
+/** The courses the project's grid has no place for, in the grid question. */
+export function outsideGridText(count: number): string {
+  return count === 1
+    ? "1 cours n'a aucune place dans la grille actuelle : sans cette case, il reste hors de l'import et est listé ci-dessus."
+    : `${count} cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import et sont listés ci-dessus.`;
+}
+
 /** Every entry mapped onto the chosen grid, with the courses lost and the teacher names settled. */
 export function buildBatchPreview(
   entries: readonly ImportFileEntry[],

@@ -13,8 +13,9 @@ export interface NamesakeQuestion {
   courses: number;
 }
 
+// The namesakes themselves, not the spelling: "KHADY CISSE" and "Mme Khady Cisse" are one question.
 const questionKey = (classIndex: number, session: ParsedSession) =>
-  `${classIndex}|${compactKey(session.teacherName)}|${compactKey(session.subjectName)}`;
+  `${classIndex}|${(session.namesakeIds ?? []).join(',')}|${compactKey(session.subjectName)}`;
 
 /** The namesakes left to tell apart, one question per class, name and subject, in course order. */
 export function namesakeQuestions<Session extends ParsedSession>(
