@@ -270,7 +270,7 @@ test('one class from a Word document: table chosen, a row corrected and one remo
   await table.nth(1).getByRole('button', { name: 'Modifier' }).click();
   await preview.getByLabel('Jour').selectOption({ label: 'Mercredi' });
   await preview.getByLabel('Début').selectOption({ label: '10h-11h' });
-  await preview.getByLabel('Enseignant').fill('Mme Diallo');
+  await preview.getByLabel('Enseignant', { exact: true }).fill('Mme Diallo');
   await preview.getByRole('button', { name: 'Enregistrer' }).click();
   await table.nth(2).getByRole('button', { name: "Retirer de l'import" }).click();
   assert.deepEqual(await cells(), [
