@@ -104,7 +104,7 @@ test('a class imported alone: its Khady Cissé is told apart, the shared LV2 gro
   await done.getByText('2 cours sur 4 importés, pour 1 classe(s).').waitFor();
   await done
     .getByText(
-      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 2, qui ne sont pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.',
+      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 2, qui ne sont pas dans cet import. Ses matières ne sont pas reprises du fichier pour cette classe : ses heures restent celles du groupe.',
     )
     .waitFor();
   await done.getByText(' 2 point(s) à reprendre').waitFor();
@@ -194,7 +194,7 @@ test('class by class, the result names the group kept and the LV2 rows it left o
   const done = page.getByRole('region', { name: 'Import terminé' });
   await done
     .getByText(
-      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 3, qui ne sont pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.',
+      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 3, qui ne sont pas dans cet import. Ses matières ne sont pas reprises du fichier pour cette classe : ses heures restent celles du groupe.',
     )
     .waitFor();
   await done.getByText(' 1 ligne(s) ignorée(s)').waitFor();

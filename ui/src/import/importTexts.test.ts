@@ -45,8 +45,11 @@ describe('texts of the import', () => {
       ],
     };
     expect(keptGroupTexts(['LV2 Qua', 'LV2 Qua 2-3'], project, ['q3'])).toEqual([
-      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 2, qui ne sont pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.',
-      "Groupe « LV2 Qua 2-3 » gardé avec ses cours : il sert aussi Qua 2, qui n'est pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.",
+      'Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, Qua 2, qui ne sont pas dans cet import. Ses matières ne sont pas reprises du fichier pour cette classe : ses heures restent celles du groupe.',
+      "Groupe « LV2 Qua 2-3 » gardé avec ses cours : il sert aussi Qua 2, qui n'est pas dans cet import. Ses matières ne sont pas reprises du fichier pour cette classe : ses heures restent celles du groupe.",
+    ]);
+    expect(keptGroupTexts(['LV2 Qua'], project, ['q2', 'q3'])).toEqual([
+      "Groupe « LV2 Qua » gardé avec ses cours : il sert aussi Qua 1, qui n'est pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.",
     ]);
     expect(groupKeptText('Groupe effacé')).toBe(
       "Groupe « Groupe effacé » gardé avec ses cours : il sert aussi une classe qui n'est pas dans cet import. Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.",
