@@ -42,7 +42,7 @@ inline constexpr auto record_of<ImportedSession> = record("ImportedSession",
     field("duration", &ImportedSession::duration, required),
     field("subject_name", &ImportedSession::subject_name, required),
     field("teacher_name", &ImportedSession::teacher_name, required),
-    field("teacher_id", &ImportedSession::teacher_id, optional));
+    field("teacher_id", &ImportedSession::teacher_id, defaulted));
 
 template <>
 inline constexpr auto record_of<ImportClassJob> = record("ImportClassJob",
