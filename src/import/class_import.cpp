@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "import/name_directory.hpp"
@@ -55,6 +56,8 @@ class ClassImport {
                         const ImportOptions& options) {
     share_option_groups(rows);
     main_room_ = main_room();
+    find_kept_groups();
+    find_teachers_of_class();
     for (const model::ImportedSession& row : rows) take_row(row);
     scheduler::reconcile_last_generation(project_);
     const auto judge = options.judge ? options.judge(project_) : make_timetable_judge(project_);
@@ -83,6 +86,60 @@ class ClassImport {
     return std::nullopt;
   }
 
+  // The option groups that serve this class beside others and still have courses (a replacement
+  // keeps a group one of whose classes is not imported): their subjects' hours for this class are
+  // the group's, and the file's rows of those subjects would teach them twice.
+  void find_kept_groups() {
+    for (const model::StudentSet& set : project_.student_sets) {
+      const auto& members = set.member_class_ids;
+      if (set.id == class_id_ || std::find(members.begin(), members.end(), class_id_) == members.end()) {
+        continue;
+      }
+      for (const model::Activity& activity : project_.activities) {
+        const auto& sets = activity.student_set_ids;
+        if (std::find(sets.begin(), sets.end(), set.id) != sets.end()) {
+          kept_group_of_subject_.try_emplace(activity.subject_id, &set);
+        }
+      }
+    }
+  }
+
+  // The teachers the project already gives this class: assigned to it, or teaching one of its
+  // courses; two namesakes are told apart by it.
+  void find_teachers_of_class() {
+    for (const model::Teacher& teacher : project_.teachers) {
+      const auto& assigned = teacher.assigned_class_ids;
+      if (std::find(assigned.begin(), assigned.end(), class_id_) != assigned.end()) {
+        teachers_of_class_.insert(teacher.id);
+      }
+    }
+    for (const model::Activity& activity : project_.activities) {
+      const auto& sets = activity.student_set_ids;
+      if (std::find(sets.begin(), sets.end(), class_id_) != sets.end()) {
+        teachers_of_class_.insert(activity.teacher_ids.begin(), activity.teacher_ids.end());
+      }
+    }
+  }
+
+  // "Espagnol (Awa Diop) : heures déjà données à la classe par le groupe « LV2 Qua », gardé car
+  // il sert aussi Qua 1, Qua 2 — cours du fichier non ajouté."
+  std::string kept_group_note(const model::StudentSet& group) const {
+    std::string others;
+    for (const std::string& member : group.member_class_ids) {
+      if (member == class_id_) continue;
+      const auto found =
+          std::find_if(project_.student_sets.begin(), project_.student_sets.end(),
+                       [&](const model::StudentSet& set) { return set.id == member; });
+      if (found == project_.student_sets.end()) continue;
+      if (!others.empty()) others += ", ";
+      others += found->name;
+    }
+    std::string note = "heures déjà données à la classe par le groupe « " + group.name + " »";
+    if (!others.empty()) note += ", gardé car il sert aussi " + others;
+    note += " — cours du fichier non ajouté.";
+    return note;
+  }
+
   void take_row(const model::ImportedSession& row) {
     if (off_grid(project_.time_grid, row)) {
       result_.skip_reasons.push_back(row_note(row.subject_name, row.teacher_name,
@@ -95,8 +152,16 @@ class ClassImport {
       result_.skip_reasons.emplace_back(kMissingName);
       return;
     }
+    if (const auto known = names_.find_subject(normalize_name(subject_text))) {
+      const auto group = kept_group_of_subject_.find(project_.subjects[*known].id);
+      if (group != kept_group_of_subject_.end()) {
+        result_.skip_reasons.push_back(
+            row_note(subject_text, teacher_text, kept_group_note(*group->second)));
+        return;
+      }
+    }
     const std::string subject_id = find_or_create_subject(subject_text);
-    const std::string teacher_id = find_or_create_teacher(teacher_text, subject_id);
+    const std::string teacher_id = find_or_create_teacher(teacher_text, subject_id, row.teacher_id);
     std::optional<std::size_t> joinable;
     for (std::size_t position = 0; position < project_.activities.size(); ++position) {
       const model::Activity& activity = project_.activities[position];
@@ -136,9 +201,17 @@ class ClassImport {
     return project_.subjects.back().id;
   }
 
-  // The namesake who already teaches the subject, else the first namesake, else a new teacher;
-  // either way the subject ends up among the teacher's subjects.
-  std::string find_or_create_teacher(std::string_view text, const std::string& subject_id) {
+  // The teacher the user chose, else the namesake who already teaches the subject to this class,
+  // else one who teaches the subject, else the first namesake, else a new teacher; either way the
+  // subject ends up among the teacher's subjects.
+  std::string find_or_create_teacher(std::string_view text, const std::string& subject_id,
+                                     const std::optional<std::string>& chosen_id) {
+    if (chosen_id) {
+      const auto chosen =
+          std::find_if(project_.teachers.begin(), project_.teachers.end(),
+                       [&](const model::Teacher& teacher) { return teacher.id == *chosen_id; });
+      if (chosen != project_.teachers.end()) return with_subject(*chosen, subject_id);
+    }
     const std::vector<std::size_t>& namesakes = names_.teachers_named(normalize_name(text));
     if (namesakes.empty()) {
       model::Teacher teacher{.id = new_id_(),
@@ -157,9 +230,20 @@ class ClassImport {
       const auto& subjects = project_.teachers[position].subject_ids;
       return std::find(subjects.begin(), subjects.end(), subject_id) != subjects.end();
     };
-    const auto chosen = std::find_if(namesakes.begin(), namesakes.end(), teaches);
-    model::Teacher& teacher = project_.teachers[chosen != namesakes.end() ? *chosen : namesakes[0]];
-    if (chosen == namesakes.end()) teacher.subject_ids.push_back(subject_id);
+    const auto in_class = [&](std::size_t position) {
+      return teaches(position) && teachers_of_class_.contains(project_.teachers[position].id);
+    };
+    auto chosen = std::find_if(namesakes.begin(), namesakes.end(), in_class);
+    if (chosen == namesakes.end()) chosen = std::find_if(namesakes.begin(), namesakes.end(), teaches);
+    return with_subject(project_.teachers[chosen != namesakes.end() ? *chosen : namesakes[0]],
+                        subject_id);
+  }
+
+  std::string with_subject(model::Teacher& teacher, const std::string& subject_id) {
+    auto& subjects = teacher.subject_ids;
+    if (std::find(subjects.begin(), subjects.end(), subject_id) == subjects.end()) {
+      subjects.push_back(subject_id);
+    }
     return teacher.id;
   }
 
@@ -222,6 +306,8 @@ class ClassImport {
   std::map<SlotKey, std::string> option_groups_;
   std::optional<std::string> main_room_;
   std::vector<std::size_t> created_;  // positions in the project's activities
+  std::unordered_map<std::string, const model::StudentSet*> kept_group_of_subject_;
+  std::unordered_set<std::string> teachers_of_class_;
   ClassImportResult result_;
 };
 

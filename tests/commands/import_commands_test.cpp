@@ -35,10 +35,10 @@ TEST_F(ImportCommands, RefuseArgumentsTheyCannotReadAndChangeNothing) {
       {"import_timetable_sessions",
        R"({"studentSetId":"c-6a","sessions":[[4,0,2,"Anglais"]]})",
        "invalid args `sessions` for command `import_timetable_sessions`: invalid length 4, "
-       "expected struct ImportedSession with 5 elements"},
+       "expected struct ImportedSession with 6 elements"},
       {"import_timetable_sessions",
-       R"({"studentSetId":"c-6a","sessions":[[4,0,2,"Anglais","Awa Diop","Salle 3"]]})",
-       "invalid args `sessions` for command `import_timetable_sessions`: invalid length 6, "
+       R"({"studentSetId":"c-6a","sessions":[[4,0,2,"Anglais","Awa Diop","t-1","Salle 3"]]})",
+       "invalid args `sessions` for command `import_timetable_sessions`: invalid length 7, "
        "expected fewer elements in array"},
       {"import_timetable_sessions",
        R"({"studentSetId":"c-6a","sessions":[[0,0,-1,"Anglais","Awa Diop"]]})",

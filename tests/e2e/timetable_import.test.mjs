@@ -123,7 +123,7 @@ test('several PLANETE files: classes recognised, grid offered, imported, then un
   const gridBox = review.getByRole('checkbox');
   assert.equal(await gridBox.isChecked(), false);
   await review.getByText('8h-9h, 9h-10h, 10h-11h, 15h-16h, 16h-17h', { exact: false }).waitFor();
-  await review.getByText('1 cours n\'ont aucune place dans la grille actuelle', { exact: false }).waitFor();
+  await review.getByText('1 cours n\'a aucune place dans la grille actuelle', { exact: false }).waitFor();
   await review.getByText('5e A — Cours "EPS" (Mercredi 15:00-17:00)', { exact: false }).waitFor();
   await review.getByRole('button', { name: 'Importer 4 cours (3 classes)' }).waitFor();
   await screenshots(page, 'import-files-preview');
@@ -270,7 +270,7 @@ test('one class from a Word document: table chosen, a row corrected and one remo
   await table.nth(1).getByRole('button', { name: 'Modifier' }).click();
   await preview.getByLabel('Jour').selectOption({ label: 'Mercredi' });
   await preview.getByLabel('Début').selectOption({ label: '10h-11h' });
-  await preview.getByLabel('Enseignant').fill('Mme Diallo');
+  await preview.getByLabel('Enseignant', { exact: true }).fill('Mme Diallo');
   await preview.getByRole('button', { name: 'Enregistrer' }).click();
   await table.nth(2).getByRole('button', { name: "Retirer de l'import" }).click();
   assert.deepEqual(await cells(), [

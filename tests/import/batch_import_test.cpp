@@ -111,6 +111,59 @@ TEST(ImportBatch, ReplacesOptionGroupsWhoseClassesAreAllImported) {
   }
 }
 
+// Three classes of one level share their LV2 option group; one class's file imported alone with
+// replacement keeps the group (two of its classes stay) and must not add the file's LV2 courses
+// beside it: the class's LV2 hours are the group's.
+TEST(ImportBatch, APartialImportDoesNotAddTheSubjectsOfAKeptGroupAgain) {
+  model::Institution project = small_school();
+  project.student_sets.push_back({.id = "c-6c",
+                                  .name = "6e C",
+                                  .parent_id = "niv-6",
+                                  .level = model::StudentSetLevel::Class});
+  project.student_sets.push_back({.id = "og-lv2",
+                                  .name = "LV2 6e",
+                                  .parent_id = std::nullopt,
+                                  .level = model::StudentSetLevel::Group,
+                                  .member_class_ids = {"c-6a", "c-6b", "c-6c"}});
+  project.subjects.push_back({"s-esp", "Espagnol", "ESP", "#000000", {}});
+  project.subjects.push_back({"s-ar", "Arabe", "AR", "#000000", {}});
+  project.teachers.push_back({.id = "t-esp", .name = "Rama Ba", .subject_ids = {"s-esp"}});
+  project.teachers.push_back({.id = "t-ar", .name = "Omar Ly", .subject_ids = {"s-ar"}});
+  add_placed_course(project, "a-esp-1", "s-esp", {"t-esp"}, {"og-lv2"}, 1, 0);
+  add_placed_course(project, "a-esp-2", "s-esp", {"t-esp"}, {"og-lv2"}, 2, 0);
+  add_placed_course(project, "a-ar-1", "s-ar", {"t-ar"}, {"og-lv2"}, 1, 0);
+  add_placed_course(project, "a-ar-2", "s-ar", {"t-ar"}, {"og-lv2"}, 2, 0);
+  add_placed_course(project, "a-6c", "s-maths", {"t-diop"}, {"c-6c"}, 0, 0);
+  const auto activities_of = [&](const std::string& subject) {
+    return std::count_if(project.activities.begin(), project.activities.end(),
+                         [&](const model::Activity& a) { return a.subject_id == subject; });
+  };
+  ASSERT_EQ(activities_of("s-esp"), 2);
+  ASSERT_EQ(activities_of("s-ar"), 2);
+
+  // The file writes the LV2 courses as parallel rows, as PLANETE does.
+  const BatchImportResult result = run_batch(
+      project,
+      {{"c-6c",
+        {row(0, 0, 1, "Maths", "Awa Diop"), row(1, 0, 1, "ESPAGNOL", "Rama Ba"),
+         row(1, 0, 1, "Arabe", "Omar Ly"), row(2, 0, 1, "Espagnol", "Rama Ba"),
+         row(2, 0, 1, "ARABE", "Omar Ly")}}},
+      true);
+  EXPECT_EQ(activities_of("s-esp"), 2);
+  EXPECT_EQ(activities_of("s-ar"), 2);
+  EXPECT_EQ(result.groups_kept, std::vector<std::string>{"LV2 6e"});
+  ASSERT_EQ(result.classes.size(), 1u);
+  EXPECT_EQ(result.classes[0].sessions_imported, 1u);
+  const std::string kept =
+      " : heures déjà données à la classe par le groupe « LV2 6e », gardé car il sert aussi "
+      "6e A, 6e B — cours du fichier non ajouté.";
+  EXPECT_EQ(result.classes[0].skip_reasons,
+            (std::vector<std::string>{"ESPAGNOL (Rama Ba)" + kept, "Arabe (Omar Ly)" + kept,
+                                      "Espagnol (Rama Ba)" + kept, "ARABE (Omar Ly)" + kept}));
+  EXPECT_EQ(activity_ids(project), (std::vector<std::string>{"a-esp-1", "a-esp-2", "a-ar-1",
+                                                             "a-ar-2", "id-3"}));
+}
+
 TEST(ImportBatch, WithoutJobsStillClearsCoursesWithoutClassAndReconciles) {
   model::Institution project = school_with_courses();
   const BatchImportResult result = run_batch(project, {}, true);

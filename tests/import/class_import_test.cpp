@@ -135,6 +135,42 @@ TEST(ImportClassSessions, TakesTheNamesakeWhoTeachesTheSubjectElseTheFirst) {
   EXPECT_TRUE(result.teachers_created.empty());
 }
 
+// Two teachers of one name and one subject, each with its own classes: the name alone would give
+// the first to every class.
+TEST(ImportClassSessions, TellsNamesakesOfOneSubjectApartByTheirClassesOrTheChoiceMade) {
+  const auto school = [] {
+    model::Institution project = small_school();
+    project.teachers.push_back({.id = "t-cisse-a",
+                                .name = "Khady Cissé",
+                                .subject_ids = {"s-svt"},
+                                .assigned_class_ids = {"c-6a"}});
+    project.teachers.push_back({.id = "t-cisse-b",
+                                .name = "Khady CISSE",
+                                .subject_ids = {"s-svt"},
+                                .assigned_class_ids = {"c-6b"}});
+    return project;
+  };
+  model::Institution project = school();
+  import_rows(project, "c-6b", {row(0, 0, 1, "SVT", "KHADY CISSE")});
+  import_rows(project, "c-6a", {row(1, 0, 1, "SVT", "KHADY CISSE")});
+  ASSERT_EQ(project.activities.size(), 2u);
+  EXPECT_EQ(project.activities[0].teacher_ids, std::vector<std::string>{"t-cisse-b"});
+  EXPECT_EQ(project.activities[1].teacher_ids, std::vector<std::string>{"t-cisse-a"});
+
+  // The preview's choice wins over the classes, and a subject the chosen teacher lacked is added.
+  project = school();
+  model::ImportedSession chosen = row(0, 0, 1, "HG", "KHADY CISSE");
+  chosen.teacher_id = "t-cisse-b";
+  model::ImportedSession unknown_id = row(0, 1, 1, "SVT", "KHADY CISSE");
+  unknown_id.teacher_id = "t-gone";
+  const ClassImportResult result = import_rows(project, "c-6a", {chosen, unknown_id});
+  ASSERT_EQ(project.activities.size(), 2u);
+  EXPECT_EQ(project.activities[0].teacher_ids, std::vector<std::string>{"t-cisse-b"});
+  EXPECT_EQ(project.teachers[3].subject_ids, (std::vector<std::string>{"s-svt", "s-hg"}));
+  EXPECT_EQ(project.activities[1].teacher_ids, std::vector<std::string>{"t-cisse-a"});
+  EXPECT_TRUE(result.teachers_created.empty());
+}
+
 TEST(ImportClassSessions, CreatesATeacherForTheClassAndTheSubject) {
   model::Institution project = small_school();
   const ClassImportResult result =

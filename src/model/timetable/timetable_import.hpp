@@ -2,10 +2,11 @@
 
 // What the interface sends when it imports class timetables read from files: the courses of one
 // class, already mapped onto the project's grid, and one class of a batch. Both are only read
-// from command arguments. Every field is required: nothing is defaulted, so a half-read file
-// never imports a course at slot 0.
+// from command arguments. Every field but the chosen teacher is required: nothing is defaulted,
+// so a half-read file never imports a course at slot 0.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ImportedSession {
   std::uint32_t duration = 0;  // consecutive periods
   std::string subject_name;    // as read from the file, or a project subject's name
   std::string teacher_name;    // may be empty
+  // The project teacher the user chose when several share the written name; the name alone
+  // cannot tell two namesakes apart.
+  std::optional<std::string> teacher_id;
   friend bool operator==(const ImportedSession&, const ImportedSession&) = default;
 };
 
@@ -37,7 +41,8 @@ inline constexpr auto record_of<ImportedSession> = record("ImportedSession",
     field("period", &ImportedSession::period, required),
     field("duration", &ImportedSession::duration, required),
     field("subject_name", &ImportedSession::subject_name, required),
-    field("teacher_name", &ImportedSession::teacher_name, required));
+    field("teacher_name", &ImportedSession::teacher_name, required),
+    field("teacher_id", &ImportedSession::teacher_id, defaulted));
 
 template <>
 inline constexpr auto record_of<ImportClassJob> = record("ImportClassJob",

@@ -31,8 +31,31 @@ export function batchCoursesText(imported: number, toPlace: number, classes: num
 }
 
 /** An option group the replacement left with its courses, because another of its classes stays. */
-export function groupKeptText(group: string): string {
-  return `Groupe « ${group} » gardé avec ses cours : il sert aussi une classe qui n'est pas dans cet import.`;
+export function groupKeptText(group: string, others: readonly string[] = [], oneClass = false): string {
+  const why =
+    others.length === 0
+      ? "il sert aussi une classe qui n'est pas dans cet import"
+      : `il sert aussi ${others.join(', ')}, ${others.length === 1 ? "qui n'est pas" : 'qui ne sont pas'} dans cet import`;
+  const left = oneClass
+    ? 'Ses matières ne sont pas reprises du fichier pour cette classe : ses heures restent celles du groupe.'
+    : 'Ses matières ne sont pas reprises des fichiers pour les classes importées : leurs heures restent celles du groupe.';
+  return `Groupe « ${group} » gardé avec ses cours : ${why}. ${left}`;
+}
+
+/** The texts of the groups kept, each naming the classes outside the import that it serves. */
+export function keptGroupTexts(
+  groups: readonly string[],
+  project: Pick<Institution, 'student_sets'>,
+  importedClassIds: readonly string[],
+): string[] {
+  return groups.map((name) => {
+    const group = project.student_sets.find((set) => set.name === name && set.member_class_ids.length > 0);
+    const others = (group?.member_class_ids ?? [])
+      .filter((id) => !importedClassIds.includes(id))
+      .map((id) => project.student_sets.find((set) => set.id === id)?.name)
+      .filter((other): other is string => other !== undefined);
+    return groupKeptText(name, others, importedClassIds.length === 1);
+  });
 }
 
 /**

@@ -10,6 +10,10 @@ export interface ParsedSession {
   subjectName: string;
   /** May be empty: the file named no teacher. */
   teacherName: string;
+  /** The project teacher meant, once the name is matched: namesakes share the name itself. */
+  teacherId?: string;
+  /** Set while the name fits several project teachers and nothing tells which: the preview asks. */
+  namesakeIds?: string[];
 }
 
 /** One class timetable of a file: a worksheet, a PDF timetable or a Word table. */

@@ -12,6 +12,8 @@ export interface ImportedSession {
   subject_name: string;
   /** Empty when the file named no teacher: the backend then skips the course with its reason. */
   teacher_name: string;
+  /** The project teacher chosen among namesakes: the name alone cannot tell them apart. */
+  teacher_id?: string;
 }
 
 /** The courses of one class within a batch import. */

@@ -6,7 +6,7 @@ import { NoticeList } from '../NoticeList';
 import { ResultActions, WarningBox } from '../ImportParts';
 import { coursesToImport, type BatchPreview } from './batchPreview';
 import { pointsToReview } from './batchRun';
-import { groupKeptText } from '../importFigures';
+import { keptGroupTexts } from '../importFigures';
 
 interface FilesResultProps {
   result: BatchImportResult;
@@ -34,9 +34,8 @@ export function FilesResult({ result, preview, unreadable, undone, onUndo, onRes
   if (result.subjects_removed.length > 0) {
     lines.push(`Matière(s) au nom coupé retirée(s) : ${result.subjects_removed.join(', ')}.`);
   }
-  for (const group of result.groups_kept) {
-    lines.push(groupKeptText(group));
-  }
+  const importedIds = result.classes.map((report) => report.student_set_id);
+  lines.push(...keptGroupTexts(result.groups_kept, result.institution, importedIds));
   if (result.teachers_created.length > 0)
     lines.push(`Enseignant(s) créé(s) : ${result.teachers_created.join(', ')}.`);
   if (result.subjects_created.length > 0)

@@ -2,6 +2,8 @@ import { CircleCheck, TriangleAlert } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
 import type { Institution } from '../../lib/documentTypes';
+import type { NamesakeQuestion } from '../matching/namesakeQuestions';
+import { NamesakeChoices } from '../NamesakeChoices';
 import { NoticeList } from '../NoticeList';
 import {
   ClassSelect,
@@ -16,6 +18,7 @@ import {
   createClass,
   doubledClasses,
   existingCourses,
+  outsideGridText,
   type BatchPreview,
   type ImportFileEntry,
 } from './batchPreview';
@@ -28,6 +31,8 @@ interface FilesReviewProps {
   preview: BatchPreview;
   classChoices: string[];
   onClassChoice: (index: number, choice: string) => void;
+  namesakeAnswers: Readonly<Record<string, string>>;
+  onNamesakeAnswer: (question: NamesakeQuestion, teacherId: string) => void;
   useFileGrid: boolean;
   onUseFileGrid: (use: boolean) => void;
   replace: ReplaceChoice;
@@ -67,9 +72,8 @@ export function FilesReview(props: FilesReviewProps) {
           />
           <span>
             <strong>Paramétrer la grille horaire à partir de ces fichiers</strong> (
-            {preview.fileGrid.periods.map((period) => period.label).join(', ')}). {preview.outsideProjectGrid}{' '}
-            cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import
-            et sont listés ci-dessus. Vos pauses seront à ajouter ensuite.{' '}
+            {preview.fileGrid.periods.map((period) => period.label).join(', ')}).{' '}
+            {outsideGridText(preview.outsideProjectGrid)} Vos pauses seront à ajouter ensuite.{' '}
             <strong>{gridChangeText(gridChangeForOthers(project, preview.fileGrid, classChoices))}</strong>
           </span>
         </label>
@@ -107,6 +111,12 @@ export function FilesReview(props: FilesReviewProps) {
           </tr>
         ))}
       </PreviewTable>
+      <NamesakeChoices
+        questions={preview.namesakes}
+        project={project}
+        answers={props.namesakeAnswers}
+        onAnswer={props.onNamesakeAnswer}
+      />
       {existing > 0 && (
         <ReplaceQuestion
           title={` ${existing} cours existent déjà dans ces classes`}

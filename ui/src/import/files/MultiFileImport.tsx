@@ -49,15 +49,18 @@ export function MultiFileImport() {
   const [snapshot, setSnapshot] = useState<Institution | null>(null);
   const [result, setResult] = useState<BatchImportResult | null>(null);
 
+  const [namesakeAnswers, setNamesakeAnswers] = useState<Record<string, string>>({});
+
   const preview = useMemo(
-    () => buildBatchPreview(entries, useFileGrid, project),
-    [entries, useFileGrid, project],
+    () => buildBatchPreview(entries, useFileGrid, project, classChoices, namesakeAnswers),
+    [entries, useFileGrid, project, classChoices, namesakeAnswers],
   );
 
   const clear = () => {
     setEntries([]);
     setUnreadable([]);
     setClassChoices([]);
+    setNamesakeAnswers({});
     setReplace(null);
     setUseFileGrid(false);
     setSnapshot(null);
@@ -100,6 +103,7 @@ export function MultiFileImport() {
       const choices = initialChoices(read, current);
       setEntries(read);
       setClassChoices(choices.classChoices);
+      setNamesakeAnswers({});
       setUseFileGrid(choices.useFileGrid);
       setReplace(null);
     } catch (reason) {
@@ -174,6 +178,10 @@ export function MultiFileImport() {
         classChoices={classChoices}
         onClassChoice={(index, choice) =>
           setClassChoices((choices) => choices.map((value, at) => (at === index ? choice : value)))
+        }
+        namesakeAnswers={namesakeAnswers}
+        onNamesakeAnswer={(question, teacherId) =>
+          setNamesakeAnswers((answers) => ({ ...answers, [question.key]: teacherId }))
         }
         useFileGrid={useFileGrid}
         onUseFileGrid={setUseFileGrid}

@@ -9,6 +9,7 @@ import {
   unknownSubject,
   type ClassCourses,
 } from '../matching/nameMatching';
+import { answerNamesakes, namesakeQuestions, type NamesakeQuestion } from '../matching/namesakeQuestions';
 import type { ReplaceChoice } from '../PreviewParts';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
 
@@ -29,6 +30,10 @@ export interface BatchPreview {
   lost: string[];
   notices: string[];
   outsideProjectGrid: number;
+  /** Names that several teachers bear, each to be chosen among them, answered or not. */
+  namesakes: NamesakeQuestion[];
+  /** How many of them are still unanswered: nothing is imported before. */
+  namesakesOpen: number;
 }
 
 export const classesOf = (project: Institution): StudentSet[] =>
@@ -79,7 +84,16 @@ export function initialChoices(
 }
 
 export function adjustedNotice(adjusted: number): string {
-  return `${adjusted} cours n'ont pas exactement les mêmes heures que votre grille horaire : ils sont posés sur les périodes les plus proches, jamais sur une pause.`;
+  return adjusted === 1
+    ? "1 cours n'a pas exactement les mêmes heures que votre grille horaire : il est posé sur la période la plus proche, jamais sur une pause."
+    : `${adjusted} cours n'ont pas exactement les mêmes heures que votre grille horaire : ils sont posés sur les périodes les plus proches, jamais sur une pause.`;
+}
+
+/** The courses the project's grid has no place for, in the grid question. */
+export function outsideGridText(count: number): string {
+  return count === 1
+    ? "1 cours n'a aucune place dans la grille actuelle : sans cette case, il reste hors de l'import et est listé ci-dessus."
+    : `${count} cours n'ont aucune place dans la grille actuelle : sans cette case, ils restent hors de l'import et sont listés ci-dessus.`;
 }
 
 /** Every entry mapped onto the chosen grid, with the courses lost and the teacher names settled. */
@@ -87,6 +101,8 @@ export function buildBatchPreview(
   entries: readonly ImportFileEntry[],
   useFileGrid: boolean,
   project: Institution,
+  classChoices: readonly string[] = [],
+  namesakeAnswers: Readonly<Record<string, string>> = {},
 ): BatchPreview {
   const fileGrid = buildGridFromSessions(entries.flatMap((entry) => entry.parsed.sessions));
   const grid = useFileGrid ? fileGrid : project.time_grid;
@@ -95,7 +111,9 @@ export function buildBatchPreview(
   let outsideProjectGrid = 0;
   const matchingNotices: string[] = [];
   const newSubjects: string[] = [];
-  const mapped = entries.map((entry) => {
+  const mapped = entries.map((entry, index) => {
+    const choice = classChoices[index];
+    const classId = choice === undefined || choice === createClass ? null : choice;
     const result = mapSessionsToGrid(entry.parsed.sessions, grid);
     adjusted += result.adjusted;
     outsideProjectGrid += mapSessionsToGrid(entry.parsed.sessions, project.time_grid).warnings.length;
@@ -103,7 +121,7 @@ export function buildBatchPreview(
       lost.push(`${entry.className} — ${warning}`);
     // The same names as the other modes: S.V.T is the project's SVT, "Mme KHADY SARR" its Khady
     // Sarr. Only the courses that go in are matched: a lost course creates nothing.
-    const matched = matchSubjectsAndTeachers(result.mapped, project.subjects, project.teachers, null);
+    const matched = matchSubjectsAndTeachers(result.mapped, project, classId);
     for (const session of result.mapped) {
       if (
         !findSubjectByName(session.subjectName, project.subjects) &&
@@ -117,13 +135,23 @@ export function buildBatchPreview(
     }
     return { label: entry.className, sessions: matched.sessions };
   });
-  const resolved = resolveTeacherClashes(mapped, project.teachers ?? []);
+  const answered = answerNamesakes(mapped, namesakeAnswers, project);
+  const resolved = resolveTeacherClashes(answered, project.teachers ?? []);
   const notices = [...resolved.notices, ...matchingNotices];
   // One line for every subject the project does not have: a new school has them all to create.
   if (newSubjects.length > 0)
     notices.push(`Matière(s) absente(s) du projet, créée(s) à l'import : ${newSubjects.join(', ')}.`);
   if (adjusted > 0) notices.push(adjustedNotice(adjusted));
-  return { fileGrid, grid, classes: resolved.classes, lost, notices, outsideProjectGrid };
+  return {
+    fileGrid,
+    grid,
+    classes: resolved.classes,
+    lost,
+    notices,
+    outsideProjectGrid,
+    namesakes: namesakeQuestions(mapped),
+    namesakesOpen: namesakeQuestions(resolved.classes).length,
+  };
 }
 
 /** The existing classes chosen for more than one entry. */
@@ -178,6 +206,7 @@ export function canImport(
     !importing &&
     doubledClasses(classChoices).size === 0 &&
     coursesToImport(preview) > 0 &&
+    preview.namesakesOpen === 0 &&
     (existingCourses(project, classChoices) === 0 || replace !== null)
   );
 }

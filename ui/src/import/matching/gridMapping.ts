@@ -132,5 +132,6 @@ export function toImportedSession(session: MappedSession): ImportedSession {
     duration: session.duration,
     subject_name: session.subjectName,
     teacher_name: session.teacherName,
+    ...(session.teacherId !== undefined && { teacher_id: session.teacherId }),
   };
 }

@@ -73,17 +73,30 @@ describe('subjects and teachers of the project', () => {
     { id: 'svt', name: 'SVT', short_name: 'SVT' },
     { id: 'eps', name: 'Éducation physique', short_name: 'EPS' },
   ];
-  const teachers = [
-    { name: 'Awa Diop', subject_ids: ['math'], assigned_class_ids: ['6A'] },
-    { name: 'Ousmane Fall', subject_ids: ['math'], assigned_class_ids: [] },
-    { name: 'Fatou Sarr', subject_ids: ['svt'], assigned_class_ids: [] },
-  ];
+  const teacher = (id: string, name: string, subject_ids: string[], assigned_class_ids: string[]) => ({
+    id,
+    name,
+    short_name: '',
+    subject_ids,
+    matricule: null,
+    official_hours: null,
+    assigned_class_ids,
+  });
+  const project = {
+    subjects: subjects.map((subject) => ({ ...subject, color: '#000000', hours_by_level: {} })),
+    teachers: [
+      teacher('diop', 'Awa Diop', ['math'], ['6A']),
+      teacher('fall', 'Ousmane Fall', ['math'], []),
+      teacher('sarr', 'Fatou Sarr', ['svt'], []),
+    ],
+    student_sets: [],
+    activities: [],
+  };
 
   it('writes the project names and fills the teacher when one fits', () => {
     const result = matchSubjectsAndTeachers(
       [course('MATHEMATIQUES', ''), course('maths', 'M. Y'), course('S.V.T.', ''), course('Latin', '')],
-      subjects,
-      teachers,
+      project,
       '6A',
     );
     expect(result.sessions.map((s) => [s.subjectName, s.teacherName])).toEqual([
@@ -100,8 +113,7 @@ describe('subjects and teachers of the project', () => {
   it('warns once per subject when no teacher or several fit', () => {
     const result = matchSubjectsAndTeachers(
       [course('MATHEMATIQUES', ''), course('Maths', '', 1), course('EPS', '')],
-      subjects,
-      teachers,
+      project,
       '6B',
     );
     expect(result.sessions.map((s) => s.teacherName)).toEqual(['', '', '']);

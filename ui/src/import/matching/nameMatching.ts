@@ -1,6 +1,11 @@
 import { compactKey } from '../../lib/classNames';
-import type { Subject, Teacher } from '../../lib/documentTypes';
-import { foldAccents, letterKey, type ParsedSession } from '../timetableText';
+import type { Institution, Teacher } from '../../lib/documentTypes';
+import { teacherForCourse } from '../../lib/namesakes';
+import { peopleNamed } from '../../lib/personNames';
+import { findSubjectByName } from '../../lib/subjectNames';
+import type { ParsedSession } from '../timetableText';
+
+export { findSubjectByName };
 
 const timetableFileName = /^emploi[_ ]temps[_ ](.+?)(?:[_ ]\d{4})?\.[a-z]+$/i;
 
@@ -83,7 +88,11 @@ export function resolveTeacherClashes<Session extends ParsedSession>(
     for (const subject of ranked.slice(1)) {
       for (const course of courses) {
         if (course.session.subjectName !== subject) continue;
-        rewritten[course.classIndex].sessions[course.sessionIndex].teacherName = `${teacher} (${subject})`;
+        const renamed = rewritten[course.classIndex].sessions[course.sessionIndex];
+        renamed.teacherName = `${teacher} (${subject})`;
+        // A teacher of its own, created by the import: not the project teacher the name first meant.
+        delete renamed.teacherId;
+        delete renamed.namesakeIds;
       }
       notices.push(clashNotice(teacher, ranked[0], subject));
     }
@@ -108,90 +117,78 @@ export function severalQualifiedTeachers(subject: string): string {
   return `Plusieurs enseignants habilités pour "${subject}" — l'enseignant est à préciser manuellement avant l'import (ou indiquez ses classes dans sa fiche enseignant, « Classes assignées », pour que VORNE le retrouve seul).`;
 }
 
-/** Words of address that files put before a teacher's name and the project never stores. */
-const civilities = new Set([
-  'M',
-  'MR',
-  'MME',
-  'MLLE',
-  'MELLE',
-  'MONSIEUR',
-  'MADAME',
-  'MADEMOISELLE',
-  'DR',
-  'PR',
-]);
-
-/** "Mme KHADY SARR" and "Khady Sarr" → ["KHADY", "SARR"]: accents, case, punctuation and civility folded. */
-export function personWords(name: string): string[] {
-  const words = foldAccents(name)
-    .toUpperCase()
-    .split(/[^A-Z0-9]+/)
-    .filter((word) => word !== '');
-  while (words.length > 1 && civilities.has(words[0])) words.shift();
-  return words;
-}
-
 /**
- * The project's teacher a written name means: the only one with the same words, else the only one
- * with the same words in another order ("SARR Khady"); null when none or several fit.
+ * The project's teacher a written name means when only one can: the only one with the same
+ * words, else the only one with the same words in another order ("SARR Khady"); null when none or
+ * several fit (namesakes are told apart by `teacherForCourse`).
  */
 export function findTeacherByName<T extends Pick<Teacher, 'name'>>(
   name: string,
   teachers: readonly T[],
 ): T | null {
-  const words = personWords(name);
-  if (words.length === 0) return null;
-  const exact = teachers.filter((teacher) => personWords(teacher.name).join(' ') === words.join(' '));
-  if (exact.length > 0) return exact.length === 1 ? exact[0] : null;
-  const sorted = [...words].sort().join(' ');
-  const reordered = teachers.filter((teacher) => [...personWords(teacher.name)].sort().join(' ') === sorted);
-  return reordered.length === 1 ? reordered[0] : null;
+  const named = peopleNamed(name, teachers);
+  return named.length === 1 ? named[0] : null;
 }
 
-/** The project's subject a written name means, by its short name first, then by its name. */
-export function findSubjectByName<S extends Pick<Subject, 'name' | 'short_name'>>(
-  name: string,
-  subjects: readonly S[],
-): S | null {
-  const key = letterKey(name);
-  if (key === '') return null;
-  return (
-    subjects.find((candidate) => letterKey(candidate.short_name) === key) ??
-    subjects.find((candidate) => letterKey(candidate.name) === key) ??
-    null
-  );
+export type MatchingProject = Pick<Institution, 'subjects' | 'teachers' | 'student_sets' | 'activities'>;
+
+/** The course given to a project teacher: by name, and by id too when a namesake shares the name. */
+function withTeacher<Session extends ParsedSession>(
+  session: Session,
+  teacher: Teacher,
+  all: readonly Teacher[],
+): Session {
+  const shared = peopleNamed(teacher.name, all).length > 1;
+  return { ...session, teacherName: teacher.name, ...(shared && { teacherId: teacher.id }) };
+}
+
+/**
+ * The course with the project's teacher its name means, chosen by id since namesakes share the
+ * name; a name that several teachers may bear, nothing telling which, keeps them to be asked.
+ */
+function withProjectTeacher<Session extends ParsedSession>(
+  session: Session,
+  subjectId: string | null,
+  classId: string | null,
+  project: MatchingProject,
+): Session {
+  const { teacherId: _formerId, namesakeIds: _formerNamesakes, ...course } = session;
+  if (course.teacherName === '') return course as Session;
+  const found = teacherForCourse(course.teacherName, subjectId, classId, project);
+  if (found.teacher) return withTeacher(course as Session, found.teacher, project.teachers);
+  if (found.namesakes.length > 1) return { ...course, namesakeIds: found.namesakes.map((t) => t.id) } as Session;
+  return course as Session;
 }
 
 /**
  * Puts the project's names on recognised subjects and teachers, whatever the file's format, so
- * that a record is created only for a name that matches nothing; fills a missing teacher when
- * exactly one teacher of that subject fits (those assigned to the class first).
+ * that a record is created only for a name that matches nothing; tells namesakes apart by the
+ * subject and class each teaches; fills a missing teacher when exactly one teacher of that
+ * subject fits (those assigned to the class first).
  */
 export function matchSubjectsAndTeachers<Session extends ParsedSession>(
   sessions: readonly Session[],
-  subjects: readonly Pick<Subject, 'id' | 'name' | 'short_name'>[],
-  teachers: readonly Pick<Teacher, 'name' | 'subject_ids' | 'assigned_class_ids'>[],
+  project: MatchingProject,
   classId: string | null,
 ): { sessions: Session[]; warnings: string[] } {
+  const { subjects, teachers } = project;
   const unknown: string[] = [];
   const unresolved = new Map<string, number>();
   const matched = sessions.map((session) => {
-    const teacher = session.teacherName === '' ? null : findTeacherByName(session.teacherName, teachers);
-    const withTeacher = teacher ? { ...session, teacherName: teacher.name } : session;
     const subject = findSubjectByName(session.subjectName, subjects);
+    const course = withProjectTeacher(session, subject?.id ?? null, classId, project);
     if (!subject) {
       if (!unknown.includes(session.subjectName)) unknown.push(session.subjectName);
-      return withTeacher;
+      return course;
     }
-    const named = { ...withTeacher, subjectName: subject.name };
+    const named = { ...course, subjectName: subject.name };
     if (session.teacherName !== '') return named;
     let candidates = teachers.filter((teacher) => teacher.subject_ids.includes(subject.id));
     if (candidates.length > 1 && classId !== null) {
       const assigned = candidates.filter((teacher) => (teacher.assigned_class_ids ?? []).includes(classId));
       if (assigned.length > 0) candidates = assigned;
     }
-    if (candidates.length === 1) return { ...named, teacherName: candidates[0].name };
+    if (candidates.length === 1) return withTeacher(named, candidates[0], teachers);
     if (!unresolved.has(subject.name)) unresolved.set(subject.name, candidates.length);
     return named;
   });

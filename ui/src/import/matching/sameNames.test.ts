@@ -11,7 +11,8 @@ import { planeteWorkbook } from '../testing/planeteWorkbook';
 import { wordDocument } from '../testing/wordDocument';
 import type { ParsedSession } from '../timetableText';
 import { runWordBatch } from '../word/wordBatch';
-import { findTeacherByName, personWords } from './nameMatching';
+import { personWords } from '../../lib/personNames';
+import { findTeacherByName } from './nameMatching';
 import { classForTableLabel } from './tableLabels';
 
 const subject = (id: string, name: string, short_name: string): Subject => ({

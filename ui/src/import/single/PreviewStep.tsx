@@ -1,20 +1,27 @@
-import { Check, CircleCheck, Info, Pencil, Trash2, TriangleAlert, X, type LucideIcon } from 'lucide-react';
+import { Check, CircleCheck, Info, Pencil, Trash2, TriangleAlert, Users, X, type LucideIcon } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
 import { EmptyState } from '../../kit/EmptyState';
-import type { TimeGrid } from '../../lib/documentTypes';
+import type { Institution, TimeGrid } from '../../lib/documentTypes';
 import type { MappedSession } from '../matching/gridMapping';
 import { WarningBox } from '../ImportParts';
+import type { NamesakeQuestion } from '../matching/namesakeQuestions';
+import { NamesakeChoices } from '../NamesakeChoices';
 import { NoticeList } from '../NoticeList';
 import { ImportButtons, PreviewTable, ReplaceQuestion, type ReplaceChoice } from '../PreviewParts';
 import type { ParsedTimetable } from '../timetableText';
 import { durationOf } from './singlePreview';
+import { TeacherField } from './TeacherField';
 
 interface PreviewStepProps {
   fileName: string | null;
   timetable: ParsedTimetable;
   mappingWarnings: string[];
   rows: MappedSession[];
+  project: Institution;
+  namesakes: NamesakeQuestion[];
+  namesakeAnswers: Readonly<Record<string, string>>;
+  onNamesakeAnswer: (question: NamesakeQuestion, teacherId: string) => void;
   grid: TimeGrid;
   editing: { index: number; copy: MappedSession } | null;
   onEdit: (index: number) => void;
@@ -153,12 +160,7 @@ export function PreviewStep(props: PreviewStepProps) {
                   />
                 </td>
                 <td className="px-2 py-1">
-                  <input
-                    aria-label="Enseignant"
-                    className={fieldClass}
-                    value={copy.teacherName}
-                    onChange={(e) => props.onEditCopy({ ...copy, teacherName: e.target.value })}
-                  />
+                  <TeacherField project={props.project} copy={copy} onChange={props.onEditCopy} />
                 </td>
                 <td className="px-2 py-1">
                   <div className="flex gap-1">
@@ -191,6 +193,10 @@ export function PreviewStep(props: PreviewStepProps) {
                     <span className="inline-flex items-center text-warning">
                       <TriangleAlert size={12} aria-hidden="true" /> à préciser
                     </span>
+                  ) : row.namesakeIds ? (
+                    <span className="inline-flex items-center gap-1 text-warning">
+                      <Users size={12} aria-hidden="true" /> {row.teacherName} (homonymes)
+                    </span>
                   ) : (
                     row.teacherName
                   )}
@@ -216,6 +222,12 @@ export function PreviewStep(props: PreviewStepProps) {
           )}
         </PreviewTable>
       )}
+      <NamesakeChoices
+        questions={props.namesakes}
+        project={props.project}
+        answers={props.namesakeAnswers}
+        onAnswer={props.onNamesakeAnswer}
+      />
       {withoutTeacher > 0 && (
         <WarningBox
           icon={<TriangleAlert size={16} aria-hidden="true" />}

@@ -10,6 +10,8 @@ import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog } from '../../lib/host/window';
 import { classesOf, levelsOf } from '../files/batchPreview';
 import { toImportedSession, type MappedSession } from '../matching/gridMapping';
+import { matchSubjectsAndTeachers } from '../matching/nameMatching';
+import { answerNamesakes, namesakeQuestions } from '../matching/namesakeQuestions';
 import { pickTableForClass } from '../matching/tableLabels';
 import { preparePdfReading, readTimetableFile } from '../readers/timetableFile';
 import { fileNameOf, type ParsedTimetable } from '../timetableText';
@@ -32,7 +34,7 @@ import {
   TableChoiceStep,
   type SingleImportSummary,
 } from './SingleSteps';
-import { coursesToPlace } from '../importFigures';
+import { coursesToPlace, keptGroupTexts } from '../importFigures';
 
 const notify = (message: string, variant: 'success' | 'error') =>
   toastStore.getState().push(message, variant);
@@ -53,6 +55,7 @@ export function SingleImport() {
   const [summary, setSummary] = useState<SingleImportSummary | null>(null);
   const [reading, setReading] = useState(false);
   const [importing, setImporting] = useState(false);
+  const [namesakeAnswers, setNamesakeAnswers] = useState<Record<string, string>>({});
 
   const levels = levelsOf(project);
   const classes = classesOf(project);
@@ -74,6 +77,7 @@ export function SingleImport() {
       return;
     }
     setPreview(prepared);
+    setNamesakeAnswers({});
     setTableChoice(null);
     setEditing(null);
     setStep(3);
@@ -122,13 +126,25 @@ export function SingleImport() {
 
   const rows = preview?.rows ?? [];
   const setRows = (next: MappedSession[]) => preview && setPreview({ ...preview, rows: next });
+  const classLabel = chosenClass?.name ?? '';
+  const namesakes = namesakeQuestions([{ label: classLabel, sessions: rows }]);
+  const answeredRows = answerNamesakes([{ label: classLabel, sessions: rows }], namesakeAnswers, project)[0]
+    .sessions;
+  const namesakesOpen = namesakeQuestions([{ label: classLabel, sessions: answeredRows }]).length;
+
+  /** A row whose teacher was typed again is matched again: the name may be a namesake's. */
+  const savedRow = (row: MappedSession, former: MappedSession): MappedSession => {
+    if (row.teacherId !== undefined || row.teacherName === former.teacherName) return row;
+    const current = projectStore.getState().institution ?? project;
+    return matchSubjectsAndTeachers([row], current, classId).sessions[0];
+  };
 
   const startImport = async () => {
     const before = projectStore.getState().institution ?? project;
     const replaced = { kind: 'classes-replaced', classIds: new Set([classId]) } as const;
     const replacing = existingCoursesOf(before, classId) > 0 && replace === 'replace';
     if (replacing && !(await confirmTimetableChange(before, replaced))) return;
-    const sessions = rows.map(toImportedSession);
+    const sessions = answeredRows.map(toImportedSession);
     setImporting(true);
     setSnapshot(before);
     try {
@@ -148,6 +164,7 @@ export function SingleImport() {
           placedDespiteConstraints: report.placed_despite_constraints,
           teachersCreated: answer.teachers_created,
           subjectsCreated: answer.subjects_created,
+          groupsKept: keptGroupTexts(answer.groups_kept, answer.institution, [classId]),
         };
       } else {
         const answer = await commandClient.importTimetableSessions(classId, sessions);
@@ -159,6 +176,7 @@ export function SingleImport() {
           placedDespiteConstraints: answer.placed_despite_constraints,
           teachersCreated: answer.teachers_created,
           subjectsCreated: answer.subjects_created,
+          groupsKept: [],
         };
       }
       projectStore.getState().setInstitution(next);
@@ -237,13 +255,19 @@ export function SingleImport() {
         timetable={preview.timetable}
         mappingWarnings={preview.mappingWarnings}
         rows={rows}
+        project={project}
+        namesakes={namesakes}
+        namesakeAnswers={namesakeAnswers}
+        onNamesakeAnswer={(question, teacherId) =>
+          setNamesakeAnswers((answers) => ({ ...answers, [question.key]: teacherId }))
+        }
         grid={project.time_grid}
         editing={editing}
         onEdit={(index) => setEditing({ index, copy: { ...rows[index] } })}
         onEditCopy={(copy) => editing && setEditing({ ...editing, copy })}
         onSave={() => {
           if (!editing) return;
-          setRows(rows.map((row, index) => (index === editing.index ? editing.copy : row)));
+          setRows(rows.map((row, index) => (index === editing.index ? savedRow(editing.copy, row) : row)));
           setEditing(null);
         }}
         onCancelEdit={() => setEditing(null)}
@@ -257,7 +281,11 @@ export function SingleImport() {
         onReplace={setReplace}
         importing={importing}
         importEnabled={
-          !importing && rows.length > 0 && classId !== '' && (existing === 0 || replace !== null)
+          !importing &&
+          rows.length > 0 &&
+          classId !== '' &&
+          namesakesOpen === 0 &&
+          (existing === 0 || replace !== null)
         }
         onBack={() => setStep(2)}
         onImport={() => void startImport()}

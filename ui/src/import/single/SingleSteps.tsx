@@ -205,6 +205,8 @@ export interface SingleImportSummary {
   skipReasons: string[];
   notPlaced: string[];
   placedDespiteConstraints: number;
+  /** Why an option group kept its courses and the file's rows of its subjects were not added. */
+  groupsKept: string[];
   /** The imported courses that wait to be placed, as the answered project holds them. */
   toPlace: number;
   undone: boolean;
@@ -236,6 +238,9 @@ export function SingleResult({ summary, onUndo, onRestart }: SingleResultProps) 
               {summary.subjectsCreated.length > 0 && (
                 <p>Matière(s) créée(s) : {summary.subjectsCreated.join(', ')}</p>
               )}
+              {summary.groupsKept.map((text) => (
+                <p key={text}>{text}</p>
+              ))}
             </>
           )}
         </div>

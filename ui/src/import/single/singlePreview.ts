@@ -19,6 +19,8 @@ export interface SinglePreview {
 /**
  * The preview of one timetable on the project's grid. Subjects and teachers are matched to the
  * project's first, whatever the file's format; the document's warnings follow the timetable's own.
+ * Only the courses that have a place on the grid speak of the subjects they create: a dropped
+ * course creates nothing.
  */
 export function prepareSinglePreview(
   parsed: ParsedTimetable,
@@ -26,13 +28,18 @@ export function prepareSinglePreview(
   classId: string,
   addedWarnings: readonly string[] = [],
 ): SinglePreview {
-  const matched = matchSubjectsAndTeachers(parsed.sessions, project.subjects, project.teachers, classId);
+  const matched = matchSubjectsAndTeachers(parsed.sessions, project, classId);
+  const mapping = mapSessionsToGrid(matched.sessions, project.time_grid);
+  const placed = matchSubjectsAndTeachers(
+    mapSessionsToGrid(parsed.sessions, project.time_grid).mapped,
+    project,
+    classId,
+  );
   const timetable = {
     ...parsed,
     sessions: matched.sessions,
-    warnings: [...parsed.warnings, ...addedWarnings, ...matched.warnings],
+    warnings: [...parsed.warnings, ...addedWarnings, ...placed.warnings],
   };
-  const mapping = mapSessionsToGrid(timetable.sessions, project.time_grid);
   return { timetable, rows: mapping.mapped, mappingWarnings: mapping.warnings };
 }
 

@@ -22,7 +22,7 @@ import {
   ReplaceQuestion,
   type ReplaceChoice,
 } from '../PreviewParts';
-import { batchCoursesText, groupKeptText } from '../importFigures';
+import { batchCoursesText, keptGroupTexts } from '../importFigures';
 import { classForTableLabel } from '../matching/tableLabels';
 import { readWordTimetables, type WordTable } from '../readers/wordReader';
 import {
@@ -41,9 +41,8 @@ const notify = (message: string, variant: 'success' | 'error') =>
 function replacementLines(answer: BatchImportResult): string[] {
   const lines: string[] = [];
   if (answer.courses_removed > 0) lines.push(`${answer.courses_removed} ancien(s) cours remplacé(s).`);
-  for (const group of answer.groups_kept) {
-    lines.push(groupKeptText(group));
-  }
+  const importedIds = answer.classes.map((report) => report.student_set_id);
+  lines.push(...keptGroupTexts(answer.groups_kept, answer.institution, importedIds));
   if (answer.teachers_created.length > 0)
     lines.push(`Enseignant(s) créé(s) : ${answer.teachers_created.join(', ')}.`);
   if (answer.subjects_created.length > 0)

@@ -41,12 +41,7 @@ export function doubledAssociations(associations: readonly string[]): Set<string
 
 /** A table's courses with the project's names, on the project's grid, as the commands take them. */
 function tableRows(project: Institution, table: WordTable, classId: string) {
-  const matched = matchSubjectsAndTeachers(
-    table.parsed.sessions,
-    project.subjects,
-    project.teachers,
-    classId,
-  );
+  const matched = matchSubjectsAndTeachers(table.parsed.sessions, project, classId);
   return mapSessionsToGrid(matched.sessions, project.time_grid).mapped.map(toImportedSession);
 }
 

@@ -9,6 +9,8 @@ import { conflictText, conflictsAmong, conflictsWith } from '../periods/examConf
 import { parallelRule } from '../periods/parallelExams';
 import { importPlan } from './importPlan';
 import type { SessionItem } from './planMapping';
+import { SurveillantChoices, withChosenSurveillants } from './SurveillantChoices';
+import type { SurveillantQuestion } from './surveillantNames';
 
 interface ImportPreviewProps {
   project: Institution;
@@ -17,6 +19,8 @@ interface ImportPreviewProps {
   source: string;
   items: SessionItem[];
   warnings: string[];
+  /** Surveillants' names that several people bear, to be chosen before the import. */
+  namesakes?: SurveillantQuestion[];
   onClose: () => void;
 }
 
@@ -25,11 +29,18 @@ export function ImportPreviewDialog({
   project,
   periodId,
   source,
-  items,
+  items: readItems,
   warnings,
+  namesakes = [],
   onClose,
 }: ImportPreviewProps) {
   const [running, setRunning] = useState(false);
+  const [answers, setAnswers] = useState<Record<string, string>>({});
+  const items = useMemo(
+    () => withChosenSurveillants(readItems, namesakes, answers),
+    [readItems, namesakes, answers],
+  );
+  const unanswered = namesakes.filter((question) => !answers[question.key]).length;
   const classCount = new Set(items.map((item) => item.session.student_set_id)).size;
   const staffed = items.filter((item) => item.surveillants.length > 0).length;
   const conflicts = useMemo(() => {
@@ -69,6 +80,12 @@ export function ImportPreviewDialog({
           {`${inConflict} séance(s) en conflit : une classe ou une salle serait prise deux fois à la même heure (voir le tableau).`}
         </p>
       )}
+      <SurveillantChoices
+        project={project}
+        questions={namesakes}
+        answers={answers}
+        onAnswer={(key, value) => setAnswers((all) => ({ ...all, [key]: value }))}
+      />
       {warnings.length > 0 && (
         <ul className="mb-3 max-h-40 overflow-y-auto rounded-lg border border-line p-2 text-sm text-secondary">
           {warnings.map((warning, index) => (
@@ -123,7 +140,7 @@ export function ImportPreviewDialog({
         <Button variant="secondary" disabled={running} onClick={onClose}>
           Annuler
         </Button>
-        <Button disabled={items.length === 0 || running} onClick={() => void run()}>
+        <Button disabled={items.length === 0 || unanswered > 0 || running} onClick={() => void run()}>
           {running ? 'Import en cours...' : `Importer ${items.length} séance(s)`}
         </Button>
       </div>

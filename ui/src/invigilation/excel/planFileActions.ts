@@ -31,6 +31,7 @@ export async function readPlanFile(project: Institution): Promise<(MappedPlan & 
     return {
       items: mapped.items,
       warnings: [...parsed.warnings, ...mapped.warnings],
+      namesakes: mapped.namesakes,
       source: path.split(/[\\/]/).at(-1) ?? path,
     };
   } catch (reason) {

@@ -1,4 +1,5 @@
 import { findClassByName, levelOfClassName } from '../../lib/classNames';
+import { findSubjectByName, subjectStandKey } from '../../lib/subjectNames';
 import type {
   Institution,
   Room,
@@ -8,6 +9,7 @@ import type {
 } from '../../lib/documentTypes';
 import { frenchCollator, minutesOf, overlaps } from '../lookups';
 import { levelsNamed, normalised, type ImportRow } from './planSheet';
+import { findSurveillant, type PersonRef, type SurveillantQuestion } from './surveillantNames';
 
 /** One planned session of an import, before it has an id and a period. */
 export interface SessionItem {
@@ -20,6 +22,8 @@ export interface SessionItem {
 export interface MappedPlan {
   items: SessionItem[];
   warnings: string[];
+  /** Surveillants' names that several people bear: each to be chosen before the import. */
+  namesakes?: SurveillantQuestion[];
 }
 
 interface Taken {
@@ -64,14 +68,13 @@ function targetClasses(project: Institution, row: ImportRow, warnings: string[])
  * surveillants found, and a room for each class that no other exam holds at that time.
  */
 export function mapPlanRows(project: Institution, rows: readonly ImportRow[]): MappedPlan {
-  const disciplines = [
-    ...project.subjects.map((s) => ({ id: s.id, names: [normalised(s.name), normalised(s.short_name)] })),
-    ...project.surveillance_disciplines.map((d) => ({ id: d.id, names: [normalised(d.name)] })),
-  ];
-  const people = [
-    ...project.teachers.map((t) => ({ kind: 'Teacher' as const, id: t.id, name: normalised(t.name) })),
-    ...project.additional_staff.map((s) => ({ kind: 'Staff' as const, id: s.id, name: normalised(s.name) })),
-  ];
+  // The timetable import's rule: "S.V.T" is SVT, "Mathematiques" the project's Maths.
+  const otherDisciplines = project.surveillance_disciplines.map((d) => ({ ...d, short_name: d.name }));
+  const findDiscipline = (name: string) =>
+    findSubjectByName(name, project.subjects) ?? findSubjectByName(name, otherDisciplines);
+  // One new discipline however its rows spell it.
+  const newDisciplines = new Map<string, string>();
+  const namesakes: SurveillantQuestion[] = [];
   const taken: Taken[] = project.surveillance_sessions.map((s) => {
     const start = minutesOf(s.start_time);
     return { date: s.date, start, end: start + s.duration_hours * 60, room: s.room_id };
@@ -84,15 +87,29 @@ export function mapPlanRows(project: Institution, rows: readonly ImportRow[]): M
   for (const row of rows) {
     const targets = targetClasses(project, row, warnings);
     if (targets.length === 0) continue;
-    const wanted = normalised(row.discipline);
-    const discipline = disciplines.find((entry) => entry.names.includes(wanted));
+    const discipline = findDiscipline(row.discipline);
+    const written = row.discipline.trim();
+    if (!discipline && !newDisciplines.has(subjectStandKey(written)))
+      newDisciplines.set(subjectStandKey(written), written);
     const surveillants: SessionItem['surveillants'] = [];
+    const asked: { name: string; namesakes: PersonRef[] }[] = [];
     for (const name of row.surveillants) {
-      const key = normalised(name);
-      const person = people.find((p) => p.name === key) ?? people.find((p) => p.name.includes(key));
-      if (person) surveillants.push({ kind: person.kind, id: person.id });
+      const classId = targets.length === 1 ? targets[0].id : null;
+      const found = findSurveillant(name, discipline?.id ?? null, classId, project);
+      if (found.person) surveillants.push(found.person);
+      else if (found.namesakes.length > 1 && targets.length === 1) asked.push({ name, namesakes: found.namesakes });
+      else if (found.namesakes.length > 1)
+        warnings.push(`Ligne ${row.line} : plusieurs personnes s'appellent « ${name} » — à désigner dans VORNE.`);
       else warnings.push(`Ligne ${row.line} : surveillant « ${name} » introuvable — à désigner dans VORNE.`);
     }
+    for (const question of asked)
+      namesakes.push({
+        key: `${row.line}|${namesakes.length}`,
+        line: row.line,
+        name: question.name,
+        itemIndex: items.length,
+        namesakes: question.namesakes,
+      });
     const start = minutesOf(row.start);
     const span = { start, end: start + row.hours * 60 };
     for (const target of targets) {
@@ -127,9 +144,9 @@ export function mapPlanRows(project: Institution, rows: readonly ImportRow[]): M
           start_time: row.start,
           duration_hours: row.hours,
           room_id: room?.id ?? '',
-          required_surveillants: row.required ?? Math.max(1, surveillants.length),
+          required_surveillants: row.required ?? Math.max(1, surveillants.length + asked.length),
         },
-        newDiscipline: discipline ? null : row.discipline.trim(),
+        newDiscipline: discipline ? null : (newDisciplines.get(subjectStandKey(written)) ?? written),
         surveillants: targets.length === 1 ? surveillants : [],
       });
     }
@@ -139,5 +156,5 @@ export function mapPlanRows(project: Institution, rows: readonly ImportRow[]): M
       );
     }
   }
-  return { items, warnings };
+  return { items, warnings, namesakes };
 }

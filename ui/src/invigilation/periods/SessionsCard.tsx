@@ -123,6 +123,7 @@ export function SessionsCard({ project, period }: { project: Institution; period
           source={preview.source}
           items={preview.items}
           warnings={preview.warnings}
+          namesakes={preview.namesakes}
           onClose={() => setPreview(null)}
         />
       )}
