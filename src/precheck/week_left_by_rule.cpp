@@ -76,7 +76,9 @@ class ReachReader {
     return {.min_per_day = min, .who = std::move(who)};
   }
 
-  std::string teaches(const std::string& id) const { return teacher(id) + " ne pourrait plus faire cours"; }
+  std::string teaches(const std::string& id) const {
+    return teacher(id) + " ne pourrait plus faire cours";
+  }
   std::string has_lessons(const std::string& id) const {
     return set(id) + " ne pourrait plus avoir cours";
   }
@@ -103,12 +105,12 @@ class ReachReader {
     return slots(k.slots, "la matière " + subject(k.subject_id) + " ne pourrait plus être placée");
   }
   std::optional<RuleReach> read(const model::TeacherSubjectAvoidSlots& k) const {
-    return slots(k.slots, teacher(k.teacher_id) + " ne pourrait plus enseigner " +
-                              subject(k.subject_id));
+    return slots(k.slots,
+                 teacher(k.teacher_id) + " ne pourrait plus enseigner " + subject(k.subject_id));
   }
   std::optional<RuleReach> read(const model::TeacherStudentSetAvoidSlots& k) const {
-    return slots(k.slots,
-                 teacher(k.teacher_id) + " ne pourrait plus faire cours à " + set(k.student_set_id));
+    return slots(k.slots, teacher(k.teacher_id) + " ne pourrait plus faire cours à " +
+                              set(k.student_set_id));
   }
   std::optional<RuleReach> read(const model::AllClassesAvoidSlots& k) const {
     return slots(k.slots, std::string(kNoClass));

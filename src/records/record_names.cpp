@@ -9,7 +9,9 @@ namespace {
 
 // The next code point of UTF-8 text; a byte that starts no valid sequence stands for itself.
 char32_t next_code_point(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(text[at + offset]); };
+  const auto byte = [&](std::size_t offset) {
+    return static_cast<unsigned char>(text[at + offset]);
+  };
   const unsigned char lead = byte(0);
   const auto follows = [&](std::size_t count) {
     for (std::size_t offset = 1; offset <= count; ++offset) {

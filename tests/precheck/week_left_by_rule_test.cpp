@@ -1,9 +1,10 @@
 // A hard rule that by itself leaves someone no teaching period is a slip, refused with a text that
 // says why and to whom; a rule that leaves one period, or a soft one, is not.
 
+#include "precheck/week_left_by_rule.hpp"
+
 #include <gtest/gtest.h>
 
-#include "precheck/week_left_by_rule.hpp"
 #include "precheck_school.hpp"
 
 namespace vorne::precheck::testing {
@@ -39,10 +40,13 @@ TEST(WeekEmptiedByRule, NamesWhyAndWhoForEveryWayToEmptyTheWeek) {
     const char* text;  // after kRefused
   } kCases[] = {
       {"five days off on a five-day week", model::AllTeachersMinDaysOff{5},
-       "5 jours libres sur une semaine de 5 jours — aucun enseignant ne pourrait plus faire cours."},
+       "5 jours libres sur une semaine de 5 jours — aucun enseignant ne pourrait plus faire "
+       "cours."},
       {"more days off than the week holds", model::AllTeachersMinDaysOff{9},
-       "9 jours libres sur une semaine de 5 jours — aucun enseignant ne pourrait plus faire cours."},
-      {"every teaching slot of a teacher", model::TeacherNotAvailable{"diallo", teaching_slots_but()},
+       "9 jours libres sur une semaine de 5 jours — aucun enseignant ne pourrait plus faire "
+       "cours."},
+      {"every teaching slot of a teacher",
+       model::TeacherNotAvailable{"diallo", teaching_slots_but()},
        "tous les créneaux de cours de la semaine sont bloqués — « M. Diallo » ne pourrait plus "
        "faire cours."},
       {"every teaching slot of a class, avoided hard",
@@ -64,7 +68,8 @@ TEST(WeekEmptiedByRule, NamesWhyAndWhoForEveryWayToEmptyTheWeek) {
       {"no day of lessons for a class", model::StudentSetMaxDaysPerWeek{"6a", 0},
        "aucun jour de cours n'est permis dans la semaine — « 6e A » ne pourrait plus avoir cours."},
       {"no hour a day for a teacher", model::MaxActivitiesPerDayTeacher{"diallo", 0},
-       "aucune heure de cours n'est permise par jour — « M. Diallo » ne pourrait plus faire cours."},
+       "aucune heure de cours n'est permise par jour — « M. Diallo » ne pourrait plus faire "
+       "cours."},
       {"no hour in a row for a class", model::MaxConsecutiveHoursStudentSet{"6a", 0},
        "aucune heure de cours n'est permise par jour — « 6e A » ne pourrait plus avoir cours."},
       {"more hours a day than a day holds", model::AllTeachersMinHoursPerDay{6},
@@ -87,7 +92,8 @@ TEST(WeekEmptiedByRule, ARuleThatLeavesOnePeriodOrOnlyShapesTheWeekPasses) {
     model::ConstraintKind kind;
   } kCases[] = {
       {"four days off on a five-day week", model::AllTeachersMinDaysOff{4}},
-      {"one teaching slot left", model::TeacherNotAvailable{"diallo", teaching_slots_but({{4, 5}})}},
+      {"one teaching slot left",
+       model::TeacherNotAvailable{"diallo", teaching_slots_but({{4, 5}})}},
       // The break is no teaching period: blocking it with the others changes nothing.
       {"a teacher who starts at the last period", model::TeacherStartsAtPeriod{"diallo", 5}},
       {"five hours a day on days of five periods", model::MinActivitiesPerDayStudentSet{"6a", 5}},
@@ -112,10 +118,11 @@ TEST(WeekEmptiedByRule, AGridWithoutTeachingPeriodsBlamesNoRule) {
 TEST(WeekEmptiedByRule, ADayOffOnAOneDayWeekEmptiesIt) {
   model::Institution project = school_with_a_break();
   project.time_grid.days = {"Samedi"};
-  EXPECT_EQ(week_emptied_by(project, {.id = "r", .kind = model::SubjectTeachersDayOff{{"maths"}, 0}}),
-            std::string(kRefused) +
-                "tous les créneaux de cours de la semaine sont bloqués — les enseignants de ces "
-                "matières ne pourraient plus faire cours.");
+  EXPECT_EQ(
+      week_emptied_by(project, {.id = "r", .kind = model::SubjectTeachersDayOff{{"maths"}, 0}}),
+      std::string(kRefused) +
+          "tous les créneaux de cours de la semaine sont bloqués — les enseignants de ces "
+          "matières ne pourraient plus faire cours.");
   EXPECT_EQ(week_emptied_by(project, {.id = "r", .kind = model::DayEndsAfterPeriod{0, 0}}),
             std::nullopt)
       << "the first period stays";

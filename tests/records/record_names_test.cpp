@@ -1,9 +1,9 @@
 // Names fold as the CSV import folds them; the checks refuse a twin on add and change, and leave
 // alone a change that keeps a record's own name.
 
-#include <gtest/gtest.h>
-
 #include "records/record_names.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vorne::records {
 namespace {
@@ -17,8 +17,8 @@ TEST(NameKey, FoldsCaseAccentsAndSpacesOnly) {
       {"6EME\tA", "6eme a"},
       {"ÉDUCATION PHYSIQUE", "education physique"},
       {"Français", "francais"},
-      {"Franc\u0327ais", "francais"},          // the cedilla as a combining mark
-      {"Salle\u00a012", "salle 12"},        // a no-break space
+      {"Franc\u0327ais", "francais"},  // the cedilla as a combining mark
+      {"Salle\u00a012", "salle 12"},   // a no-break space
       {"ŒUVRE", "œuvre"},
       {"6e-A", "6e-a"},  // hyphens and dots stay: "6e-A" is not "6e A"
       {"", ""},

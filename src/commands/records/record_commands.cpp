@@ -148,7 +148,8 @@ ProjectAnswer update_student_set(state::AppState* state, std::string id, std::st
                                  OptionalText parent_id, model::StudentSetLevel level,
                                  std::uint32_t student_count, Texts member_class_ids) {
   return edit_project(*state, [&](model::Institution& project) -> Status {
-    if (Status named = records::check_student_set_name(project, name, id); !named.ok()) return named;
+    if (Status named = records::check_student_set_name(project, name, id); !named.ok())
+      return named;
     records::update_student_set(project, id,
                                 {.name = std::move(name),
                                  .parent_id = std::move(parent_id),
