@@ -1,13 +1,21 @@
 import { runCommands, type RunStep } from '../../lib/commandRun';
+import { confirmBox } from '../../lib/confirmBox';
 
 export const addFailed = "Échec de l'ajout : ";
 export const changeFailed = 'Échec de la modification : ';
 export const deleteFailed = 'Échec de la suppression : ';
 export const otherFailed = 'Échec : ';
 
-/** The web view's own yes/no box; every delete ends its question with the same warning. */
-export function confirmDelete(question: string): boolean {
-  return window.confirm(`${question} ? Cette action est irréversible.`);
+/** How every delete question ends: each delete is one undo step, so it is never "irréversible". */
+export const undoNote = 'Vous pourrez annuler avec Ctrl+Z.';
+
+/**
+ * Asks before a delete: the question, what the delete does besides (`consequence`, when there is
+ * something to say), and how to take it back.
+ */
+export async function confirmDelete(question: string, consequence?: string): Promise<boolean> {
+  const said = consequence ? ` ${consequence}` : '';
+  return await confirmBox(`${question} ?${said} ${undoNote}`);
 }
 
 /** "Supprimer la salle " and the name between double quotes. */

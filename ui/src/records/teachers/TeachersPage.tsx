@@ -15,6 +15,7 @@ import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions
 import { ListToolbar } from '../shared/ListToolbar';
 import { nameOr } from '../shared/lookups';
 import { useProject } from '../shared/useProject';
+import { teacherDeletionConsequence } from './teacherDeletion';
 import { TeacherCard } from './TeacherCard';
 import { TeacherDialog } from './TeacherDialog';
 import { TeacherRow } from './TeacherRow';
@@ -55,8 +56,9 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
   const shown = pageOf(found, view === 'list' ? controls.pageSize : 'all', controls.page);
   const teacherIds = useMemo(() => project.teachers.map((teacher) => teacher.id), [project]);
 
-  const remove = (teacher: Teacher) => {
-    if (!confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`)) return;
+  const remove = async (teacher: Teacher) => {
+    const consequence = teacherDeletionConsequence(teacher.id, project, lookups);
+    if (!(await confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`, consequence))) return;
     void send(() => commandClient.deleteTeacher(teacher.id), deleteFailed);
   };
 
