@@ -174,23 +174,25 @@ class ReachReader {
   const std::vector<std::uint64_t>& teaching_;
 };
 
-std::string count_text(std::uint64_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count > 1 ? "s" : "");
+// "1 jour", "6 jours", "5 créneaux": the plural is given, French does not always add an s.
+std::string count_text(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count > 1 ? many : one);
 }
 
 // Why nothing is left, read in the order the week is cut: the days, the slots, the hours a day.
 std::string why(const RuleReach& reach, const model::ConstraintKind& kind, std::uint64_t week,
                 std::uint32_t longest_day) {
   if (const auto* off = std::get_if<model::AllTeachersMinDaysOff>(&kind)) {
-    return count_text(off->min_days_off, "jour") + " libre" + (off->min_days_off > 1 ? "s" : "") +
-           " sur une semaine de " + count_text(week, "jour");
+    return count_text(off->min_days_off, "jour", "jours") + " libre" +
+           (off->min_days_off > 1 ? "s" : "") + " sur une semaine de " +
+           count_text(week, "jour", "jours");
   }
   if (reach.max_days == 0U) return "aucun jour de cours n'est permis dans la semaine";
   if (reach.max_per_day == 0U) return "aucune heure de cours n'est permise par jour";
   if (reach.min_per_day > 0) {
-    return "au moins " + count_text(reach.min_per_day, "heure") +
+    return "au moins " + count_text(reach.min_per_day, "heure", "heures") +
            " par jour de cours sont demandées, alors qu'une journée compte au plus " +
-           count_text(longest_day, "créneau") + " de cours";
+           count_text(longest_day, "créneau", "créneaux") + " de cours";
   }
   return "tous les créneaux de cours de la semaine sont bloqués";
 }
