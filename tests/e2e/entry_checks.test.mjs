@@ -148,20 +148,35 @@ test('a class limit and a soft preference are stored as typed; two teachers make
 // preference left hard, a rule on no slot, six days off on a six-day week, and the question before
 // deleting a teacher who teaches. Nothing the user did not mean is stored.
 test('counts, twin names, soft preferences and a week-emptying rule are refused; deleting a teacher names the courses', async () => {
-  let school = await ok('add_student_set', { name: '5ème', parentId: null, level: 'Year', studentCount: 0, memberClassIds: [] });
-  const before = await project();
-  const teacherCount = before.teachers.length;
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(vorne.url);
   await page.getByTestId('project-name').waitFor();
+  // The page opens on the saved session; what it holds from here on is the test's starting point.
+  // Moussa Ndiaye teaches one course alone besides the one he shares with Fatou Sow.
+  let school = await project();
+  await ok('add_activity', {
+    activity: {
+      subject_id: school.subjects[0].id,
+      teacher_ids: [school.teachers[1].id],
+      student_set_ids: [school.student_sets.find((s) => s.name === '6ème A').id],
+      room_id: null,
+      preferred_room_ids: [],
+      blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
+      option_group_id: null,
+    },
+  });
+  const before = await project();
+  const teacherCount = before.teachers.length;
 
   // -10 pupils, then a second « 6ème A » under another level: each named, nothing stored.
   await goTo(page, 'Classes & groupes');
+  await page.getByRole('button', { name: 'Cinquième', exact: true }).click();
+  school = await projectWhere(vorne, (p) => p.student_sets.some((s) => s.name === 'Cinquième'), 'the level');
   await page.getByRole('region', { name: 'Arborescence des classes' }).getByRole('button', { name: 'Ajouter', exact: true }).click();
   const dialog = page.getByRole('dialog', { name: 'Nouvel élément' });
-  await choose(page, dialog, 'Niveau', '5ème');
+  await choose(page, dialog, 'Niveau', 'Cinquième');
   await dialog.getByLabel('Nom de la classe').fill('5ème A');
   await dialog.getByLabel("Nombre d'élèves").fill('-10');
   await dialog.getByRole('button', { name: 'Ajouter' }).click();
@@ -173,7 +188,7 @@ test('counts, twin names, soft preferences and a week-emptying rule are refused;
     .getByText('« Nom de la classe » : une classe porte déjà le nom « 6ème A » (niveau 6ème) — choisissez un autre nom.')
     .waitFor();
   await dialog.getByRole('button', { name: 'Ajouter' }).click();
-  assert.equal((await project()).student_sets.length, before.student_sets.length, 'nothing is stored');
+  assert.equal((await project()).student_sets.length, before.student_sets.length + 1, 'nothing is stored');
   await dialog.getByLabel('Nom de la classe').fill('5ème A');
   await dialog.getByRole('button', { name: 'Ajouter' }).click();
   school = await projectWhere(vorne, (p) => p.student_sets.some((s) => s.name === '5ème A'), 'the new class');
@@ -217,20 +232,7 @@ test('counts, twin names, soft preferences and a week-emptying rule are refused;
   await rule.getByRole('button', { name: 'Ajouter' }).click();
   await projectWhere(vorne, (p) => p.constraints.length === before.constraints.length + 2, 'one day off');
 
-  // Deleting Moussa Ndiaye, who shares his one course: the question says so and how to undo.
-  school = await ok('add_activity', {
-    activity: {
-      subject_id: school.subjects[0].id,
-      teacher_ids: [school.teachers[1].id],
-      student_set_ids: [school.student_sets.find((s) => s.name === '5ème A').id],
-      room_id: null,
-      preferred_room_ids: [],
-      blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
-      option_group_id: null,
-    },
-  });
-  await page.reload();
-  await page.getByTestId('project-name').waitFor();
+  // Deleting Moussa Ndiaye: the question says what becomes of his two courses and how to undo.
   await goTo(page, 'Enseignants');
   const asked = new Promise((resolve) =>
     page.once('dialog', (box) => {
@@ -241,13 +243,13 @@ test('counts, twin names, soft preferences and a week-emptying rule are refused;
   await page.getByRole('listitem').filter({ hasText: 'Moussa Ndiaye' }).getByRole('button', { name: 'Supprimer' }).click();
   assert.equal(
     await asked,
-    'Supprimer l\'enseignant "Moussa Ndiaye" ? Son cours (5ème A) restera sans enseignant : il sera signalé dans le ' +
+    'Supprimer l\'enseignant "Moussa Ndiaye" ? Son cours (6ème A) restera sans enseignant : il sera signalé dans le ' +
       'Centre des problèmes. Son cours partagé (6ème A) garde ses autres enseignants. Vous pourrez annuler avec Ctrl+Z.',
   );
   school = await projectWhere(vorne, (p) => p.teachers.length === teacherCount - 1, 'the teacher deleted');
   const issues = (await invoke(vorne, 'precheck_generation')).body;
   assert.ok(
-    issues.some((issue) => issue.message === "Mathématiques — 5ème A (sans enseignant) n'a aucun enseignant."),
+    issues.some((issue) => issue.message === "Mathématiques — 6ème A (sans enseignant) n'a aucun enseignant."),
     JSON.stringify(issues.map((issue) => issue.message)),
   );
 

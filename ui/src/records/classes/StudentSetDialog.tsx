@@ -55,10 +55,10 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
   if (trimmed === '') problems.push(requiredProblem(nameLabel));
   if (kind === 'group' && members.length === 0)
     problems.push('Cochez au moins une classe dans « Classes concernées ».');
-  const pupilsProblem = kind === 'level' ? null : countFieldProblem(pupilsLabel, pupils);
-  if (pupilsProblem !== null) problems.push(pupilsProblem);
   const twin = namesakeProblem(project.student_sets, trimmed, set?.id ?? null, nameLabel);
   if (twin !== null) problems.push(twin);
+  const pupilsProblem = kind === 'level' ? null : countFieldProblem(pupilsLabel, pupils);
+  if (pupilsProblem !== null) problems.push(pupilsProblem);
   const check = useFormCheck(problems);
 
   const save = async () => {
