@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { choose, goTo, invoke, launchChromium, projectWhere, startVorne } from './harness.mjs';
+import { answerQuestion, choose, goTo, invoke, launchChromium, projectWhere, startVorne } from './harness.mjs';
 
 let vorne;
 let browser;
@@ -232,19 +232,13 @@ test('counts, twin names, soft preferences and a week-emptying rule are refused;
   await rule.getByRole('button', { name: 'Ajouter' }).click();
   await projectWhere(vorne, (p) => p.constraints.length === before.constraints.length + 2, 'one day off');
 
-  // Deleting Moussa Ndiaye: the question says what becomes of his two courses and how to undo.
+  // Deleting Moussa Ndiaye: the question says what becomes of his two courses.
   await goTo(page, 'Enseignants');
-  const asked = new Promise((resolve) =>
-    page.once('dialog', (box) => {
-      resolve(box.message());
-      void box.accept();
-    }),
-  );
   await page.getByRole('listitem').filter({ hasText: 'Moussa Ndiaye' }).getByRole('button', { name: 'Supprimer' }).click();
   assert.equal(
-    await asked,
+    await answerQuestion(page),
     'Supprimer l\'enseignant "Moussa Ndiaye" ? Son cours (6ème A) restera sans enseignant : il sera signalé dans le ' +
-      'Centre des problèmes. Son cours partagé (6ème A) garde ses autres enseignants. Vous pourrez annuler avec Ctrl+Z.',
+      'Centre des problèmes. Son cours partagé (6ème A) garde ses autres enseignants.',
   );
   school = await projectWhere(vorne, (p) => p.teachers.length === teacherCount - 1, 'the teacher deleted');
   const issues = (await invoke(vorne, 'precheck_generation')).body;

@@ -1,21 +1,19 @@
-import { runCommands, type RunStep } from '../../lib/commandRun';
 import { confirmBox } from '../../lib/confirmBox';
+import { runCommands, type RunStep } from '../../lib/commandRun';
 
 export const addFailed = "Échec de l'ajout : ";
 export const changeFailed = 'Échec de la modification : ';
 export const deleteFailed = 'Échec de la suppression : ';
 export const otherFailed = 'Échec : ';
 
-/** How every delete question ends: each delete is one undo step, so it is never "irréversible". */
-export const undoNote = 'Vous pourrez annuler avec Ctrl+Z.';
-
 /**
- * Asks before a delete: the question, what the delete does besides (`consequence`, when there is
- * something to say), and how to take it back.
+ * Asks before a delete; « Supprimer » goes on. A delete is undone like any change (Ctrl+Z), so no
+ * question says « irréversible ». `consequence` says what the delete does besides, when there is
+ * something to say (the courses a teacher leaves without one).
  */
-export async function confirmDelete(question: string, consequence?: string): Promise<boolean> {
+export function confirmDelete(question: string, consequence?: string): Promise<boolean> {
   const said = consequence ? ` ${consequence}` : '';
-  return await confirmBox(`${question} ?${said} ${undoNote}`);
+  return confirmBox(`${question} ?${said}`, { confirmLabel: 'Supprimer', danger: true });
 }
 
 /** "Supprimer la salle " and the name between double quotes. */

@@ -61,19 +61,19 @@ describe('the question before deleting a teacher', () => {
     expect(teacherDeletionConsequence(teacher, school, lookupsOf(school))).toBe(said);
   });
 
-  test('says what happens to the courses and how to take it back, never « irréversible »', async () => {
-    const asked = vi.mocked(confirmBox).mockReturnValue(true as never);
+  test('says what happens to the courses, never « irréversible »', async () => {
+    const asked = vi.mocked(confirmBox).mockResolvedValue(true);
     const consequence = teacherDeletionConsequence('diop', project, lookups);
     expect(await confirmDelete('Supprimer l\'enseignant "Awa Diop"', consequence)).toBe(true);
     const question = String(asked.mock.calls[0][0]);
     expect(question).toBe(
       'Supprimer l\'enseignant "Awa Diop" ? Ses 2 cours (6e A, 6e B) resteront sans enseignant : ils seront ' +
-        'signalés dans le Centre des problèmes. Son cours partagé (5e A) garde ses autres enseignants. ' +
-        'Vous pourrez annuler avec Ctrl+Z.',
+        'signalés dans le Centre des problèmes. Son cours partagé (5e A) garde ses autres enseignants.',
     );
     expect(question).not.toContain('irréversible');
-    asked.mockReturnValue(false as never);
+    asked.mockResolvedValue(false);
     expect(await confirmDelete('Supprimer la salle "Labo"')).toBe(false);
-    expect(asked.mock.calls[1][0]).toBe('Supprimer la salle "Labo" ? Vous pourrez annuler avec Ctrl+Z.');
+    expect(asked.mock.calls[1][0]).toBe('Supprimer la salle "Labo" ?');
+    expect(asked.mock.calls[1][1]).toEqual({ confirmLabel: 'Supprimer', danger: true });
   });
 });
