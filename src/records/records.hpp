@@ -10,6 +10,7 @@
 #include "records/constraint_mentions.hpp"
 #include "records/core_record_edits.hpp"
 #include "records/deletion_cascades.hpp"
+#include "records/record_names.hpp"
 #include "records/subject_catalog.hpp"
 #include "records/surveillance_records.hpp"
 #include "records/surveillance_references.hpp"

@@ -99,6 +99,17 @@ TEST(IssueCommands, ListIssuesWithoutATimetableAnswersThePreGenerationList) {
                                      "classe, une salle ou une matière supprimé(e)."});
 }
 
+// Deleting the only teacher of a course leaves it without one: the checks before a generation
+// and the problems centre (the same list without a timetable) name it as such.
+TEST(IssueCommands, ACourseWhoseTeacherWasDeletedIsListedAsWithoutTeacher) {
+  CommandHarness harness;
+  harness.project.replace(precheck::testing::small_school().build());
+  ASSERT_TRUE(harness.call("delete_teacher", R"({"id":"diallo"})").ok);
+  const std::vector<std::string> expected{"Maths — 6e A (sans enseignant) n'a aucun enseignant."};
+  EXPECT_EQ(messages(answer(harness, "precheck_generation")), expected);
+  EXPECT_EQ(messages(answer(harness, "list_issues")), expected);
+}
+
 TEST(IssueCommands, ListIssuesPutsTheTimetableFirstAndKeepsBothHalves) {
   // A clash between two locks is found by both passes; a deleted class is only a pre-generation
   // finding, more serious than the timetable's warning about a day.

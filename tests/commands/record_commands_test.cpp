@@ -226,6 +226,40 @@ TEST(RecordCommands, ARefusedCommandChangesNothing) {
       {"a holiday that ends before it starts", "add_non_teaching_period",
        R"({"label":"Noël","startDate":"2026-12-31","endDate":"2026-12-20"})",
        "« Au » (20/12/2026) ne peut pas précéder « Du » (31/12/2026)."},
+      {"a second class of one name under another level", "add_student_set",
+       R"({"name":" 6E  a ","parentId":"niv-5e","level":"Class","studentCount":40,"memberClassIds":[]})",
+       "Une classe porte déjà le nom « 6e A » (niveau Sixième) — choisissez un autre nom."},
+      {"a class renamed as another", "update_student_set",
+       R"({"id":"cl-6b","name":"6e A","parentId":"niv-6e","level":"Class","studentCount":40,"memberClassIds":[]})",
+       "Une classe porte déjà le nom « 6e A » (niveau Sixième) — choisissez un autre nom."},
+      {"a teacher of a name held without accents", "add_teacher",
+       R"({"name":"ABDOULAYE  DIALLO","shortName":"AD","subjectIds":[],"assignedClassIds":[]})",
+       "Un enseignant porte déjà le nom « Abdoulaye Diallo » — choisissez un autre nom."},
+      {"a teacher renamed as a colleague", "update_teacher",
+       R"({"id":"ens-ndiaye","name":"abdoulaye diallo","shortName":"AD","subjectIds":[],"assignedClassIds":[]})",
+       "Un enseignant porte déjà le nom « Abdoulaye Diallo » — choisissez un autre nom."},
+      {"a subject written without its accent", "add_subject",
+       R"({"name":"mathematiques","shortName":"M"})",
+       "Une matière porte déjà le nom « Mathématiques » — choisissez un autre nom."},
+      {"a subject renamed as another", "update_subject",
+       R"({"id":"mat-francais","name":"Mathématiques","shortName":"M"})",
+       "Une matière porte déjà le nom « Mathématiques » — choisissez un autre nom."},
+      {"a room of a name held", "add_room", R"({"name":"salle 1","capacity":30,"isShared":false})",
+       "Une salle porte déjà le nom « Salle 1 » — choisissez un autre nom."},
+      {"a room renamed as another", "update_room",
+       R"({"id":"salle-2","name":"SALLE 1","capacity":30,"isShared":false})",
+       "Une salle porte déjà le nom « Salle 1 » — choisissez un autre nom."},
+      {"a level named as a level held", "add_student_set",
+       R"({"name":"sixieme","level":"Year","studentCount":0,"memberClassIds":[]})",
+       "Un niveau porte déjà le nom « Sixième » — choisissez un autre nom."},
+      {"six days off on a six-day week", "add_constraint",
+       R"({"constraint":{"id":"c","kind":{"AllTeachersMinDaysOff":{"min_days_off":6}},"is_hard":true}})",
+       "Cette contrainte dure ne laisse aucun créneau de cours : 6 jours libres sur une semaine de "
+       "6 jours — aucun enseignant ne pourrait plus faire cours."},
+      {"a rule changed to no day of lessons", "update_constraint",
+       R"({"id":"inconnu","constraint":{"id":"x","kind":{"TeacherMaxDaysPerWeek":{"teacher_id":"ens-diallo","max":0}},"is_hard":true}})",
+       "Cette contrainte dure ne laisse aucun créneau de cours : aucun jour de cours n'est permis "
+       "dans la semaine — « Abdoulaye Diallo » ne pourrait plus faire cours."},
       {"a holiday changed to end before it starts", "update_non_teaching_period",
        R"({"id":"inconnu","label":"Noël","startDate":"2026-12-31","endDate":"2026-12-20"})",
        "« Au » (20/12/2026) ne peut pas précéder « Du » (31/12/2026)."},
@@ -242,6 +276,42 @@ TEST(RecordCommands, ARefusedCommandChangesNothing) {
     }
     EXPECT_EQ(harness.call("get_institution").text, before);
   }
+}
+
+// A change that keeps a record's own name goes through even where the file already holds its
+// twin: an old file with two classes of one name stays editable, and a case-only rename too.
+TEST(RecordCommands, AChangeThatKeepsItsOwnNameGoesThroughBesideATwin) {
+  CommandHarness harness;
+  model::Institution project = out_of_date_fixture();
+  project.student_sets.push_back({.id = "cl-6a-bis",
+                                  .name = "6e A",
+                                  .parent_id = "niv-5e",
+                                  .level = model::StudentSetLevel::Class,
+                                  .student_count = 30,
+                                  .member_class_ids = {},
+                                  .vacation_id = std::nullopt});
+  harness.project.replace(project);
+  EXPECT_TRUE(harness
+                  .call("update_student_set",
+                        R"({"id":"cl-6a-bis","name":"6E A","parentId":"niv-5e","level":"Class",)"
+                        R"("studentCount":35,"memberClassIds":[]})")
+                  .ok);
+  EXPECT_TRUE(harness
+                  .call("update_teacher",
+                        R"({"id":"ens-diallo","name":"ABDOULAYE DIALLO","shortName":"AD",)"
+                        R"("subjectIds":[],"assignedClassIds":[]})")
+                  .ok);
+  // A soft rule never empties a week; nor does a hard one that leaves one day.
+  EXPECT_TRUE(harness
+                  .call("add_constraint",
+                        R"({"constraint":{"id":"c1","kind":{"AllTeachersMinDaysOff":)"
+                        R"({"min_days_off":6}},"is_hard":false}})")
+                  .ok);
+  EXPECT_TRUE(harness
+                  .call("add_constraint",
+                        R"({"constraint":{"id":"c2","kind":{"AllTeachersMinDaysOff":)"
+                        R"({"min_days_off":5}},"is_hard":true}})")
+                  .ok);
 }
 
 // What each add stores, field by field, and which keys may be left out.

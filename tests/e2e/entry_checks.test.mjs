@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { choose, goTo, invoke, launchChromium, projectWhere, startVorne } from './harness.mjs';
+import { answerQuestion, choose, goTo, invoke, launchChromium, projectWhere, startVorne } from './harness.mjs';
 
 let vorne;
 let browser;
@@ -141,5 +141,116 @@ test('a class limit and a soft preference are stored as typed; two teachers make
   });
   assert.deepEqual(backwards, { status: 422, body: refusal });
 
+  assert.deepEqual(problems, []);
+});
+
+// What a new school's deputy head runs into: a negative count, a second class of one name, a
+// preference left hard, a rule on no slot, six days off on a six-day week, and the question before
+// deleting a teacher who teaches. Nothing the user did not mean is stored.
+test('counts, twin names, soft preferences and a week-emptying rule are refused; deleting a teacher names the courses', async () => {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(vorne.url);
+  await page.getByTestId('project-name').waitFor();
+  // The page opens on the saved session; what it holds from here on is the test's starting point.
+  // Moussa Ndiaye teaches one course alone besides the one he shares with Fatou Sow.
+  let school = await project();
+  await ok('add_activity', {
+    activity: {
+      subject_id: school.subjects[0].id,
+      teacher_ids: [school.teachers[1].id],
+      student_set_ids: [school.student_sets.find((s) => s.name === '6ème A').id],
+      room_id: null,
+      preferred_room_ids: [],
+      blocks: [{ duration: 2, relation: 'Free', locked_slot: null }],
+      option_group_id: null,
+    },
+  });
+  const before = await project();
+  const teacherCount = before.teachers.length;
+
+  // -10 pupils, then a second « 6ème A » under another level: each named, nothing stored.
+  await goTo(page, 'Classes & groupes');
+  await page.getByRole('button', { name: 'Cinquième', exact: true }).click();
+  school = await projectWhere(vorne, (p) => p.student_sets.some((s) => s.name === 'Cinquième'), 'the level');
+  await page.getByRole('region', { name: 'Arborescence des classes' }).getByRole('button', { name: 'Ajouter', exact: true }).click();
+  const dialog = page.getByRole('dialog', { name: 'Nouvel élément' });
+  await choose(page, dialog, 'Niveau', 'Cinquième');
+  await dialog.getByLabel('Nom de la classe').fill('5ème A');
+  await dialog.getByLabel("Nombre d'élèves").fill('-10');
+  await dialog.getByRole('button', { name: 'Ajouter' }).click();
+  await dialog.getByRole('alert').getByText("« Nombre d'élèves » : Indiquez un nombre entier positif ou nul.").waitFor();
+  await dialog.getByLabel("Nombre d'élèves").fill('38');
+  await dialog.getByLabel('Nom de la classe').fill('6EME  a');
+  await dialog
+    .getByRole('alert')
+    .getByText('« Nom de la classe » : une classe porte déjà le nom « 6ème A » (niveau 6ème) — choisissez un autre nom.')
+    .waitFor();
+  await dialog.getByRole('button', { name: 'Ajouter' }).click();
+  assert.equal((await project()).student_sets.length, before.student_sets.length + 1, 'nothing is stored');
+  await dialog.getByLabel('Nom de la classe').fill('5ème A');
+  await dialog.getByRole('button', { name: 'Ajouter' }).click();
+  school = await projectWhere(vorne, (p) => p.student_sets.some((s) => s.name === '5ème A'), 'the new class');
+  assert.equal(school.student_sets.find((s) => s.name === '5ème A').student_count, 38);
+
+  // A teacher's preference opens soft and needs a slot; an unavailability chosen after it is hard.
+  await goTo(page, 'Contraintes');
+  await page.getByRole('button', { name: 'Ajouter une contrainte' }).click();
+  const rule = page.getByRole('dialog', { name: 'Nouvelle contrainte' });
+  const hardBox = rule.getByLabel('Contrainte dure (le générateur essaiera très fortement de la respecter)');
+  await rule.getByRole('radio', { name: /^Préférence horaire \(enseignant\)/ }).click();
+  assert.equal(await hardBox.isChecked(), false);
+  await rule.getByLabel('Fatou Sow').check();
+  await rule.getByRole('button', { name: 'Ajouter' }).click();
+  await rule.getByRole('alert').getByText('Cochez au moins un créneau dans « Créneaux à éviter ».').waitFor();
+  await rule.getByRole('button', { name: 'Samedi 12h-13h' }).click();
+  await rule.getByRole('button', { name: 'Ajouter' }).click();
+  school = await projectWhere(vorne, (p) => p.constraints.length === before.constraints.length + 1, 'the preference');
+  assert.deepEqual(
+    { kind: Object.keys(school.constraints.at(-1).kind)[0], is_hard: school.constraints.at(-1).is_hard },
+    { kind: 'TeacherAvoidSlots', is_hard: false },
+  );
+
+  // « Jour(s) libre(s) » opens at 1; six on a six-day week is refused by the backend, with why.
+  await page.getByRole('button', { name: 'Ajouter une contrainte' }).click();
+  await rule.getByRole('radio', { name: 'Règles générales' }).click();
+  await rule.getByRole('radio', { name: /^Jour\(s\) libre\(s\) pour tous les enseignants/ }).click();
+  const daysOff = rule.getByLabel('Nombre minimum de jours sans cours par enseignant');
+  assert.equal(await daysOff.inputValue(), '1');
+  assert.equal(await hardBox.isChecked(), true);
+  await daysOff.fill('6');
+  await rule.getByRole('button', { name: 'Ajouter' }).click();
+  await page
+    .getByRole('status')
+    .getByText(
+      "Échec de l'ajout : Cette contrainte dure ne laisse aucun créneau de cours : 6 jours libres sur une semaine de 6 jours — aucun enseignant ne pourrait plus faire cours.",
+    )
+    .waitFor();
+  assert.equal((await project()).constraints.length, before.constraints.length + 1, 'nothing is stored');
+  await daysOff.fill('1');
+  await rule.getByRole('button', { name: 'Ajouter' }).click();
+  await projectWhere(vorne, (p) => p.constraints.length === before.constraints.length + 2, 'one day off');
+
+  // Deleting Moussa Ndiaye: the question says what becomes of his two courses.
+  await goTo(page, 'Enseignants');
+  await page.getByRole('listitem').filter({ hasText: 'Moussa Ndiaye' }).getByRole('button', { name: 'Supprimer' }).click();
+  assert.equal(
+    await answerQuestion(page),
+    'Supprimer l\'enseignant "Moussa Ndiaye" ? Son cours (6ème A) restera sans enseignant : il sera signalé dans le ' +
+      'Centre des problèmes. Son cours partagé (6ème A) garde ses autres enseignants.',
+  );
+  school = await projectWhere(vorne, (p) => p.teachers.length === teacherCount - 1, 'the teacher deleted');
+  const issues = (await invoke(vorne, 'precheck_generation')).body;
+  assert.ok(
+    issues.some((issue) => issue.message === "Mathématiques — 6ème A (sans enseignant) n'a aucun enseignant."),
+    JSON.stringify(issues.map((issue) => issue.message)),
+  );
+
+  // Every road is covered: the command refuses a twin name too.
+  const twin = await invoke(vorne, 'add_teacher', {
+    name: 'fatou  SOW', shortName: 'FS', subjectIds: [], matricule: null, officialHours: null, assignedClassIds: [],
+  });
+  assert.deepEqual(twin, { status: 422, body: 'Un enseignant porte déjà le nom « Fatou Sow » — choisissez un autre nom.' });
   assert.deepEqual(problems, []);
 });

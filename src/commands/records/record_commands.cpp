@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/project_edit.hpp"
+#include "precheck/week_left_by_rule.hpp"
 #include "records/records.hpp"
 
 namespace vorne::commands {
@@ -33,13 +34,15 @@ Result<json::Value> get_subject_catalog() {
 ProjectAnswer add_teacher(state::AppState* state, std::string name, std::string short_name,
                           Texts subject_ids, OptionalText matricule,
                           std::optional<std::uint32_t> official_hours, Texts assigned_class_ids) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_teacher_name(project, name); !named.ok()) return named;
     records::add_teacher(project, {.name = std::move(name),
                                    .short_name = std::move(short_name),
                                    .subject_ids = std::move(subject_ids),
                                    .matricule = std::move(matricule),
                                    .official_hours = official_hours,
                                    .assigned_class_ids = std::move(assigned_class_ids)});
+    return {};
   });
 }
 
@@ -47,7 +50,8 @@ ProjectAnswer update_teacher(state::AppState* state, std::string id, std::string
                              std::string short_name, Texts subject_ids, OptionalText matricule,
                              std::optional<std::uint32_t> official_hours,
                              Texts assigned_class_ids) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_teacher_name(project, name, id); !named.ok()) return named;
     records::update_teacher(project, id,
                             {.name = std::move(name),
                              .short_name = std::move(short_name),
@@ -55,6 +59,7 @@ ProjectAnswer update_teacher(state::AppState* state, std::string id, std::string
                              .matricule = std::move(matricule),
                              .official_hours = official_hours,
                              .assigned_class_ids = std::move(assigned_class_ids)});
+    return {};
   });
 }
 
@@ -64,15 +69,19 @@ ProjectAnswer delete_teacher(state::AppState* state, std::string id) {
 }
 
 ProjectAnswer add_subject(state::AppState* state, std::string name, std::string short_name) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_subject_name(project, name); !named.ok()) return named;
     records::add_subject(project, std::move(name), std::move(short_name));
+    return {};
   });
 }
 
 ProjectAnswer update_subject(state::AppState* state, std::string id, std::string name,
                              std::string short_name) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_subject_name(project, name, id); !named.ok()) return named;
     records::update_subject(project, id, std::move(name), std::move(short_name));
+    return {};
   });
 }
 
@@ -90,25 +99,29 @@ ProjectAnswer delete_subject(state::AppState* state, std::string id) {
 
 ProjectAnswer add_room(state::AppState* state, std::string name, std::uint32_t capacity,
                        bool is_shared, OptionalText room_type, OptionalText main_class_id) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_room_name(project, name); !named.ok()) return named;
     records::add_room(project, {.name = std::move(name),
                                 .capacity = capacity,
                                 .is_shared = is_shared,
                                 .room_type = std::move(room_type),
                                 .main_class_id = std::move(main_class_id)});
+    return {};
   });
 }
 
 ProjectAnswer update_room(state::AppState* state, std::string id, std::string name,
                           std::uint32_t capacity, bool is_shared, OptionalText room_type,
                           OptionalText main_class_id) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_room_name(project, name, id); !named.ok()) return named;
     records::update_room(project, id,
                          {.name = std::move(name),
                           .capacity = capacity,
                           .is_shared = is_shared,
                           .room_type = std::move(room_type),
                           .main_class_id = std::move(main_class_id)});
+    return {};
   });
 }
 
@@ -120,25 +133,30 @@ ProjectAnswer delete_room(state::AppState* state, std::string id) {
 ProjectAnswer add_student_set(state::AppState* state, std::string name, OptionalText parent_id,
                               model::StudentSetLevel level, std::uint32_t student_count,
                               Texts member_class_ids) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_student_set_name(project, name); !named.ok()) return named;
     records::add_student_set(project, {.name = std::move(name),
                                        .parent_id = std::move(parent_id),
                                        .level = level,
                                        .student_count = student_count,
                                        .member_class_ids = std::move(member_class_ids)});
+    return {};
   });
 }
 
 ProjectAnswer update_student_set(state::AppState* state, std::string id, std::string name,
                                  OptionalText parent_id, model::StudentSetLevel level,
                                  std::uint32_t student_count, Texts member_class_ids) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status named = records::check_student_set_name(project, name, id); !named.ok())
+      return named;
     records::update_student_set(project, id,
                                 {.name = std::move(name),
                                  .parent_id = std::move(parent_id),
                                  .level = level,
                                  .student_count = student_count,
                                  .member_class_ids = std::move(member_class_ids)});
+    return {};
   });
 }
 
@@ -192,15 +210,19 @@ ProjectAnswer delete_activity(state::AppState* state, std::string id) {
 }
 
 ProjectAnswer add_constraint(state::AppState* state, model::Constraint constraint) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (auto emptied = precheck::week_emptied_by(project, constraint)) return Error{*emptied};
     records::add_constraint(project, std::move(constraint));
+    return {};
   });
 }
 
 ProjectAnswer update_constraint(state::AppState* state, std::string id,
                                 model::Constraint constraint) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (auto emptied = precheck::week_emptied_by(project, constraint)) return Error{*emptied};
     records::update_constraint(project, id, std::move(constraint));
+    return {};
   });
 }
 

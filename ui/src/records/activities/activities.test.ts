@@ -398,6 +398,35 @@ describe('the editor form', () => {
       },
       problems: ['« Durée de chaque séance » : le total doit être divisible par la durée.'],
     },
+    ...[
+      ['-3', 'single'],
+      ['0', 'single'],
+      ['2.5', 'single'],
+      ['', 'custom'],
+      ['trois', 'equal'],
+    ].map(([totalHours, cutting]) => ({
+      name: `${JSON.stringify(totalHours)} hours, cut ${cutting}`,
+      form: {
+        teacherIds: ['diop'],
+        subjectId: 'maths',
+        setIds: ['6a'],
+        totalHours,
+        cutting: cutting as 'single' | 'equal' | 'custom',
+      },
+      problems: ["« Nombre total d'heures par semaine » : Indiquez un nombre entier d'au moins 1."],
+    })),
+    {
+      name: 'sessions of 0 hours',
+      form: {
+        teacherIds: ['diop'],
+        subjectId: 'maths',
+        setIds: ['6a'],
+        totalHours: '4',
+        cutting: 'equal' as const,
+        sessionLength: '0',
+      },
+      problems: ["« Durée de chaque séance » : Indiquez un nombre entier d'au moins 1."],
+    },
   ])('$name: what is missing is named', ({ form, problems }) => {
     const filled = fresh(form);
     expect(editorProblems(filled, isGrouped(filled, true), lookups)).toEqual(problems);

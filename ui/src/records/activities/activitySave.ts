@@ -1,5 +1,6 @@
 import type { Activity, ActivityBlock, ActivityInput, Institution } from '../../lib/documentTypes';
 import { choiceProblem } from '../../lib/formTexts';
+import { countFieldProblem } from '../shared/numbers';
 import { nameOr, type Lookups } from '../shared/lookups';
 import { checkCutting } from './activityBlocks';
 import type { ActivityForm } from './activityForm';
@@ -109,8 +110,14 @@ export function editorProblems(form: ActivityForm, grouped: boolean, lookups: Lo
     }
   } else if (form.subjectId === null) problems.push(choiceProblem('Matière'));
   if (form.setIds.length === 0) problems.push('Cochez au moins une classe dans « Classe(s) / groupe(s) ».');
+  // Hours typed below 1, as a fraction or as text are named, never read as one hour.
+  const hoursProblem = countFieldProblem("Nombre total d'heures par semaine", form.totalHours, 1);
+  const lengthProblem =
+    form.cutting === 'equal' ? countFieldProblem('Durée de chaque séance', form.sessionLength, 1) : null;
+  if (hoursProblem !== null) problems.push(hoursProblem);
+  if (lengthProblem !== null) problems.push(lengthProblem);
   const cutting = checkCutting(form);
-  if (!cutting.valid) {
+  if (!cutting.valid && hoursProblem === null && lengthProblem === null) {
     problems.push(
       form.cutting === 'equal'
         ? '« Durée de chaque séance » : le total doit être divisible par la durée.'

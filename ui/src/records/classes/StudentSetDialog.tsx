@@ -11,7 +11,8 @@ import type { Institution, StudentSet, StudentSetLevel } from '../../lib/documen
 import type { RunStep } from '../../lib/commandRun';
 import { choiceProblem, requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
-import { wholePartOrDefault } from '../shared/numbers';
+import { namesakeProblem } from '../shared/recordNames';
+import { countFieldProblem, countOf } from '../shared/numbers';
 
 import { useProject } from '../shared/useProject';
 
@@ -33,6 +34,7 @@ const nameLabels: Record<Kind, [string, string]> = {
 };
 
 const noVacation = '';
+const pupilsLabel = "Nombre d'élèves";
 
 /** "Nouvel élément" and "Modifier": a level, a class or an option group. */
 export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onClose: () => void }) {
@@ -53,6 +55,10 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
   if (trimmed === '') problems.push(requiredProblem(nameLabel));
   if (kind === 'group' && members.length === 0)
     problems.push('Cochez au moins une classe dans « Classes concernées ».');
+  const twin = namesakeProblem(project.student_sets, trimmed, set?.id ?? null, nameLabel);
+  if (twin !== null) problems.push(twin);
+  const pupilsProblem = kind === 'level' ? null : countFieldProblem(pupilsLabel, pupils);
+  if (pupilsProblem !== null) problems.push(pupilsProblem);
   const check = useFormCheck(problems);
 
   const save = async () => {
@@ -67,7 +73,7 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
             ? 'Subgroup'
             : 'Class';
     const parent = kind === 'class' ? levelId : null;
-    const count = kind === 'level' ? 0 : wholePartOrDefault(pupils, 0);
+    const count = kind === 'level' ? 0 : countOf(pupils)!;
     const memberIds = kind === 'group' ? members : [];
     const vacationId = vacation === noVacation ? null : vacation;
     const steps: RunStep[] = [];
@@ -166,7 +172,7 @@ export function StudentSetDialog({ set, onClose }: { set: StudentSet | null; onC
           </div>
         )}
         {kind !== 'level' && (
-          <TextField label="Nombre d'élèves" type="number" min={0} value={pupils} onChange={setPupils} />
+          <TextField label={pupilsLabel} type="number" min={0} value={pupils} onChange={setPupils} />
         )}
         {kind !== 'level' && project.vacations.length > 0 && (
           <SelectField

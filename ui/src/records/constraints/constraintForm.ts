@@ -1,9 +1,17 @@
 import type { Constraint, ConstraintKind, ConstraintKindName, Institution } from '../../lib/documentTypes';
-import { choiceProblem, numberProblem } from '../../lib/formTexts';
+import { choiceProblem, noSlotProblem, numberProblem } from '../../lib/formTexts';
 import type { Lookups } from '../shared/lookups';
 import { countOf } from '../shared/numbers';
 
-import { domainOf, kindRow, kindsOfDomain, type Domain, type Target } from './constraintKinds';
+import {
+  domainOf,
+  kindRow,
+  kindsOfDomain,
+  openingNumber,
+  opensHard,
+  type Domain,
+  type Target,
+} from './constraintKinds';
 import {
   buildKind,
   emptyRuleValues,
@@ -45,15 +53,21 @@ export function chooseDomain(form: ConstraintFormState, domain: Domain): Constra
   return chooseKind({ ...form, domain }, kinds[0].name);
 }
 
-/** A new kind forgets the targets and slots; the number, day, period, courses and hard flag stay. */
+/**
+ * A new kind forgets the targets and slots and takes its own hardness (a preference opens soft,
+ * an unavailability hard); a number the user typed stays, an untouched one becomes the new kind's
+ * own; the day, period and courses stay.
+ */
 export function chooseKind(form: ConstraintFormState, kind: ConstraintKindName): ConstraintFormState {
+  const untouched = form.values.number === openingNumber(form.kind);
   return {
     ...form,
     kind,
     domain: domainOf(kind),
     targetId: null,
     targets: [],
-    values: { ...form.values, slots: [] },
+    values: { ...form.values, slots: [], number: untouched ? openingNumber(kind) : form.values.number },
+    hard: opensHard(kind),
   };
 }
 
@@ -100,7 +114,7 @@ export function expandTargets(ticked: readonly string[], lookups: Lookups): stri
 
 /**
  * What keeps the form from being saved, each naming its field: a period, a number, the subjects,
- * the two courses or the targets the kind needs.
+ * the two courses, the targets or the slots the kind needs (a rule on no slot says nothing).
  */
 export function constraintProblems(form: ConstraintFormState, editing: boolean, lookups: Lookups): string[] {
   const row = kindRow(form.kind);
@@ -120,6 +134,7 @@ export function constraintProblems(form: ConstraintFormState, editing: boolean, 
     if (!editing && expandTargets(form.targets, lookups).length === 0)
       problems.push('Cochez au moins une cible dans « Cible(s) ».');
   }
+  if (row.slots !== undefined && values.slots.length === 0) problems.push(noSlotProblem(row.slots));
   if (row.period && values.period === null) problems.push(choiceProblem(row.period.label));
   if (row.number && countOf(values.number) === null) problems.push(numberProblem(row.number.label));
   return problems;

@@ -11,6 +11,8 @@ export type Target = 'none' | 'teacher' | 'studentSet' | 'room' | 'subject' | 's
 export interface NumberParam {
   field: 'max' | 'min' | 'min_gaps' | 'min_days_off' | 'days';
   label: string;
+  /** What a new form holds for this kind, when not the form's "6". */
+  opensWith?: string;
 }
 
 export interface KindRow {
@@ -18,8 +20,10 @@ export interface KindRow {
   label: string;
   target: Target;
   description: string;
-  /** Whether the form shows the "Contrainte dure" box; without it the form's flag is kept. */
+  /** Whether the form shows the "Contrainte dure" box. */
   hardBox: boolean;
+  /** A preference by its own description: it opens soft. Every other kind opens hard. */
+  opensSoft?: true;
   /** A slot list and the heading of its table. */
   slots?: string;
   number?: NumberParam;
@@ -76,7 +80,12 @@ export const kindRows: readonly KindRow[] = [
     label: 'Jour(s) libre(s) pour tous les enseignants',
     target: 'none',
     hardBox: true,
-    number: { field: 'min_days_off', label: 'Nombre minimum de jours sans cours par enseignant' },
+    // One day off leaves a usable week; the form's "6" would leave none on a six-day week.
+    number: {
+      field: 'min_days_off',
+      label: 'Nombre minimum de jours sans cours par enseignant',
+      opensWith: '1',
+    },
     description: 'Chaque enseignant garde au moins ce nombre de jours sans cours dans la semaine.',
   },
   {
@@ -87,6 +96,7 @@ export const kindRows: readonly KindRow[] = [
     number: {
       field: 'min',
       label: "Minimum d'heures les jours où l'enseignant vient (2 = jamais une heure isolée)",
+      opensWith: '2',
     },
     description: "Évite qu'un enseignant vienne pour une seule heure dans la journée.",
   },
@@ -291,7 +301,8 @@ export const kindRows: readonly KindRow[] = [
     name: 'SubjectAvoidSlots',
     label: 'Créneaux à éviter (matière)',
     target: 'subject',
-    hardBox: false,
+    hardBox: true,
+    opensSoft: true,
     slots: toBlock,
     description:
       'Préférence horaire pour toute une matière, tous enseignants et classes confondus (ex: pas de sport juste après le déjeuner, pas de maths en dernière heure).',
@@ -301,6 +312,7 @@ export const kindRows: readonly KindRow[] = [
     label: 'Préférence horaire (enseignant)',
     target: 'teacher',
     hardBox: true,
+    opensSoft: true,
     slots: toAvoid,
     description:
       "Préférence horaire pour cet enseignant en particulier — contrairement à « Indisponibilité », ce n'est pas absolu : le générateur essaiera d'éviter ces créneaux mais les utilisera plutôt que de laisser un cours non placé.",
@@ -310,6 +322,7 @@ export const kindRows: readonly KindRow[] = [
     label: 'Préférence horaire (classe)',
     target: 'studentSet',
     hardBox: true,
+    opensSoft: true,
     slots: toAvoid,
     description:
       'Préférence horaire pour cette classe/groupe en particulier — non absolue, contrairement à « Indisponibilité ».',
@@ -319,6 +332,7 @@ export const kindRows: readonly KindRow[] = [
     label: 'Deux activités pas le même jour',
     target: 'activityPair',
     hardBox: true,
+    opensSoft: true,
     description:
       'Préférence pour que deux activités précises (ex: deux évaluations) tombent sur des jours différents de la semaine.',
   },
@@ -379,6 +393,12 @@ export function kindRow(name: ConstraintKindName): KindRow | undefined {
 export function kindsOfDomain(domain: Domain): KindRow[] {
   return domainKinds[domain].map((name) => rowByName.get(name)!);
 }
+
+/** The number a new form holds for a kind. */
+export const openingNumber = (name: ConstraintKindName) => kindRow(name)?.number?.opensWith ?? '6';
+
+/** The hardness a kind opens with: soft for a preference, hard for every other kind. */
+export const opensHard = (name: ConstraintKindName) => kindRow(name)?.opensSoft !== true;
 
 /** The domain of a kind; a kind no domain lists counts as general. */
 export function domainOf(name: ConstraintKindName): Domain {

@@ -255,7 +255,7 @@ describe('the form', () => {
     },
     {
       name: 'targets to tick but none ticked',
-      form: creating({ kind: 'TeacherAvoidSlots' }),
+      form: creating({ kind: 'TeacherAvoidSlots', values: { ...values, slots: [{ day: 0, period: 0 }] } }),
       problems: ['Cochez au moins une cible dans « Cible(s) ».'],
     },
     {
@@ -312,19 +312,63 @@ describe('the form', () => {
     ]);
   });
 
-  test('the hard flag goes with the form: a kind without the box keeps what another kind set', () => {
-    let form = chooseKind(newConstraintForm, 'MaxHolesPerDayTeacher');
-    form = { ...form, hard: false, targets: ['diop'] };
-    form = chooseKind(form, 'TeacherNotAvailable');
-    expect(form.targets).toEqual([]);
-    const sent = constraintsToSend({ ...form, targets: ['diop'] }, false, lookups);
+  // Each kind opens with the hardness its description gives, whatever the kind before it held:
+  // a preference soft, an unavailability or a limit hard.
+  test.each([
+    ['TeacherAvoidSlots', false],
+    ['StudentSetAvoidSlots', false],
+    ['SubjectAvoidSlots', false],
+    ['ActivitiesNotSameDay', false],
+    ['TeacherNotAvailable', true],
+    ['StudentSetNotAvailable', true],
+    ['RoomNotAvailable', true],
+    ['MaxHolesPerDayTeacher', true],
+    ['AllClassesAvoidSlots', true],
+  ] as const)('%s opens hard: %s', (kind, hard) => {
+    expect(chooseKind(newConstraintForm, kind).hard).toBe(hard);
+    expect(chooseKind({ ...newConstraintForm, hard: !hard }, kind).hard).toBe(hard);
+    expect(kindRow(kind)?.hardBox || hard).toBe(true);
+  });
+
+  test('an unavailability left soft by another kind is hard again once chosen', () => {
+    let form = chooseKind(newConstraintForm, 'TeacherAvoidSlots');
+    expect(form.hard).toBe(false);
+    form = chooseKind({ ...form, targets: ['diop'] }, 'TeacherNotAvailable');
+    const sent = constraintsToSend(
+      { ...form, targets: ['diop'], values: { ...form.values, slots: [{ day: 0, period: 1 }] } },
+      false,
+      lookups,
+    );
     expect(sent).toEqual([
-      { kind: { TeacherNotAvailable: { teacher_id: 'diop', slots: [] } }, is_hard: false },
+      {
+        kind: { TeacherNotAvailable: { teacher_id: 'diop', slots: [{ day: 0, period: 1 }] } },
+        is_hard: true,
+      },
     ]);
-    expect(
-      constraintsToSend(creating({ kind: 'RoomNotAvailable', targets: ['labo'] }), false, lookups)?.[0]
-        .is_hard,
-    ).toBe(true);
+  });
+
+  test.each([
+    'TeacherAvoidSlots',
+    'StudentSetNotAvailable',
+    'RoomNotAvailable',
+    'SubjectAvoidSlots',
+  ] as const)('%s with no slot is refused, naming the slot table', (kind) => {
+    const form = { ...chooseKind(newConstraintForm, kind), targets: ['x'] };
+    expect(constraintProblems(form, false, lookups)).toContain(
+      `Cochez au moins un créneau dans « ${kindRow(kind)!.slots} ».`,
+    );
+    expect(constraintsToSend(form, false, lookups)).toBeNull();
+  });
+
+  test('days off open at 1, a usable week; a number typed stays across kinds', () => {
+    const daysOff = chooseKind(newConstraintForm, 'AllTeachersMinDaysOff');
+    expect(daysOff.values.number).toBe('1');
+    expect(constraintsToSend(daysOff, false, lookups)).toEqual([
+      { kind: { AllTeachersMinDaysOff: { min_days_off: 1 } }, is_hard: true },
+    ]);
+    expect(chooseKind(daysOff, 'AllClassesMaxHolesPerDay').values.number).toBe('6');
+    const typed = { ...daysOff, values: { ...daysOff.values, number: '2' } };
+    expect(chooseKind(typed, 'AllClassesMaxHolesPerDay').values.number).toBe('2');
   });
 
   test('changing a soft unavailability keeps it soft and its target', () => {

@@ -6,7 +6,7 @@ import { CheckboxField } from '../../kit/CheckboxField';
 import { Modal } from '../../kit/Modal';
 import { projectStore } from '../../lib/projectStore';
 import { addFailed, send } from '../shared/actions';
-import { rowsToImport, type CsvFormat, type ParsedFile, type ParsedRow } from './csvFormat';
+import { rowsToImport, uniqueNameNote, type CsvFormat, type ParsedFile, type ParsedRow } from './csvFormat';
 
 interface CsvPreviewDialogProps<Value> {
   format: CsvFormat<Value>;
@@ -19,7 +19,8 @@ export function CsvPreviewDialog<Value>({ format, file, onClose }: CsvPreviewDia
   const [running, setRunning] = useState(false);
   const [kept, setKept] = useState<ReadonlySet<number>>(new Set());
   const { rows, refusal } = file;
-  const chosen = rowsToImport(rows, kept);
+  const namesUnique = format.sameness.isName === true;
+  const chosen = rowsToImport(rows, kept, namesUnique);
   const keep = (line: number, on: boolean) => {
     const next = new Set(kept);
     if (on) next.add(line);
@@ -93,7 +94,11 @@ export function CsvPreviewDialog<Value>({ format, file, onClose }: CsvPreviewDia
                       </td>
                     ))}
                     <td className="px-3 py-2">
-                      <RowStatus row={row} kept={kept.has(row.line)} onKeep={(on) => keep(row.line, on)} />
+                      <RowStatus
+                        row={row}
+                        kept={kept.has(row.line)}
+                        onKeep={namesUnique ? null : (on) => keep(row.line, on)}
+                      />
                     </td>
                   </tr>
                 ))}
@@ -113,14 +118,19 @@ function RowStatus<Value>({
 }: {
   row: ParsedRow<Value>;
   kept: boolean;
-  onKeep: (on: boolean) => void;
+  /** Null for a « Doublon » of a name, which cannot be kept. */
+  onKeep: ((on: boolean) => void) | null;
 }) {
   if (row.errors.length > 0) return <span className="text-critical">{row.errors.join(' ; ')}</span>;
   if (row.duplicate !== null) {
     return (
       <div className="space-y-1">
         <span className="block text-warning">{row.duplicate}</span>
-        <CheckboxField label="Importer quand même" checked={kept} onChange={onKeep} />
+        {onKeep === null ? (
+          <span className="block text-xs text-muted">{uniqueNameNote}</span>
+        ) : (
+          <CheckboxField label="Importer quand même" checked={kept} onChange={onKeep} />
+        )}
       </div>
     );
   }

@@ -69,6 +69,7 @@ export const classCsv: CsvFormat<ClassRow> = {
   },
   // A class repeats a class or group of the same name; levels are matched by name anyway.
   sameness: {
+    isName: true,
     ofRow: (row) => nameKey(row.className),
     ofProject: (project) =>
       project.student_sets.filter((set) => set.level !== 'Year').map((set) => nameKey(set.name)),

@@ -231,6 +231,9 @@ describe('rows that repeat a record or an earlier row', () => {
     ]);
     expect(rowsToImport(file.rows, new Set()).map((row) => row.line)).toEqual([2, 7]);
     expect(rowsToImport(file.rows, new Set([5])).map((row) => row.line)).toEqual([2, 5, 7]);
+    // A teacher's name is unique in the school: the commands would refuse it, so it is never kept.
+    expect(teacherCsv.sameness.isName).toBe(true);
+    expect(rowsToImport(file.rows, new Set([5]), true).map((row) => row.line)).toEqual([2, 7]);
   });
 
   test.each([

@@ -52,6 +52,11 @@ export interface CsvFormat<Value> {
   sameness: {
     ofRow: (value: Value) => string;
     ofProject: (project: Institution) => string[];
+    /**
+     * The key is a name, unique in the school: the record commands refuse a second record of it,
+     * so such a « Doublon » cannot be kept. A course's key may be repeated on purpose.
+     */
+    isName?: true;
   };
 }
 
@@ -91,9 +96,18 @@ export function parseFile<Value>(
 }
 
 /** The rows that will be added: valid ones, a « Doublon » only when the user keeps it (by line). */
-export function rowsToImport<Value>(rows: readonly ParsedRow<Value>[], kept: ReadonlySet<number>) {
-  return rows.filter((row) => row.errors.length === 0 && (row.duplicate === null || kept.has(row.line)));
+export function rowsToImport<Value>(
+  rows: readonly ParsedRow<Value>[],
+  kept: ReadonlySet<number>,
+  namesUnique = false,
+) {
+  return rows.filter(
+    (row) => row.errors.length === 0 && (row.duplicate === null || (!namesUnique && kept.has(row.line))),
+  );
 }
+
+/** Said beside a « Doublon » of a name, which cannot be imported. */
+export const uniqueNameNote = "Les noms sont uniques dans l'établissement : cette ligne est ignorée.";
 
 /** The rows alone, compared with each other only. */
 export function parseRows<Value>(text: string, format: CsvFormat<Value>): ParsedRow<Value>[] {

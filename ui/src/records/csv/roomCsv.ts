@@ -36,6 +36,7 @@ export const roomCsv: CsvFormat<RoomRow> = {
     };
   },
   sameness: {
+    isName: true,
     ofRow: (row) => nameKey(row.name),
     ofProject: (project) => project.rooms.map((room) => nameKey(room.name)),
   },

@@ -17,6 +17,7 @@ export const subjectCsv: CsvFormat<SubjectRow> = {
     errors: name === '' ? ['Nom manquant'] : [],
   }),
   sameness: {
+    isName: true,
     ofRow: (row) => nameKey(row.name),
     ofProject: (project) => project.subjects.map((subject) => nameKey(subject.name)),
   },

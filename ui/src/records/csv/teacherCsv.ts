@@ -34,6 +34,7 @@ export const teacherCsv: CsvFormat<TeacherRow> = {
     };
   },
   sameness: {
+    isName: true,
     ofRow: (row) => nameKey(row.name),
     ofProject: (project) => project.teachers.map((teacher) => nameKey(teacher.name)),
   },

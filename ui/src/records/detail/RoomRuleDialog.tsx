@@ -1,9 +1,11 @@
 import { useState } from 'react';
 
-import { Button } from '../../kit/Button';
 import { CheckboxField } from '../../kit/CheckboxField';
+import { FormFooter } from '../../kit/FormFooter';
 import { Modal } from '../../kit/Modal';
+import { useFormCheck } from '../../kit/useFormCheck';
 import type { Constraint, TimeSlot } from '../../lib/documentTypes';
+import { noSlotProblem } from '../../lib/formTexts';
 import { SlotTable } from '../shared/SlotTable';
 import { kindParts } from '../constraints/constraintFields';
 import { useProject } from '../shared/useProject';
@@ -23,7 +25,10 @@ export function RoomRuleDialog({
   const stored = constraint ? (kindParts(constraint.kind).fields.slots as TimeSlot[] | undefined) : undefined;
   const [slots, setSlots] = useState<TimeSlot[]>(stored?.map((slot) => ({ ...slot })) ?? []);
   const [hard, setHard] = useState(constraint?.is_hard ?? true);
+  // An unavailability on no slot blocks nothing: it is refused rather than stored empty.
+  const check = useFormCheck(slots.length === 0 ? [noSlotProblem('Créneaux à bloquer')] : []);
   const save = async () => {
+    if (!check.passes()) return;
     const draft = { kind: { RoomNotAvailable: { room_id: roomId, slots } }, is_hard: hard };
     if (await saveRecordRule(constraint, draft)) onClose();
   };
@@ -33,6 +38,14 @@ export function RoomRuleDialog({
       onClose={onClose}
       title={constraint ? "Modifier l'indisponibilité" : 'Nouvelle indisponibilité'}
       size="xl"
+      footer={
+        <FormFooter
+          problems={check.shown}
+          onCancel={onClose}
+          onSave={() => void save()}
+          saveLabel={constraint ? 'Enregistrer' : 'Ajouter'}
+        />
+      }
     >
       <div className="space-y-4">
         <SlotTable title="Créneaux à bloquer" grid={project.time_grid} slots={slots} onChange={setSlots} />
@@ -41,12 +54,6 @@ export function RoomRuleDialog({
           checked={hard}
           onChange={setHard}
         />
-      </div>
-      <div className="mt-6 flex justify-end gap-2">
-        <Button variant="secondary" onClick={onClose}>
-          Annuler
-        </Button>
-        <Button onClick={() => void save()}>{constraint ? 'Enregistrer' : 'Ajouter'}</Button>
       </div>
     </Modal>
   );

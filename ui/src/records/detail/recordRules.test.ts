@@ -101,13 +101,18 @@ describe("a teacher's own rules", () => {
     },
     {
       name: 'a subject preference without its subject',
-      form: { name: 'TeacherSubjectAvoidSlots' },
+      form: { name: 'TeacherSubjectAvoidSlots', slots: [{ day: 0, period: 0 }] },
       problems: ['Choisissez « Matière ».'],
     },
     {
       name: 'a class preference without its class',
       form: { name: 'TeacherStudentSetAvoidSlots' },
-      problems: ['Choisissez « Classe / groupe ».'],
+      problems: ['Choisissez « Classe / groupe ».', 'Cochez au moins un créneau dans « Créneaux à éviter ».'],
+    },
+    {
+      name: 'an unavailability on no slot',
+      form: { name: 'TeacherNotAvailable' },
+      problems: ['Cochez au moins un créneau dans « Créneaux à bloquer ».'],
     },
     {
       name: 'one course twice',
@@ -160,15 +165,16 @@ describe('the hard flag a kind opens with', () => {
   test.each([
     ...teacherRules.map((entry) => [entry.label, entry.name] as const),
     ...setRules.map((entry) => [entry.label, entry.name] as const),
-  ])('"%s" (%s) opens hard unless its label says « souple »', (label, name) => {
-    const soft = label.includes('(souple)');
+  ])('"%s" (%s) opens hard unless it says « souple » or « Préférence »', (label, name) => {
+    const rule = [...teacherRules, ...setRules].find((entry) => entry.name === name)!;
+    const soft = label.includes('(souple)') || rule.description.startsWith('Préférence');
     const fromSoft = { ...newRecordRuleForm, hard: false, slots: [{ day: 0, period: 0 }] };
     const chosen = chooseRecordRule(soft ? newRecordRuleForm : fromSoft, name);
     expect(chosen.hard).toBe(!soft);
     expect(chosen.slots).toEqual([]);
   });
 
-  test('the four soft preferences are the kinds that say so', () => {
+  test('the five soft preferences are the kinds that say so', () => {
     const soft = [...teacherRules, ...setRules].filter(
       (entry) => !chooseRecordRule(newRecordRuleForm, entry.name).hard,
     );
@@ -176,6 +182,7 @@ describe('the hard flag a kind opens with', () => {
       'TeacherAvoidSlots',
       'TeacherSubjectAvoidSlots',
       'TeacherStudentSetAvoidSlots',
+      'ActivitiesNotSameDay',
       'StudentSetAvoidSlots',
     ]);
   });

@@ -5,7 +5,7 @@ import type {
   ConstraintKindName,
   TimeSlot,
 } from '../../lib/documentTypes';
-import { choiceProblem, numberProblem } from '../../lib/formTexts';
+import { choiceProblem, noSlotProblem, numberProblem } from '../../lib/formTexts';
 import { kindParts } from '../constraints/constraintFields';
 import { nameOr, type Lookups } from '../shared/lookups';
 import { countOf } from '../shared/numbers';
@@ -252,10 +252,12 @@ export const newRecordRuleForm: RecordRuleForm = {
 };
 
 /**
- * A kind whose label says it is soft ("souple") opens soft, so a preference is never stored as a
- * hard rule because a box was left as it stood; every other kind opens hard.
+ * A kind whose label says it is soft ("souple") or whose description calls it a preference opens
+ * soft, so a preference is never stored as a hard rule because a box was left as it stood; every
+ * other kind opens hard.
  */
-export const opensSoft = (rule: RecordRule) => rule.label.includes('(souple)');
+export const opensSoft = (rule: RecordRule) =>
+  rule.label.includes('(souple)') || rule.description.startsWith('Préférence');
 
 /** Another kind: what was chosen for the last one goes, and the hard flag is the new kind's own. */
 export function chooseRecordRule(form: RecordRuleForm, name: ConstraintKindName): RecordRuleForm {
@@ -301,6 +303,7 @@ export function recordRuleProblems(form: RecordRuleForm): string[] {
     if (form.activityA !== null && form.activityA === form.activityB)
       problems.push('Choisissez deux activités différentes pour « Activité A » et « Activité B ».');
   }
+  if (rule.slots && form.slots.length === 0) problems.push(noSlotProblem(rule.slots));
   if (rule.number && countOf(form.number) === null) problems.push(numberProblem(rule.number.label));
   return problems;
 }

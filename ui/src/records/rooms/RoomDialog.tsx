@@ -10,7 +10,8 @@ import { commandClient } from '../../lib/commandClient';
 import type { Room } from '../../lib/documentTypes';
 import { requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
-import { wholePartOrDefault } from '../shared/numbers';
+import { countFieldProblem, countOf } from '../shared/numbers';
+import { namesakeProblem } from '../shared/recordNames';
 
 import { useProject } from '../shared/useProject';
 
@@ -25,7 +26,7 @@ interface RoomDialogProps {
 
 /** "Nouvelle salle" and "Modifier la salle". */
 export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogProps) {
-  const { lookups } = useProject();
+  const { project, lookups } = useProject();
   const [name, setName] = useState(room?.name ?? '');
   const [capacity, setCapacity] = useState(room ? String(room.capacity) : '40');
   const [type, setType] = useState(room?.room_type ?? '');
@@ -33,17 +34,17 @@ export function RoomDialog({ room, onClose, keepMainClass = false }: RoomDialogP
   const [mainClass, setMainClass] = useState(room?.main_class_id ?? noClass);
 
   const trimmed = name.trim();
-  const check = useFormCheck(trimmed === '' ? [requiredProblem('Nom')] : []);
+  const check = useFormCheck(
+    [
+      trimmed === '' ? requiredProblem('Nom') : null,
+      namesakeProblem(project.rooms, trimmed, room?.id ?? null, 'Nom', 'une salle'),
+      countFieldProblem('Capacité', capacity),
+    ].filter((problem) => problem !== null),
+  );
 
   const save = async () => {
     if (!check.passes()) return;
-    const args = [
-      trimmed,
-      wholePartOrDefault(capacity, 0),
-      shared,
-      type.trim() || null,
-      mainClass || null,
-    ] as const;
+    const args = [trimmed, countOf(capacity)!, shared, type.trim() || null, mainClass || null] as const;
     const done =
       room === null
         ? await send(() => commandClient.addRoom(...args), addFailed)

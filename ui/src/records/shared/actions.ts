@@ -6,9 +6,14 @@ export const changeFailed = 'Échec de la modification : ';
 export const deleteFailed = 'Échec de la suppression : ';
 export const otherFailed = 'Échec : ';
 
-/** Asks before a delete; « Supprimer » goes on. A delete is undone like any change (Ctrl+Z). */
-export function confirmDelete(question: string): Promise<boolean> {
-  return confirmBox(`${question} ?`, { confirmLabel: 'Supprimer', danger: true });
+/**
+ * Asks before a delete; « Supprimer » goes on. A delete is undone like any change (Ctrl+Z), so no
+ * question says « irréversible ». `consequence` says what the delete does besides, when there is
+ * something to say (the courses a teacher leaves without one).
+ */
+export function confirmDelete(question: string, consequence?: string): Promise<boolean> {
+  const said = consequence ? ` ${consequence}` : '';
+  return confirmBox(`${question} ?${said}`, { confirmLabel: 'Supprimer', danger: true });
 }
 
 /** "Supprimer la salle " and the name between double quotes. */

@@ -1,3 +1,5 @@
+import { atLeastProblem, numberProblem } from '../../lib/formTexts';
+
 // Numbers typed by the user or read from a CSV cell. Only plain decimals count: "0x10", "1e3",
 // "Infinity" or "12abc" are not numbers here, although JavaScript's Number() would read them.
 const decimalPattern = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)$/;
@@ -23,14 +25,25 @@ export function asStoredWhole(value: number | null): number | null {
 }
 
 /**
- * A form's number field for a count (capacity, pupils, session length, a rule's number): the
- * whole part of what was typed, at least 0 and within what the project holds; `fallback` when the
- * text is empty or not a number.
+ * A number field whose text is read as it stands while typing (a pause's minutes, a custom
+ * session's length): the whole part, at least 0 and within what the project holds; `fallback`
+ * when the text is empty or not a number. The field shows what it became, so nothing is silent.
  */
 export function wholePartOrDefault(text: string, fallback: number): number {
   const value = readDecimal(text);
   if (value === null) return fallback;
   return Math.min(largestWhole, Math.max(0, Math.trunc(value)));
+}
+
+/**
+ * What a record form says of a count it must hold (pupils, a capacity, weekly hours): null when
+ * the text is a whole number from `least` the project can hold, else the problem naming the field.
+ * Nothing is rounded or clamped in silence: −10 pupils is refused, not stored as 0.
+ */
+export function countFieldProblem(label: string, text: string, least = 0): string | null {
+  const count = countOf(text);
+  if (count !== null && count >= least) return null;
+  return least === 0 ? numberProblem(label) : atLeastProblem(label, least);
 }
 
 /**

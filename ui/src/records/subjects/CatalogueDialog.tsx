@@ -7,7 +7,9 @@ import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { RunStep } from '../../lib/commandRun';
 import type { SubjectCatalogEntry } from '../../lib/commandAnswers';
+import { toastStore } from '../../lib/toastStore';
 import { addFailed, send } from '../shared/actions';
+import { namesakeProblem, recordNameKey } from '../shared/recordNames';
 import { useProject } from '../shared/useProject';
 
 interface CatalogueDialogProps {
@@ -21,7 +23,7 @@ export function CatalogueDialog({ catalogue, onClose }: CatalogueDialogProps) {
   const [ticked, setTicked] = useState<string[]>([]);
   const [freeName, setFreeName] = useState('');
   const [freeShort, setFreeShort] = useState('');
-  const existing = new Set(project.subjects.map((subject) => subject.name));
+  const existing = new Set(project.subjects.map((subject) => recordNameKey(subject.name)));
 
   const add = async () => {
     const steps: RunStep[] = catalogue
@@ -32,6 +34,20 @@ export function CatalogueDialog({ catalogue, onClose }: CatalogueDialogProps) {
             commandClient.addSubject(name, short),
       );
     const name = freeName.trim();
+    const twin = namesakeProblem(
+      [
+        ...project.subjects,
+        ...catalogue.filter(([entry]) => ticked.includes(entry)).map(([entry]) => ({ id: '', name: entry })),
+      ],
+      name,
+      null,
+      'Autre matière (non listée)',
+      'une matière',
+    );
+    if (twin !== null) {
+      toastStore.getState().push(twin, 'error');
+      return;
+    }
     if (name !== '') {
       const short = freeShort.trim() || [...name].slice(0, 4).join('');
       steps.push(() => commandClient.addSubject(name, short));
@@ -45,7 +61,7 @@ export function CatalogueDialog({ catalogue, onClose }: CatalogueDialogProps) {
     <Modal open onClose={onClose} title="Ajouter des matières" size="lg">
       <div className="grid grid-cols-1 gap-2 sm:grid-cols-2">
         {catalogue.map(([name]) => {
-          const added = existing.has(name);
+          const added = existing.has(recordNameKey(name));
           return (
             <CheckboxField
               key={name}

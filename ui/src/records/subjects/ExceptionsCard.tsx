@@ -7,10 +7,14 @@ import { CheckboxField } from '../../kit/CheckboxField';
 import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
+import { numberProblem } from '../../lib/formTexts';
+import { toastStore } from '../../lib/toastStore';
 import { changeFailed, send } from '../shared/actions';
 import { plural } from '../shared/texts';
 import { useProject } from '../shared/useProject';
 import { typedLevelHours } from './levelHours';
+
+const hoursLabel = 'Heures/sem. (appliquées à toutes les classes cochées)';
 
 /** "Exceptions par classe / série": hours of a subject for a class that differ from its level's. */
 export function ExceptionsCard() {
@@ -33,7 +37,11 @@ export function ExceptionsCard() {
 
   const apply = async () => {
     if (subjectId === null || ticked.length === 0 || hours.trim() === '') return;
-    const value = typedLevelHours(hours) ?? 0;
+    const value = typedLevelHours(hours);
+    if (value === 'invalid' || value === null) {
+      toastStore.getState().push(numberProblem(hoursLabel), 'error');
+      return;
+    }
     const steps = ticked.map((setId) => () => commandClient.setSubjectLevelHours(subjectId, setId, value));
     if (await send(steps, changeFailed)) {
       setSubjectId(null);
@@ -91,13 +99,7 @@ export function ExceptionsCard() {
             options={project.subjects.map((subject) => ({ value: subject.id, label: subject.name }))}
             placeholder="Choisir..."
           />
-          <TextField
-            label="Heures/sem. (appliquées à toutes les classes cochées)"
-            type="number"
-            min={0}
-            value={hours}
-            onChange={setHours}
-          />
+          <TextField label={hoursLabel} type="number" min={0} value={hours} onChange={setHours} />
         </div>
         <div>
           <div className="mb-2 flex items-center justify-between gap-3">

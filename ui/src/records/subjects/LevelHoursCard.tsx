@@ -2,6 +2,8 @@ import { Table2 } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
 import { commandClient } from '../../lib/commandClient';
+import { numberProblem } from '../../lib/formTexts';
+import { toastStore } from '../../lib/toastStore';
 import { changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
 import { typedLevelHours } from './levelHours';
@@ -9,8 +11,13 @@ import { typedLevelHours } from './levelHours';
 /** "Grille horaire hebdomadaire": a subject's weekly hours for each level, saved when a cell is left. */
 export function LevelHoursCard() {
   const { project, lookups } = useProject();
-  const save = (subjectId: string, levelId: string, stored: number | null, text: string) => {
-    const hours = typedLevelHours(text);
+  const save = (cell: HTMLInputElement, subjectId: string, levelId: string, stored: number | null) => {
+    const hours = typedLevelHours(cell.value);
+    if (hours === 'invalid') {
+      toastStore.getState().push(numberProblem(cell.getAttribute('aria-label') ?? ''), 'error');
+      cell.value = stored === null ? '' : String(stored);
+      return;
+    }
     if (hours === stored) return;
     void send(() => commandClient.setSubjectLevelHours(subjectId, levelId, hours), changeFailed);
   };
@@ -52,7 +59,7 @@ export function LevelHoursCard() {
                         defaultValue={stored ?? ''}
                         placeholder="—"
                         aria-label={`${subject.name} — ${level.name}`}
-                        onBlur={(event) => save(subject.id, level.id, stored, event.target.value)}
+                        onBlur={(event) => save(event.target, subject.id, level.id, stored)}
                         className="w-16 rounded-md border border-line bg-surface-2 px-2 py-1 text-center text-primary outline-none focus:border-accent"
                       />
                     </td>

@@ -1,11 +1,11 @@
-import { readDecimal, largestWhole } from '../shared/numbers';
+import { countOf } from '../shared/numbers';
 
 /**
- * The weekly hours typed in a level or exception cell: null for an empty cell (the entry goes),
- * else the whole part, at least 0 (0 removes the entry too).
+ * The weekly hours typed in a level or exception cell: null for an empty cell (the entry goes;
+ * 0 removes it too), the whole number typed, or "invalid" for anything a subject cannot hold
+ * (below 0, a fraction, text): that is refused, never read as "no hours".
  */
-export function typedLevelHours(text: string): number | null {
-  const value = readDecimal(text);
-  if (text.trim() === '' || value === null) return null;
-  return Math.min(largestWhole, Math.max(0, Math.trunc(value)));
+export function typedLevelHours(text: string): number | null | 'invalid' {
+  if (text.trim() === '') return null;
+  return countOf(text) ?? 'invalid';
 }

@@ -11,6 +11,7 @@ import { toastStore } from '../../lib/toastStore';
 import { requiredProblem } from '../../lib/formTexts';
 import { addFailed, changeFailed, send } from '../shared/actions';
 import { officialHoursOf } from '../shared/numbers';
+import { namesakeProblem } from '../shared/recordNames';
 import { shortNameOf } from '../shared/shortName';
 import { invalidHoursToast } from '../shared/texts';
 import { useProject } from '../shared/useProject';
@@ -36,7 +37,12 @@ export function TeacherDialog({ teacher, onClose, typedShortName = false }: Teac
     list.includes(id) ? list.filter((x) => x !== id) : [...list, id];
 
   const trimmed = name.trim();
-  const check = useFormCheck(trimmed === '' ? [requiredProblem('Nom complet')] : []);
+  const check = useFormCheck(
+    [
+      trimmed === '' ? requiredProblem('Nom complet') : null,
+      namesakeProblem(project.teachers, trimmed, teacher?.id ?? null, 'Nom complet', 'un enseignant'),
+    ].filter((problem) => problem !== null),
+  );
 
   const save = async () => {
     if (!check.passes()) return;

@@ -15,6 +15,7 @@ import { confirmDelete, deleteFailed, quotedName, send } from '../shared/actions
 import { ListToolbar } from '../shared/ListToolbar';
 import { nameOr } from '../shared/lookups';
 import { useProject } from '../shared/useProject';
+import { teacherDeletionConsequence } from './teacherDeletion';
 import { TeacherCard } from './TeacherCard';
 import { TeacherDialog } from './TeacherDialog';
 import { TeacherRow } from './TeacherRow';
@@ -56,7 +57,8 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
   const teacherIds = useMemo(() => project.teachers.map((teacher) => teacher.id), [project]);
 
   const remove = async (teacher: Teacher) => {
-    if (!(await confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`))) return;
+    const consequence = teacherDeletionConsequence(teacher.id, project, lookups);
+    if (!(await confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`, consequence))) return;
     void send(() => commandClient.deleteTeacher(teacher.id), deleteFailed);
   };
 
