@@ -5,6 +5,7 @@
 // of two runs), and the plan's edits. It knows the project document and nothing above it.
 
 #include "surveillance/context.hpp"
+#include "surveillance/exam_times.hpp"
 #include "surveillance/planner.hpp"
 #include "surveillance/schedule.hpp"
 #include "surveillance/time_arithmetic.hpp"

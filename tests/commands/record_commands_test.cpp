@@ -199,6 +199,19 @@ TEST(RecordCommands, ARefusedCommandChangesNothing) {
        nullptr},
       {"a session without its room", "update_surveillance_session",
        R"({"id":"sess-01","session":["s","ev","m","c","2026-06-12","08:00",2]})", nullptr},
+      {"a session on a day of no calendar, among good ones", "add_surveillance_sessions_bulk",
+       R"({"sessions":[["s1","ev","m","c","2027-03-03","08:00",2,"r",1],)"
+       R"(["s2","ev","m","c","2027-13-32","08:00",2,"r",1]]})",
+       "Date de séance « 2027-13-32 » impossible : écrivez un jour du calendrier, sous la forme "
+       "AAAA-MM-JJ."},
+      {"a session at 25:00", "add_surveillance_session",
+       R"({"session":["s1","ev","m","c","2027-03-03","25:00",2,"r",1]})",
+       "Heure de séance « 25:00 » impossible : écrivez une heure de 00:00 à 23:59, sous la forme "
+       "HH:MM."},
+      {"a session moved to 8h30", "update_surveillance_session",
+       R"({"id":"sess-01","session":["s","ev","m","c","2026-06-12","8h30",2,"r",1]})",
+       "Heure de séance « 8h30 » impossible : écrivez une heure de 00:00 à 23:59, sous la forme "
+       "HH:MM."},
       {"a period that ends before it starts", "set_time_grid",
        R"({"grid":{"days":["Lundi"],"periods":[{"label":"8h-9h"},{"label":"10h-9h"}]}})",
        "Le créneau « 10h-9h » ne finit pas après son début : l'heure « à » doit suivre l'heure "

@@ -7,7 +7,7 @@ import { mkdir, readFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { invoke, launchChromium, startVorne } from "./harness.mjs";
+import { answerQuestion, invoke, launchChromium, startVorne } from "./harness.mjs";
 
 const fixture = path.resolve(
   import.meta.dirname,
@@ -99,11 +99,6 @@ test("a generation asks before leaving declarations behind, and the follow-up li
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   const questions = [];
-  let answer = false;
-  page.on("dialog", async (dialog) => {
-    questions.push(dialog.message());
-    await (answer ? dialog.accept() : dialog.dismiss());
-  });
   await page.goto(`${vorne.url}&e2e`);
   await page
     .getByRole("navigation")
@@ -112,6 +107,7 @@ test("a generation asks before leaving declarations behind, and the follow-up li
 
   const generate = page.getByRole("button", { name: "Générer", exact: true });
   await generate.click();
+  questions.push(await answerQuestion(page, false));
   assert.equal(questions.length, 1);
   assert.equal(
     questions[0],
@@ -126,8 +122,8 @@ test("a generation asks before leaving declarations behind, and the follow-up li
     "declined: nothing ran",
   );
 
-  answer = true;
   await generate.click();
+  questions.push(await answerQuestion(page, true));
   const result = page.getByRole("dialog", { name: "Emploi du temps généré" });
   await result.waitFor({ timeout: 120_000 });
   assert.equal(questions.length, 2);
@@ -170,6 +166,7 @@ test("a generation asks before leaving declarations behind, and the follow-up li
   await list
     .getByRole("button", { name: `Tout supprimer (${behind.length})` })
     .click();
+  questions.push(await answerQuestion(page, true));
   await list.getByText("Aucune déclaration sans séance").waitFor();
   assert.equal(
     questions.at(-1),

@@ -5,7 +5,7 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
-import { invoke, launchChromium, openEventStream, startVorne } from './harness.mjs';
+import { acceptQuestions, invoke, launchChromium, openEventStream, startVorne } from './harness.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const shots = path.join(root, 'docs/screenshots');
@@ -28,7 +28,7 @@ try {
   await invoke(vorne, 'persist_current_session');
 
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  page.on('dialog', (dialog) => dialog.accept());
+  await acceptQuestions(page);
   await page.goto(vorne.url);
   const shoot = async (name) => {
     await page.mouse.move(0, 799);

@@ -293,11 +293,16 @@ test('the Excel template is written, read back, and imported; a bad file changes
   sheet.getRow(2).values = ['09/03/2027', '08:00', 2, 'Mathématiques', '6e B', 'Salle 2', 1, 'Moussa Fall'];
   sheet.getRow(3).values = ['09/03/2027', '10:15', '1h30', 'Dictée', 'Sixième', '', 2, ''];
   sheet.spliceRows(4, 1);
+  // Two rows of an impossible date and time: named by line and value, nothing of them imported.
+  sheet.getRow(4).values = ['32/13/2027', '08:00', 2, 'Mathématiques', '6e A', '', 1, ''];
+  sheet.getRow(5).values = ['09/03/2027', '25h', 2, 'Mathématiques', '6e C', '', 1, ''];
   await rm(template);
   await workbook.xlsx.writeFile(path.join(folder, 'planning.xlsx'));
   await page.getByRole('button', { name: 'Importer le planning des évaluations (Excel)' }).click();
   const preview = page.getByRole('dialog', { name: 'Importer le planning des évaluations' });
   await preview.getByText(' : 4 séance(s) reconnue(s), dans 3 classe(s). 1 avec leurs surveillants déjà désignés (ils seront verrouillés).').waitFor();
+  await preview.getByText('Ligne 4 : date « 32/13/2027 » impossible.').waitFor();
+  await preview.getByText('Ligne 5 : heure « 25h » impossible.').waitFor();
   await preview.getByText('Dictée (nouvelle)').first().waitFor();
   await shoot('import-preview');
   await preview.getByRole('button', { name: 'Importer 4 séance(s)' }).click();
@@ -314,6 +319,21 @@ test('the Excel template is written, read back, and imported; a bad file changes
   const locked = imported.last_surveillance_generation.assignments.filter((a) => a.session_id === added[0].id);
   assert.deepEqual(locked.map((a) => [a.surveillant_id, a.locked]), [['moussa', true]]);
   await rm(path.join(folder, 'planning.xlsx'));
+
+  // The commands refuse a malformed date or time themselves, and store nothing of the call.
+  const stored = JSON.stringify(await project());
+  const lateStart = await invoke(vorne, 'update_surveillance_session', {
+    id: added[0].id,
+    session: { ...added[0], start_time: '25:00' },
+  });
+  assert.notEqual(lateStart.status, 200);
+  assert.match(JSON.stringify(lateStart.body), /Heure de séance « 25:00 » impossible/);
+  const noDay = await invoke(vorne, 'add_surveillance_sessions_bulk', {
+    sessions: [{ ...added[0], id: 'neuve-1' }, { ...added[0], id: 'neuve-2', date: '2027-13-32' }],
+  });
+  assert.notEqual(noDay.status, 200);
+  assert.match(JSON.stringify(noDay.body), /Date de séance « 2027-13-32 » impossible/);
+  assert.equal(JSON.stringify(await project()), stored);
 
   // A text file named .xlsx: the French reading error, and nothing sent.
   await writeFile(path.join(folder, 'faux.xlsx'), 'Ceci est un texte, pas un classeur.');
@@ -353,6 +373,17 @@ test('an exam template is laid out on passing times and previewed', async () => 
   // The collège template keeps the rows of Sixième: French, maths, English, history, life sciences.
   await preview.getByText(' : 15 séance(s) reconnue(s), dans 3 classe(s).').waitFor();
   await preview.getByRole('button', { name: 'Annuler' }).click();
+  // The first row asked of series L only: no class of the school has it, and the preview says so.
+  await page.getByRole('button', { name: 'Modèles de compositions' }).click();
+  await templates.getByLabel('Premier jour').fill('2027-03-15');
+  await templates.getByLabel('Série').first().selectOption('L');
+  await templates.getByRole('button', { name: 'Prévisualiser les séances' }).click();
+  await preview.getByText(' : 12 séance(s) reconnue(s), dans 3 classe(s).').waitFor();
+  await preview
+    .getByText('Français (Sixième, Cinquième, série L) : aucune classe de série L dans ce niveau — épreuve non posée.')
+    .waitFor();
+  await shoot('templates-preview');
+  await preview.getByRole('button', { name: 'Annuler' }).click();
   assert.deepEqual(problems, []);
 });
 
@@ -391,11 +422,20 @@ test('a colliding exam is flagged before and after saving, and the board keeps f
   await shoot('session-conflict');
   await dialog.getByRole('button', { name: 'Enregistrer', exact: true }).click();
   await dialog.waitFor({ state: 'detached' });
-  await page.getByText('3 séance(s) en conflit : une classe ou une salle est prise deux fois à la même heure.').waitFor();
+  await page.getByText('3 séance(s) en conflit : une classe, une salle ou un surveillant est pris deux fois à la même heure.').waitFor();
   await page.getByText('Salle 2 déjà occupée par 6e A (Mathématiques à 08:30).').waitFor();
   const saved = (await project()).surveillance_sessions.filter((s) => s.start_time === '08:30');
   assert.deepEqual(saved.map((s) => [s.student_set_id, s.room_id]), [['6a', 'r2']]);
   await shoot('sessions-conflict');
+  // « Résultats » flags the same sessions, with the same count.
+  await page.getByRole('tab', { name: 'Résultats' }).click();
+  const flagged = page.getByRole('region', { name: 'Séances en conflit' });
+  await flagged
+    .getByText('3 séance(s) en conflit : une classe, une salle ou un surveillant est pris deux fois à la même heure.')
+    .waitFor();
+  await flagged.getByText('Salle 2 déjà occupée par 6e A (Mathématiques à 08:30).').waitFor();
+  await flagged.scrollIntoViewIfNeeded();
+  await shoot('results-conflicts');
 
   // Three different papers at once on Wednesday, one paper on Thursday and on Friday.
   const periodId = (await project()).evaluation_periods[0].id;

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { invoke, launchChromium, startVorne } from './harness.mjs';
+import { answerQuestion, invoke, launchChromium, startVorne } from './harness.mjs';
 
 let vorne;
 let browser;
@@ -45,7 +45,6 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   const page = await browser.newPage({ viewport: { width: 1440, height: 1000 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
-  page.on('dialog', (dialog) => dialog.accept());
   await page.goto(vorne.url);
   await page.getByTestId('project-name').waitFor();
 
@@ -269,6 +268,7 @@ test('a small school from nothing: identity, grid, vacation, subjects, classes, 
   // A level's delete, confirmed, takes its classes with it.
   await goTo(page, 'Classes & groupes');
   await page.getByRole('listitem').filter({ hasText: 'Sixième' }).first().getByRole('button', { name: 'Supprimer' }).click();
+  await answerQuestion(page);
   school = await projectWhere((p) => !p.student_sets.some((s) => s.level === 'Year' || s.level === 'Class'), 'the level and its classes gone');
 
   assert.deepEqual(problems, []);

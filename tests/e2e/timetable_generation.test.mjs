@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { invoke, launchChromium, startVorne } from "./harness.mjs";
+import { answerQuestion, invoke, launchChromium, startVorne } from "./harness.mjs";
 
 const fixture = path.resolve(
   import.meta.dirname,
@@ -48,7 +48,6 @@ async function openPage(school) {
   });
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
-  page.on("dialog", (dialog) => dialog.accept());
   await page.goto(vorne.url);
   await page
     .getByRole("navigation")
@@ -235,6 +234,7 @@ test("an older version is restored, then the newer one again", async () => {
     const dialog = page.getByRole("dialog", { name: "Versions précédentes" });
     const entry = dialog.locator(`[data-history="${id}"]`);
     await entry.getByRole("button", { name: "Restaurer" }).click();
+    await answerQuestion(page);
     await page.getByText("Version restaurée.").first().waitFor();
   };
   await page.getByRole("button", { name: "Versions précédentes" }).click();

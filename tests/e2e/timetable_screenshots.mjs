@@ -6,7 +6,7 @@ import { mkdtemp, readFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
-import { invoke, launchChromium, startVorne } from './harness.mjs';
+import { acceptQuestions, invoke, launchChromium, startVorne } from './harness.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const shots = path.join(root, 'docs/screenshots');
@@ -30,7 +30,7 @@ try {
   await invoke(vorne, 'persist_current_session');
 
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('dialog', (dialog) => dialog.accept());
+  await acceptQuestions(page);
   await page.goto(vorne.url);
   await page.getByRole('navigation').getByRole('button', { name: 'Emploi du temps', exact: true }).click();
   await page.getByRole('group', { name: 'Vue' }).waitFor();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The invigilation page in the real VORNE window on a private Xvfb display, driven by a scripted
-# pointer: the web view's own yes/no box answers the page's confirm() (Annuler keeps the exam, OK
+# pointer: the page's own question box answers a delete (« Annuler » keeps the exam, « Supprimer »
 # deletes it), and the board's HTML5 drag and drop moves an exam to another day and hour. The
 # project comes in as the saved session; what the page did is read back from the session the
 # page autosaves. Usage: window_invigilation.sh VORNE_BINARY PROJECT_FILE SCREENSHOT_FOLDER
@@ -92,18 +92,20 @@ click 101 508
 wait_pixel 30 508 C73FD8 "the invigilation page"
 sleep 1
 
-# "Supprimer" on the third exam (6e C): the web view greys the page behind its own box.
+# "Supprimer" on the third exam (6e C): the page's own question box greys the page behind it.
+page_colour=$(pixel 1000 900)
 click 1390 567
-wait_pixel 1000 900 7A777B "the confirmation box"
+wait_pixel 1000 900 "!$page_colour" "the question box"
 import -window root "$shots/invigilation-window-confirm.png"
-click 723 556  # Cancel
-wait_pixel 1000 900 '!7A777B' "the box closing"
+xdotool key Escape  # « Annuler »
+wait_pixel 1000 900 "$page_colour" "the box closing"
 sleep 1
-# Then "Supprimer" on the second exam (6e B), answered OK: only that one goes.
+# Then "Supprimer" on the second exam (6e B), answered with Enter: the box gives its action button
+# the focus, as a native box does. Only that exam goes.
 click 1390 498
-wait_pixel 1000 900 7A777B "the second confirmation box"
-click 875 556  # OK
-wait_pixel 1000 900 '!7A777B' "the second box closing"
+wait_pixel 1000 900 "!$page_colour" "the second question box"
+xdotool key Return  # « Supprimer »
+wait_pixel 1000 900 "$page_colour" "the second box closing"
 wait_session "'s2' not in s and 's3' in s and 's1' in s"
 
 # "Aperçus", then "Par classe": 6e A's exam sits on Monday at 08:00.
@@ -128,4 +130,4 @@ xdotool mouseup 1
 wait_session "s['s1']['date'] == '2026-12-15' and s['s1']['start_time'] == '14:00'"
 sleep 0.5
 import -window root "$shots/invigilation-window-dropped.png"
-echo "confirm() answered Cancel and OK in the window; the board's drag moved an exam (screenshots in $shots)"
+echo "the question box answered « Annuler » and « Supprimer » in the window; the board's drag moved an exam (screenshots in $shots)"

@@ -4,6 +4,7 @@
 
 #include "commands/project_edit.hpp"
 #include "records/records.hpp"
+#include "surveillance/exam_times.hpp"
 
 namespace vorne::commands {
 
@@ -29,17 +30,23 @@ ProjectAnswer add_surveillance_session(state::AppState* state, model::Surveillan
   return add_surveillance_sessions_bulk(state, {std::move(session)});
 }
 
+// A session is refused whole, with every other of its call, when its date or start time is
+// malformed: nothing of it is stored.
 ProjectAnswer add_surveillance_sessions_bulk(state::AppState* state,
                                              std::vector<model::SurveillanceSession> sessions) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status times = surveillance::check_session_times(sessions); !times.ok()) return times;
     records::add_surveillance_sessions(project, std::move(sessions));
+    return {};
   });
 }
 
 ProjectAnswer update_surveillance_session(state::AppState* state, std::string id,
                                           model::SurveillanceSession session) {
-  return edit_project(*state, [&](model::Institution& project) {
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status times = surveillance::check_session_times({&session, 1}); !times.ok()) return times;
     records::update_surveillance_session(project, id, std::move(session));
+    return {};
   });
 }
 

@@ -31,6 +31,11 @@ export interface TimetableCell {
 export interface TimetablePage {
   header: DocumentHeader;
   cells: TimetableCell[];
+  /**
+   * A level's page: its classes, side by side, each course in its class's column at its own start
+   * (the cells carry `className`). Absent for one class, teacher or room.
+   */
+  levelClasses?: string[];
 }
 
 export type ReportAlignment = 'left' | 'right' | 'center';

@@ -7,6 +7,8 @@ import { flushPendingAutosave, projectStore } from '../lib/projectStore';
 import { toastStore } from '../lib/toastStore';
 import { InvigilationPage } from './InvigilationPage';
 import { examSchool, session } from './testing/examSchool';
+import { answerQuestions } from '../lib/answerQuestions';
+import { mixedSchool } from './testing/mixedSchool';
 
 beforeEach(() => {
   projectStore.setState(projectStore.getInitialState(), true);
@@ -110,10 +112,10 @@ describe('sessions', () => {
     expect(host.sent[0].args).toEqual({ name: 'Composition 1', notes: '' });
     expect(screen.getByText('Séances — Composition 1')).toBeTruthy();
 
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    const confirm = answerQuestions().mockReturnValue(false);
     fireEvent.click(screen.getAllByRole('button', { name: 'Supprimer' })[0]);
     expect(confirm).toHaveBeenCalledWith(
-      'Supprimer la période "Devoir 1 — Semestre 1" et toutes ses séances ? Cette action est irréversible.',
+      'Supprimer la période "Devoir 1 — Semestre 1" et toutes ses séances ?',
     );
     expect(host.commands()).toEqual(['add_evaluation_period']);
   });
@@ -196,10 +198,13 @@ describe('results', () => {
 
     refuse = false;
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /★ Moussa Fall/ })));
-    expect(host.commands().slice(2)).toEqual([
-      'add_manual_surveillance_assignment',
-      'remove_surveillance_assignment',
-    ]);
+    // The autosave may fall in between on a slow machine; it is not one of the user's commands.
+    expect(
+      host
+        .commands()
+        .slice(2)
+        .filter((name) => name !== 'persist_current_session'),
+    ).toEqual(['add_manual_surveillance_assignment', 'remove_surveillance_assignment']);
     expect(host.sent.at(-1)?.args).toEqual({ sessionId: 's1', kind: 'Teacher', id: 't1' });
     expect(screen.queryByRole('dialog')).toBeNull();
     // Two commands, one undo step.
@@ -259,6 +264,50 @@ describe('results', () => {
     expect(toasts()).toEqual(['Calendrier de surveillance généré.']);
     expect(screen.getByText('Charge moyenne')).toBeTruthy();
     expect(screen.getByText('0 sur 2')).toBeTruthy();
+  });
+});
+
+describe('conflicts', () => {
+  test('the session list and « Résultats » flag the same sessions, parallel LV2 exams left out', () => {
+    // Qua 1 sits Espagnol and Arabe in parallel (one option group): no flag. Qua 3 sits Maths in
+    // the room of Qua 2's Maths; Awa Diop is due at 08:00 in Salle 1 and, after a change of
+    // time by hand, in Salle 4.
+    const project = mixedSchool();
+    project.surveillance_sessions = [
+      session('esp', { subject_id: 'esp', student_set_id: 'qua-1', room_id: 'r1' }),
+      session('ar', { subject_id: 'ar', student_set_id: 'qua-1', room_id: 'r2' }),
+      session('m2', { student_set_id: 'qua-2', room_id: 'r3', start_time: '10:30' }),
+      session('m3', { student_set_id: 'qua-3', room_id: 'r3', start_time: '11:00' }),
+      session('fr', { subject_id: 'fr', student_set_id: 'six-1', room_id: 'r4', start_time: '09:00' }),
+    ];
+    project.evaluation_periods = [{ id: 'p1', name: 'Compositions', notes: '' }];
+    project.last_surveillance_generation = {
+      assignments: ['esp', 'fr'].map((id) => ({
+        session_id: id,
+        surveillant_kind: 'Teacher' as const,
+        surveillant_id: 't1',
+        locked: true,
+      })),
+      understaffed: [],
+    };
+    open(project);
+    const summary =
+      '4 séance(s) en conflit : une classe, une salle ou un surveillant est pris deux fois à la même heure.';
+    const lines = [
+      'Awa Diop surveille déjà Six 1 en Salle 4 (Français à 09:00).',
+      'Awa Diop surveille déjà Qua 1 en Salle 1 (Espagnol à 08:00).',
+      'Salle 3 déjà occupée par Qua 3 (Mathématiques à 11:00).',
+      'Salle 3 déjà occupée par Qua 2 (Mathématiques à 10:30).',
+    ];
+    const shown = (scope: HTMLElement) => [
+      within(scope).getByRole('alert').textContent,
+      ...lines.filter((line) => within(scope).queryByText(line) !== null),
+    ];
+    const sessionsCard = screen.getByRole('region', { name: 'Séances — Compositions' });
+    expect(shown(sessionsCard)).toEqual([summary, ...lines]);
+    expect(within(sessionsCard).queryByText(/compose déjà/)).toBeNull();
+    fireEvent.click(screen.getByRole('tab', { name: 'Résultats' }));
+    expect(shown(screen.getByRole('region', { name: 'Séances en conflit' }))).toEqual([summary, ...lines]);
   });
 });
 

@@ -34,13 +34,23 @@ export function StaffTab({ project }: { project: Institution }) {
               : commandClient.addSurveillanceDiscipline(name);
     if (await sendChange(call)) setEditing(null);
   };
-  const removeStaff = (record: NamedRecord) => {
-    if (confirmBox(`Retirer "${record.name}" du personnel de surveillance ?`)) {
+  const removeStaff = async (record: NamedRecord) => {
+    if (
+      await confirmBox(`Retirer "${record.name}" du personnel de surveillance ?`, {
+        confirmLabel: 'Retirer',
+        danger: true,
+      })
+    ) {
       void sendChange(() => commandClient.deleteAdditionalStaff(record.id));
     }
   };
-  const removeDiscipline = (record: NamedRecord) => {
-    if (confirmBox(`Supprimer la discipline "${record.name}" ?`)) {
+  const removeDiscipline = async (record: NamedRecord) => {
+    if (
+      await confirmBox(`Supprimer la discipline "${record.name}" ?`, {
+        confirmLabel: 'Supprimer',
+        danger: true,
+      })
+    ) {
       void sendChange(() => commandClient.deleteSurveillanceDiscipline(record.id));
     }
   };

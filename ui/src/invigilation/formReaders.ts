@@ -44,3 +44,19 @@ export function readClockTime(text: string): string | null {
   if (hours > 23 || minutes > 59) return null;
   return `${String(hours).padStart(2, '0')}:${String(minutes).padStart(2, '0')}`;
 }
+
+/** "2027-02-28" is a day of the calendar; "2027-13-32" and "2027-02-29" are not. */
+export function isCalendarDate(date: string): boolean {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(date);
+  if (!match) return false;
+  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
+  // Day 0 of the next month is the last day of this one.
+  const lastDay = new Date(Date.UTC(year, month, 0)).getUTCDate();
+  return month >= 1 && month <= 12 && day >= 1 && day <= lastDay;
+}
+
+/** "08:30" is a time of the day, from 00:00 to 23:59; "25:00" and "8:30" are not. */
+export function isClockTime(time: string): boolean {
+  const match = /^(\d{2}):(\d{2})$/.exec(time);
+  return match !== null && Number(match[1]) <= 23 && Number(match[2]) <= 59;
+}

@@ -5,6 +5,7 @@ import { AppLayout } from './AppLayout';
 import { reportFrontendReady } from './frontendReady';
 import { navigateTo, openDetail, startLocation } from './navigation';
 import { PageContent } from './PageContent';
+import { QuestionDialog } from './QuestionDialog';
 import { ToastContainer } from './ToastContainer';
 import { useUndoRedoKeys } from './useUndoRedoKeys';
 
@@ -53,6 +54,7 @@ export function AppRoot() {
         <PageContent institution={institution} location={location} onLocation={setLocation} />
       </AppLayout>
       <ToastContainer />
+      <QuestionDialog />
     </>
   );
 }

@@ -7,7 +7,7 @@ import { createRoot } from 'react-dom/client';
 import { loadPdfEngine, startFittingEngines } from '../documents/pdf/pdfModule';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
-import { printDocumentHtml } from '../documents/html/wordDocument';
+import { fittedPrintDocumentHtml } from '../documents/print/fitPrintDocument';
 import { PrintDocumentFrame } from '../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../documents/saveDocument';
 import {
@@ -118,7 +118,7 @@ const documents = {
   /** The global overview's document, shown in its frame as the dialog shows it; answers its HTML. */
   async showPrintDocument(kind: EntityKind) {
     const project = current();
-    const html = printDocumentHtml(
+    const html = fittedPrintDocumentHtml(
       `Aperçu global — ${viewLabels[kind]}`,
       project.time_grid,
       overviewPages(project, kind),

@@ -130,10 +130,72 @@ describe('the Word and print documents', () => {
       ),
     ).toHaveLength(3);
     expect(print).toContain('@page { size: A4 landscape; margin: 12mm; }');
-    expect(print).toContain('@media print { body { margin: 0; } }');
+    // Each timetable one page, its footer at the page's foot after the grid, never over a row.
     expect(print).toContain(
-      '@media print { .doc-footer { position: fixed; bottom: 6mm; left: 12mm; right: 12mm; margin-top: 0; } }',
+      '@media print { body { margin: 0; } section { display: flex; flex-direction: column; min-height: 182mm; } ' +
+        '.doc-fit { margin-bottom: 12px; } .doc-footer { margin-top: auto; } }',
     );
+    expect(print).not.toContain('position: fixed');
     expect(print).not.toContain('Section1');
+  });
+
+  test('each timetable prints at the scale given, its head and grid zoomed, its footer not', () => {
+    const print = printDocumentHtml('Aperçu global', week, pages, [1, 0.72, 0.5]);
+    expect(print.match(/<div class="doc-fit"[^>]*>/g)).toEqual([
+      '<div class="doc-fit">',
+      '<div class="doc-fit" style="zoom: 0.72;">',
+      '<div class="doc-fit" style="zoom: 0.5;">',
+    ]);
+    expect(print).toMatch(/<\/table><\/div><div class="doc-footer">/);
+  });
+});
+
+describe('a level page', () => {
+  const level = (cells: TimetableCell[], classes: string[]): TimetablePage => ({
+    header,
+    cells,
+    levelClasses: classes,
+  });
+  const course = (className: string, title: string, day: number, period: number, duration: number) => ({
+    className,
+    title,
+    subtitle: `M. ${title}`,
+    day,
+    period,
+    duration,
+  });
+
+  test('every course is drawn in its class column at its own start, however long the others are', () => {
+    const cells = [
+      course('Sec S3', 'Sciences physiques', 1, 0, 2),
+      course('Sec L1', 'Mathématiques', 1, 1, 1),
+      course('Sec S1', 'Histoire-Géographie', 1, 1, 1),
+    ];
+    const html = printDocumentHtml('Aperçu global', week, [level(cells, ['Sec L1', 'Sec S1', 'Sec S3'])]);
+    expect(html).toContain('<table class="level-grid">');
+    // Each day has a column per class, named in the second header row.
+    expect(html.match(/<th class="lane-name[^"]*">Sec S1<\/th>/g)).toHaveLength(2);
+    expect(html).toContain('<th class="day" colspan="3">Mardi</th>');
+    const drawn = [
+      ...html.matchAll(
+        /data-class="([^"]*)" data-start="([^"]*)"><div class="cell-title">([^<]*)<\/div><div class="cell-subtitle">([^<]*)</g,
+      ),
+    ];
+    expect(drawn.map((match) => match.slice(1))).toEqual([
+      ['Sec S3', '1:0', 'Sciences physiques', 'M. Sciences physiques'],
+      ['Sec L1', '1:1', 'Mathématiques', 'M. Mathématiques'],
+      ['Sec S1', '1:1', 'Histoire-Géographie', 'M. Histoire-Géographie'],
+    ]);
+    expect(html).toMatch(/<td class="cell" rowspan="2"[^>]*data-class="Sec S3"/);
+  });
+
+  test('names from the project are escaped and a class without a course keeps its column', () => {
+    const html = printDocumentHtml('Aperçu', week, [
+      level([course('6e <A>', 'Maths & co', 0, 0, 1)], ['6e <A>', '6e "B"']),
+    ]);
+    expect(html).toContain('data-class="6e &lt;A&gt;"');
+    expect(html).toContain('<div class="cell-title">Maths &amp; co</div>');
+    expect(html).toContain('>6e &quot;B&quot;</th>');
+    expect(html).not.toContain('<A>');
   });
 });

@@ -6,6 +6,7 @@ import { generationDate } from '../format';
 import { gridRows } from '../gridRows';
 import type { DocumentHeader, TimetableCell, TimetablePage } from '../types';
 import { escapeHtml } from './escapeHtml';
+import { levelGridHtml } from './levelGridHtml';
 
 /** Logo, brand line, school head and title. */
 export function documentHeaderHtml(header: DocumentHeader): string {
@@ -57,14 +58,28 @@ function cellHtml(cell: TimetableCell, span: number): string {
   );
 }
 
-/** One section per timetable, each after the first starting a new printed page. */
-export function documentSections(grid: TimeGrid, pages: readonly TimetablePage[]): string {
+/**
+ * One section per timetable, each after the first starting a new printed page. A level's page is
+ * drawn in its classes' columns. `scales` gives each timetable the size it prints at (`zoom` on its
+ * head and grid, the footer unchanged), 1 when not given: `fittedPrintDocument` chooses them so
+ * that each holds on one A4 landscape page.
+ */
+export function documentSections(
+  grid: TimeGrid,
+  pages: readonly TimetablePage[],
+  scales: readonly number[] = [],
+): string {
   return pages
     .map((page, index) => {
       const style = index > 0 ? ' style="page-break-before: always;"' : '';
+      const scale = scales[index] ?? 1;
+      const zoom = scale < 1 ? ` style="zoom: ${scale};"` : '';
+      const table = page.levelClasses
+        ? levelGridHtml(grid, page.cells, page.levelClasses)
+        : timetableGridHtml(grid, page.cells);
       return (
-        `<section${style}>${documentHeaderHtml(page.header)}` +
-        `${timetableGridHtml(grid, page.cells)}${documentFooterHtml()}</section>`
+        `<section${style}><div class="doc-fit"${zoom}>${documentHeaderHtml(page.header)}` +
+        `${table}</div>${documentFooterHtml()}</section>`
       );
     })
     .join('\n');

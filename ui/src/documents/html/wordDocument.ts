@@ -1,6 +1,6 @@
 import type { TimeGrid } from '../../lib/documentTypes';
 import type { TimetablePage } from '../types';
-import { documentStyles } from './documentStyles';
+import { documentStyles, levelGridStyles, printPageStyles } from './documentStyles';
 import { escapeHtml } from './escapeHtml';
 import { documentSections } from './htmlPieces';
 
@@ -17,6 +17,7 @@ export function wordDocumentHtml(title: string, grid: TimeGrid, pages: readonly 
       '<w:DoNotOptimizeForBrowser/></w:WordDocument></xml><![endif]-->',
     '<style>',
     documentStyles,
+    levelGridStyles,
     '@page Section1 { size: 841.95pt 595.35pt; mso-page-orientation: landscape; margin: 34pt; }',
     'div.Section1 { page: Section1; }',
     '</style>',
@@ -31,7 +32,12 @@ export function wordDocumentHtml(title: string, grid: TimeGrid, pages: readonly 
 }
 
 /** The same timetables as a plain page with an A4 landscape print rule, shown in a frame and printed. */
-export function printDocumentHtml(title: string, grid: TimeGrid, pages: readonly TimetablePage[]): string {
+export function printDocumentHtml(
+  title: string,
+  grid: TimeGrid,
+  pages: readonly TimetablePage[],
+  scales: readonly number[] = [],
+): string {
   return [
     '<!doctype html>',
     '<html lang="fr">',
@@ -40,12 +46,12 @@ export function printDocumentHtml(title: string, grid: TimeGrid, pages: readonly
     `<title>${escapeHtml(title)}</title>`,
     '<style>',
     documentStyles,
-    '@page { size: A4 landscape; margin: 12mm; }',
-    '@media print { body { margin: 0; } }',
+    levelGridStyles,
+    printPageStyles,
     '</style>',
     '</head>',
     '<body>',
-    documentSections(grid, pages),
+    documentSections(grid, pages, scales),
     '</body>',
     '</html>',
   ].join('\n');

@@ -78,6 +78,37 @@ function pagesOf(order: readonly { name: string; lanes: number }[], perPage: num
   return pages;
 }
 
+/** A level's classes in lane order, each with the lanes it takes (two for a class with a clash). */
+function classLanes(cells: readonly TimetableCell[], classNames: readonly string[]) {
+  const order: { name: string; lanes: number }[] = [];
+  for (const lane of levelLanes(cells, classNames).lanes) {
+    const last = order.at(-1);
+    if (last?.name === lane.className) last.lanes += 1;
+    else order.push({ name: lane.className, lanes: 1 });
+  }
+  return order;
+}
+
+/** The left and right margins of a level's own document, in points. */
+const levelMargins = 32;
+
+/**
+ * A level's classes cut into the groups that one A4 landscape page holds side by side at the
+ * level grid's own type, as the level's own document cuts them at first: as many classes a page
+ * as keep the widest word of a course whole in its lane (at most eight), the pages as even as can
+ * be. The overview of the levels cuts them so, and its pages are those of each level's document.
+ */
+export function levelClassPages(
+  grid: TimeGrid,
+  cells: readonly TimetableCell[],
+  classNames: readonly string[],
+  margins = levelMargins,
+): string[][] {
+  const order = classLanes(cells, classNames);
+  if (order.length === 0) return [[]];
+  return pagesOf(order, Math.min(mostClassesPerPage, lanesPerDay(grid, cells, margins)));
+}
+
 /**
  * The content of a level's document: its classes side by side on A4 landscape pages, as many on a
  * page as keep every word to its lane and the page to one sheet, at the level grid's own type.
@@ -93,13 +124,7 @@ export async function levelDocumentContent(
 ): Promise<Content[]> {
   const [left, , right] = Array.isArray(base.pageMargins) ? base.pageMargins : [16, 0, 16];
   const margins = (left ?? 16) + (right ?? 16);
-  const { lanes } = levelLanes(cells);
-  const order: { name: string; lanes: number }[] = [];
-  for (const lane of lanes) {
-    const last = order.at(-1);
-    if (last?.name === lane.className) last.lanes += 1;
-    else order.push({ name: lane.className, lanes: 1 });
-  }
+  const order = classLanes(cells, []);
   const sectionsFor = (pages: string[][]) =>
     pages.map((names) => {
       const own = cells.filter((cell) => names.includes(cell.className ?? ''));

@@ -23,11 +23,17 @@ const periodRowHeight = 34;
  * A level's timetable as a PDF table: each day split into one lane per class (named in a second
  * header row, repeated with the first on every page), each course drawn in its class's lane at
  * its own start, over as many rows as it lasts, on its colour. Every teaching period keeps its
- * row, however the courses around it are laid out. The cells carry `className`.
+ * row, however the courses around it are laid out. The cells carry `className`; a class named in
+ * `classNames` keeps its lane without a course.
  */
-export function levelGridPdf(grid: TimeGrid, cells: readonly TimetableCell[], scale = 1): ContentTable {
+export function levelGridPdf(
+  grid: TimeGrid,
+  cells: readonly TimetableCell[],
+  scale = 1,
+  classNames: readonly string[] = [],
+): ContentTable {
   const s = scale;
-  const found = levelLanes(cells);
+  const found = levelLanes(cells, classNames);
   const lanes = found.lanes.length > 0 ? found.lanes : [{ className: '' }];
   const rows = levelRows(grid, found.cells, lanes.length);
   const acrossWeek = grid.days.length * lanes.length;

@@ -15,6 +15,7 @@ import {
   onNewPage,
 } from './fitSections';
 import { levelDocumentContent } from './levelDocument';
+import { levelGridPdf } from './levelGridPdf';
 import { pageFooter } from './pageFooter';
 import { timetableGridPdf } from './timetableGridPdf';
 
@@ -42,12 +43,22 @@ function landscapePage(margins: [number, number, number, number]): BaseDefinitio
 const singleMargins: [number, number, number, number] = [16, 16, 16, 34];
 const manyMargins: [number, number, number, number] = [24, 24, 24, 40];
 
-/** One timetable's head and grid at a scale, its grid trimmed to the periods in use. */
-function timetableSection(header: DocumentHeader, grid: TimeGrid, cells: TimetableCell[]) {
+/**
+ * One timetable's head and grid at a scale, its grid trimmed to the periods in use; a level's
+ * page (`levelClasses`) in its classes' columns.
+ */
+function timetableSection(
+  header: DocumentHeader,
+  grid: TimeGrid,
+  cells: TimetableCell[],
+  levelClasses?: string[],
+) {
   const trimmed = trimGridToUse(grid, cells);
   return (scale: number): Content[] => [
     ...documentHeaderPdf(header, scale),
-    timetableGridPdf(trimmed, cells, scale),
+    levelClasses
+      ? levelGridPdf(trimmed, cells, scale, levelClasses)
+      : timetableGridPdf(trimmed, cells, scale),
   ];
 }
 
@@ -57,7 +68,7 @@ function timetableSection(header: DocumentHeader, grid: TimeGrid, cells: Timetab
  * pages can be fitted apart and the answers put together.
  */
 export function fitTimetables(layOut: LayOut, grid: TimeGrid, pages: TimetablePage[]): Promise<number[]> {
-  const sections = pages.map((page) => timetableSection(page.header, grid, page.cells));
+  const sections = pages.map((page) => timetableSection(page.header, grid, page.cells, page.levelClasses));
   return fitSectionsToOnePage(
     layOut,
     pages.length,
@@ -74,7 +85,12 @@ export async function timetableDefinition(
   if (document.kind === 'timetables') {
     const base = landscapePage(manyMargins);
     const content = document.pages.flatMap((page, index) => {
-      const nodes = timetableSection(page.header, document.grid, page.cells)(document.scales[index]);
+      const nodes = timetableSection(
+        page.header,
+        document.grid,
+        page.cells,
+        page.levelClasses,
+      )(document.scales[index]);
       return index === 0 ? nodes : onNewPage(nodes);
     });
     return { ...base, content };

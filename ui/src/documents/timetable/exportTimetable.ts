@@ -1,6 +1,7 @@
 import type { Institution } from '../../lib/documentTypes';
 import { toastStore } from '../../lib/toastStore';
-import { printDocumentHtml, wordDocumentHtml } from '../html/wordDocument';
+import { wordDocumentHtml } from '../html/wordDocument';
+import { fittedPrintDocumentHtml } from '../print/fitPrintDocument';
 import { printHtmlDocument } from '../print/printDocument';
 import { timetablePdf } from '../pdf/timetablePdf';
 import { savePdfDocument, saveWordDocument } from '../saveDocument';
@@ -43,6 +44,6 @@ export function exportTimetableWord(
 export function printTimetable(project: Institution, entityId: string, kind: EntityKind, entityName: string) {
   const { cells, header } = entityDocument(project, entityId, kind, entityName);
   return printHtmlDocument(
-    printDocumentHtml(`Emploi du temps — ${entityName}`, project.time_grid, [{ header, cells }]),
+    fittedPrintDocumentHtml(`Emploi du temps — ${entityName}`, project.time_grid, [{ header, cells }]),
   );
 }

@@ -7,6 +7,7 @@ import { followUpSchool } from '../../lib/followUp/followUpFixture';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { OrphanDeclarationsBanner } from './OrphanDeclarationsBanner';
+import { answerQuestions } from '../../lib/answerQuestions';
 
 // The fixture's maths block 0 moved from Monday to Tuesday: its two declarations of Mondays meet
 // no session any more, beside the one whose course was deleted.
@@ -75,7 +76,7 @@ test('says how many declarations meet no session, lists them newest first and de
 test('deleting them all asks first, naming how many, and is one undo step', async () => {
   const { host } = show(regenerated);
   fireEvent.click(screen.getByRole('button', { name: 'Voir la liste' }));
-  const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
+  const confirm = answerQuestions().mockReturnValueOnce(false).mockReturnValueOnce(true);
   const deleteAll = screen.getByRole('button', { name: 'Tout supprimer (3)' });
   await act(async () => fireEvent.click(deleteAll));
   expect(host.commands()).not.toContain('delete_attendance_exception');

@@ -31,7 +31,13 @@ export function OrphanDeclarationsDialog({ project, orphans, onClose }: OrphanDe
   const paged = pageOf(newestFirst, page, entriesPerPage);
   const deleteAll = async () => {
     if (
-      !confirmBox(`Supprimer les ${orphans.length} déclaration(s) qui ne correspondent plus à une séance ?`)
+      !(await confirmBox(
+        `Supprimer les ${orphans.length} déclaration(s) qui ne correspondent plus à une séance ?`,
+        {
+          confirmLabel: 'Supprimer',
+          danger: true,
+        },
+      ))
     ) {
       return;
     }

@@ -113,7 +113,7 @@ export function MultiFileImport() {
     const before = projectStore.getState().institution ?? project;
     const replaceExisting = existingCourses(before, classChoices) > 0 && replace === 'replace';
     const replaced = { kind: 'classes-replaced', classIds: new Set(classChoices) } as const;
-    if (replaceExisting && !confirmTimetableChange(before, replaced)) return;
+    if (replaceExisting && !(await confirmTimetableChange(before, replaced))) return;
     setImporting(true);
     setSnapshot(before);
     try {

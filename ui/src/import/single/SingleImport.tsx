@@ -127,7 +127,7 @@ export function SingleImport() {
     const before = projectStore.getState().institution ?? project;
     const replaced = { kind: 'classes-replaced', classIds: new Set([classId]) } as const;
     const replacing = existingCoursesOf(before, classId) > 0 && replace === 'replace';
-    if (replacing && !confirmTimetableChange(before, replaced)) return;
+    if (replacing && !(await confirmTimetableChange(before, replaced))) return;
     const sessions = rows.map(toImportedSession);
     setImporting(true);
     setSnapshot(before);

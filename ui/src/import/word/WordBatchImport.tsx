@@ -108,7 +108,7 @@ export function WordBatchImport() {
     const classIds = work.map((entry) => entry.classId);
     const replacing = existingCourses(start, classIds) > 0 && replace === 'replace';
     const replaced = { kind: 'classes-replaced', classIds: new Set(classIds) } as const;
-    if (replacing && !confirmTimetableChange(start, replaced)) return;
+    if (replacing && !(await confirmTimetableChange(start, replaced))) return;
     setImporting(true);
     setResults([]);
     try {

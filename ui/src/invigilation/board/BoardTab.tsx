@@ -97,7 +97,7 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
   };
   const takeObstacle = (session: SurveillanceSession) =>
     obstacleToTake(project, { kind: personKind, id: personId }, session, sessions, assignments);
-  const drop = (date: string, minute: number) => {
+  const drop = async (date: string, minute: number) => {
     if (drag === null || busy) return;
     if (drag.kind === 'fill') {
       const session = drag.session;
@@ -108,7 +108,14 @@ export function BoardTab({ project, periodId, onChoosePeriod }: TabProps) {
         toastError(`Surveillance non confiée : ${obstacle.reason}`);
         return;
       }
-      if (obstacle && !confirmBox(`${obstacle.reason} Lui confier quand même cette surveillance ?`)) return;
+      if (
+        obstacle &&
+        !(await confirmBox(`${obstacle.reason} Lui confier quand même cette surveillance ?`, {
+          confirmLabel: 'Confier',
+        }))
+      ) {
+        return;
+      }
       void run(() =>
         sendChange(() => commandClient.addManualSurveillanceAssignment(session.id, personKind, personId), ''),
       );

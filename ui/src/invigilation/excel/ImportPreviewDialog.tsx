@@ -6,6 +6,7 @@ import { Modal } from '../../kit/Modal';
 import type { Institution } from '../../lib/documentTypes';
 import { className, disciplineName, hoursLabel, personName, roomName } from '../lookups';
 import { conflictText, conflictsAmong, conflictsWith } from '../periods/examConflicts';
+import { parallelRule } from '../periods/parallelExams';
 import { importPlan } from './importPlan';
 import type { SessionItem } from './planMapping';
 
@@ -32,12 +33,16 @@ export function ImportPreviewDialog({
   const classCount = new Set(items.map((item) => item.session.student_set_id)).size;
   const staffed = items.filter((item) => item.surveillants.length > 0).length;
   const conflicts = useMemo(() => {
-    const among = conflictsAmong(items.map((item) => item.session));
+    const parallel = parallelRule(project);
+    const among = conflictsAmong(
+      items.map((item) => item.session),
+      parallel,
+    );
     return items.map((item, index) => [
-      ...conflictsWith(item.session, project.surveillance_sessions),
+      ...conflictsWith(item.session, project.surveillance_sessions, parallel),
       ...among[index],
     ]);
-  }, [items, project.surveillance_sessions]);
+  }, [items, project]);
   const inConflict = conflicts.filter((found) => found.length > 0).length;
   const run = async () => {
     setRunning(true);

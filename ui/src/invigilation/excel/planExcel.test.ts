@@ -91,6 +91,34 @@ describe('sheet rows', () => {
       [7, '2027-01-18', '14:00', 1, 2, []],
     ]);
   });
+
+  it('refuses the rows of an impossible date or time by their line and value, and keeps the others', () => {
+    const parsed = parsePlanRows([
+      ['Date', 'Heure', 'Durée', 'Discipline', 'Classe'],
+      ['32/13/2027', '08:00', 2, 'Maths', '6e A'],
+      ['', '10:00', 2, 'Français', '6e A'],
+      ['03/03/2027', '25h', 2, 'Maths', '6e B'],
+      ['', '8h75', 2, 'Maths', '6e B'],
+      ['29/02/2027', '08:00', 2, 'Maths', '3e A'],
+      ['lundi', '08:00', 2, 'Maths', '3e A'],
+      ['03/03/2027', '23h59', 1, 'Dictée', '3e A'],
+      ['', '08:00', 2, 'Maths', '3e A'],
+      [new Date(Date.UTC(2028, 1, 29)), 0.5, 2, 'Français', '3e A'],
+    ]);
+    expect(parsed.warnings).toEqual([
+      'Ligne 2 : date « 32/13/2027 » impossible.',
+      'Ligne 3 : date « 32/13/2027 » impossible.',
+      'Ligne 4 : heure « 25h » impossible.',
+      'Ligne 5 : heure « 8h75 » impossible.',
+      'Ligne 6 : date « 29/02/2027 » impossible.',
+      'Ligne 7 : date « lundi » impossible.',
+    ]);
+    expect(parsed.rows.map((r) => [r.line, r.date, r.start])).toEqual([
+      [8, '2027-03-03', '23:59'],
+      [9, '2027-03-03', '08:00'],
+      [10, '2028-02-29', '12:00'],
+    ]);
+  });
 });
 
 describe('mapping rows', () => {

@@ -1,4 +1,5 @@
 import { foldAccents } from '../../lib/classNames';
+import { isCalendarDate, isClockTime } from '../formReaders';
 import { cellDate, cellHours, cellStart, cellText, type CellValue } from './cellReaders';
 
 /** One exam row, read from a sheet or made from a template. */
@@ -85,15 +86,28 @@ export function parsePlanRows(rows: readonly (readonly CellValue[])[]): ParsedSh
 
   const parsed: ImportRow[] = [];
   const warnings: string[] = [];
-  let lastDate: string | null = null;
+  // The date a row without one repeats, as read and as written (an impossible one is refused
+  // again on every row that repeats it).
+  let lastDate: { date: string | null; written: string } = { date: null, written: '' };
   rows.slice(headerIndex + 1).forEach((row, offset) => {
     const line = headerIndex + 2 + offset;
     const discipline = text(row, 'discipline');
     const target = text(row, 'target');
     if (discipline === '' && target === '') return;
-    const date = cellDate(cell(row, 'date')) ?? lastDate;
-    lastDate = date;
+    const writtenDate = text(row, 'date');
+    if (writtenDate !== '' || cellDate(cell(row, 'date')) !== null) {
+      lastDate = { date: cellDate(cell(row, 'date')), written: writtenDate };
+    }
+    const { date } = lastDate;
+    if (lastDate.written !== '' && (date === null || !isCalendarDate(date))) {
+      warnings.push(`Ligne ${line} : date « ${lastDate.written} » impossible.`);
+      return;
+    }
     const start = cellStart(cell(row, 'start'));
+    if (start !== null && !isClockTime(start)) {
+      warnings.push(`Ligne ${line} : heure « ${text(row, 'start')} » impossible.`);
+      return;
+    }
     const hours = cellHours(cell(row, 'hours')) ?? 1;
     if (date === null || start === null || discipline === '' || target === '') {
       warnings.push(`Ligne ${line} ignorée : date, heure, discipline ou classe manquante.`);

@@ -32,9 +32,10 @@ export function PeriodsTab({ project, periodId, onChoosePeriod }: TabProps) {
     }
     setEditing(null);
   };
-  const remove = (period: EvaluationPeriod) => {
-    const question = `Supprimer la période "${period.name}" et toutes ses séances ? Cette action est irréversible.`;
-    if (confirmBox(question)) void sendChange(() => commandClient.deleteEvaluationPeriod(period.id));
+  const remove = async (period: EvaluationPeriod) => {
+    const question = `Supprimer la période "${period.name}" et toutes ses séances ?`;
+    if (await confirmBox(question, { confirmLabel: 'Supprimer', danger: true }))
+      void sendChange(() => commandClient.deleteEvaluationPeriod(period.id));
   };
 
   return (

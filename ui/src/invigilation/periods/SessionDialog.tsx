@@ -10,6 +10,7 @@ import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { readDuration, readRequired } from '../formReaders';
 import { classesOf, disciplineOptions, levelsOf } from '../lookups';
 import { conflictText, conflictsAmong, conflictsWith, type ExamSlot } from './examConflicts';
+import { parallelRule } from './parallelExams';
 import { automaticRooms, scopeOptions, targetClasses, type SessionScope } from './sessionTargets';
 import { sendChange, toastError } from '../sendCommand';
 
@@ -74,9 +75,10 @@ export function SessionDialog({ project, periodId, opening, onClose }: SessionDi
         student_set_id: target.id,
         room_id: rooms[target.id] ?? '',
       }));
-  const withinDialog = conflictsAmong(drafts);
+  const parallel = parallelRule(project);
+  const withinDialog = conflictsAmong(drafts, parallel);
   const conflicts = drafts.map((draft, index) => [
-    ...conflictsWith(draft, project.surveillance_sessions),
+    ...conflictsWith(draft, project.surveillance_sessions, parallel),
     ...withinDialog[index],
   ]);
   const conflictLines = drafts.flatMap((draft, index) =>

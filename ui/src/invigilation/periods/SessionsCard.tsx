@@ -1,5 +1,5 @@
 import { AlertTriangle, BookCopy, CalendarDays, ClipboardList, FileDown, FileUp, Plus } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useState } from 'react';
 
 import { Button } from '../../kit/Button';
 import { Card } from '../../kit/Card';
@@ -9,7 +9,8 @@ import { commandClient } from '../../lib/commandClient';
 import { confirmBox } from '../../lib/confirmBox';
 import type { EvaluationPeriod, Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { CalendarDialog } from './CalendarDialog';
-import { conflictText, conflictsById } from './examConflicts';
+import { ConflictLines } from './ConflictLines';
+import { conflictSummary, sessionConflicts } from './examConflicts';
 import { TemplatesDialog } from '../templates/TemplatesDialog';
 import { ImportPreviewDialog } from '../excel/ImportPreviewDialog';
 import { readPlanFile, saveTemplate } from '../excel/planFileActions';
@@ -29,14 +30,11 @@ export function SessionsCard({ project, period }: { project: Institution; period
   const [preview, setPreview] = useState<(MappedPlan & { source: string }) | null>(null);
   const sessions = periodSessions(project, period.id);
   const shown = sessions.slice(page * pageSize, (page + 1) * pageSize);
-  const conflicts = useMemo(
-    () => conflictsById(project.surveillance_sessions),
-    [project.surveillance_sessions],
-  );
+  const conflicts = sessionConflicts(project);
   const inConflict = sessions.filter((session) => conflicts.has(session.id)).length;
 
-  const remove = (session: SurveillanceSession) => {
-    if (confirmBox('Supprimer cette séance ?')) {
+  const remove = async (session: SurveillanceSession) => {
+    if (await confirmBox('Supprimer cette séance ?', { confirmLabel: 'Supprimer', danger: true })) {
       void sendChange(() => commandClient.deleteSurveillanceSession(session.id));
     }
   };
@@ -80,7 +78,7 @@ export function SessionsCard({ project, period }: { project: Institution; period
           {inConflict > 0 && (
             <li role="alert" className="flex items-center gap-2 px-5 py-2 text-sm font-medium text-critical">
               <AlertTriangle size={15} aria-hidden="true" />
-              {`${inConflict} séance(s) en conflit : une classe ou une salle est prise deux fois à la même heure.`}
+              {conflictSummary(inConflict)}
             </li>
           )}
           {shown.map((session) => (
@@ -92,12 +90,11 @@ export function SessionsCard({ project, period }: { project: Institution; period
                 <div className="text-sm text-muted">
                   {`${session.date} à ${session.start_time} · ${hoursLabel(session.duration_hours)} · ${roomLabel(project, session.room_id)} · ${session.required_surveillants} surveillant(s)`}
                 </div>
-                {(conflicts.get(session.id) ?? []).map((conflict, index) => (
-                  <div key={index} className="flex items-center gap-1.5 text-sm text-critical">
-                    <AlertTriangle size={13} className="shrink-0" aria-hidden="true" />
-                    {conflictText(project, session, conflict)}
-                  </div>
-                ))}
+                <ConflictLines
+                  project={project}
+                  session={session}
+                  conflicts={conflicts.get(session.id) ?? []}
+                />
               </div>
               <RowActions
                 onEdit={() => setDialog({ session, date: '', startTime: '' })}

@@ -19,9 +19,10 @@ export function HistoryDialog({ project, onClose }: { project: Institution; onCl
   const entries = [...project.surveillance_generation_history].reverse();
   const restore = async (id: string) => {
     if (
-      !confirmBox(
+      !(await confirmBox(
         "Restaurer cette version des affectations ? La version actuelle reste disponible dans l'historique.",
-      )
+        { confirmLabel: 'Restaurer' },
+      ))
     ) {
       return;
     }

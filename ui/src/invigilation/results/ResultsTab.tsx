@@ -23,6 +23,7 @@ import { StatTile } from '../../kit/StatTile';
 import { commandClient } from '../../lib/commandClient';
 import { projectStore } from '../../lib/projectStore';
 import { AssignmentsCard } from './AssignmentsCard';
+import { ConflictsCard } from './ConflictsCard';
 import {
   exportCalendar,
   exportClassPlanning,
@@ -152,6 +153,8 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
           </ul>
         </Card>
       )}
+
+      <ConflictsCard project={project} sessions={sessions} />
 
       {tiles && (
         <div className="grid grid-cols-2 gap-4 lg:grid-cols-4">

@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
 import type { JsonValue } from '../../lib/documentTypes';
+import { mapPlanRows } from '../excel/planMapping';
+import { className } from '../lookups';
 import { examSchool, studentSet } from '../testing/examSchool';
+import { mixedSchool } from '../testing/mixedSchool';
 import {
   builtInTemplates,
   examDays,
@@ -37,11 +40,31 @@ describe('exam templates', () => {
   });
 
   it.each([
-    ['Terminale L1', 'L'],
-    ['TL2', 'L'],
-    ['1ère S', 'S'],
+    ['Seconde L1', 'L'],
+    ['2nde L1', 'L'],
+    ['2de S2', 'S'],
+    ['Sec L1', 'L'],
+    ['Sec S3', 'S'],
+    ['1ère S1', 'S'],
+    ['1re L2', 'L'],
+    ['Pre S1', 'S'],
+    ['Première L', 'L'],
     ['Tle S2', 'S'],
+    ['TL1', 'L'],
+    ['TS2', 'S'],
+    ['Ter L1', 'L'],
+    ['Terminale L1', 'L'],
+    ["Terminale L'1", 'L'],
+    ['Term. S1', 'S'],
+    // No series letter: the S of « Sec » or « Six » is a level, not a series.
+    ['Sec', null],
     ['Seconde A', null],
+    ['Tle', null],
+    ['Six 1', null],
+    ['Qua 3', null],
+    ['Tro 2', null],
+    ['6e A', null],
+    ['Terminale Lettres', null],
   ])('series of %s is %s', (name, series) => expect(seriesOfClassName(name)).toBe(series));
 
   it('reads passing times', () => {
@@ -121,16 +144,69 @@ describe('exam templates', () => {
     expect(notices).toEqual([]);
   });
 
-  it('reports rows without a place and skips rows without classes', () => {
+  it('names the rows without a place and the rows without classes, with the reason', () => {
     const project = college();
     const { rows, notices } = layOutTemplate(project, builtInTemplates[0].rows, ['2027-01-18'], ['08:00']);
     expect(rows.map((r) => r.discipline)).toEqual(['Français', 'Français']);
     expect(notices[0]).toBe(
       'Mathématiques (Sixième, Cinquième, Quatrième, Troisième) : plus de créneau libre — ajoutez un jour ou un horaire.',
     );
-    expect(layOutTemplate(project, builtInTemplates[2].rows, ['2027-01-18'], ['08:00'])).toEqual({
-      rows: [],
-      notices: [],
+    const lycee = layOutTemplate(project, builtInTemplates[2].rows, ['2027-01-18'], ['08:00']);
+    expect(lycee.rows).toEqual([]);
+    expect(lycee.notices.slice(0, 2)).toEqual([
+      "Philosophie (Terminale, série L) : aucun niveau de l'établissement ne porte ce nom — épreuve non posée.",
+      "Français (Seconde, Première, série L) : aucun niveau de l'établissement ne porte ce nom — épreuve non posée.",
+    ]);
+    expect(lycee.notices).toHaveLength(7);
+    const row = (levels: string[], series = '') => ({
+      discipline: 'Dictée',
+      durationHours: 1,
+      levels,
+      series,
+    });
+    const withEmptyLevel = examSchool({ student_sets: [studentSet('six', 'Sixième', 'Year')] });
+    expect(
+      layOutTemplate(withEmptyLevel, [row(['Sixième']), row([], 'L')], ['2027-01-18'], ['08:00']).notices,
+    ).toEqual([
+      'Dictée (Sixième) : aucune classe dans ce niveau — épreuve non posée.',
+      "Dictée (aucun niveau, série L) : aucun niveau de l'établissement ne porte ce nom — épreuve non posée.",
+    ]);
+  });
+
+  describe('on a mixed school whose classes are named « Sec L1 », « Pre S2 », « Ter S1 »', () => {
+    const project = mixedSchool();
+    const days = examDays(project, '2027-01-18', 5);
+    const lay = (id: string) => {
+      const template = builtInTemplates.find((t) => t.id === id)!;
+      const layout = layOutTemplate(project, template.rows, days, ['08:00', '10:30', '15:00']);
+      const items = mapPlanRows(project, layout.rows).items;
+      const classes = new Set(items.map((item) => className(project, item.session.student_set_id)));
+      return { notices: layout.notices, sessions: items.length, classes: [...classes].sort() };
+    };
+
+    it.each([
+      ['compo-lycee-l', 40, ['Pre L1', 'Pre L2', 'Sec L1', 'Sec L2', 'Ter L1', 'Ter L2']],
+      [
+        'compo-lycee-s',
+        54,
+        ['Pre S1', 'Pre S2', 'Pre S3', 'Sec S1', 'Sec S2', 'Sec S3', 'Ter S1', 'Ter S2', 'Ter S3'],
+      ],
+      ['bac-blanc', 30, ['Ter L1', 'Ter L2', 'Ter S1', 'Ter S2', 'Ter S3']],
+    ])('%s places %i sessions on its classes, every row', (id, sessions, classes) => {
+      expect(lay(id)).toEqual({ notices: [], sessions, classes });
+    });
+
+    it('names the Bac blanc rows of a series the school lacks', () => {
+      const literary = mixedSchool();
+      literary.student_sets = literary.student_sets.filter((set) => !/^Ter S/.test(set.name));
+      const bacBlanc = builtInTemplates.find((t) => t.id === 'bac-blanc')!;
+      const { notices } = layOutTemplate(literary, bacBlanc.rows, days, ['08:00', '10:30', '15:00']);
+      expect(notices).toEqual(
+        ['Mathématiques', 'Physique-Chimie', 'Sciences de la Vie et de la Terre', 'Histoire-Géographie'].map(
+          (discipline) =>
+            `${discipline} (Terminale, série S) : aucune classe de série S dans ce niveau — épreuve non posée.`,
+        ),
+      );
     });
   });
 

@@ -1,4 +1,5 @@
-import type { Institution, JsonValue } from '../../lib/documentTypes';
+import { foldAccents } from '../../lib/classNames';
+import type { Institution, JsonValue, StudentSet } from '../../lib/documentTypes';
 import { isoDate, localDate } from '../board/boardModel';
 import type { ImportRow } from '../excel/planSheet';
 import { levelsNamed, normalised } from '../excel/planSheet';
@@ -149,17 +150,23 @@ function isTemplate(value: JsonValue): boolean {
   );
 }
 
-/** "Terminale L1" and "TL2" → "L", "1ère S" → "S", "Seconde A" → none. */
+/**
+ * The words schools write for a lycée level before the series, longest first so that "Tle"
+ * is not read as "T" followed by "le": "Seconde", "2nde", "Sec", "1ère", "Pre", "Tle", "Ter", and
+ * the lone "T" of "TL1" and digit of "1S2".
+ */
+const lyceeLevelWord =
+  /^(terminale|term|tle|ter|premiere|prem|pre|1ere|1re|1er|1e|seconde|second|sec|2nde|2nd|2de|2e|t|1|2)/;
+
+/**
+ * The series of a class, read from the forms schools write: "Sec L1", "2nde L1", "1ère S1",
+ * "Pre S1", "Première L", "TL1", "Ter L1", "Terminale L'1". The series is a lone L or S (no
+ * letter after it), so the S of "Sec" or "Six" is never one; a class without it has none.
+ */
 export function seriesOfClassName(name: string): string | null {
-  let rest = name
-    .normalize('NFD')
-    .replace(/[\u0300-\u036f]/g, '')
-    .trim();
-  rest = rest.replace(/^(terminale|tle|premiere|1ere|1re|seconde|2nde|2de)\s*/i, '');
-  rest = rest.replace(/^\d\s*/, '');
-  rest = rest.replace(/^t(?=[ls])/i, '');
-  const letter = rest.charAt(0).toUpperCase();
-  return letter === 'L' || letter === 'S' ? letter : null;
+  const rest = foldAccents(name).toLowerCase().trim().replace(lyceeLevelWord, '');
+  const series = /^[\s.\-_]*([ls])(?![a-z])/.exec(rest);
+  return series ? series[1].toUpperCase() : null;
 }
 
 /**
@@ -213,10 +220,41 @@ export function examDays(project: Institution, first: string, count: number): st
   return days;
 }
 
+/** "Philosophie (Terminale, série L)": a template row as its notices name it. */
+function rowLabel(templateRow: TemplateRow): string {
+  const levels = templateRow.levels.length > 0 ? templateRow.levels.join(', ') : 'aucun niveau';
+  return `${templateRow.discipline} (${levels}${templateRow.series ? `, série ${templateRow.series}` : ''})`;
+}
+
+/**
+ * The classes a template row is sat by, or why it has none. "Terminale" of a template is every
+ * level named "Terminale …" ("Terminale L", "Terminale S").
+ */
+function classesOfRow(
+  templateRow: TemplateRow,
+  levels: readonly StudentSet[],
+  classes: readonly StudentSet[],
+): { classes: StudentSet[]; missing: string | null } {
+  const wanted = new Set(templateRow.levels.flatMap((name) => levelsNamed(name, levels)).map((l) => l.id));
+  if (wanted.size === 0) {
+    return { classes: [], missing: "aucun niveau de l'établissement ne porte ce nom" };
+  }
+  const where = wanted.size > 1 ? 'ces niveaux' : 'ce niveau';
+  const ofLevels = classes.filter((set) => set.parent_id !== null && wanted.has(set.parent_id));
+  if (ofLevels.length === 0) return { classes: [], missing: `aucune classe dans ${where}` };
+  const ofSeries = templateRow.series
+    ? ofLevels.filter((set) => seriesOfClassName(set.name) === templateRow.series)
+    : ofLevels;
+  if (ofSeries.length === 0) {
+    return { classes: [], missing: `aucune classe de série ${templateRow.series} dans ${where}` };
+  }
+  return { classes: ofSeries, missing: null };
+}
+
 /**
  * Places each template row at the first day and passing time at which none of its classes sits
  * another exam of the layout, so an exam is sat at the same time by all its classes. Rows become
- * import rows, one per parallel discipline; rows without a place become notices.
+ * import rows, one per parallel discipline; rows without a class or a place become notices.
  */
 export function layOutTemplate(
   project: Institution,
@@ -231,13 +269,12 @@ export function layOutTemplate(
   const importRows: ImportRow[] = [];
   const notices: string[] = [];
   for (const templateRow of rows) {
-    // "Terminale" of a template is every level named "Terminale …" ("Terminale L", "Terminale S").
-    const wanted = new Set(templateRow.levels.flatMap((name) => levelsNamed(name, levels)).map((l) => l.id));
-    const rowClasses = classes.filter((set) => {
-      if (set.parent_id === null || !wanted.has(set.parent_id)) return false;
-      return !templateRow.series || seriesOfClassName(set.name) === templateRow.series;
-    });
-    if (rowClasses.length === 0) continue;
+    const found = classesOfRow(templateRow, levels, classes);
+    if (found.missing !== null) {
+      notices.push(`${rowLabel(templateRow)} : ${found.missing} — épreuve non posée.`);
+      continue;
+    }
+    const rowClasses = found.classes;
     const minutes = Math.round(templateRow.durationHours * 60);
     let placed: { date: string; time: string } | null = null;
     for (const date of days) {

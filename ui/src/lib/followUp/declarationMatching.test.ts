@@ -9,6 +9,7 @@ import {
   type TimetableChange,
 } from './declarationMatching';
 import { followUpSchool } from './followUpFixture';
+import { answerQuestions } from '../answerQuestions';
 
 // Today is Monday 2024-09-30: the declarations of 09-09 and 09-16 are behind, the holiday of
 // 10-09 ahead. The course of "x-deleted" is gone: that one meets no session already.
@@ -205,10 +206,10 @@ describe('asking before the change', () => {
     },
   ] as { name: string; change: TimetableChange; question: string | null; asked: string | null }[])(
     '$name',
-    ({ change, question, asked }) => {
+    async ({ change, question, asked }) => {
       vi.useFakeTimers({ now: new Date(2024, 8, 30, 10) });
-      const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
-      expect(confirmTimetableChange(school, change, question)).toBe(asked === null);
+      const confirm = answerQuestions().mockReturnValue(false);
+      expect(await confirmTimetableChange(school, change, question)).toBe(asked === null);
       expect(confirm.mock.calls.map(([message]) => message)).toEqual(asked === null ? [] : [asked]);
       vi.useRealTimers();
     },

@@ -151,12 +151,13 @@ export function declarationLossWarning(
  * would be left behind, then `question` (or "Continuer ?"). True when there is nothing to ask or
  * the user goes on. The one call every such command makes first.
  */
-export function confirmTimetableChange(
+export async function confirmTimetableChange(
   project: Institution | null,
   change: TimetableChange,
   question: string | null = null,
-): boolean {
+  confirmLabel = 'Continuer',
+): Promise<boolean> {
   const warning = project === null ? null : declarationLossWarning(project, change);
-  if (warning === null) return question === null || confirmBox(question);
-  return confirmBox(`${warning} ${question ?? 'Continuer ?'}`);
+  if (warning === null) return question === null || confirmBox(question, { confirmLabel });
+  return confirmBox(`${warning} ${question ?? 'Continuer ?'}`, { confirmLabel });
 }

@@ -81,7 +81,7 @@ export function ActivitiesPage() {
   const deleteSelection = async () => {
     const ids = [...selected].filter((id) => lookups.activityById.has(id));
     if (ids.length === 0) return;
-    if (!confirmDelete(`Supprimer ${ids.length} activité(s) sélectionnée(s)`)) return;
+    if (!(await confirmDelete(`Supprimer ${ids.length} activité(s) sélectionnée(s)`))) return;
     setDeleting(true);
     await send(
       ids.map((id) => () => commandClient.deleteActivity(id)),
@@ -92,9 +92,9 @@ export function ActivitiesPage() {
   };
 
   const remove = useCallback(
-    (activity: Activity) => {
+    async (activity: Activity) => {
       const name = lookups.subjectById.get(activity.subject_id)?.name ?? 'activité';
-      if (!confirmDelete(`Supprimer l'activité ${quotedName(name)}`)) return;
+      if (!(await confirmDelete(`Supprimer l'activité ${quotedName(name)}`))) return;
       void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
     },
     [lookups],

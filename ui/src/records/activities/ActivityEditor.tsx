@@ -7,6 +7,7 @@ import { TextField } from '../../kit/TextField';
 import { useFormCheck } from '../../kit/useFormCheck';
 import { commandClient } from '../../lib/commandClient';
 import type { RunStep } from '../../lib/commandRun';
+import { confirmBox } from '../../lib/confirmBox';
 import type { Activity, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { addFailed, changeFailed, send } from '../shared/actions';
@@ -105,12 +106,17 @@ function OpenEditor({
     return done;
   };
 
-  const confirmChecks = (): boolean => {
+  const confirmChecks = async (): Promise<boolean> => {
     const duplicate = findDuplicate(form, project, activity);
-    if (duplicate && !window.confirm(duplicateQuestion(duplicate, lookups))) return false;
+    if (
+      duplicate &&
+      !(await confirmBox(duplicateQuestion(duplicate, lookups), { confirmLabel: 'Enregistrer' }))
+    ) {
+      return false;
+    }
     if (activity) {
       const question = lockQuestion(activity.blocks, blocks());
-      if (question !== null && !window.confirm(question)) return false;
+      if (question !== null && !(await confirmBox(question, { confirmLabel: 'Enregistrer' }))) return false;
     }
     return true;
   };
@@ -129,7 +135,7 @@ function OpenEditor({
         onClose();
       return;
     }
-    if (!confirmChecks()) return;
+    if (!(await confirmChecks())) return;
     const input = activityInput(form, blocks());
     const done = activity
       ? await run([() => commandClient.updateActivity(activity.id, input)], changeFailed)
@@ -140,7 +146,8 @@ function OpenEditor({
   const saveAndContinue = async () => {
     if (saving || grouped || !check.passes()) return;
     const duplicate = findDuplicate(form, project, null);
-    if (duplicate && !window.confirm(duplicateQuestion(duplicate, lookups))) return;
+    if (duplicate && !(await confirmBox(duplicateQuestion(duplicate, lookups), { confirmLabel: 'Ajouter' })))
+      return;
     if (await run([() => commandClient.addActivity(activityInput(form, blocks()))], addFailed)) {
       setForm(continueForm(form));
     }

@@ -50,9 +50,9 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
     setFolded(next);
   };
 
-  const remove = (set: StudentSet) => {
+  const remove = async (set: StudentSet) => {
     if (set.level === 'Year') {
-      if (!confirmDelete(`Supprimer le niveau ${quotedName(set.name)} et TOUTES ses classes`)) return;
+      if (!(await confirmDelete(`Supprimer le niveau ${quotedName(set.name)} et TOUTES ses classes`))) return;
       const ids = deletionOrder(sets, set);
       void send(
         ids.map((id) => () => commandClient.deleteStudentSet(id)),
@@ -60,7 +60,7 @@ export function ClassesPage({ onOpenDetail }: { onOpenDetail: (setId: string) =>
       );
       return;
     }
-    if (!confirmDelete(`Supprimer ${quotedName(set.name)}`)) return;
+    if (!(await confirmDelete(`Supprimer ${quotedName(set.name)}`))) return;
     void send(() => commandClient.deleteStudentSet(set.id), deleteFailed);
   };
 

@@ -54,8 +54,8 @@ export function ConstraintsPage() {
   const active = constraintFiltersActive(withSearch);
   const kindsListed = filters.domain === null ? kindRows : kindsOfDomain(filters.domain);
 
-  const remove = (constraint: Constraint, summary: string) => {
-    if (!confirmDelete(`Supprimer la contrainte ${quotedName(summary)}`)) return;
+  const remove = async (constraint: Constraint, summary: string) => {
+    if (!(await confirmDelete(`Supprimer la contrainte ${quotedName(summary)}`))) return;
     void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
   };
 

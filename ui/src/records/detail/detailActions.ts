@@ -5,14 +5,19 @@ import type { Lookups } from '../shared/lookups';
 import { recordRuleSummary } from './recordRules';
 
 /** Asks, then deletes one of the record's rules; `noun` names the rule in the question. */
-export function deleteRecordRule(constraint: Constraint, lookups: Lookups, noun = 'la contrainte'): void {
-  if (!confirmDelete(`Supprimer ${noun} ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)) return;
+export async function deleteRecordRule(
+  constraint: Constraint,
+  lookups: Lookups,
+  noun = 'la contrainte',
+): Promise<void> {
+  if (!(await confirmDelete(`Supprimer ${noun} ${quotedName(recordRuleSummary(constraint.kind, lookups))}`)))
+    return;
   void send(() => commandClient.deleteConstraint(constraint.id), deleteFailed);
 }
 
 /** Asks, then deletes one of the record's courses, called `name` in the question ("activité" without). */
-export function deleteCourse(activity: Activity, name: string | undefined): void {
-  if (!confirmDelete(`Supprimer l'activité ${quotedName(name ?? 'activité')}`)) return;
+export async function deleteCourse(activity: Activity, name: string | undefined): Promise<void> {
+  if (!(await confirmDelete(`Supprimer l'activité ${quotedName(name ?? 'activité')}`))) return;
   void send(() => commandClient.deleteActivity(activity.id), deleteFailed);
 }
 

@@ -34,8 +34,8 @@ export function RoomsPage({ onOpenDetail }: { onOpenDetail: (roomId: string) => 
   );
   const shown = pageOf(found, controls.pageSize, controls.page);
 
-  const remove = (room: Room) => {
-    if (!confirmDelete(`Supprimer la salle ${quotedName(room.name)}`)) return;
+  const remove = async (room: Room) => {
+    if (!(await confirmDelete(`Supprimer la salle ${quotedName(room.name)}`))) return;
     void send(() => commandClient.deleteRoom(room.id), deleteFailed);
   };
 

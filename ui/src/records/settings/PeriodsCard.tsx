@@ -39,10 +39,15 @@ export function PeriodsCard({ grid, onGrid }: { grid: TimeGrid; onGrid: (grid: T
   };
 
   /** A period that holds sessions becomes a break only once the user knows how many leave the timetable. */
-  const flipBreak = (index: number) => {
+  const flipBreak = async (index: number) => {
     const period = grid.periods[index];
     const sessions = period.is_break ? 0 : sessionsInPeriod(project, index);
-    if (sessions > 0 && !confirmBox(breakQuestion(period.label, sessions))) return;
+    if (
+      sessions > 0 &&
+      !(await confirmBox(breakQuestion(period.label, sessions), { confirmLabel: 'Marquer comme pause' }))
+    ) {
+      return;
+    }
     onGrid(flippedBreak(grid, index));
   };
 

@@ -1,3 +1,4 @@
+import { confirmBox } from '../../lib/confirmBox';
 import { runCommands, type RunStep } from '../../lib/commandRun';
 
 export const addFailed = "Échec de l'ajout : ";
@@ -5,9 +6,9 @@ export const changeFailed = 'Échec de la modification : ';
 export const deleteFailed = 'Échec de la suppression : ';
 export const otherFailed = 'Échec : ';
 
-/** The web view's own yes/no box; every delete ends its question with the same warning. */
-export function confirmDelete(question: string): boolean {
-  return window.confirm(`${question} ? Cette action est irréversible.`);
+/** Asks before a delete; « Supprimer » goes on. A delete is undone like any change (Ctrl+Z). */
+export function confirmDelete(question: string): Promise<boolean> {
+  return confirmBox(`${question} ?`, { confirmLabel: 'Supprimer', danger: true });
 }
 
 /** "Supprimer la salle " and the name between double quotes. */

@@ -45,8 +45,8 @@ export function SubjectsPage() {
   );
   const shown = pageOf(found, controls.pageSize, controls.page);
 
-  const remove = (subject: Subject) => {
-    if (!confirmDelete(`Supprimer la matière ${quotedName(subject.name)}`)) return;
+  const remove = async (subject: Subject) => {
+    if (!(await confirmDelete(`Supprimer la matière ${quotedName(subject.name)}`))) return;
     void send(() => commandClient.deleteSubject(subject.id), deleteFailed);
   };
 

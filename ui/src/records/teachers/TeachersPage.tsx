@@ -55,8 +55,8 @@ export function TeachersPage({ onOpenDetail }: { onOpenDetail: (teacherId: strin
   const shown = pageOf(found, view === 'list' ? controls.pageSize : 'all', controls.page);
   const teacherIds = useMemo(() => project.teachers.map((teacher) => teacher.id), [project]);
 
-  const remove = (teacher: Teacher) => {
-    if (!confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`)) return;
+  const remove = async (teacher: Teacher) => {
+    if (!(await confirmDelete(`Supprimer l'enseignant ${quotedName(teacher.name)}`))) return;
     void send(() => commandClient.deleteTeacher(teacher.id), deleteFailed);
   };
 

@@ -7,6 +7,7 @@ import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { SchoolYearSwitcher } from './SchoolYearSwitcher';
 import { yearEntries } from './schoolYears';
+import { answerQuestions } from '../../lib/answerQuestions';
 
 const inYear = (school_year: string): Institution => {
   const project = makeProject();
@@ -143,7 +144,7 @@ describe('SchoolYearSwitcher', () => {
       const conflict = { year: '2026-2027', stored_name: 'Lycée de Mbour', held_name: 'CEM de Kaolack' };
       const host = await showSwitcher('2026-2027', ['2025-2026'], { stored_year_conflict: () => conflict });
       const questions: string[] = [];
-      vi.spyOn(window, 'confirm').mockImplementation((message) => {
+      answerQuestions().mockImplementation((message) => {
         questions.push(String(message));
         return accept;
       });

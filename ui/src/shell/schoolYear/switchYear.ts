@@ -18,6 +18,11 @@ export function conflictQuestion({ year, stored_name, held_name }: StoredYearCon
  */
 export async function switchYear(year: string, carryOver?: NewYearCarryOver): Promise<Institution | null> {
   const conflict = await commandClient.storedYearConflict();
-  if (conflict !== null && !confirmBox(conflictQuestion(conflict))) return null;
+  if (
+    conflict !== null &&
+    !(await confirmBox(conflictQuestion(conflict), { confirmLabel: 'Remplacer', danger: true }))
+  ) {
+    return null;
+  }
   return commandClient.switchSchoolYear(year, carryOver, conflict !== null);
 }

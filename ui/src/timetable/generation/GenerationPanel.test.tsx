@@ -9,6 +9,7 @@ import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { TimetablePage } from '../TimetablePage';
+import { answerQuestions } from '../../lib/answerQuestions';
 
 /** An answer the test gives when it chooses. */
 function deferred<T>() {
@@ -345,7 +346,7 @@ describe('what the school entered is not lost silently', () => {
     },
   ])('"Générer" first names the declarations it may leave behind, $name', async ({ accept, sent }) => {
     const questions: string[] = [];
-    vi.spyOn(window, 'confirm').mockImplementation((message) => {
+    answerQuestions().mockImplementation((message) => {
       questions.push(String(message));
       return accept;
     });

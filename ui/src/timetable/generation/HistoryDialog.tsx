@@ -25,11 +25,12 @@ export function HistoryDialog({ open, onClose }: HistoryDialogProps) {
   const restore = async (id: string) => {
     const placements = project?.generation_history.find((entry) => entry.id === id)?.result.placements ?? [];
     if (
-      !confirmTimetableChange(
+      !(await confirmTimetableChange(
         project,
         { kind: 'timetable', placements },
         "Restaurer cette version de l'emploi du temps ? La version actuelle reste disponible dans l'historique.",
-      )
+        'Restaurer',
+      ))
     ) {
       return;
     }

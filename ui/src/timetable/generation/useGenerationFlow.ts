@@ -30,7 +30,8 @@ export function useGenerationFlow() {
   const { start } = run;
   const begin = useCallback(
     async (mode: GenerationMode) => {
-      if (!confirmTimetableChange(projectStore.getState().institution, { kind: 'regeneration' })) return;
+      const project = projectStore.getState().institution;
+      if (!(await confirmTimetableChange(project, { kind: 'regeneration' }, null, 'Générer'))) return;
       setPrechecking(true);
       let issues: Issue[] = [];
       try {

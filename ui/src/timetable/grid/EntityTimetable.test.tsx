@@ -9,6 +9,7 @@ import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { EntityTimetable } from './EntityTimetable';
+import { answerQuestions } from '../../lib/answerQuestions';
 
 // jsdom has no DragEvent; a mouse event carries the pointer position a drag end reports.
 if (typeof window.DragEvent === 'undefined') {
@@ -315,7 +316,7 @@ describe('taking off and placing back', () => {
         },
       }),
     );
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    const confirm = answerQuestions().mockReturnValue(false);
     if (target === null) {
       fireEvent.click(screen.getAllByRole('button', { name: 'Retirer ce cours de la grille' })[0]);
       await act(async () => {});

@@ -1,4 +1,4 @@
-import { printDocumentHtml } from '../../documents/html/wordDocument';
+import { fittedPrintDocumentHtml } from '../../documents/print/fitPrintDocument';
 import { timetablePdf } from '../../documents/pdf/timetablePdf';
 import { printHtmlDocument } from '../../documents/print/printDocument';
 import { savePdfDocument } from '../../documents/saveDocument';
@@ -79,5 +79,5 @@ export function exportGridPdf(grid: GridExport): Promise<void> {
 /** The grid's print document: the same cells and head as its PDF. */
 export function printGrid(grid: GridExport): Promise<void> {
   const title = `Emploi du temps — ${grid.entityName}`;
-  return printHtmlDocument(printDocumentHtml(title, grid.project.time_grid, [gridDocument(grid)]));
+  return printHtmlDocument(fittedPrintDocumentHtml(title, grid.project.time_grid, [gridDocument(grid)]));
 }

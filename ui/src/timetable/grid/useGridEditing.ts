@@ -68,7 +68,7 @@ export function useGridEditing(entityKey: string) {
 
   const move = useCallback(
     async (block: DraggedBlock, day: number, period: number) => {
-      if (moveInFlight.current || !confirmMoves([{ ...block, day }])) return;
+      if (moveInFlight.current || !(await confirmMoves([{ ...block, day }]))) return;
       moveInFlight.current = true;
       try {
         projectStore
@@ -97,7 +97,7 @@ export function useGridEditing(entityKey: string) {
   const confirmSwap = useCallback(async () => {
     if (swap === null || swapping) return;
     const { occupant_activity_id: activityId, occupant_block_index: blockIndex } = swap.proposal;
-    if (!confirmMoves([swap, { activityId, blockIndex, day: swap.proposal.relocated_slot.day }])) {
+    if (!(await confirmMoves([swap, { activityId, blockIndex, day: swap.proposal.relocated_slot.day }]))) {
       setSwap(null);
       return;
     }
@@ -145,7 +145,7 @@ export function useGridEditing(entityKey: string) {
   );
 
   const unplace = useCallback(async (block: DraggedBlock) => {
-    if (unplaceInFlight.current || !confirmMoves([{ ...block, day: null }])) return;
+    if (unplaceInFlight.current || !(await confirmMoves([{ ...block, day: null }]))) return;
     unplaceInFlight.current = true;
     setPendingUnplace(blockKey(block.activityId, block.blockIndex));
     try {
@@ -189,7 +189,12 @@ export function useGridEditing(entityKey: string) {
   const regenerate = useCallback(async () => {
     if (
       regenerating ||
-      !confirmTimetableChange(projectStore.getState().institution, { kind: 'regeneration' })
+      !(await confirmTimetableChange(
+        projectStore.getState().institution,
+        { kind: 'regeneration' },
+        null,
+        'Régénérer',
+      ))
     ) {
       return;
     }

@@ -22,7 +22,9 @@ export function LevelCourse({
       data-level-course=""
       title={`${cell.className ?? ''} — ${cell.title}${cell.subtitle ? ` — ${cell.subtitle}` : ''}`}
       className="z-10 m-px flex min-w-0 flex-col overflow-hidden rounded px-1 py-0.5 text-[10px] leading-tight"
-      style={{ ...style, backgroundColor: colour, color: contrastTextColor(colour) }}
+      // Its texts do not widen the column (they are cut, whole in the tooltip): the class's name
+      // above it does.
+      style={{ ...style, contain: 'inline-size', backgroundColor: colour, color: contrastTextColor(colour) }}
     >
       <span className="truncate font-bold">{cell.className}</span>
       <span className="truncate font-semibold">{shortTitle}</span>

@@ -73,7 +73,9 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
           className="grid"
           data-testid="level-grid"
           style={{
-            gridTemplateColumns: `7rem repeat(${days.length * laneCount}, minmax(2.75rem, 1fr))`,
+            // A class's column is at least as wide as its name (the name's cell sets it, a course
+            // adds nothing): the grid scrolls sideways rather than cut a name.
+            gridTemplateColumns: `7rem repeat(${days.length * laneCount}, minmax(min-content, 1fr))`,
             gridTemplateRows: `auto auto ${rows.map((row) => (row.kind === 'break' ? '1.75rem' : '4.5rem')).join(' ')}`,
           }}
         >
@@ -91,7 +93,8 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
             lanes.map((lane, index) => (
               <div
                 key={`lane-${day}-${index}`}
-                className={`truncate bg-surface-2 px-1 pb-1 text-center text-[10px] font-semibold text-secondary ${dayEdge(index)}`}
+                data-lane-name=""
+                className={`min-w-[2.75rem] whitespace-nowrap bg-surface-2 px-1.5 pb-1 text-center text-[10px] font-bold text-secondary ${dayEdge(index)}`}
                 style={{ gridRow: 2, gridColumn: column(day, index) }}
                 title={lane.className}
               >

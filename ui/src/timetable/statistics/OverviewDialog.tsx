@@ -1,8 +1,8 @@
 import { FileDown, LayoutDashboard, Printer } from 'lucide-react';
 import { useMemo } from 'react';
 
-import { printDocumentHtml } from '../../documents/html/wordDocument';
 import { multiTimetablePdf } from '../../documents/pdf/timetablePdf';
+import { fittedPrintDocumentHtml } from '../../documents/print/fitPrintDocument';
 import { printHtmlDocument } from '../../documents/print/printDocument';
 import { PrintDocumentFrame } from '../../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../../documents/saveDocument';
@@ -38,7 +38,7 @@ export function OverviewDialog({
   const document = useMemo(() => {
     if (!open) return null;
     const pages = overviewPages(project, view, records);
-    return { pages, html: printDocumentHtml(title, project.time_grid, pages) };
+    return { pages, html: fittedPrintDocumentHtml(title, project.time_grid, pages) };
   }, [open, project, view, records, title]);
   const [busy, run] = useBusyAction();
   if (document === null) return null;
@@ -51,7 +51,7 @@ export function OverviewDialog({
       <div className="flex h-[75vh] flex-col gap-3">
         <div className="flex items-center gap-3">
           <p className="flex-1 text-sm text-secondary">
-            {`${document.pages.length} emploi(s) du temps — ${narrowed ? 'résultat de recherche' : 'tous'}`}
+            {`${records.length} emploi(s) du temps — ${narrowed ? 'résultat de recherche' : 'tous'}`}
           </p>
           <Button
             size="sm"

@@ -6,6 +6,7 @@ import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { course, generation, placed, smallSchool } from '../testSchool';
 import { TimetablePage } from '../TimetablePage';
+import { answerQuestions } from '../../lib/answerQuestions';
 
 const result = (score: number) => ({ ...generation([placed('maths', 0, score === 100 ? 0 : 1, 0)]), score });
 const school = smallSchool({
@@ -49,7 +50,7 @@ test('restoring a version asks first, goes through the store as a generation, an
       return restored;
     },
   });
-  const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+  const confirm = answerQuestions().mockReturnValue(false);
   fireEvent.click(screen.getByRole('button', { name: 'Versions précédentes' }));
   const dialog = screen.getByRole('dialog', { name: 'Versions précédentes' });
   const entries = within(dialog).getAllByRole('listitem');

@@ -3,7 +3,9 @@ import { describe, expect, test } from 'vitest';
 
 import { listedRecords, recordAggregates, type ViewKey } from '../pageViews';
 import { course, generation, placed, smallSchool } from '../testSchool';
-import { mergedLevelCells, overviewPages } from './overviewPages';
+import { levelSchools } from '../../documents/testing/levelSchools';
+import { levelCells } from '../../documents/timetable/levelCells';
+import { overviewPages } from './overviewPages';
 import { detailTable, summaryTable } from './statisticsTables';
 
 const twoHours = [{ duration: 2, relation: 'Free' as const, locked_slot: null }];
@@ -157,15 +159,36 @@ describe('overview pages', () => {
     expect(page.header.title).toBe('Emploi du temps — Awa Diallo');
   });
 
-  test('a level merges its classes by start, each entry named by its class', () => {
-    const cells = mergedLevelCells(school, '6e');
-    const shared = cells.find((cell) => cell.day === 1 && cell.period === 3);
-    expect(shared).toMatchObject({ title: '6A : Français · 6B : Français', room: 'Salle 2, Salle 2' });
-    expect(cells.find((cell) => cell.day === 0 && cell.period === 3)).toMatchObject({
-      title: '6B : ?',
-      room: null,
-    });
+  test('a level shows every course of each class in its column, its teachers named', () => {
+    const [page, ...more] = overviewPages(school, 'level', [{ id: '6e', label: '6E' }]);
+    expect(more).toEqual([]);
+    expect(page.levelClasses).toEqual(['6A', '6B']);
+    expect(page.header.title).toBe('Emploi du temps — 6E');
+    // The course both classes share is in each class's column, not one cell naming the first.
+    const shared = page.cells.filter((cell) => cell.day === 1 && cell.period === 3);
+    expect(shared.map((cell) => [cell.className, cell.title])).toEqual([
+      ['6A', 'Français'],
+      ['6B', 'Français'],
+    ]);
+    expect(page.cells).toEqual(levelCells(school, '6e'));
   });
+
+  test.each(levelSchools)(
+    'a level too wide for a page is cut by classes, each course on one page: $name',
+    (level) => {
+      const pages = overviewPages(level.project, 'level', [{ id: level.levelId, label: 'Quatrième' }]);
+      const drawn = pages.flatMap((page) => page.cells);
+      expect(drawn).toHaveLength(level.sessions);
+      for (const page of pages) {
+        expect(page.cells.every((cell) => page.levelClasses?.includes(cell.className ?? ''))).toBe(true);
+        if (pages.length > 1)
+          expect(page.header.title).toBe(`Emploi du temps — Quatrième — ${page.levelClasses?.join(', ')}`);
+      }
+      expect(pages.flatMap((page) => page.levelClasses)).toEqual(
+        level.project.student_sets.filter((set) => set.level === 'Class').map((set) => set.name),
+      );
+    },
+  );
 
   test('no cells without a generated timetable', () => {
     const pages = overviewPages(
