@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 
 import type { BackupEntry } from '../../lib/documentTypes';
+import { answerQuestions } from '../../lib/answerQuestions';
 import { installFakeHost, makeProject } from '../../lib/fakeHost';
 import { flushPendingAutosave, projectStore } from '../../lib/projectStore';
 import { IdentityCard } from './IdentityCard';
@@ -31,7 +32,6 @@ beforeEach(() => {
 
 afterEach(async () => {
   cleanup();
-  vi.restoreAllMocks();
   await flushPendingAutosave();
 });
 
@@ -42,11 +42,7 @@ describe('replacing the open project', () => {
     { accept: false, sent: ['list_backups'] },
     { accept: true, sent: ['list_backups', 'restore_backup', 'list_backups'] },
   ])('a restore first asks, naming both projects; accepted: $accept', async ({ accept, sent }) => {
-    const questions: string[] = [];
-    vi.spyOn(window, 'confirm').mockImplementation((message) => {
-      questions.push(String(message));
-      return accept;
-    });
+    const answer = answerQuestions().mockReturnValue(accept);
     let listed = [rolling];
     const host = installFakeHost({
       list_backups: () => listed,
@@ -61,8 +57,8 @@ describe('replacing the open project', () => {
     const row = screen.getByText('« CEM Thiès », année 2026-2027').closest('li')!;
     fireEvent.click(within(row).getByRole('button', { name: 'Restaurer' }));
     await settle();
-    expect(questions).toHaveLength(1);
-    expect(questions[0]).toMatch(
+    expect(answer).toHaveBeenCalledTimes(1);
+    expect(answer.mock.calls[0][0]).toMatch(
       /^Remplacer le projet ouvert \(« CEM Thiès », année 2027-2028\) par le point de restauration du .+ \(« CEM Thiès », année 2026-2027\) \?/,
     );
     expect(host.commands().filter((command) => command !== 'persist_current_session')).toEqual(sent);
@@ -75,11 +71,7 @@ describe('replacing the open project', () => {
   });
 
   test('an open first asks, naming the file and what it holds', async () => {
-    const questions: string[] = [];
-    vi.spyOn(window, 'confirm').mockImplementation((message) => {
-      questions.push(String(message));
-      return false;
-    });
+    const answer = answerQuestions();
     const host = installFakeHost(
       {
         list_backups: () => [],
@@ -91,7 +83,7 @@ describe('replacing the open project', () => {
     await settle();
     fireEvent.click(screen.getByRole('button', { name: 'Ouvrir un projet' }));
     await settle();
-    expect(questions).toEqual([
+    expect(answer.mock.calls.map(([message]) => message)).toEqual([
       'Remplacer le projet ouvert (« CEM Thiès », année 2027-2028) par le fichier « lycee.tmxapp.json » (« Lycée de Mbour », année 2026-2027) ?\n\n' +
         "Le projet ouvert sera d'abord gardé comme point de restauration « Avant ouverture », que vous pourrez restaurer depuis cette même liste.",
     ]);

@@ -67,7 +67,7 @@ export function ProjectTab() {
     if (path === null) return;
     // Read first only to name the school and year it holds in the question; the open reads it again.
     const text = await commandClient.readTextFile(path).catch(() => null);
-    if (!(await confirmBox(openQuestion(project, path, text)))) return;
+    if (!(await confirmBox(openQuestion(project, path, text), { confirmLabel: 'Ouvrir', title: 'Ouvrir un projet' }))) return;
     const loaded = await attempt(() => commandClient.loadProject(path), 'Échec du chargement : ');
     if (loaded === null) return;
     takeFromFile(loaded);
@@ -85,7 +85,8 @@ export function ProjectTab() {
   };
 
   const restore = async (backup: BackupEntry) => {
-    if (!(await confirmBox(restoreQuestion(project, backup)))) return;
+    if (!(await confirmBox(restoreQuestion(project, backup), { confirmLabel: 'Restaurer', title: 'Restaurer une sauvegarde' })))
+      return;
     setRestoring(backup.filename);
     const restored = await attempt(
       () => commandClient.restoreBackup(backup.filename),
