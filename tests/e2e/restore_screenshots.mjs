@@ -38,6 +38,13 @@ try {
   await page.getByRole('tab', { name: 'Projet & sauvegardes' }).click();
   await page.getByText('Avant ouverture').waitFor();
   await page.screenshot({ path: path.join(shots, 'settings-restore-points.png') });
+  // The question before a restore names what is open and what the point holds.
+  await page.getByRole('button', { name: 'Restaurer' }).last().click();
+  const question = page.getByRole('dialog', { name: 'Restaurer une sauvegarde' });
+  await question.waitFor();
+  await page.waitForTimeout(400); // the dialog's entrance
+  await page.screenshot({ path: path.join(shots, 'settings-restore-question.png') });
+  await question.getByRole('button', { name: 'Annuler' }).click();
 
   await page.getByRole('tab', { name: 'Établissement' }).click();
   const year = page.getByLabel('Année scolaire', { exact: true });
