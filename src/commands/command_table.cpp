@@ -160,7 +160,7 @@ std::span<const CommandEntry> command_table() {
                                            text("activityAId"), text("teacherAId"),
                                            text("activityBId"), text("teacherBId")),
       command<&save_project>("save_project", state(), text("path")),
-      command<&load_project>("load_project", state(), text("path")),
+      command<&load_project>("load_project", app(), state(), text("path")),
       command<&reset_project>("reset_project", state()),
       command<&export_text_file>("export_text_file", text("path"), text("content")),
       command<&export_binary_file>("export_binary_file", text("path"), text("contentBase64")),

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.hpp"
+
 namespace vorne::state {
 
 namespace fs = std::filesystem;
@@ -49,15 +51,68 @@ bool is_another_school(const model::Institution& held, const model::Institution&
                       [&held_ids](std::string_view id) { return held_ids.contains(id); });
 }
 
-Result<fs::path> year_file_path(const fs::path& years_folder, std::string_view year) {
+Status check_school_year(std::string_view year) {
   if (year.find('\0') != std::string_view::npos || year.size() > kLongestYear) {
-    return Error{"Nom d'année scolaire invalide."};
+    return Error{"Année scolaire invalide : " + std::to_string(kLongestYear) +
+                 " caractères au plus (une lettre accentuée en compte deux), sans caractère nul, "
+                 "par exemple « 2026-2027 »."};
   }
-  std::string name(year);
+  return {};
+}
+
+namespace {
+
+fs::path file_of_checked_year(const fs::path& years_folder, std::string name) {
   std::replace(name.begin(), name.end(), '/', '-');
   std::replace(name.begin(), name.end(), '\\', '-');
   // With both separators gone the name is one entry of the folder; "." and ".." get ".json".
   return years_folder / (name + std::string(kYearFileExtension));
+}
+
+std::string trimmed(std::string_view text) {
+  constexpr std::string_view kBlank = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kBlank) - first + 1));
+}
+
+}  // namespace
+
+Result<fs::path> year_file_path(const fs::path& years_folder, std::string_view year) {
+  if (Status checked = check_school_year(year); !checked.ok()) return checked.error();
+  return file_of_checked_year(years_folder, std::string(year));
+}
+
+fs::path held_year_file_path(const fs::path& years_folder, std::string_view year) {
+  std::string name(year);
+  std::replace(name.begin(), name.end(), '\0', '-');
+  if (name.size() > kLongestYear) {
+    // Cut on a character's first byte, so the name stays UTF-8.
+    std::size_t end = kLongestYear;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.resize(end);
+  }
+  return file_of_checked_year(years_folder, std::move(name));
+}
+
+std::optional<StoredYearConflict> stored_year_conflict(const fs::path& years_folder,
+                                                       const model::Institution& held) {
+  const std::string current = trimmed(held.info.school_year);
+  if (current.empty()) return std::nullopt;
+  Result<std::string> bytes = platform::read_utf8_file(held_year_file_path(years_folder, current));
+  if (!bytes.ok()) return std::nullopt;
+  Result<model::Institution> stored = model::read_institution_json(bytes.value());
+  if (!stored.ok() || !is_another_school(held, stored.value())) return std::nullopt;
+  return StoredYearConflict{current, stored.value().name, held.name};
+}
+
+Status store_held_year(const fs::path& years_folder, const model::Institution& held) {
+  const std::string current = trimmed(held.info.school_year);
+  if (current.empty()) return {};
+  std::error_code ignored;
+  fs::create_directories(years_folder, ignored);
+  return platform::write_file_atomically(held_year_file_path(years_folder, current),
+                                         model::to_pretty_json(held));
 }
 
 std::vector<std::string> list_school_years(const fs::path& years_folder) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,29 @@ struct StoredYearConflict {
 // one has some. A project edited since it was stored keeps the ids of its records.
 bool is_another_school(const model::Institution& held, const model::Institution& stored);
 
+// The rule a school year's text keeps so that its year can be stored in a file: at most 232
+// bytes, no NUL byte. The refusal says the rule in the user's words.
+Status check_school_year(std::string_view year);
+
 // The file of a school year in the years folder: "2025/2026" is stored as "2025-2026.json".
-// A year whose text could name another place (a NUL byte), or too long to be a file name (over
-// 232 bytes), has no file: "Nom d'année scolaire invalide.".
+// A year that breaks check_school_year has none, and is refused with its rule.
 Result<std::filesystem::path> year_file_path(const std::filesystem::path& years_folder,
                                              std::string_view year);
+
+// The file the held project's year is stored in. A year kept from before the rule (or read from
+// a file) may break it: its file is then named after the year cut to the longest name, NUL bytes
+// made "-", so that such a year is stored all the same and never blocks a switch.
+std::filesystem::path held_year_file_path(const std::filesystem::path& years_folder,
+                                          std::string_view year);
+
+// The stored year that storing `held` in its year file would overwrite while it holds another
+// school's project. A file that cannot be read as a project holds none to lose, as far as this
+// check can tell.
+std::optional<StoredYearConflict> stored_year_conflict(const std::filesystem::path& years_folder,
+                                                       const model::Institution& held);
+
+// Stores the held project in its year file; nothing to store while the year has no name.
+Status store_held_year(const std::filesystem::path& years_folder, const model::Institution& held);
 
 // The years stored in the folder: the names of its regular files ending in ".json", without
 // that ending, in byte order.

@@ -43,21 +43,47 @@ void SessionStore::add_backup(std::string_view project_bytes) const {
   // last real one was made, so it neither delays the next one nor outlives real ones.
   std::optional<std::uint64_t> newest;
   for (const std::string& name : names) {
+    if (backup_reason(name) != BackupReason::Rolling) continue;
     const std::uint64_t seconds = backup_seconds(name);
     if (seconds <= now && (!newest || seconds > *newest)) newest = seconds;
   }
   if (newest && now - *newest < kBackupInterval) return;
 
-  const std::string written_name = "backup-" + std::to_string(now) + ".json";
+  const std::string written_name = backup_name(now, BackupReason::Rolling);
   if (!platform::write_file_atomically(folder / written_name, project_bytes).ok()) return;
   if (std::find(names.begin(), names.end(), written_name) == names.end()) {
     names.push_back(written_name);
   }
+  prune(std::move(names), written_name);
+}
+
+Result<std::string> SessionStore::set_aside(std::string_view project_bytes,
+                                            BackupReason reason) const {
+  const fs::path folder = places_.backups_folder();
+  create_folder(folder);
+  std::vector<std::string> names = list_backup_names(folder);
+  const std::uint64_t now = clock_();
+  std::string name = backup_name(now, reason);
+  for (unsigned repeat = 2; std::find(names.begin(), names.end(), name) != names.end(); ++repeat) {
+    name = backup_name(now, reason, repeat);
+  }
+  if (Status written = platform::write_file_atomically(folder / name, project_bytes);
+      !written.ok()) {
+    return written.error();
+  }
+  names.push_back(name);
+  prune(std::move(names), name);
+  return name;
+}
+
+void SessionStore::prune(std::vector<std::string> names, const std::string& kept_name) const {
+  const fs::path folder = places_.backups_folder();
+  const std::uint64_t now = clock_();
   sort_backups_oldest_first(names);
   std::stable_partition(names.begin(), names.end(),
                         [now](const std::string& name) { return backup_seconds(name) > now; });
   for (auto it = names.begin(); names.size() > kBackupsKept && it != names.end();) {
-    if (*it == written_name) {
+    if (*it == kept_name) {
       ++it;
       continue;
     }

@@ -35,6 +35,11 @@ class SessionStore {
 
   std::vector<BackupEntry> backups() const;
 
+  // Keeps the open project as a restore point of its own before a restore or an open replaces
+  // it, under a name no other point has (two in one second get "-2", "-3"...). It counts among
+  // the ten kept, but never delays the next point taken every 30 minutes. Answers its name.
+  Result<std::string> set_aside(std::string_view project_bytes, BackupReason reason) const;
+
   // Removes what writes killed before their end left in the data folder, its backups and its
   // school years (temporary files of the atomic write only). Run at start, before any write.
   void remove_interrupted_writes() const;
@@ -45,6 +50,8 @@ class SessionStore {
 
  private:
   void add_backup(std::string_view project_bytes) const;
+  // Deletes the oldest points past the ten kept, never `kept_name`.
+  void prune(std::vector<std::string> names, const std::string& kept_name) const;
   void refresh_external_copy(std::string_view project_bytes) const;
 
   StoragePlaces places_;

@@ -125,7 +125,7 @@ TEST(GenerateExact, ACancelIsAnsweredWhileTheRunHoldsTheProject) {
   const struct {
     const char* name;
     const char* script;
-    bool replaces;  // the cancelled result becomes the current timetable
+    bool replaces;  // the cancelled result becomes the current timetable, else only its history
   } kCases[] = {
       {"its best timetable places as much", R"({"wait":true,"answer_on_terminate":true})", true},
       {"no answer places less", R"({"wait":true,"answer":"none"})", false},
@@ -137,7 +137,6 @@ TEST(GenerateExact, ACancelIsAnsweredWhileTheRunHoldsTheProject) {
     project.last_generation = three_placed;
     project.generation_history = {{"earlier", 1, three_placed}};
     harness.project.replace(project);
-    const std::string before = harness.call("get_institution").text;
     ScriptedSolver solver(c.script);
     solver.output("{\"type\":\"progress\"}\n");
     harness.set_program_folder(solver.folder());
@@ -147,17 +146,18 @@ TEST(GenerateExact, ACancelIsAnsweredWhileTheRunHoldsTheProject) {
     ASSERT_TRUE(outcome) << "the run did not stop at the cancel";
     const model::GenerationResult result = result_of(*outcome);
     const model::Institution after = harness.project.copy();
-    ASSERT_EQ(after.generation_history.size(), c.replaces ? 2u : 1u)
-        << "a stopped run that replaces the timetable is recorded, one that does not is not";
+    ASSERT_EQ(after.generation_history.size(), 2u)
+        << "a stopped run is recorded, whether it replaces the timetable or not";
+    EXPECT_EQ(after.generation_history[1].result, result);
+    EXPECT_TRUE(result.cancelled);
     if (c.replaces) {
-      EXPECT_TRUE(result.cancelled);
       EXPECT_EQ(result.placements.size(), 3u);
       EXPECT_EQ(result.diagnostics.front(),
                 "Résolution exacte interrompue : meilleur résultat trouvé jusque-là.");
       EXPECT_EQ(after.last_generation, result);
     } else {
-      EXPECT_EQ(result, three_placed);
-      EXPECT_EQ(harness.call("get_institution").text, before);
+      EXPECT_LT(result.placements.size(), 3u);
+      EXPECT_EQ(after.last_generation, three_placed) << "the worse stopped run leaves it current";
     }
   }
 }

@@ -265,6 +265,44 @@ TEST(GenerateTimetable, ACancelDuringTheRunEndsItAndKeepsItsResult) {
   }
 }
 
+// A run stopped with fewer sessions placed than the timetable it would replace leaves that one
+// current, through the command as when the program's end stops it (the host sets the flag, then
+// writes the session): the session file keeps the previous timetable, the history the stopped
+// run, which the user can still take.
+TEST(GenerateTimetable, AStoppedRunWorseThanTheCurrentTimetableLeavesItCurrent) {
+  CommandHarness harness;
+  model::Institution project = overfull_school();
+  const model::GenerationResult previous{
+      .placements = {{"a", 0, {0, 0}, std::nullopt}, {"a", 1, {0, 1}, std::nullopt}}};
+  project.last_generation = previous;
+  project.generation_history = {{"previous", 1, previous}};
+  harness.project.replace(project);
+
+  const std::optional<Outcome> outcome =
+      harness.call_holding_first_event("generate_timetable", iterations(1000), [&] {
+        harness.cancel_flag.store(true);  // as the host does on SIGTERM
+        return true;
+      });
+  ASSERT_TRUE(outcome) << "the run did not stop";
+  const model::GenerationResult stopped = generation_result_of(*outcome);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_LT(stopped.placements.size(), previous.placements.size());
+  ASSERT_EQ(harness.call("persist_current_session").text, "null");
+  const model::Institution saved =
+      model::read_institution_json(testing::read_text(harness.places().session_file())).value();
+  EXPECT_EQ(saved.last_generation, previous);
+  ASSERT_EQ(saved.generation_history.size(), 2u);
+  EXPECT_EQ(saved.generation_history[1].result, stopped);
+
+  const std::string taken =
+      harness
+          .call("restore_generation",
+                R"({"historyId":)" + json_text(saved.generation_history[1].id) + "}")
+          .text;
+  EXPECT_EQ(harness.project.copy().last_generation->placements, stopped.placements)
+      << "« Prendre le nouveau » takes the stopped run from the history: " << taken;
+}
+
 // A second generation while one runs is answered at once, without waiting for the project, and
 // leaves the running one alone: its cancel stays set, so the first run ends as asked.
 TEST(GenerateTimetable, AGenerationArrivingWhileOneRunsIsRefusedAtOnce) {

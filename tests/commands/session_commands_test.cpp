@@ -14,6 +14,10 @@ using testing::json_text;
 using testing::read_text;
 using testing::write_text;
 
+constexpr const char* kYearRule =
+    "Année scolaire invalide : 232 caractères au plus (une lettre accentuée en compte deux), sans "
+    "caractère nul, par exemple « 2026-2027 ».";
+
 std::string named(const std::string& name) {
   model::Institution project = state::default_project();
   project.name = name;
@@ -29,7 +33,8 @@ TEST(SessionCommands, PersistThenLoadGivesTheProjectBack) {
   EXPECT_EQ(read_text(harness.places().session_file()), named("CEM Thiès"));
   EXPECT_EQ(read_text(harness.places().external_copy()), named("CEM Thiès"));
   EXPECT_EQ(harness.call("list_backups").text,
-            R"([{"filename":"backup-1700000000.json","unix_secs":1700000000}])");
+            R"([{"filename":"backup-1700000000.json","unix_secs":1700000000,"reason":"",)"
+            R"("school":"CEM Thiès","school_year":""}])");
 
   harness.project.replace(state::default_project());
   const Outcome loaded = harness.call("load_current_session");
@@ -123,7 +128,7 @@ TEST(SchoolYears, RefusedArgumentsAndPlainNewYears) {
       {"three elements", R"({"year":"2026","carryOver":[true,true,true]})",
        "invalid args `carryOver` for command `switch_school_year`: invalid length 3, expected "
        "fewer elements in array"},
-      {"a NUL in the year", R"({"year":"20\u000026","carryOver":{}})", "Nom d'année scolaire invalide."},
+      {"a NUL in the year", R"({"year":"20\u000026","carryOver":{}})", kYearRule},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -161,12 +166,12 @@ TEST(SchoolYears, ListsYearFilesOnlyAndRefusesYearsThatCannotBeStored) {
   } kCases[] = {
       {"the longest year a file name holds", R"({"year":")" + longest + R"(","carryOver":{}})",
        nullptr},
-      {"one byte longer", R"({"year":")" + longest + R"(2","carryOver":{}})",
-       "Nom d'année scolaire invalide."},
-      {"carryOver giving a key twice", R"({"year":"2027","carryOver":{"classes":true,"classes":false}})",
+      {"one byte longer", R"({"year":")" + longest + R"(2","carryOver":{}})", kYearRule},
+      {"carryOver giving a key twice",
+       R"({"year":"2027","carryOver":{"classes":true,"classes":false}})",
        "invalid args `carryOver` for command `switch_school_year`: duplicate field `classes`"},
-      {"carryOver giving each key once", R"({"year":"2027","carryOver":{"classes":true,"assignments":false}})",
-       nullptr},
+      {"carryOver giving each key once",
+       R"({"year":"2027","carryOver":{"classes":true,"assignments":false}})", nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +265,131 @@ TEST(SessionCommands, RestoringABackupReplacesTheSessionFileWhole) {
   previous.resize(static_cast<std::size_t>(got));
   EXPECT_EQ(previous, named("En cours")) << "the file was rewritten in place";
   EXPECT_EQ(read_text(harness.places().session_file()), named("Sauvé"));
+}
+
+model::Institution of_year(const std::string& name, const std::string& year) {
+  model::Institution project = state::default_project();
+  project.name = name;
+  project.info.school_year = year;
+  return project;
+}
+
+void take(CommandHarness& harness, const model::Institution& project) {
+  ASSERT_TRUE(
+      harness
+          .call("restore_institution", R"({"institution":)" + model::to_compact_json(project) + "}")
+          .ok);
+}
+
+// Restoring a point and opening a file each keep the project they replace as a restore point of
+// its own, listed with why it was taken and the school and year it holds, so it can be brought
+// back from the same list; two in one second do not overwrite each other.
+TEST(SessionCommands, ARestoreOrAnOpenKeepsTheReplacedProjectAsARestorePoint) {
+  CommandHarness harness;
+  const fs::path backups = harness.places().backups_folder();
+  write_text(backups / "backup-1650000000.json",
+             model::to_pretty_json(of_year("Ancien", "2025-2026")));
+  const fs::path file = harness.folder() / "lycee.tmxapp.json";
+  write_text(file, model::to_pretty_json(of_year("Lycée de Mbour", "2026-2027")));
+
+  take(harness, of_year("CEM Thiès renommé", "2026-2027"));
+  ASSERT_TRUE(harness.call("restore_backup", R"({"filename":"backup-1650000000.json"})").ok);
+  ASSERT_TRUE(harness.call("load_project", R"({"path":)" + json_text(file.string()) + "}").ok);
+  take(harness, of_year("Encore", "2027-2028"));
+  ASSERT_TRUE(harness.call("restore_backup", R"({"filename":"backup-1650000000.json"})").ok);
+
+  EXPECT_EQ(
+      harness.call("list_backups").text,
+      R"([{"filename":"backup-1700000000-avant-ouverture.json","unix_secs":1700000000,)"
+      R"("reason":"Avant ouverture","school":"Ancien","school_year":"2025-2026"},)"
+      R"({"filename":"backup-1700000000-avant-restauration-2.json","unix_secs":1700000000,)"
+      R"("reason":"Avant restauration","school":"Encore","school_year":"2027-2028"},)"
+      R"({"filename":"backup-1700000000-avant-restauration.json","unix_secs":1700000000,)"
+      R"("reason":"Avant restauration","school":"CEM Thiès renommé","school_year":"2026-2027"},)"
+      R"({"filename":"backup-1650000000.json","unix_secs":1650000000,"reason":"",)"
+      R"("school":"Ancien","school_year":"2025-2026"}])");
+
+  // The renamed school comes back from its point, and is kept in turn.
+  const Outcome back =
+      harness.call("restore_backup", R"({"filename":"backup-1700000000-avant-restauration.json"})");
+  ASSERT_TRUE(back.ok) << back.text;
+  EXPECT_EQ(model::read_institution_json(back.text).value().name, "CEM Thiès renommé");
+  EXPECT_EQ(model::read_institution_json(read_text(harness.places().session_file())).value().name,
+            "CEM Thiès renommé");
+
+  // A point set aside is no rolling point: the next persist still takes one at once.
+  ASSERT_EQ(harness.call("persist_current_session").text, "null");
+  EXPECT_TRUE(fs::exists(backups / "backup-1700000000.json"));
+}
+
+// When the restore point cannot be written (here the backups folder is a file), nothing is
+// replaced.
+TEST(SessionCommands, AnOpenThatCannotKeepTheOpenProjectReplacesNothing) {
+  CommandHarness harness;
+  write_text(harness.places().backups_folder(), "not a folder");
+  const fs::path file = harness.folder() / "lycee.tmxapp.json";
+  write_text(file, named("Lycée de Mbour"));
+  take(harness, of_year("Ouvert", "2026-2027"));
+  const Outcome refused =
+      harness.call("load_project", R"({"path":)" + json_text(file.string()) + "}");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.text.starts_with("Le projet ouvert n'a pas pu être gardé")) << refused.text;
+  EXPECT_EQ(harness.project.copy().name, "Ouvert");
+}
+
+// A new year edited, then a point from before it restored: the new year is stored in its year
+// file first, so it stays listed and opens with everything entered.
+TEST(SchoolYears, ARestoreKeepsTheHeldYearInItsYearFile) {
+  CommandHarness harness;
+  take(harness, of_year("CEM Thiès", "2026-2027"));
+  ASSERT_EQ(harness.call("persist_current_session").text, "null");
+  ASSERT_TRUE(harness.call("switch_school_year", R"({"year":"2027-2028","carryOver":{}})").ok);
+  model::Institution edited = harness.project.copy();
+  edited.teachers.push_back({.id = "t1", .name = "Awa Ndiaye"});
+  take(harness, edited);
+
+  const Outcome restored =
+      harness.call("restore_backup", R"({"filename":"backup-1700000000.json"})");
+  ASSERT_TRUE(restored.ok) << restored.text;
+  EXPECT_EQ(model::read_institution_json(restored.text).value().info.school_year, "2026-2027");
+  EXPECT_EQ(harness.call("list_school_years").text, R"(["2026-2027","2027-2028"])");
+  const Outcome reopened =
+      harness.call("switch_school_year", R"({"year":"2027-2028","carryOver":{}})");
+  ASSERT_TRUE(reopened.ok) << reopened.text;
+  EXPECT_EQ(model::read_institution_json(reopened.text).value(), edited);
+}
+
+// The school year is refused in the command with its rule; a long year stored before the rule
+// (or read from a file) never blocks a switch: it is stored under its name cut short.
+TEST(SchoolYears, TheYearFieldKeepsTheRuleAndALongStoredYearNeverBlocksASwitch) {
+  CommandHarness harness;
+  const auto info_with = [](const std::string& year) {
+    model::InstitutionInfo info;
+    info.school_year = year;
+    return R"({"name":"CEM","info":)" + model::to_compact_json(info) + "}";
+  };
+  const std::string longest(232, '2');
+  EXPECT_EQ(harness.call("set_institution_info", info_with(std::string(283, '2'))).text, kYearRule);
+  EXPECT_EQ(harness
+                .call("set_institution_info", info_with(std::string("20\0"
+                                                                    "26",
+                                                                    5)))
+                .text,
+            kYearRule);
+  EXPECT_TRUE(harness.call("set_institution_info", info_with(longest)).ok);
+  EXPECT_TRUE(harness.call("set_institution_info", info_with("2026-2027")).ok);
+
+  const std::string stored_long = std::string(230, '2') + "é" + "Z";  // 233 bytes
+  take(harness, of_year("Ancien", stored_long));
+  const Outcome switched =
+      harness.call("switch_school_year", R"({"year":"2027-2028","carryOver":{}})");
+  ASSERT_TRUE(switched.ok) << switched.text;
+  const std::string cut = std::string(230, '2') + "é";  // cut at the limit, on a whole character
+  EXPECT_EQ(harness.call("list_school_years").text, R"([")" + cut + R"("])");
+  const Outcome back =
+      harness.call("switch_school_year", R"({"year":)" + json_text(cut) + R"(,"carryOver":{}})");
+  ASSERT_TRUE(back.ok) << back.text;
+  EXPECT_EQ(model::read_institution_json(back.text).value().info.school_year, stored_long);
 }
 
 }  // namespace

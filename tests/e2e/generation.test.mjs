@@ -155,3 +155,40 @@ test('stopping the server during a run stops the run, keeps its timetable and sa
   assert.equal(saved.last_generation.cancelled, true, 'the run was stopped, not left to its budget');
   assert.ok(saved.last_generation.placements.length > 0);
 });
+
+test('stopping the server during a run worse than the timetable in place keeps that one and records the run', async () => {
+  const own = await startVorne();
+  // A complete timetable first; then a teacher never available, so the stopped run places less.
+  const generated = await invoke(own, 'restore_institution', { institution: await smallSchool([]) });
+  assert.equal(generated.status, 200);
+  const complete = await invoke(own, 'generate_timetable', { maxIterations: 6 });
+  assert.equal(complete.status, 200);
+  assert.equal(complete.body.unplaced_activity_ids.length, 0);
+  const everySlot = [];
+  for (let day = 0; day < 6; day += 1) {
+    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
+  }
+  const { body: held } = await invoke(own, 'get_institution');
+  const school = {
+    ...held,
+    constraints: [
+      { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+    ],
+  };
+  assert.equal((await invoke(own, 'restore_institution', { institution: school })).status, 200);
+  const stream = await openEventStream(own.origin, own.token);
+  const running = invoke(own, 'generate_timetable', { maxIterations: 3 }).catch(() => null);
+  await stream.waitFor((event) => event.name === 'generation-progress' && event.payload.deep, 30_000);
+  let session = '';
+  const status = await own.stop(async () => {
+    session = await readFile(path.join(own.dataFolder, 'current-session.json'), 'utf8');
+  });
+  await running;
+  stream.close();
+  assert.deepEqual(status, { code: 0, signal: null });
+  const saved = JSON.parse(session);
+  assert.deepEqual(saved.last_generation, held.last_generation, 'the previous timetable stays current');
+  const newest = saved.generation_history.at(-1).result;
+  assert.equal(newest.cancelled, true, 'the stopped run is in the history');
+  assert.ok(newest.placements.length < held.last_generation.placements.length);
+});

@@ -26,11 +26,32 @@ TEST(BackupSeconds, ReadsOnlyAPlainNumber) {
       {"backup-12a.json", 0},
       {"backup-old.json", 0},
       {"backup- 12.json", 0},
+      {"backup-1718355900-avant-restauration.json", 1718355900},
+      {"backup-1718355900-avant-ouverture-2.json", 1718355900},
+      {"backup-12-3.json", 0},
+      {"backup--avant-ouverture.json", 0},
+      {"backup-12-avant-ouverture-x.json", 0},
+      {"backup-12a-avant-ouverture.json", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(backup_seconds(c.name), c.seconds);
   }
+}
+
+TEST(BackupReason, ReadsTheReasonANameWasWrittenWith) {
+  EXPECT_EQ(backup_name(1718355900, BackupReason::Rolling), "backup-1718355900.json");
+  EXPECT_EQ(backup_name(5, BackupReason::BeforeRestore, 2), "backup-5-avant-restauration-2.json");
+  for (const BackupReason reason :
+       {BackupReason::Rolling, BackupReason::BeforeRestore, BackupReason::BeforeOpen}) {
+    for (const unsigned repeat : {1u, reason == BackupReason::Rolling ? 1u : 3u}) {
+      const std::string name = backup_name(1718355900, reason, repeat);
+      SCOPED_TRACE(name);
+      EXPECT_EQ(backup_reason(name), reason);
+      EXPECT_EQ(backup_seconds(name), 1718355900u);
+    }
+  }
+  EXPECT_EQ(backup_reason("backup-old-avant-ouverture.json"), BackupReason::Rolling);
 }
 
 TEST(ListBackups, NewestFirstBySecondsThenByteOrder) {
@@ -58,8 +79,9 @@ TEST(ListBackups, AnUnreadableFolderHasNone) {
 }
 
 TEST(BackupEntry, WritesItsKeysInOrder) {
-  EXPECT_EQ(model::to_compact_json(BackupEntry{"backup-12.json", 12}),
-            R"({"filename":"backup-12.json","unix_secs":12})");
+  EXPECT_EQ(
+      model::to_compact_json(BackupEntry{"backup-12.json", 12}),
+      R"({"filename":"backup-12.json","unix_secs":12,"reason":"","school":"","school_year":""})");
 }
 
 }  // namespace

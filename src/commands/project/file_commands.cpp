@@ -1,5 +1,6 @@
 #include "commands/project/file_commands.hpp"
 
+#include "commands/project/replace_project.hpp"
 #include "json/error_text.hpp"
 #include "platform/encoding.hpp"
 #include "platform/files.hpp"
@@ -20,12 +21,13 @@ Result<model::Institution> read_project_text(std::string_view text) {
                                                parsed.error())};
 }
 
-Result<model::Institution> load_project(state::AppState* state, std::string path) {
+Result<model::Institution> load_project(AppHandle* app, state::AppState* state, std::string path) {
   Result<std::string> bytes = platform::read_utf8_file(path);
   if (!bytes.ok()) return bytes.error();
   Result<model::Institution> parsed = read_project_text(bytes.value());
   if (!parsed.ok()) return parsed.error();
-  return state->replace(std::move(parsed).value());
+  return replace_open_project(*app, *state, std::move(parsed).value(),
+                              state::BackupReason::BeforeOpen);
 }
 
 Result<std::string> read_text_file(std::string path) {

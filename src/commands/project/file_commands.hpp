@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/services.hpp"
 #include "json/result.hpp"
 #include "model/institution.hpp"
 #include "state/app_state.hpp"
@@ -16,7 +17,8 @@ namespace vorne::commands {
 Result<model::Institution> read_project_text(std::string_view text);
 
 Status save_project(state::AppState* state, std::string path);
-Result<model::Institution> load_project(state::AppState* state, std::string path);
+// Opens a project file in place of the open project, which is kept as a restore point first.
+Result<model::Institution> load_project(AppHandle* app, state::AppState* state, std::string path);
 Result<std::string> read_text_file(std::string path);
 Result<std::string> read_binary_file(std::string path);
 Status export_text_file(std::string path, std::string content);

@@ -1,6 +1,7 @@
 #include "commands/project/session_commands.hpp"
 
 #include "commands/project/file_commands.hpp"
+#include "commands/project/replace_project.hpp"
 #include "platform/files.hpp"
 #include "state/session_store.hpp"
 
@@ -43,7 +44,10 @@ Result<model::Institution> restore_backup(AppHandle* app, state::AppState* state
   if (!text.ok()) return text.error();
   Result<model::Institution> parsed = read_project_text(text.value());
   if (!parsed.ok()) return parsed.error();
-  model::Institution restored = state->replace(std::move(parsed).value());
+  Result<model::Institution> replaced = replace_open_project(
+      *app, *state, std::move(parsed).value(), state::BackupReason::BeforeRestore);
+  if (!replaced.ok()) return replaced.error();
+  model::Institution restored = std::move(replaced).value();
   // Through the temporary file, as every other write: a kill here must not leave half a session.
   static_cast<void>(platform::write_file_atomically(app->places.session_file(),
                                                     model::to_pretty_json(restored)));

@@ -5,13 +5,18 @@
 #include "commands/project_edit.hpp"
 #include "precheck/week_left_by_rule.hpp"
 #include "records/records.hpp"
+#include "state/school_years.hpp"
 
 namespace vorne::commands {
 
 ProjectAnswer set_institution_info(state::AppState* state, std::string name,
                                    model::InstitutionInfo info) {
-  return edit_project(*state, [&](model::Institution& project) {
+  // The year names the file it is stored in when the user switches: one that cannot name a
+  // file would make every switch fail.
+  return edit_project(*state, [&](model::Institution& project) -> Status {
+    if (Status checked = state::check_school_year(info.school_year); !checked.ok()) return checked;
     records::set_institution_info(project, std::move(name), std::move(info));
+    return {};
   });
 }
 

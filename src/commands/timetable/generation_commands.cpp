@@ -132,10 +132,6 @@ Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* 
     if (!made.ok()) return made.error();
     std::optional<model::GenerationResult> kept = std::move(made).value();
     mark_if_stopped(kept, *flag);
-    const std::size_t current =
-        project.last_generation ? project.last_generation->placements.size() : 0;
-    // A cancelled run keeps the current timetable unless it placed at least as much.
-    if (kept->cancelled && kept->placements.size() < current) kept.reset();
     return scheduler::keep_generation_result(project, std::move(kept), platform::new_uuid_v4(),
                                              app->clock());
   });

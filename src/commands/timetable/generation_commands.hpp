@@ -16,9 +16,11 @@ namespace vorne::commands {
 // run later. A run that a cancel met anywhere (attempts, search, solver) is marked cancelled.
 
 // A new timetable from `max_iterations` construction attempts (0 counts as 1) and the search.
-// The project stays locked for the whole run; the result becomes the current timetable, even a
-// cancelled one, and enters the history. A cancel that lands before the first attempt makes no
-// timetable: the current one stays and is the answer (see scheduler::keep_generation_result).
+// The project stays locked for the whole run; the result enters the history and becomes the
+// current timetable, unless it was stopped and is worse than the current one: that one then
+// stays, and the answer is the stopped run, for the user to take from the history. A cancel that
+// lands before the first attempt makes no timetable: the current one stays and is the answer
+// (see scheduler::keep_generation_result).
 Result<model::GenerationResult> generate_timetable(AppHandle* app, state::AppState* state,
                                                    GenerationCancelFlag* flag,
                                                    std::uint32_t max_iterations);
@@ -29,9 +31,7 @@ Result<model::GenerationResult> complete_timetable(AppHandle* app, state::AppSta
 
 // The exact mode: a heuristic warm start, then the outside solver for `seconds` (kept between 20
 // and 1800), its progress relayed as "generation-progress". The project stays locked for the
-// whole run. A cancelled run that placed fewer sessions than the current timetable leaves it in
-// place and answers it; any other result becomes the current timetable and enters the history.
-// A failure changes nothing.
+// whole run. Its result is kept as generate_timetable's is. A failure changes nothing.
 Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* state,
                                                GenerationCancelFlag* flag, std::uint32_t seconds,
                                                bool minimal_change);

@@ -14,6 +14,14 @@ void record_generation_history(model::Institution& project, const model::Generat
   }
 }
 
+bool worse_than_current(const model::GenerationResult& made,
+                        const model::GenerationResult& current) {
+  if (made.placements.size() != current.placements.size()) {
+    return made.placements.size() < current.placements.size();
+  }
+  return made.soft_violations > current.soft_violations;
+}
+
 model::GenerationResult keep_generation_result(model::Institution& project,
                                                std::optional<model::GenerationResult> made,
                                                std::string id, std::uint64_t generated_at) {
@@ -23,8 +31,10 @@ model::GenerationResult keep_generation_result(model::Institution& project,
     nothing.cancelled = true;
     return nothing;
   }
-  project.last_generation = *made;
   record_generation_history(project, *made, std::move(id), generated_at);
+  const bool set_aside = made->cancelled && project.last_generation &&
+                         worse_than_current(*made, *project.last_generation);
+  if (!set_aside) project.last_generation = *made;
   return std::move(*made);
 }
 

@@ -130,6 +130,11 @@ export interface StoredYearConflict {
 export interface BackupEntry {
   filename: string;
   unix_secs: number;
+  /** Why the point was taken: '' every 30 minutes, else "Avant restauration" or "Avant ouverture". */
+  reason: string;
+  /** The school and year it holds; '' when the file could not be read. */
+  school: string;
+  school_year: string;
 }
 
 /** One subject of the built-in catalogue. */

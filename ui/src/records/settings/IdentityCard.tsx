@@ -7,6 +7,7 @@ import { SelectField } from '../../kit/SelectField';
 import { TextField } from '../../kit/TextField';
 import { commandClient } from '../../lib/commandClient';
 import type { InstitutionInfo, SchoolType } from '../../lib/documentTypes';
+import { schoolYearProblem } from '../../lib/schoolYearRule';
 import { changeFailed, send } from '../shared/actions';
 import { useProject } from '../shared/useProject';
 import { FlashLine, useFlash } from './useFlash';
@@ -38,7 +39,10 @@ export function IdentityCard() {
   const [flash, showFlash] = useFlash();
   useEffect(() => setName(project.name), [project.name]);
 
+  const yearProblem = schoolYearProblem(info.school_year.trim());
+
   const save = async () => {
+    if (yearProblem !== null) return;
     const trimmed = Object.fromEntries(
       Object.entries(info).map(([key, value]) => [key, typeof value === 'string' ? value.trim() : value]),
     ) as unknown as InstitutionInfo;
@@ -65,19 +69,38 @@ export function IdentityCard() {
             label: schoolTypeLabels[type],
           }))}
         />
-        {textFields.map((field) => (
-          <TextField
-            key={field.key}
-            label={field.label}
-            value={info[field.key]}
-            onChange={(text) => setInfo({ ...info, [field.key]: text })}
-            placeholder={field.placeholder}
-          />
-        ))}
+        {textFields.map((field) =>
+          field.key === 'school_year' ? (
+            // The year names the file it is stored in: the field says at once what it cannot hold.
+            <div key={field.key} className="min-w-0">
+              <TextField
+                label={field.label}
+                value={info.school_year}
+                onChange={(text) => setInfo({ ...info, school_year: text })}
+                placeholder={field.placeholder}
+              />
+              {yearProblem !== null && (
+                <p role="alert" className="mt-1 text-xs text-critical">
+                  {yearProblem}
+                </p>
+              )}
+            </div>
+          ) : (
+            <TextField
+              key={field.key}
+              label={field.label}
+              value={info[field.key]}
+              onChange={(text) => setInfo({ ...info, [field.key]: text })}
+              placeholder={field.placeholder}
+            />
+          ),
+        )}
       </div>
       <div className="flex items-center justify-end gap-4 border-t border-line px-5 py-4">
         <FlashLine text={flash} />
-        <Button onClick={() => void save()}>Enregistrer</Button>
+        <Button disabled={yearProblem !== null} onClick={() => void save()}>
+          Enregistrer
+        </Button>
       </div>
     </Card>
   );

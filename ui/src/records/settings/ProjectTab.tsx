@@ -7,12 +7,14 @@ import { EmptyState } from '../../kit/EmptyState';
 import { Modal } from '../../kit/Modal';
 import { commandClient } from '../../lib/commandClient';
 import type { BackupEntry } from '../../lib/commandAnswers';
+import { confirmBox } from '../../lib/confirmBox';
 import type { Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import { openFileDialog, saveFileDialog } from '../../lib/host/window';
 import { useProject } from '../shared/useProject';
+import { backupContents, backupTime, openQuestion, restoreQuestion } from './replaceQuestions';
 import { FlashLine, useFlash } from './useFlash';
 
 const projectFilter = [{ name: 'Projet VORNE', extensions: ['tmxapp.json', 'json'] }];
@@ -32,17 +34,6 @@ const take = (project: Institution) => projectStore.getState().setInstitution(pr
 const takeFromFile = (project: Institution) =>
   projectStore.getState().setInstitution(project, { newHistory: true });
 
-/** Day, month, year, hours and minutes, as the backups list writes a backup's time. */
-export function backupTime(unixSecs: number): string {
-  return new Date(unixSecs * 1000).toLocaleString('fr-FR', {
-    day: '2-digit',
-    month: '2-digit',
-    year: 'numeric',
-    hour: '2-digit',
-    minute: '2-digit',
-  });
-}
-
 export function ProjectTab() {
   const { project } = useProject();
   const [flash, showFlash] = useFlash();
@@ -53,6 +44,8 @@ export function ProjectTab() {
   useEffect(() => {
     commandClient.listBackups().then(setBackups, () => setBackups([]));
   }, []);
+  // Asked again once a restore or an open kept the project it replaced; a failure keeps the list.
+  const listBackups = () => commandClient.listBackups().then(setBackups, () => {});
 
   const saveAs = async () => {
     const path = await attempt(
@@ -73,9 +66,13 @@ export function ProjectTab() {
   const open = async () => {
     const path = await attempt(() => openFileDialog(projectFilter), 'Échec du chargement : ');
     if (path === null) return;
+    // Read first only to name the school and year it holds in the question; the open reads it again.
+    const text = await commandClient.readTextFile(path).catch(() => null);
+    if (!(await confirmBox(openQuestion(project, path, text), { confirmLabel: 'Ouvrir', title: 'Ouvrir un projet' }))) return;
     const loaded = await attempt(() => commandClient.loadProject(path), 'Échec du chargement : ');
     if (loaded === null) return;
     takeFromFile(loaded);
+    void listBackups();
     showFlash('Projet chargé avec succès.');
   };
 
@@ -88,15 +85,18 @@ export function ProjectTab() {
     showFlash('Données nettoyées : enseignants, classes, matières et emploi du temps sont vides.', 4000);
   };
 
-  const restore = async (filename: string) => {
-    setRestoring(filename);
+  const restore = async (backup: BackupEntry) => {
+    if (!(await confirmBox(restoreQuestion(project, backup), { confirmLabel: 'Restaurer', title: 'Restaurer une sauvegarde' })))
+      return;
+    setRestoring(backup.filename);
     const restored = await attempt(
-      () => commandClient.restoreBackup(filename),
+      () => commandClient.restoreBackup(backup.filename),
       'Échec de la restauration : ',
     );
     setRestoring(null);
     if (restored === null) return;
     takeFromFile(restored);
+    void listBackups();
     showFlash('Sauvegarde restaurée avec succès.');
   };
 
@@ -142,12 +142,20 @@ export function ProjectTab() {
           <ul className="mt-3 divide-y divide-line border-t border-line">
             {backups.map((backup) => (
               <li key={backup.filename} className="flex items-center gap-3 px-5 py-2">
-                <span className="flex-1 text-sm text-primary">{backupTime(backup.unix_secs)}</span>
+                <span className="w-36 shrink-0 text-sm text-primary tabular-nums">{backupTime(backup.unix_secs)}</span>
+                <span className="min-w-0 flex-1 truncate text-sm text-secondary" title={backupContents(backup)}>
+                  {backupContents(backup)}
+                </span>
+                {backup.reason !== '' && (
+                  <span className="shrink-0 rounded-full bg-warning-bg px-2 py-0.5 text-xs font-medium text-warning">
+                    {backup.reason}
+                  </span>
+                )}
                 <Button
                   size="sm"
                   variant="secondary"
                   disabled={restoring === backup.filename}
-                  onClick={() => void restore(backup.filename)}
+                  onClick={() => void restore(backup)}
                 >
                   {restoring === backup.filename ? 'Restauration...' : 'Restaurer'}
                 </Button>

@@ -4,6 +4,7 @@ import { useEffect, useState } from 'react';
 import { Button } from '../../kit/Button';
 import { Modal } from '../../kit/Modal';
 import { TextField } from '../../kit/TextField';
+import { schoolYearProblem } from '../../lib/schoolYearRule';
 import type { Institution } from '../../lib/documentTypes';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -35,9 +36,11 @@ export function NewSchoolYearDialog({ onClose, onCreated }: NewSchoolYearDialogP
     return () => clearInterval(timer);
   }, [phase]);
 
+  const yearProblem = schoolYearProblem(year.trim());
+
   const create = async () => {
     const trimmed = year.trim();
-    if (trimmed === '') return;
+    if (trimmed === '' || yearProblem !== null) return;
     setPhase('working');
     setProgress(0);
     try {
@@ -63,7 +66,14 @@ export function NewSchoolYearDialog({ onClose, onCreated }: NewSchoolYearDialogP
             Les enseignants, matières, salles et la grille horaire sont conservés automatiquement. L'emploi du
             temps, les activités et les verrouillages repartent toujours à zéro.
           </p>
-          <TextField label="Année scolaire" value={year} onChange={setYear} placeholder="Ex: 2027-2028" />
+          <div>
+            <TextField label="Année scolaire" value={year} onChange={setYear} placeholder="Ex: 2027-2028" />
+            {yearProblem !== null && (
+              <p role="alert" className="mt-1 text-xs text-critical">
+                {yearProblem}
+              </p>
+            )}
+          </div>
           <fieldset className="space-y-3 rounded-lg border border-line p-4">
             <legend className="px-1 text-sm font-medium text-secondary">
               Reprendre aussi de l'année précédente
@@ -109,7 +119,7 @@ export function NewSchoolYearDialog({ onClose, onCreated }: NewSchoolYearDialogP
             <Button variant="secondary" onClick={onClose}>
               Annuler
             </Button>
-            <Button onClick={() => void create()}>
+            <Button disabled={yearProblem !== null} onClick={() => void create()}>
               <Plus size={16} aria-hidden="true" />
               Créer
             </Button>

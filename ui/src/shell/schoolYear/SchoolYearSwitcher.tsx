@@ -54,33 +54,35 @@ export function SchoolYearSwitcher() {
   };
 
   return (
-    <div ref={rootRef} className="relative shrink-0">
+    // A year is usually "2026-2027"; a long one (typed before the year field checked it, or read
+    // from a file) is cut with an ellipsis, so the page's title keeps its place in the bar.
+    <div ref={rootRef} className="relative max-w-56 min-w-0 shrink-0">
       <button
         type="button"
         onClick={() => setListOpen(!listOpen)}
         aria-haspopup="menu"
         aria-expanded={listOpen}
         title={currentYear === '' ? 'Année scolaire' : `Année scolaire ${currentYear}`}
-        className={`inline-flex h-9 items-center gap-2 rounded-lg border bg-surface-2 px-3 text-sm font-medium text-primary transition-colors ${
+        className={`inline-flex h-9 max-w-full items-center gap-2 rounded-lg border bg-surface-2 px-3 text-sm font-medium text-primary transition-colors ${
           listOpen ? 'border-accent ring-2 ring-accent/20' : 'border-line hover:border-accent'
         }`}
       >
-        <Calendar size={15} className="text-accent" aria-hidden="true" />
+        <Calendar size={15} className="shrink-0 text-accent" aria-hidden="true" />
         {/* In a narrow bar only the icon stays; the year is then in the tooltip. */}
-        <span data-testid="school-year" className="hidden @3xl:inline">
+        <span data-testid="school-year" className="hidden min-w-0 truncate @3xl:inline">
           {currentYear === '' ? 'Année scolaire' : currentYear}
         </span>
         <ChevronDown
           size={14}
           aria-hidden="true"
-          className={`transition-transform ${listOpen ? 'rotate-180' : ''}`}
+          className={`shrink-0 transition-transform ${listOpen ? 'rotate-180' : ''}`}
         />
       </button>
       {listOpen && (
         <div
           role="menu"
           aria-label="Années scolaires"
-          className="absolute top-full right-0 z-30 mt-1 min-w-48 rounded-lg border border-line bg-surface-1 py-1 shadow-lg"
+          className="absolute top-full right-0 z-30 mt-1 w-max max-w-80 min-w-48 rounded-lg border border-line bg-surface-1 py-1 shadow-lg"
         >
           {yearEntries(stored, currentYear).map((year) => {
             const current = year === currentYear;
@@ -90,12 +92,13 @@ export function SchoolYearSwitcher() {
                 type="button"
                 role="menuitem"
                 onClick={() => void open(year)}
+                title={year}
                 className={`flex w-full items-center justify-between gap-3 px-3 py-2 text-left text-sm ${
                   current ? 'bg-accent/10 font-semibold text-accent' : 'text-primary hover:bg-surface-2'
                 }`}
               >
-                {year}
-                {current && <Check size={14} aria-hidden="true" />}
+                <span className="min-w-0 truncate">{year}</span>
+                {current && <Check size={14} className="shrink-0" aria-hidden="true" />}
               </button>
             );
           })}

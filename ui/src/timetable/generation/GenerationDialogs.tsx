@@ -36,8 +36,10 @@ export function GenerationDialogs(props: GenerationDialogsProps) {
       {view.phase === 'done' && result !== null && (
         <ResultPanel
           project={project}
-          result={result}
+          result={view.setAside?.result ?? result}
           replaced={view.replaced}
+          inPlace={view.setAside !== null ? result : null}
+          onTakeNew={() => void flow.run.takeSetAside()}
           onKeepPrevious={() => void flow.run.keepPrevious()}
           onClose={flow.run.closeResult}
           onOpenProblems={() => {

@@ -401,6 +401,51 @@ describe('what the school entered is not lost silently', () => {
   });
 });
 
+describe('a stopped run worse than the timetable in place', () => {
+  const previous = generated({ placements: [placed('maths', 0, 0, 0)], soft_violations: 106 });
+  const stopped = { ...generation([placed('maths', 0, 1, 1)]), soft_violations: 119, cancelled: true, quality_breakdown: null };
+  // The backend kept the previous timetable current and the stopped run in the history only.
+  const afterRun = {
+    ...previous,
+    generation_history: [
+      { id: 'h1', generated_at: 1, result: previous.last_generation! },
+      { id: 'h2', generated_at: 2, result: stopped },
+    ],
+  };
+
+  test.each([
+    { choice: "Garder l'emploi du temps précédent", sent: [] as string[] },
+    { choice: 'Prendre le nouveau', sent: ['restore_generation'] },
+  ])('is offered beside the previous one: $choice', async ({ choice, sent }) => {
+    const host = showPage(
+      {
+        generate_timetable: () => stopped,
+        get_institution: () => afterRun,
+        restore_generation: () => ({ ...afterRun, last_generation: stopped }),
+      },
+      previous,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Générer' }));
+    await settle();
+    const panel = screen.getByRole('dialog', { name: 'Emploi du temps généré' });
+    expect(panel.textContent).toContain(
+      "Génération arrêtée avant la fin : ce résultat place 1 séances avec 119 violation(s) de contrainte souple, contre 1 séances et 106 dans l'emploi du temps en place. L'emploi du temps précédent reste en place ; le nouveau est gardé dans les versions précédentes.",
+    );
+    expect(within(panel).queryByRole('button', { name: "Voir l'emploi du temps" })).toBeNull();
+    expect(projectStore.getState().institution?.last_generation).toEqual(previous.last_generation);
+    const sentBefore = host.sent.length;
+    fireEvent.click(within(panel).getByRole('button', { name: choice }));
+    await settle();
+    const after = host.sent.slice(sentBefore).filter((call) => call.command !== 'persist_current_session' && call.command !== 'count_timetable_faults');
+    expect(after.map((call) => call.command)).toEqual(sent);
+    if (sent.length > 0) expect(after[0].args).toEqual({ historyId: 'h2' });
+    expect(projectStore.getState().institution?.last_generation).toEqual(
+      sent.length > 0 ? stopped : previous.last_generation,
+    );
+    expect(screen.queryByRole('dialog', { name: 'Emploi du temps généré' })).toBeNull();
+  });
+});
+
 test('the exact dialog sends its time and choice, and keeps them', async () => {
   const host = showPage(
     { generate_exact: () => generated().last_generation, get_institution: () => generated() },

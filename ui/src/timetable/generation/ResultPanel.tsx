@@ -19,6 +19,12 @@ interface ResultPanelProps {
   result: GenerationResult;
   /** The timetable the run replaced, when the result places fewer sessions than it did. */
   replaced: GenerationResult | null;
+  /**
+   * The timetable still in place when `result` is a stopped run worse than it: the panel then
+   * asks which one to keep.
+   */
+  inPlace?: GenerationResult | null;
+  onTakeNew?: () => void;
   onKeepPrevious: () => void;
   onClose: () => void;
   onOpenProblems: () => void;
@@ -66,11 +72,25 @@ function FewerThanBefore({
   );
 }
 
+/** The stopped run is worse than the timetable in place, which stays until the user takes the run. */
+function WorseThanInPlace({ result, inPlace }: { result: GenerationResult; inPlace: GenerationResult }) {
+  return (
+    <p className="rounded-lg border border-warning/40 bg-warning-bg px-3 py-2 text-sm text-warning">
+      {`Génération arrêtée avant la fin : ce résultat place ${result.placements.length} séances avec ` +
+        `${result.soft_violations} violation(s) de contrainte souple, contre ${inPlace.placements.length} ` +
+        `séances et ${inPlace.soft_violations} dans l'emploi du temps en place. L'emploi du temps précédent ` +
+        `reste en place ; le nouveau est gardé dans les versions précédentes.`}
+    </p>
+  );
+}
+
 /** "Emploi du temps généré": the reloaded project's result, whatever the mode kept. */
 export function ResultPanel({
   project,
   result,
   replaced,
+  inPlace = null,
+  onTakeNew,
   onKeepPrevious,
   onClose,
   onOpenProblems,
@@ -91,7 +111,8 @@ export function ResultPanel({
       blurBackdrop={false}
     >
       <div className="flex flex-col gap-4" data-testid="generation-result">
-        {result.cancelled && (
+        {inPlace !== null && <WorseThanInPlace result={result} inPlace={inPlace} />}
+        {result.cancelled && inPlace === null && (
           <p className="rounded-lg bg-warning-bg px-3 py-2 text-sm text-warning">
             Génération annulée — le meilleur emploi du temps trouvé avant l'arrêt est conservé ci-dessous,
             mais une exécution complète aurait pu faire mieux.
@@ -141,7 +162,16 @@ export function ResultPanel({
               Ouvrir le Centre des problèmes
             </Button>
           )}
-          <Button onClick={onClose}>Voir l'emploi du temps</Button>
+          {inPlace !== null ? (
+            <>
+              <Button variant="secondary" onClick={onTakeNew}>
+                Prendre le nouveau
+              </Button>
+              <Button onClick={onClose}>Garder l'emploi du temps précédent</Button>
+            </>
+          ) : (
+            <Button onClick={onClose}>Voir l'emploi du temps</Button>
+          )}
         </div>
       </div>
     </Modal>

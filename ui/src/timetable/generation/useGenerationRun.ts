@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 
 import { commandClient, listenToEvent, type Unlisten } from '../../lib/commandClient';
-import type { GenerationResult } from '../../lib/documentTypes';
+import type { GenerationResult, Institution } from '../../lib/documentTypes';
 import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
@@ -24,6 +24,17 @@ export interface RunView {
   cancelRequested: boolean;
   /** The timetable the run replaced, when the run's places fewer sessions: it can be kept instead. */
   replaced: GenerationResult | null;
+  /**
+   * A stopped run worse than the timetable in place: the backend kept that one current and put the
+   * run in the history only, for the user to take it or not.
+   */
+  setAside: SetAsideRun | null;
+}
+
+/** A stopped run kept in the history only, and the history entry that holds it. */
+export interface SetAsideRun {
+  result: GenerationResult;
+  historyId: string;
 }
 
 const idleView: RunView = {
@@ -34,6 +45,7 @@ const idleView: RunView = {
   exactSeconds: 120,
   cancelRequested: false,
   replaced: null,
+  setAside: null,
 };
 
 /** The timetable before the run, when the one after it places fewer sessions. */
@@ -46,7 +58,19 @@ export function worseThanBefore(
     : null;
 }
 
-function sendMode(mode: GenerationMode, exact: ExactSettings): Promise<unknown> {
+/**
+ * The stopped run that the backend recorded without making it current: the command answered it,
+ * while the project's timetable is another one. Its entry is the history's newest.
+ */
+export function setAsideRun(answer: GenerationResult | null, project: Institution): SetAsideRun | null {
+  if (answer === null || !answer.cancelled || project.last_generation === null) return null;
+  if (JSON.stringify(answer) === JSON.stringify(project.last_generation)) return null;
+  const newest = project.generation_history.at(-1);
+  if (newest === undefined || JSON.stringify(newest.result) !== JSON.stringify(answer)) return null;
+  return { result: answer, historyId: newest.id };
+}
+
+function sendMode(mode: GenerationMode, exact: ExactSettings): Promise<GenerationResult | null> {
   if (mode === 'complete') return commandClient.completeTimetable();
   if (mode === 'exact') return commandClient.generateExact(exact.seconds, exact.minimalChange);
   return commandClient.generateTimetable(200);
@@ -96,17 +120,18 @@ export function useGenerationRun() {
         latest.current = figuresOfEvent(event.payload);
         frame.current ??= requestAnimationFrame(applyLatest);
       });
-      await sendMode(mode, exact);
+      const answer = await sendMode(mode, exact);
       live.current.accepting = false;
       dropPending();
       const project = await commandClient.getInstitution();
       store.setInstitution(project, { fromGeneration: true });
       // A run cancelled before its first attempt on a school never generated leaves no result.
       const replaced = worseThanBefore(before, project.last_generation);
+      const setAside = setAsideRun(answer, project);
       setView((shown) =>
         project.last_generation === null
           ? idleView
-          : { ...shown, phase: 'done', figures: { ...shown.figures, percent: 100 }, replaced },
+          : { ...shown, phase: 'done', figures: { ...shown.figures, percent: 100 }, replaced, setAside },
       );
     } catch (reason) {
       toastStore.getState().push(`Échec de la génération : ${rejectionText(reason)}`, 'error');
@@ -144,5 +169,17 @@ export function useGenerationRun() {
     }
   }, [view.replaced]);
 
-  return { view, start, cancel, closeResult, keepPrevious };
+  /** « Prendre le nouveau »: the stopped run set aside becomes the timetable, from its history entry. */
+  const takeSetAside = useCallback(async () => {
+    if (view.setAside === null) return;
+    try {
+      const taken = await commandClient.restoreGeneration(view.setAside.historyId);
+      projectStore.getState().setInstitution(taken, { fromGeneration: true });
+      setView(idleView);
+    } catch (reason) {
+      toastStore.getState().push(`Échec : ${rejectionText(reason)}`, 'error');
+    }
+  }, [view.setAside]);
+
+  return { view, start, cancel, closeResult, keepPrevious, takeSetAside };
 }
