@@ -53,6 +53,8 @@ after(async () => {
 });
 
 // Civil-date steps for the test's own reckoning, read and written in UTC.
+// The no-break spaces of French figures ("8 225 h") read as plain spaces.
+const spaced = (text) => text.replace(/[\u00a0\u202f]/g, " ");
 const dayOf = (text) => Date.parse(`${text}T00:00:00Z`) / 86_400_000;
 const dateOf = (day) => new Date(day * 86_400_000).toISOString().slice(0, 10);
 const plus = (text, days) => dateOf(dayOf(text) + days);
@@ -219,9 +221,9 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   );
   const card = page.getByRole("article", { name: teacher.name });
   const figures = async () => {
-    const text = await card.getByText(/h dues · /).textContent();
-    const [, due, realized] = /^(\d+)h dues · (\d+)h réal\.$/.exec(text);
-    return { due: Number(due), realized: Number(realized) };
+    const text = spaced(await card.getByText(/h dues · /).textContent());
+    const [, due, realized] = /^([\d ]+) h dues · ([\d ]+) h réal\.$/.exec(text);
+    return { due: Number(due.replaceAll(" ", "")), realized: Number(realized.replaceAll(" ", "")) };
   };
   // The card's figures follow the project the store holds: on a busy machine they may be painted
   // a frame after the badge, so they are read again until they match or five seconds pass.
@@ -427,11 +429,13 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     day,
   );
   await page.getByRole("button", { name: "Tableau de bord" }).first().click();
-  const hoursText = await page.getByTestId("quantum-hours").innerText();
+  // French figures: "8 225 h réalisées / 29 918 h dues".
+  const hoursText = spaced(await page.getByTestId("quantum-hours").innerText());
+  const frenchHours = (hours) => spaced(new Intl.NumberFormat("fr-FR").format(hours));
   assert.match(
     hoursText,
     new RegExp(
-      `^${final.realized.toFixed(1)} h réalisées / ${final.due.toFixed(1)} h dues\\s+dont ${final.upcoming.toFixed(1)} h à venir`,
+      `^${frenchHours(final.realized)} h réalisées / ${frenchHours(final.due)} h dues\\s+dont ${frenchHours(final.upcoming)} h à venir`,
     ),
   );
   assert.equal(
