@@ -105,6 +105,10 @@ function expectedHours(project, today) {
   return { due, realized, upcoming };
 }
 
+/** Hours as the page writes them: "8 225 h", no-break spaces. */
+const hoursText = (hours) =>
+  `${new Intl.NumberFormat("fr-FR").format(hours).replace(/\u202f/g, "\u00a0")}\u00a0h`;
+
 /** "2026-12-15" as the page writes it: "15/12/2026". */
 const french = (text) => text.split("-").reverse().join("/");
 
@@ -352,16 +356,16 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     statistics
       .getByText(label, { exact: true })
       .locator("xpath=preceding-sibling::div");
-  assert.equal(await tile("Heures dues").textContent(), `${expected.due}h`);
+  assert.equal(await tile("Heures dues").textContent(), hoursText(expected.due));
   assert.equal(
     await tile("Heures réalisées").textContent(),
-    `${expected.realized}h`,
+    hoursText(expected.realized),
   );
-  assert.equal(await tile("À venir").textContent(), `${expected.upcoming}h`);
+  assert.equal(await tile("À venir").textContent(), hoursText(expected.upcoming));
   const total = statistics.locator("tfoot tr td");
   assert.equal(
     await total.nth(7).textContent(),
-    `${expected.upcoming}h`,
+    hoursText(expected.upcoming),
     "the table's total of the sessions to come",
   );
   await screenshots(page, "followup-statistics");
@@ -430,10 +434,10 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   );
   await page.getByRole("button", { name: "Tableau de bord" }).first().click();
   // French figures: "8 225 h réalisées / 29 918 h dues".
-  const hoursText = spaced(await page.getByTestId("quantum-hours").innerText());
+  const quantumText = spaced(await page.getByTestId("quantum-hours").innerText());
   const frenchHours = (hours) => spaced(new Intl.NumberFormat("fr-FR").format(hours));
   assert.match(
-    hoursText,
+    quantumText,
     new RegExp(
       `^${frenchHours(final.realized)} h réalisées / ${frenchHours(final.due)} h dues\\s+dont ${frenchHours(final.upcoming)} h à venir`,
     ),

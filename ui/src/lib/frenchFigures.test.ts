@@ -4,18 +4,18 @@ import { frenchDate, frenchHours, frenchNumber } from './frenchFigures';
 
 describe('French figures', () => {
   test.each([
-    [8225, '8\u202f225'],
-    [29918, '29\u202f918'],
+    [8225, '8\u00a0225'],
+    [29918, '29\u00a0918'],
     [12.5, '12,5'],
     [0.25, '0,3'],
     [-0, '0'],
-    [1234567, '1\u202f234\u202f567'],
+    [1234567, '1\u00a0234\u00a0567'],
   ])('%s reads %s', (value, text) => {
     expect(frenchNumber(value)).toBe(text);
   });
 
   test('hours carry their unit after a no-break space; dates read day/month/year', () => {
-    expect(frenchHours(8225)).toBe('8\u202f225\u00a0h');
+    expect(frenchHours(8225)).toBe('8\u00a0225\u00a0h');
     expect(frenchDate('2026-12-18')).toBe('18/12/2026');
     expect(frenchDate('pas une date')).toBe('pas une date');
   });

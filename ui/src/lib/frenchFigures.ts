@@ -8,9 +8,12 @@ import { frenchDate as civilFrenchDate } from './followUp/civilDate';
 
 const numberFormat = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1 });
 
-/** "8 225", "12,5", "0": grouped by thousands (narrow no-break space), at most one decimal. */
+/**
+ * "8 225", "12,5", "0": grouped by thousands, at most one decimal. The groups are parted by a
+ * no-break space rather than the narrow one of the French rules, which the PDF fonts lack.
+ */
 export function frenchNumber(value: number): string {
-  return numberFormat.format(value === 0 ? 0 : value);
+  return numberFormat.format(value === 0 ? 0 : value).replace(/\u202f/g, '\u00a0');
 }
 
 /** "8 225 h": the number, then a no-break space and "h". */
