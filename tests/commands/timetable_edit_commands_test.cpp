@@ -241,7 +241,8 @@ TEST(TimetableEditCommands, AChangeOfPlacementsKeepsTheWeekItReplacesForTheDaysB
   ASSERT_TRUE(harness.call("move_block", drop("C", 0, 0, 1)).ok);
   const std::vector<model::ReplacedTimetable> kept{{"2027-01-11", first_week}};
   EXPECT_EQ(harness.project.copy().replaced_timetables, kept);
-  EXPECT_NE(harness.call("get_institution").text.find(R"("replaced_timetables":[{"replaced_on":"2027-01-11")"),
+  EXPECT_NE(harness.call("get_institution")
+                .text.find(R"("replaced_timetables":[{"replaced_on":"2027-01-11")"),
             std::string::npos);
 
   // A second change on the same day: the days before still had the first week.

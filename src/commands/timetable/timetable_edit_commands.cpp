@@ -40,9 +40,9 @@ Result<model::Institution> edit_placements(const AppHandle& app, state::AppState
 
 }  // namespace
 
-Result<model::Institution> move_block(AppHandle* app, state::AppState* state, std::string activity_id,
-                                      std::uint64_t block_index, std::uint64_t day,
-                                      std::uint64_t period) {
+Result<model::Institution> move_block(AppHandle* app, state::AppState* state,
+                                      std::string activity_id, std::uint64_t block_index,
+                                      std::uint64_t day, std::uint64_t period) {
   return edit_placements(*app, *state, [&](model::Institution& project) {
     return editing::move_block(project, activity_id, block_index, day, period);
   });

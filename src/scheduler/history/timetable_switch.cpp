@@ -10,8 +10,8 @@ std::vector<model::PlacedActivity> placements_in_force(const model::Institution&
                                  : std::vector<model::PlacedActivity>{};
 }
 
-void keep_replaced_timetable(model::Institution& project,
-                             std::vector<model::PlacedActivity> before, std::string_view today) {
+void keep_replaced_timetable(model::Institution& project, std::vector<model::PlacedActivity> before,
+                             std::string_view today) {
   // The first timetable counts the whole year: a school that starts its follow-up after the
   // year began has its sessions from the first day.
   if (before.empty() || placements_in_force(project) == before) return;
@@ -31,10 +31,9 @@ void prune_replaced_timetables(model::Institution& project) {
   // excluded; dates are "YYYY-MM-DD" texts, so their order is the text order.
   std::string from;
   for (model::ReplacedTimetable& replaced : project.replaced_timetables) {
-    const bool counts_a_date =
-        replaced.replaced_on > from &&
-        (!bounded || (replaced.replaced_on > *calendar.year_start_date &&
-                      from <= *calendar.year_end_date));
+    const bool counts_a_date = replaced.replaced_on > from &&
+                               (!bounded || (replaced.replaced_on > *calendar.year_start_date &&
+                                             from <= *calendar.year_end_date));
     const std::string until = replaced.replaced_on;
     if (counts_a_date) kept.push_back(std::move(replaced));
     if (until > from) from = until;

@@ -23,8 +23,8 @@ std::vector<model::PlacedActivity> placements_in_force(const model::Institution&
 // brought back to `today`. Then only the replaced timetables that still count a date are kept:
 // none that a later one covers entirely, none wholly before the school year's first day or
 // wholly after its last.
-void keep_replaced_timetable(model::Institution& project,
-                             std::vector<model::PlacedActivity> before, std::string_view today);
+void keep_replaced_timetable(model::Institution& project, std::vector<model::PlacedActivity> before,
+                             std::string_view today);
 
 // Drops the replaced timetables that count no date of the school year (see above).
 void prune_replaced_timetables(model::Institution& project);
