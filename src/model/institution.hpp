@@ -2,8 +2,8 @@
 
 // The project document: the whole school in one record. Every project file, the session file,
 // each backup and each school-year file is one Institution in the pretty layout; most command
-// answers are the same document in the compact layout. Of its 23 keys eight are required; the
-// fifteen others take defaults, so documents written before a key existed still load.
+// answers are the same document in the compact layout. Of its 24 keys eight are required; the
+// sixteen others take defaults, so documents written before a key existed still load.
 
 #include <optional>
 #include <string>
@@ -56,6 +56,9 @@ struct Institution {
   std::optional<SurveillanceGenerationResult> last_surveillance_generation;  // the current plan
   std::vector<SurveillanceGenerationHistoryEntry> surveillance_generation_history;
   std::vector<GenerationHistoryEntry> generation_history;  // newest last
+  // The timetables in force before the current one, oldest first, each until the date its
+  // successor took over; only those that still count a date of the school year are kept.
+  std::vector<ReplacedTimetable> replaced_timetables;
   friend bool operator==(const Institution&, const Institution&) = default;
 };
 
@@ -86,7 +89,8 @@ inline constexpr auto record_of<Institution> = record("Institution",
     field("last_surveillance_generation", &Institution::last_surveillance_generation, defaulted),
     field("surveillance_generation_history", &Institution::surveillance_generation_history,
           defaulted),
-    field("generation_history", &Institution::generation_history, defaulted));
+    field("generation_history", &Institution::generation_history, defaulted),
+    field("replaced_timetables", &Institution::replaced_timetables, defaulted));
 // clang-format on
 
 void write_institution(const Institution& project, json::CompactWriter& out);
@@ -103,7 +107,7 @@ Result<Institution> read_institution_json(std::string_view text);
 // One document, object or array form, at the reader's position.
 Result<Institution> read_institution(json::TextReader& reader);
 
-// The argument `institution`: an object or an array of 9 to 23 values; failures have no position.
+// The argument `institution`: an object or an array of 9 to 24 values; failures have no position.
 Result<Institution> read_institution_arg(const json::Value& value);
 Result<Institution> read_institution_from_object(const json::Object& members);
 Result<Institution> read_institution_from_array(const json::Array& elements);

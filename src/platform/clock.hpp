@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vorne::platform {
 
@@ -10,5 +11,9 @@ namespace vorne::platform {
 using WallClock = std::function<std::uint64_t()>;
 
 WallClock system_wall_clock();
+
+// The calendar date of the instant on this computer's local time, as "2026-12-15": the date the
+// user reads on their own clock, as the interface's today.
+std::string local_date(std::uint64_t seconds);
 
 }  // namespace vorne::platform

@@ -23,6 +23,7 @@
 #include "scheduler/generation/rematch.hpp"
 #include "scheduler/history/generation_history.hpp"
 #include "scheduler/history/generation_restore.hpp"
+#include "scheduler/history/timetable_switch.hpp"
 #include "scheduler/model/available_periods.hpp"
 #include "scheduler/model/constraint_compilation.hpp"
 #include "scheduler/model/day_measures.hpp"

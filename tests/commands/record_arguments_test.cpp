@@ -132,9 +132,9 @@ const std::string& eight_keys_with_defaults() {
 TEST(RecordArguments, RestoreInstitutionReadsTheWholeProjectOrRefusesIt) {
   const std::string nine_values =
       R"(["CEM Thiaroye",["Cem","","","","","","","",""],[["Lundi"],[]],[],[],[],[],[],[]])";
-  const std::string twenty_four_values =
+  const std::string twenty_five_values =
       nine_values.substr(0, nine_values.size() - 1) +
-      R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[],0])";
+      R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[],[],0])";
   const struct {
     const char* name;
     std::string arguments;
@@ -160,12 +160,12 @@ TEST(RecordArguments, RestoreInstitutionReadsTheWholeProjectOrRefusesIt) {
        eight_keys_with_defaults()},
       {"empty array", R"({"institution":[]})", false,
        "invalid args `institution` for command `restore_institution`: invalid length 0, "
-       "expected struct Institution with 23 elements"},
+       "expected struct Institution with 24 elements"},
       {"the name alone", R"({"institution":["CEM"]})", false,
        "invalid args `institution` for command `restore_institution`: invalid length 2, "
-       "expected struct Institution with 23 elements"},
-      {"twenty-four values", R"({"institution":)" + twenty_four_values + "}", false,
-       "invalid args `institution` for command `restore_institution`: invalid length 24, "
+       "expected struct Institution with 24 elements"},
+      {"twenty-five values", R"({"institution":)" + twenty_five_values + "}", false,
+       "invalid args `institution` for command `restore_institution`: invalid length 25, "
        "expected fewer elements in array"},
   };
   for (const auto& c : kCases) {

@@ -227,5 +227,40 @@ TEST(TimetableEditCommands, AMoveAnswersTheProjectWithTheSessionLocked) {
   EXPECT_EQ(project.activities[2].blocks[0].locked_slot, (model::TimeSlot{0, 1}));
 }
 
+// The follow-up counts each date on the timetable in force that day: a move keeps the week it
+// replaced for the days before today, and answers it in the project.
+TEST(TimetableEditCommands, AChangeOfPlacementsKeepsTheWeekItReplacesForTheDaysBefore) {
+  CommandHarness harness;
+  model::Institution school = editing_school(true);
+  school.calendar.year_start_date = "2026-10-05";
+  school.calendar.year_end_date = "2027-07-30";
+  harness.project.replace(school);
+  const std::vector<model::PlacedActivity> first_week = school.last_generation->placements;
+  harness.now = 1'799'668'800;  // 2027-01-11 at noon UTC
+
+  ASSERT_TRUE(harness.call("move_block", drop("C", 0, 0, 1)).ok);
+  const std::vector<model::ReplacedTimetable> kept{{"2027-01-11", first_week}};
+  EXPECT_EQ(harness.project.copy().replaced_timetables, kept);
+  EXPECT_NE(harness.call("get_institution")
+                .text.find(R"("replaced_timetables":[{"replaced_on":"2027-01-11")"),
+            std::string::npos);
+
+  // A second change on the same day: the days before still had the first week.
+  ASSERT_TRUE(harness.call("unplace_block", R"({"activityId":"U","blockIndex":0})").ok);
+  EXPECT_EQ(harness.project.copy().replaced_timetables, kept);
+
+  // Locks change no placement: nothing more is kept a week later.
+  harness.now = 1'799'668'800 + 7 * 86'400;
+  ASSERT_TRUE(harness.call("unlock_block", R"({"activityId":"C","blockIndex":0})").ok);
+  EXPECT_EQ(harness.project.copy().replaced_timetables, kept);
+
+  const std::vector<model::PlacedActivity> second_week =
+      harness.project.copy().last_generation->placements;
+  ASSERT_TRUE(harness.call("move_block", drop("C", 0, 1, 1)).ok);
+  EXPECT_EQ(harness.project.copy().replaced_timetables,
+            (std::vector<model::ReplacedTimetable>{{"2027-01-11", first_week},
+                                                   {"2027-01-18", second_week}}));
+}
+
 }  // namespace
 }  // namespace vorne::commands

@@ -53,6 +53,8 @@ after(async () => {
 });
 
 // Civil-date steps for the test's own reckoning, read and written in UTC.
+// The no-break spaces of French figures ("8 225 h") read as plain spaces.
+const spaced = (text) => text.replace(/[\u00a0\u202f]/g, " ");
 const dayOf = (text) => Date.parse(`${text}T00:00:00Z`) / 86_400_000;
 const dateOf = (day) => new Date(day * 86_400_000).toISOString().slice(0, 10);
 const plus = (text, days) => dateOf(dayOf(text) + days);
@@ -102,6 +104,10 @@ function expectedHours(project, today) {
   }
   return { due, realized, upcoming };
 }
+
+/** Hours as the page writes them: "8 225 h", no-break spaces. */
+const hoursText = (hours) =>
+  `${new Intl.NumberFormat("fr-FR").format(hours).replace(/\u202f/g, "\u00a0")}\u00a0h`;
 
 /** "2026-12-15" as the page writes it: "15/12/2026". */
 const french = (text) => text.split("-").reverse().join("/");
@@ -219,9 +225,9 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
   );
   const card = page.getByRole("article", { name: teacher.name });
   const figures = async () => {
-    const text = await card.getByText(/h dues · /).textContent();
-    const [, due, realized] = /^(\d+)h dues · (\d+)h réal\.$/.exec(text);
-    return { due: Number(due), realized: Number(realized) };
+    const text = spaced(await card.getByText(/h dues · /).textContent());
+    const [, due, realized] = /^([\d ]+) h dues · ([\d ]+) h réal\.$/.exec(text);
+    return { due: Number(due.replaceAll(" ", "")), realized: Number(realized.replaceAll(" ", "")) };
   };
   // The card's figures follow the project the store holds: on a busy machine they may be painted
   // a frame after the badge, so they are read again until they match or five seconds pass.
@@ -350,16 +356,16 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     statistics
       .getByText(label, { exact: true })
       .locator("xpath=preceding-sibling::div");
-  assert.equal(await tile("Heures dues").textContent(), `${expected.due}h`);
+  assert.equal(await tile("Heures dues").textContent(), hoursText(expected.due));
   assert.equal(
     await tile("Heures réalisées").textContent(),
-    `${expected.realized}h`,
+    hoursText(expected.realized),
   );
-  assert.equal(await tile("À venir").textContent(), `${expected.upcoming}h`);
+  assert.equal(await tile("À venir").textContent(), hoursText(expected.upcoming));
   const total = statistics.locator("tfoot tr td");
   assert.equal(
     await total.nth(7).textContent(),
-    `${expected.upcoming}h`,
+    hoursText(expected.upcoming),
     "the table's total of the sessions to come",
   );
   await screenshots(page, "followup-statistics");
@@ -427,11 +433,13 @@ test("a day followed from the page: absence, make-up, undo, collective event, st
     day,
   );
   await page.getByRole("button", { name: "Tableau de bord" }).first().click();
-  const hoursText = await page.getByTestId("quantum-hours").innerText();
+  // French figures: "8 225 h réalisées / 29 918 h dues".
+  const quantumText = spaced(await page.getByTestId("quantum-hours").innerText());
+  const frenchHours = (hours) => spaced(new Intl.NumberFormat("fr-FR").format(hours));
   assert.match(
-    hoursText,
+    quantumText,
     new RegExp(
-      `^${final.realized.toFixed(1)} h réalisées / ${final.due.toFixed(1)} h dues\\s+dont ${final.upcoming.toFixed(1)} h à venir`,
+      `^${frenchHours(final.realized)} h réalisées / ${frenchHours(final.due)} h dues\\s+dont ${frenchHours(final.upcoming)} h à venir`,
     ),
   );
   assert.equal(

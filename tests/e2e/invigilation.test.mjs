@@ -130,7 +130,7 @@ test('a period and a level exam are made, planned, swapped, undone and printed',
   await sessionDialog.getByText('Salle par classe (3) — attribuées automatiquement, modifiables').waitFor();
   await shoot('session-dialog');
   await sessionDialog.getByRole('button', { name: 'Enregistrer (3 séances)' }).click();
-  await page.getByText('2027-03-08 à 08:00 · 2 h · Salle 3 · 1 surveillant(s)').waitFor();
+  await page.getByText('08/03/2027 à 08:00 · 2 h · Salle 3 · 1 surveillant(s)').waitFor();
   const sessions = (await project()).surveillance_sessions;
   assert.deepEqual(
     sessions.map((s) => [s.student_set_id, s.room_id]),
@@ -353,7 +353,7 @@ test('the calendar dialog opens a new session on a free cell', async () => {
   const calendar = page.getByRole('dialog', { name: 'Vue calendrier — placer les séances' });
   await calendar.getByText('Lun 08/03').waitFor();
   await shoot('calendar-dialog');
-  await calendar.getByRole('button', { name: 'Placer une séance le 2027-03-10 à 14h' }).click();
+  await calendar.getByRole('button', { name: 'Placer une séance le 10/03/2027 à 14h' }).click();
   const dialog = page.getByRole('dialog', { name: 'Nouvelle séance' });
   assert.equal(await dialog.getByLabel('Date').inputValue(), '2027-03-10');
   assert.equal(await dialog.getByLabel('Heure de début').inputValue(), '14:00');

@@ -15,7 +15,7 @@ constexpr const char* kEightKeys =
     R"({"name":"CEM Thiaroye","time_grid":{"days":[],"periods":[]},"teachers":[],"subjects":[],)"
     R"("rooms":[],"student_sets":[],"activities":[],"constraints":[]})";
 
-// The eight keys again with every default written: 23 keys in their order.
+// The eight keys again with every default written: 24 keys in their order.
 constexpr const char* kWrittenDefaults =
     R"({"name":"CEM Thiaroye","info":{"school_type":"Cem","address":"","region":"","academie":"",)"
     R"("ief":"","director_name":"","phone":"","email":"","school_year":""},)"
@@ -28,7 +28,7 @@ constexpr const char* kWrittenDefaults =
     R"("max_per_day":0,"max_hours_per_day":0.0,"respect_teaching_schedule":true,)"
     R"("min_hours_per_day":4.0},"surveillance_templates":[],"surveillance_constraints":[],)"
     R"("last_surveillance_generation":null,"surveillance_generation_history":[],)"
-    R"("generation_history":[]})";
+    R"("generation_history":[],"replaced_timetables":[]})";
 
 constexpr const char* kNineValues =
     R"(["CEM Thiaroye",["Cem","","","","","","","",""],[[],[]],[],[],[],[],[],[])";
@@ -110,18 +110,18 @@ TEST(InstitutionCodec, ReadsEveryEdgeCaseOnBothRoads) {
        "invalid type: null, expected struct Institution at line 1 column 4", kAsText},
       {"array of nine values", nine_values_and(""), kWrittenDefaults, kAsText},
       {"array of eight values", R"(["n",["Cem","","","","","","","",""],[[],[]],[],[],[],[],[]])",
-       "invalid length 8, expected struct Institution with 23 elements at line 1 column 60",
+       "invalid length 8, expected struct Institution with 24 elements at line 1 column 60",
        kAsText},
       {"array of three values", R"(["n",{},[[],[]]])",
        "missing field `school_type` at line 1 column 7", kAsText},
       {"array of two values", R"(["n",["Cem","","","","","","","",""]])",
-       "invalid length 2, expected struct Institution with 23 elements at line 1 column 37",
+       "invalid length 2, expected struct Institution with 24 elements at line 1 column 37",
        kAsText},
       {"array of the name alone", R"(["n"])",
-       "invalid length 2, expected struct Institution with 23 elements at line 1 column 5",
+       "invalid length 2, expected struct Institution with 24 elements at line 1 column 5",
        kAsText},
       {"empty array", "[]",
-       "invalid length 0, expected struct Institution with 23 elements at line 1 column 2",
+       "invalid length 0, expected struct Institution with 24 elements at line 1 column 2",
        kAsText},
       {"array with a number for a name", "[1]",
        "invalid type: integer `1`, expected a string at line 1 column 2", kAsText},
@@ -132,13 +132,13 @@ TEST(InstitutionCodec, ReadsEveryEdgeCaseOnBothRoads) {
        "invalid type: integer `7`, expected struct TimeGrid at line 1 column 38", kAsText},
       {"array whose calendar is two nulls", nine_values_and(",[],null,[null,null]"),
        kWrittenDefaults, kAsText},
-      {"array of all 23 values",
-       nine_values_and(R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[])"),
+      {"array of all 24 values",
+       nine_values_and(R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[],[])"),
        kWrittenDefaults, kAsText},
-      {"array of 24 values",
-       nine_values_and(R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[],0)"),
-       "trailing characters at line 1 column 130",
-       "invalid length 24, expected fewer elements in array"},
+      {"array of 25 values",
+       nine_values_and(R"(,[],null,[null,null],[],[],[],[],[],[],[],[],null,[],[],[],0)"),
+       "trailing characters at line 1 column 133",
+       "invalid length 25, expected fewer elements in array"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

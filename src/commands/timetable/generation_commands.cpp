@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exact/exact.hpp"
+#include "platform/clock.hpp"
 #include "platform/uuid.hpp"
 
 namespace vorne::commands {
@@ -47,6 +48,18 @@ void mark_if_stopped(std::optional<model::GenerationResult>& made,
   if (!made || !flag.load()) return;
   made->cancelled = true;
   made->quality_breakdown.reset();
+}
+
+// Makes the run's result the current timetable; the one it replaces stays in force up to
+// yesterday for the follow-up.
+model::GenerationResult keep_run(AppHandle& app, model::Institution& project,
+                                 std::optional<model::GenerationResult> made) {
+  std::vector<model::PlacedActivity> before = scheduler::placements_in_force(project);
+  const std::uint64_t now = app.clock();
+  model::GenerationResult kept =
+      scheduler::keep_generation_result(project, std::move(made), platform::new_uuid_v4(), now);
+  scheduler::keep_replaced_timetable(project, std::move(before), platform::local_date(now));
+  return kept;
 }
 
 // Where a run starts: from new attempts, or from the current timetable's placements.
@@ -88,8 +101,7 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     std::optional<model::GenerationResult> made =
         scheduler::run_heuristic_generation(project, request, environment);
     mark_if_stopped(made, flag);
-    return scheduler::keep_generation_result(project, std::move(made), platform::new_uuid_v4(),
-                                             app.clock());
+    return keep_run(app, project, std::move(made));
   });
 }
 
@@ -132,8 +144,7 @@ Result<model::GenerationResult> generate_exact(AppHandle* app, state::AppState* 
     if (!made.ok()) return made.error();
     std::optional<model::GenerationResult> kept = std::move(made).value();
     mark_if_stopped(kept, *flag);
-    return scheduler::keep_generation_result(project, std::move(kept), platform::new_uuid_v4(),
-                                             app->clock());
+    return keep_run(*app, project, std::move(kept));
   });
 }
 
@@ -142,9 +153,13 @@ Status cancel_generation(GenerationCancelFlag* flag) {
   return {};
 }
 
-Result<model::Institution> restore_generation(state::AppState* state, std::string history_id) {
+Result<model::Institution> restore_generation(AppHandle* app, state::AppState* state,
+                                              std::string history_id) {
   return state->change([&](model::Institution& project) -> Result<model::Institution> {
+    std::vector<model::PlacedActivity> before = scheduler::placements_in_force(project);
     scheduler::restore_from_history(project, history_id);
+    scheduler::keep_replaced_timetable(project, std::move(before),
+                                       platform::local_date(app->clock()));
     return project;
   });
 }

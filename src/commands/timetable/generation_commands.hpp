@@ -41,6 +41,8 @@ Status cancel_generation(GenerationCancelFlag* flag);
 
 // Makes a timetable of the history the current one, fitted to the project as it is now, and
 // answers the project; an unknown id changes nothing.
-Result<model::Institution> restore_generation(state::AppState* state, std::string history_id);
+// The restored timetable applies from today; the one it replaces keeps the days before.
+Result<model::Institution> restore_generation(AppHandle* app, state::AppState* state,
+                                              std::string history_id);
 
 }  // namespace vorne::commands

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/services.hpp"
 #include "import/import_answers.hpp"
 #include "json/result.hpp"
 #include "json/value.hpp"
@@ -14,12 +15,13 @@
 namespace vorne::commands {
 
 // On a copy of the project, kept when the class exists.
+// An import that changes the placements applies from today (see keep_replaced_timetable).
 Result<import::ClassImportResult> import_timetable_sessions(
-    state::AppState* state, std::string student_set_id,
+    AppHandle* app, state::AppState* state, std::string student_set_id,
     std::vector<model::ImportedSession> sessions);
 
 // On a copy of the project, kept only when every job went through.
-Result<import::BatchImportResult> import_timetable_batch(state::AppState* state,
+Result<import::BatchImportResult> import_timetable_batch(AppHandle* app, state::AppState* state,
                                                          std::vector<model::ImportClassJob> jobs,
                                                          bool replace_existing);
 

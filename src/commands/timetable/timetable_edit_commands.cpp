@@ -1,6 +1,9 @@
 #include "commands/timetable/timetable_edit_commands.hpp"
 
 #include <utility>
+#include <vector>
+
+#include "platform/clock.hpp"
 
 namespace vorne::commands {
 namespace {
@@ -21,12 +24,26 @@ Result<model::Institution> edit(state::AppState& state, Edit&& edit_project) {
   });
 }
 
+// An edit that may move, place or take off sessions: the new placements apply from today, and
+// the days before keep the timetable they had.
+template <class Edit>
+Result<model::Institution> edit_placements(const AppHandle& app, state::AppState& state,
+                                           Edit&& edit_project) {
+  return state.change([&](model::Institution& project) -> Result<model::Institution> {
+    std::vector<model::PlacedActivity> before = scheduler::placements_in_force(project);
+    if (Status done = std::forward<Edit>(edit_project)(project); !done.ok()) return done.error();
+    scheduler::keep_replaced_timetable(project, std::move(before),
+                                       platform::local_date(app.clock()));
+    return project;
+  });
+}
+
 }  // namespace
 
-Result<model::Institution> move_block(state::AppState* state, std::string activity_id,
-                                      std::uint64_t block_index, std::uint64_t day,
-                                      std::uint64_t period) {
-  return edit(*state, [&](model::Institution& project) {
+Result<model::Institution> move_block(AppHandle* app, state::AppState* state,
+                                      std::string activity_id, std::uint64_t block_index,
+                                      std::uint64_t day, std::uint64_t period) {
+  return edit_placements(*app, *state, [&](model::Institution& project) {
     return editing::move_block(project, activity_id, block_index, day, period);
   });
 }
@@ -44,7 +61,7 @@ Result<model::Institution> apply_swap(AppHandle* app, state::AppState* state,
                                       std::string activity_id, std::uint64_t block_index,
                                       std::uint64_t day, std::uint64_t period) {
   scheduler::GenerationRandom random = random_for_swap(*app);
-  return edit(*state, [&](model::Institution& project) {
+  return edit_placements(*app, *state, [&](model::Institution& project) {
     return editing::apply_swap(project, activity_id, block_index, day, period, random);
   });
 }
@@ -65,9 +82,9 @@ Result<model::Institution> unlock_block(state::AppState* state, std::string acti
   });
 }
 
-Result<model::Institution> unplace_block(state::AppState* state, std::string activity_id,
-                                         std::uint64_t block_index) {
-  return edit(*state, [&](model::Institution& project) -> Status {
+Result<model::Institution> unplace_block(AppHandle* app, state::AppState* state,
+                                         std::string activity_id, std::uint64_t block_index) {
+  return edit_placements(*app, *state, [&](model::Institution& project) -> Status {
     editing::unplace_block(project, activity_id, block_index);
     return {};
   });

@@ -15,9 +15,10 @@
 
 namespace vorne::commands {
 
-Result<model::Institution> move_block(state::AppState* state, std::string activity_id,
-                                      std::uint64_t block_index, std::uint64_t day,
-                                      std::uint64_t period);
+// A move, a swap or a removal changes the timetable from today on (see keep_replaced_timetable).
+Result<model::Institution> move_block(AppHandle* app, state::AppState* state,
+                                      std::string activity_id, std::uint64_t block_index,
+                                      std::uint64_t day, std::uint64_t period);
 // The swap's draw comes from the generations' random source, so a test can pin it.
 Result<scheduler::editing::SwapPreview> preview_swap(AppHandle* app, state::AppState* state,
                                                      std::string activity_id,
@@ -31,8 +32,8 @@ Result<std::vector<model::TimeSlot>> check_slot_availability(state::AppState* st
                                                              std::uint64_t block_index);
 Result<model::Institution> unlock_block(state::AppState* state, std::string activity_id,
                                         std::uint64_t block_index);
-Result<model::Institution> unplace_block(state::AppState* state, std::string activity_id,
-                                         std::uint64_t block_index);
+Result<model::Institution> unplace_block(AppHandle* app, state::AppState* state,
+                                         std::string activity_id, std::uint64_t block_index);
 Result<model::Institution> set_locks_bulk(state::AppState* state, std::string scope,
                                           std::vector<std::string> ids, bool lock);
 Result<model::Institution> detach_class_from_activity(state::AppState* state,

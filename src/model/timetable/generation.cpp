@@ -114,5 +114,6 @@ template struct CompiledRecord<PlacedActivity>;
 template struct CompiledRecord<QualityBreakdown>;
 template struct CompiledRecord<GenerationResult>;
 template struct CompiledRecord<GenerationHistoryEntry>;
+template struct CompiledRecord<ReplacedTimetable>;
 
 }  // namespace vorne::model

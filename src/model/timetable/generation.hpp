@@ -48,6 +48,14 @@ struct GenerationResult {
   friend bool operator==(const GenerationResult&, const GenerationResult&) = default;
 };
 
+// A timetable that was in force until another replaced it: its placements still count the dates
+// before `replaced_on`, from the previous replacement's date on (see the follow-up).
+struct ReplacedTimetable {
+  std::string replaced_on;  // 2026-01-05: the first date of the timetable that followed
+  std::vector<PlacedActivity> placements;
+  friend bool operator==(const ReplacedTimetable&, const ReplacedTimetable&) = default;
+};
+
 struct GenerationHistoryEntry {
   std::string id;
   std::uint64_t generated_at = 0;  // Unix seconds; 0 for a clock before 1970
@@ -81,6 +89,11 @@ inline constexpr auto record_of<GenerationResult> = record("GenerationResult",
     field("unplaced_explanations", &GenerationResult::unplaced_explanations, defaulted),
     field("cancelled", &GenerationResult::cancelled, defaulted),
     field("quality_breakdown", &GenerationResult::quality_breakdown, defaulted));
+
+template <>
+inline constexpr auto record_of<ReplacedTimetable> = record("ReplacedTimetable",
+    field("replaced_on", &ReplacedTimetable::replaced_on, required),
+    field("placements", &ReplacedTimetable::placements, required));
 
 template <>
 inline constexpr auto record_of<GenerationHistoryEntry> = record("GenerationHistoryEntry",
@@ -141,5 +154,6 @@ extern template struct CompiledRecord<PlacedActivity>;
 extern template struct CompiledRecord<QualityBreakdown>;
 extern template struct CompiledRecord<GenerationResult>;
 extern template struct CompiledRecord<GenerationHistoryEntry>;
+extern template struct CompiledRecord<ReplacedTimetable>;
 
 }  // namespace vorne::model

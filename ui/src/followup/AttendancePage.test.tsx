@@ -47,7 +47,7 @@ test('without the year bounds the page asks for them and lists every teacher at 
   expect(today.hasAttribute('disabled')).toBe(true);
   expect(today.getAttribute('title')).toBe('Configurez le calendrier scolaire pour activer cette vue');
   expect(screen.getByRole('radio', { name: 'Tous' }).getAttribute('aria-checked')).toBe('true');
-  expect(screen.getAllByText('0h dues · 0h réal.')).toHaveLength(4);
+  expect(screen.getAllByText('0 h dues · 0 h réal.')).toHaveLength(4);
 });
 
 test('marking a session absent sends the declaration and the card follows the answer', async () => {

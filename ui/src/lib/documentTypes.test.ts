@@ -24,6 +24,7 @@ import type {
   Period,
   PlacedActivity,
   QualityBreakdown,
+  ReplacedTimetable,
   Room,
   SchoolType,
   StudentSet,
@@ -165,10 +166,15 @@ const surveillanceConstraintKind = dataEnum<SurveillanceConstraintKindFields>({
   RequiredSurveillants: { student_set_id: text, count },
 });
 
+const placedActivity = record<PlacedActivity>({
+  activity_id: text,
+  block_index: count,
+  start: slot,
+  room_id: nullable(text),
+});
+
 const generationResult = record<GenerationResult>({
-  placements: list(
-    record<PlacedActivity>({ activity_id: text, block_index: count, start: slot, room_id: nullable(text) }),
-  ),
+  placements: list(placedActivity),
   unplaced_activity_ids: list(text),
   soft_violations: count,
   score: number,
@@ -347,6 +353,9 @@ const institution = record<Institution>({
   ),
   generation_history: list(
     record<GenerationHistoryEntry>({ id: text, generated_at: count, result: generationResult }),
+  ),
+  replaced_timetables: list(
+    record<ReplacedTimetable>({ replaced_on: text, placements: list(placedActivity) }),
   ),
 });
 

@@ -220,6 +220,16 @@ export interface GenerationProgress {
   placed_total: number | null;
 }
 
+/**
+ * A timetable that was in force until another replaced it: it counts the dates before
+ * `replaced_on`, from the previous replacement's date on.
+ */
+export interface ReplacedTimetable {
+  /** The first date of the timetable that followed. */
+  replaced_on: string;
+  placements: PlacedActivity[];
+}
+
 export interface GenerationHistoryEntry {
   id: string;
   /** Unix seconds. */
@@ -380,4 +390,6 @@ export interface Institution {
   last_surveillance_generation: SurveillanceGenerationResult | null;
   surveillance_generation_history: SurveillanceGenerationHistoryEntry[];
   generation_history: GenerationHistoryEntry[];
+  /** The timetables in force before `last_generation`, oldest first. */
+  replaced_timetables: ReplacedTimetable[];
 }

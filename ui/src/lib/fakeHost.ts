@@ -136,6 +136,7 @@ export function makeProject(overrides: Partial<Institution> = {}): Institution {
     last_surveillance_generation: null,
     surveillance_generation_history: [],
     generation_history: [],
+    replaced_timetables: [],
     ...overrides,
   };
 }

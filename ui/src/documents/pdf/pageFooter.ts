@@ -11,7 +11,7 @@ import { revivable } from './revivable';
  */
 export const pageCountTracker = { pages: 0 };
 
-function makePageFooter(date: string, compact = false): DynamicContent {
+function makePageFooter(generatedOn: string, compact = false): DynamicContent {
   return (currentPage, pageCount) => {
     if (pageCount > pageCountTracker.pages) pageCountTracker.pages = pageCount;
     return {
@@ -21,21 +21,25 @@ function makePageFooter(date: string, compact = false): DynamicContent {
       columnGap: 8,
       columns: [
         { width: 'auto', text: productLine, bold: true },
-        { width: '*', text: `Généré le ${date} — page ${currentPage}/${pageCount}`, alignment: 'right' },
+        {
+          width: '*',
+          text: `Généré le ${generatedOn} — page ${currentPage}/${pageCount}`,
+          alignment: 'right',
+        },
       ],
     };
   };
 }
 
 /** A table report's footer: two equal columns, and no page counting. */
-function makeReportFooter(date: string): DynamicContent {
+function makeReportFooter(generatedOn: string): DynamicContent {
   return (currentPage, pageCount) => ({
     margin: [24, 8, 24, 0],
     fontSize: 8,
     color: '#555555',
     columns: [
       { width: '*', text: productLine, bold: true },
-      { width: '*', text: `Généré le ${date} — page ${currentPage}/${pageCount}`, alignment: 'right' },
+      { width: '*', text: `Généré le ${generatedOn} — page ${currentPage}/${pageCount}`, alignment: 'right' },
     ],
   });
 }

@@ -1,5 +1,6 @@
 import type { Content, TableCell } from 'pdfmake/interfaces';
 
+import { frenchNumber } from '../../lib/frenchFigures';
 import { generationDate } from '../format';
 import type { DocumentHeader, ReportColumn, ReportRow } from '../types';
 import { fullRuleLength, type HeadLook, headNodes } from './documentHeaderPdf';
@@ -45,7 +46,8 @@ export function tableReportPdf(
 }
 
 function textOf(value: ReportRow[string]): string {
-  return value === null || value === undefined ? '' : String(value);
+  if (value === null || value === undefined) return '';
+  return typeof value === 'number' ? frenchNumber(value) : value;
 }
 
 /** The report's head, at fixed sizes a little larger than a timetable's. */

@@ -4,7 +4,7 @@ import type { AttendanceException, AttendanceReason, Institution } from '../../l
 import {
   exceptionsOfBlock,
   followUpIndex,
-  placementsOf,
+  placementsOn,
   weekdayOfGridDay,
 } from '../../lib/followUp/followUpIndex';
 import { periodHolding } from '../sessionView';
@@ -19,7 +19,10 @@ export interface Target {
 /** A prolonged absence covers at most this many calendar days. */
 export const longestAbsenceDays = 90;
 
-/** The undeclared sessions of a date whose course passes `keep`, in placement order. */
+/**
+ * The undeclared sessions of a date (on the timetable in force that day) whose course passes
+ * `keep`, in placement order.
+ */
 function undeclaredOn(
   project: Institution,
   date: string,
@@ -29,7 +32,7 @@ function undeclaredOn(
   if (weekday === null) return [];
   const index = followUpIndex(project);
   const targets: Target[] = [];
-  for (const placement of placementsOf(project)) {
+  for (const placement of placementsOn(project, date)) {
     if (weekdayOfGridDay(placement.start.day) !== weekday) continue;
     const activity = index.activities.get(placement.activity_id);
     if (!activity || !keep(activity.teacher_ids, activity.student_set_ids)) continue;

@@ -7,6 +7,7 @@ import { IconButton } from '../../kit/IconButton';
 import type { Institution, Teacher } from '../../lib/documentTypes';
 import { declaredSessions, type FollowUpSession, type TeacherFollowUp } from '../../lib/followUp/followUp';
 import { SessionLine } from './SessionLine';
+import { frenchHours } from '../../lib/frenchFigures';
 
 interface TeacherCardProps {
   project: Institution;
@@ -56,13 +57,13 @@ export function TeacherCard(props: TeacherCardProps) {
               {teacher.matricule && ` · Mle ${teacher.matricule}`}
             </span>
             <span className="block text-xs text-muted">
-              {`${followUp.dueHours}h dues · ${followUp.realizedHours}h réal.`}
+              {`${frenchHours(followUp.dueHours)} dues · ${frenchHours(followUp.realizedHours)} réal.`}
             </span>
           </span>
         </button>
         {pending > 0 && <Badge variant="warning">{pending}</Badge>}
         {followUp.pendingAbsenceHours > 0 && (
-          <Badge variant="critical">{`${followUp.pendingAbsenceHours}h`}</Badge>
+          <Badge variant="critical">{frenchHours(followUp.pendingAbsenceHours)}</Badge>
         )}
         <IconButton
           icon={CalendarRange}

@@ -59,9 +59,9 @@ test('says how many declarations meet no session, lists them newest first and de
     .getAllByRole('listitem')
     .map((item) => item.textContent);
   expect(lines).toEqual([
-    expect.stringContaining('2024-09-16 — Mathématiques'),
-    expect.stringContaining('2024-09-09 — Mathématiques'),
-    expect.stringContaining('2024-09-02 — ?'),
+    expect.stringContaining('16/09/2024 — Mathématiques'),
+    expect.stringContaining('09/09/2024 — Mathématiques'),
+    expect.stringContaining('02/09/2024 — ?'),
   ]);
   expect(lines[0]).toContain('En attente');
   await act(async () => {

@@ -13,6 +13,7 @@ import { change, changeAll } from '../changes';
 import { PageBar, pageOf } from '../PageBar';
 import { projectNames } from '../sessionView';
 import { reasonLabels, statusBadges, statusLabels } from '../texts';
+import { frenchDate } from '../../lib/frenchFigures';
 
 interface OrphanDeclarationsDialogProps {
   project: Institution;
@@ -64,7 +65,7 @@ export function OrphanDeclarationsDialog({ project, orphans, onClose }: OrphanDe
               <li key={orphan.id} className="flex items-center gap-3 px-4 py-2">
                 <div className="min-w-0 flex-1">
                   <div className="flex items-center gap-2 text-sm font-medium text-primary">
-                    {`${orphan.date} — ${names.subjectName(orphan.activity_id)}`}
+                    {`${frenchDate(orphan.date)} — ${names.subjectName(orphan.activity_id)}`}
                     <Badge variant={statusBadges[orphan.status]}>{statusLabels[orphan.status]}</Badge>
                     {!orphan.validated && <Badge variant="warning">En attente</Badge>}
                   </div>

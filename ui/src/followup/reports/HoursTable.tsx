@@ -1,5 +1,6 @@
 import { EmptyState } from '../../kit/EmptyState';
 import type { HoursReportRow } from '../../lib/followUp/followUpReport';
+import { frenchHours } from '../../lib/frenchFigures';
 
 interface HoursTableProps {
   heading: string;
@@ -22,7 +23,9 @@ function Cells({ row }: { row: HoursReportRow }) {
         row.pendingValidationHours,
         row.upcomingHours,
       ].map((hours, column) => (
-        <td key={column} className="px-3 py-2">{`${hours}h`}</td>
+        <td key={column} className="px-3 py-2">
+          {frenchHours(hours)}
+        </td>
       ))}
       <td className="px-3 py-2">{rate(row.realizationRate)}</td>
       <td className="px-3 py-2">{rate(row.lossRate)}</td>

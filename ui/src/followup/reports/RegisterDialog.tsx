@@ -30,6 +30,7 @@ import { Segmented } from '../Segmented';
 import { SessionActions } from '../day/SessionActions';
 import { sessionLine } from '../sessionView';
 import { reasonLabels, statusBadges, statusFilters, statusLabels } from '../texts';
+import { frenchHours } from '../../lib/frenchFigures';
 
 interface RegisterDialogProps {
   project: Institution;
@@ -90,28 +91,28 @@ export function RegisterDialog({
             </Button>
           </div>
           <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-6">
-            <StatTile label="Heures dues" value={`${followUp.dueHours}h`} icon={Clock} />
+            <StatTile label="Heures dues" value={frenchHours(followUp.dueHours)} icon={Clock} />
             <StatTile
               label="Réalisées"
-              value={`${followUp.realizedHours}h`}
+              value={frenchHours(followUp.realizedHours)}
               icon={CheckCircle2}
               accent="#1baf7a"
             />
             <StatTile
               label="À venir"
-              value={`${followUp.upcomingHours}h`}
+              value={frenchHours(followUp.upcomingHours)}
               icon={CalendarClock}
               accent="#0ea5e9"
             />
             <StatTile
               label="En attente"
-              value={`${followUp.pendingValidationHours}h`}
+              value={frenchHours(followUp.pendingValidationHours)}
               icon={Clock}
               accent="#eda100"
             />
             <StatTile
               label="Absences confirmées"
-              value={`${followUp.pendingAbsenceHours}h`}
+              value={frenchHours(followUp.pendingAbsenceHours)}
               icon={UserX}
               accent="#e34948"
             />

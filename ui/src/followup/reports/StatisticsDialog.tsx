@@ -9,20 +9,21 @@ import { SelectField } from '../../kit/SelectField';
 import { StatTile } from '../../kit/StatTile';
 import { todayDate } from '../../lib/followUp/civilDate';
 import type { Institution } from '../../lib/documentTypes';
-import { followUpSummary } from '../../lib/followUp/followUp';
 import {
   overallRow,
   rowsByMonth,
   rowsBySubject,
+  reasonRows,
   rowsByTeacher,
   type ReportFilter,
 } from '../../lib/followUp/followUpReport';
 import { exportTable, statisticsTable } from './exports';
 import { HoursTable } from './HoursTable';
+import { ReasonTable } from './ReasonTable';
 import { classChoices, rangeOf, rangeText, type RangeChoice } from './reportRange';
 import { RangeChooser } from './RangeChooser';
 import { Segmented } from '../Segmented';
-import { reasonLabels } from '../texts';
+import { frenchHours } from '../../lib/frenchFigures';
 
 interface StatisticsDialogProps {
   project: Institution;
@@ -55,7 +56,7 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
         ? rowsBySubject(project, filter, today)
         : rowsByMonth(project, filter, today);
   const total = overallRow(project, filter, today);
-  const breakdown = followUpSummary(project, today).reasonBreakdown;
+  const breakdown = reasonRows(project, filter, today);
   const shownTable = () =>
     statisticsTable(grouping, headings[grouping], rangeText(range), chosenClass?.label ?? null, rows, total);
 
@@ -67,10 +68,10 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
           <PrintButton onPrint={() => exportTable(project, shownTable(), printPdfDocument)} />
         </div>
         <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-6">
-          <StatTile label="Heures dues" value={`${total.dueHours}h`} icon={Clock} />
+          <StatTile label="Heures dues" value={frenchHours(total.dueHours)} icon={Clock} />
           <StatTile
             label="Heures réalisées"
-            value={`${total.realizedHours}h`}
+            value={frenchHours(total.realizedHours)}
             icon={CheckCircle2}
             accent="#1baf7a"
           />
@@ -81,12 +82,22 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
           />
           <StatTile
             label="En attente de validation"
-            value={`${total.pendingValidationHours}h`}
+            value={frenchHours(total.pendingValidationHours)}
             icon={Clock}
             accent="#eda100"
           />
-          <StatTile label="Absences confirmées" value={`${total.lostHours}h`} icon={UserX} accent="#e34948" />
-          <StatTile label="À venir" value={`${total.upcomingHours}h`} icon={CalendarClock} accent="#0ea5e9" />
+          <StatTile
+            label="Absences confirmées"
+            value={frenchHours(total.lostHours)}
+            icon={UserX}
+            accent="#e34948"
+          />
+          <StatTile
+            label="À venir"
+            value={frenchHours(total.upcomingHours)}
+            icon={CalendarClock}
+            accent="#0ea5e9"
+          />
         </div>
         <div className="flex flex-wrap items-end gap-3">
           <RangeChooser
@@ -123,29 +134,7 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
           {chosenClass && ` — ${chosenClass.label}`}
         </p>
         <HoursTable heading={headings[grouping]} rows={rows} total={total} />
-        {breakdown.length > 0 && (
-          <section className="flex flex-col gap-2">
-            <h3 className="font-semibold text-primary">Répartition par motif — année complète</h3>
-            <table className="w-full max-w-xl text-sm text-primary">
-              <thead className="text-xs text-secondary">
-                <tr>
-                  <th className="px-3 py-2 text-left">Motif</th>
-                  <th className="px-3 py-2 text-right">Déclarations</th>
-                  <th className="px-3 py-2 text-right">Heures</th>
-                </tr>
-              </thead>
-              <tbody className="divide-y divide-line">
-                {breakdown.map((share) => (
-                  <tr key={share.reason}>
-                    <td className="px-3 py-2">{reasonLabels[share.reason]}</td>
-                    <td className="px-3 py-2 text-right">{share.count}</td>
-                    <td className="px-3 py-2 text-right">{`${share.hours}h`}</td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </section>
-        )}
+        {breakdown.length > 0 && <ReasonTable rows={breakdown} />}
       </div>
     </Modal>
   );

@@ -11,6 +11,7 @@ import { importPlan } from './importPlan';
 import type { SessionItem } from './planMapping';
 import { SurveillantChoices, withChosenSurveillants } from './SurveillantChoices';
 import type { SurveillantQuestion } from './surveillantNames';
+import { frenchDate } from '../../lib/frenchFigures';
 
 interface ImportPreviewProps {
   project: Institution;
@@ -110,7 +111,7 @@ export function ImportPreviewDialog({
           <tbody className="divide-y divide-line text-primary">
             {items.map((item, index) => (
               <tr key={index}>
-                <td className="px-2 py-1">{item.session.date}</td>
+                <td className="px-2 py-1">{frenchDate(item.session.date)}</td>
                 <td className="px-2 py-1">{`${item.session.start_time} (${hoursLabel(item.session.duration_hours)})`}</td>
                 <td className="px-2 py-1">
                   {item.newDiscipline !== null

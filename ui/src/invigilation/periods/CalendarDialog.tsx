@@ -7,6 +7,7 @@ import { TextField } from '../../kit/TextField';
 import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
 import { calendarDays, calendarHours, calendarStart, cellTaken, startHour } from './calendarModel';
 import { className, disciplineName, missingSeats } from '../lookups';
+import { frenchDate } from '../../lib/frenchFigures';
 
 const rowHeight = 56;
 
@@ -72,7 +73,7 @@ export function CalendarDialog({ project, sessions, onPlace, onEdit, onClose }: 
                       <button
                         key={hour}
                         type="button"
-                        aria-label={`Placer une séance le ${date} à ${hour}h`}
+                        aria-label={`Placer une séance le ${frenchDate(date)} à ${hour}h`}
                         onClick={() => onPlace(date, `${String(hour).padStart(2, '0')}:00`)}
                         className="block w-full border-t border-line hover:bg-accent/10"
                         style={{ height: rowHeight }}

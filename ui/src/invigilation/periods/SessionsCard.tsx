@@ -20,6 +20,7 @@ import { Pager, pageSize } from '../Pager';
 import { SessionDialog, type SessionDialogOpening } from './SessionDialog';
 import { sendChange } from '../sendCommand';
 import { RowActions } from '../RowActions';
+import { frenchDate } from '../../lib/frenchFigures';
 
 /** The chosen period's sessions, 20 a page, with the session dialog. */
 export function SessionsCard({ project, period }: { project: Institution; period: EvaluationPeriod }) {
@@ -88,7 +89,7 @@ export function SessionsCard({ project, period }: { project: Institution; period
                   {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)}`}
                 </div>
                 <div className="text-sm text-muted">
-                  {`${session.date} à ${session.start_time} · ${hoursLabel(session.duration_hours)} · ${roomLabel(project, session.room_id)} · ${session.required_surveillants} surveillant(s)`}
+                  {`${frenchDate(session.date)} à ${session.start_time} · ${hoursLabel(session.duration_hours)} · ${roomLabel(project, session.room_id)} · ${session.required_surveillants} surveillant(s)`}
                 </div>
                 <ConflictLines
                   project={project}

@@ -13,6 +13,7 @@ import { Pager, pageSize } from '../Pager';
 import { sendChange } from '../sendCommand';
 import type { SuggestionRequest } from './SuggestionDialog';
 import { clickChip, refOf, sameRef, type AssignmentRef } from './swapSelection';
+import { frenchDate } from '../../lib/frenchFigures';
 
 interface AssignmentsCardProps {
   project: Institution;
@@ -89,7 +90,7 @@ export function AssignmentsCard({
                     {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)}`}
                   </div>
                   <div className="text-sm text-muted">
-                    {`${session.date} à ${session.start_time} · ${roomLabel(project, session.room_id)} · ${own.length}/${needed(session)} surveillant(s)`}
+                    {`${frenchDate(session.date)} à ${session.start_time} · ${roomLabel(project, session.room_id)} · ${own.length}/${needed(session)} surveillant(s)`}
                   </div>
                 </div>
                 <IconButton

@@ -38,6 +38,7 @@ import { diagnosis, loadTiles, periodAssignments, periodUnderstaffed } from './p
 import { sendChange, toastSuccess } from '../sendCommand';
 import { SheetsDialog } from '../documents/SheetsDialog';
 import { SuggestionDialog, type SuggestionRequest } from './SuggestionDialog';
+import { frenchDate } from '../../lib/frenchFigures';
 
 /** "Résultats": generate the period's plan, see what is missing and the load, and correct it. */
 export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
@@ -134,7 +135,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
                 <li key={sessionId} className="flex items-start gap-3 px-5 py-3">
                   <div className="min-w-0 flex-1">
                     <div className="font-medium text-primary">
-                      {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${session.date} à ${session.start_time}) : ${missing} place(s) à pourvoir.`}
+                      {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${frenchDate(session.date)} à ${session.start_time}) : ${missing} place(s) à pourvoir.`}
                     </div>
                     <div className="text-sm text-muted">
                       {diagnosis(project, session, sessions, assignments)}

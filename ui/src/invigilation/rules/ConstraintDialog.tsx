@@ -22,6 +22,7 @@ import {
   poolOptions,
 } from '../lookups';
 import { sendChange, toastError } from '../sendCommand';
+import { frenchDate } from '../../lib/frenchFigures';
 
 interface ConstraintDialogProps {
   project: Institution;
@@ -163,7 +164,7 @@ export function ConstraintDialog({ project, sessions, onClose }: ConstraintDialo
                       checked={form.sessionIds.includes(session.id)}
                       onChange={() => toggleSession(session.id)}
                     />
-                    {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${session.date} ${session.start_time})`}
+                    {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${frenchDate(session.date)} ${session.start_time})`}
                   </label>
                 ))}
               </div>

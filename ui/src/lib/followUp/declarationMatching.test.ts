@@ -11,9 +11,11 @@ import {
 import { followUpSchool } from './followUpFixture';
 import { answerQuestions } from '../answerQuestions';
 
-// Today is Monday 2024-09-30: the declarations of 09-09 and 09-16 are behind, the holiday of
-// 10-09 ahead. The course of "x-deleted" is gone: that one meets no session already.
-const today = '2024-09-30';
+// Today is Monday 2024-09-09, the day of the first declarations: a change applies from today, so
+// every declaration from 09-09 on can be left behind (the holiday's of 10-09 too: it names a
+// placed block on its weekday). The course of "x-deleted" is gone: that one meets no session
+// already.
+const today = '2024-09-09';
 const school = followUpSchool();
 const placements = school.last_generation?.placements ?? [];
 
@@ -41,7 +43,7 @@ function withLockedMaths(): Institution {
   };
 }
 
-/** Every declaration up to today that meets a session: all but the deleted course's and the holiday's. */
+/** Every declaration from today on that meets a session: all but the deleted course's. */
 const everyMet = [
   'x-maths-0909',
   'x-francais-0909',
@@ -50,6 +52,7 @@ const everyMet = [
   'x-maths-0916',
   'x-francais-0916',
   'x-francais-0916-bis',
+  'x-maths-fete',
 ];
 
 const ids = (project: Institution, change: TimetableChange, on = today) =>
@@ -58,7 +61,7 @@ const ids = (project: Institution, change: TimetableChange, on = today) =>
 describe('declarations a change of the timetable leaves without a session', () => {
   test.each([
     {
-      name: 'a generation: every declaration of the year so far on a session it may move',
+      name: 'a generation: every declaration from today on, on a session it may move',
       project: school,
       change: { kind: 'regeneration' } as TimetableChange,
       lost: everyMet,
@@ -67,7 +70,14 @@ describe('declarations a change of the timetable leaves without a session', () =
       name: 'a generation leaves a locked session where it is',
       project: withLockedMaths(),
       change: { kind: 'regeneration' } as TimetableChange,
-      lost: ['x-francais-0909', 'x-sciences-0909', 'x-eps-0909', 'x-francais-0916', 'x-francais-0916-bis'],
+      lost: [
+        'x-francais-0909',
+        'x-sciences-0909',
+        'x-eps-0909',
+        'x-francais-0916',
+        'x-francais-0916-bis',
+        'x-maths-fete',
+      ],
     },
     {
       name: 'a session moved to another day',
@@ -109,29 +119,34 @@ describe('declarations a change of the timetable leaves without a session', () =
       lost: everyMet,
     },
     {
-      name: 'a year that began on 09-10 leaves out what was declared before it',
-      project: { ...school, calendar: { ...school.calendar, year_start_date: '2024-09-10' } },
+      name: 'a year that ends on 09-15 leaves out what is declared after it',
+      project: { ...school, calendar: { ...school.calendar, year_end_date: '2024-09-15' } },
       change: { kind: 'classes-replaced', classIds: new Set(['c-6b']) } as TimetableChange,
-      lost: ['x-francais-0916', 'x-francais-0916-bis'],
+      lost: ['x-francais-0909'],
     },
   ])('$name', ({ project, change, lost }) => {
     expect(ids(project, change)).toEqual(lost);
   });
 
-  test('only what was declared up to today counts', () => {
+  test('only what is dated today or later counts: the days before keep their timetable', () => {
     const unplaced: TimetableChange = {
       kind: 'moves',
       moves: [{ activityId: 'a-francais', blockIndex: 0, day: null }],
     };
-    expect(ids(school, unplaced, '2024-09-15')).toEqual(['x-francais-0909']);
-    expect(ids(school, { kind: 'moves', moves: [{ activityId: 'a-maths', blockIndex: 1, day: 4 }] })).toEqual(
-      [],
-    );
+    expect(ids(school, unplaced, '2024-09-10')).toEqual(['x-francais-0916', 'x-francais-0916-bis']);
+    expect(ids(school, unplaced, '2024-09-16')).toEqual(['x-francais-0916', 'x-francais-0916-bis']);
+    const wednesdayToFriday: TimetableChange = {
+      kind: 'moves',
+      moves: [{ activityId: 'a-maths', blockIndex: 1, day: 4 }],
+    };
+    expect(ids(school, wednesdayToFriday)).toEqual(['x-maths-fete']);
+    expect(ids(school, wednesdayToFriday, '2024-10-10')).toEqual([]);
+    expect(ids(school, { kind: 'regeneration' }, '2024-09-30')).toEqual(['x-maths-fete']);
   });
 
   test('the warning names how many, and says "up to" for a generation', () => {
     expect(declarationLossWarning(school, { kind: 'regeneration' }, today)).toBe(
-      "Jusqu'à 7 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+      "Jusqu'à 8 déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après " +
         "ne correspondront plus à une séance de l'emploi du temps : cette génération peut déplacer leurs séances.",
     );
     expect(
@@ -141,7 +156,7 @@ describe('declarations a change of the timetable leaves without a session', () =
         today,
       ),
     ).toBe(
-      "1 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+      "1 déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après " +
         "ne correspondront plus à une séance de l'emploi du temps.",
     );
     expect(
@@ -162,6 +177,21 @@ describe('declarations left without a session', () => {
     };
     expect(orphanedDeclarations(regenerated).map((exception) => exception.id)).toEqual([
       'x-maths-0909',
+      'x-maths-0916',
+      'x-deleted',
+    ]);
+  });
+
+  test('a declaration dated before a replacement meets the timetable it replaced', () => {
+    const regenerated: Institution = {
+      ...school,
+      last_generation: school.last_generation && {
+        ...school.last_generation,
+        placements: moved('a-maths', 0, 1),
+      },
+      replaced_timetables: [{ replaced_on: '2024-09-16', placements }],
+    };
+    expect(orphanedDeclarations(regenerated).map((exception) => exception.id)).toEqual([
       'x-maths-0916',
       'x-deleted',
     ]);
@@ -193,7 +223,7 @@ describe('asking before the change', () => {
       change: { kind: 'moves', moves: [{ activityId: 'a-sciences', blockIndex: 0, day: 5 }] },
       question: 'Restaurer cette version ?',
       asked:
-        "1 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+        "1 déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après " +
         "ne correspondront plus à une séance de l'emploi du temps. Restaurer cette version ?",
     },
     {
@@ -201,13 +231,13 @@ describe('asking before the change', () => {
       change: { kind: 'moves', moves: [{ activityId: 'a-sciences', blockIndex: 0, day: 5 }] },
       question: null,
       asked:
-        "1 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+        "1 déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après " +
         "ne correspondront plus à une séance de l'emploi du temps. Continuer ?",
     },
   ] as { name: string; change: TimetableChange; question: string | null; asked: string | null }[])(
     '$name',
     async ({ change, question, asked }) => {
-      vi.useFakeTimers({ now: new Date(2024, 8, 30, 10) });
+      vi.useFakeTimers({ now: new Date(2024, 8, 9, 10) });
       const confirm = answerQuestions().mockReturnValue(false);
       expect(await confirmTimetableChange(school, change, question)).toBe(asked === null);
       expect(confirm.mock.calls.map(([message]) => message)).toEqual(asked === null ? [] : [asked]);

@@ -1,14 +1,16 @@
 /**
- * Which follow-up declarations (absences, make-ups, cancellations) meet a session of the current
- * timetable, and which a change of the timetable would leave without one. A declaration names a
- * course's block and a date; it meets the session when that block is placed on the date's weekday.
- * A new timetable that moves the block to another day leaves it behind: the follow-up no longer
- * counts it. The page asks before such a change and lists the ones already left behind.
+ * Which follow-up declarations (absences, make-ups, cancellations) meet a session of the timetable
+ * in force on their date, and which a change of the timetable would leave without one. A
+ * declaration names a course's block and a date; it meets the session when that block is placed
+ * on the date's weekday. A change applies from today on (the days before keep the timetable they
+ * had), so only a declaration dated today or later can be left behind by it: a new timetable that
+ * moves the block to another day leaves it, and the follow-up no longer counts it. The page asks
+ * before such a change and lists the ones already left behind.
  */
 import { confirmBox } from '../confirmBox';
 import type { AttendanceException, Institution, PlacedActivity } from '../documentTypes';
 import { todayDate } from './civilDate';
-import { isOnGridDay } from './followUpIndex';
+import { isOnGridDay, spanHolds, timetableSpans } from './followUpIndex';
 
 /** A session moved to another day by an edit of the grid, or taken out of it (`day` null). */
 export interface SessionMove {
@@ -45,19 +47,27 @@ function meets(days: Map<string, number[]>, exception: AttendanceException): boo
   return placed.some((day) => isOnGridDay(exception.date, day));
 }
 
-/** The current timetable's placed blocks whose course still exists. */
-function currentDays(project: Institution): Map<string, number[]> {
+/** The placed blocks whose course still exists. */
+function existingDays(project: Institution, placements: readonly PlacedActivity[]): Map<string, number[]> {
   const courses = new Set(project.activities.map((activity) => activity.id));
-  const placements = (project.last_generation?.placements ?? []).filter((placement) =>
-    courses.has(placement.activity_id),
-  );
-  return placedDays(placements);
+  return placedDays(placements.filter((placement) => courses.has(placement.activity_id)));
 }
 
-/** The declarations that meet no session of the current timetable, whatever their date. */
+/** The current timetable's placed blocks whose course still exists. */
+function currentDays(project: Institution): Map<string, number[]> {
+  return existingDays(project, project.last_generation?.placements ?? []);
+}
+
+/** The declarations that meet no session of the timetable in force on their date. */
 export function orphanedDeclarations(project: Institution): AttendanceException[] {
-  const days = currentDays(project);
-  return project.attendance_exceptions.filter((exception) => !meets(days, exception));
+  const spans = timetableSpans(project).map((span) => ({
+    span,
+    days: existingDays(project, span.placements),
+  }));
+  return project.attendance_exceptions.filter((exception) => {
+    const held = spans.find(({ span }) => spanHolds(span, exception.date)) ?? spans[spans.length - 1];
+    return !meets(held.days, exception);
+  });
 }
 
 /**
@@ -114,21 +124,25 @@ function staysMet(project: Institution, days: Map<string, number[]>, change: Tim
 }
 
 /**
- * The declarations dated from the school year's first day (when it is set) to `today` that meet a
- * session now and would meet none after the change. For a generation, every declaration on a
- * session it may move counts: the most it can leave behind.
+ * The declarations dated from `today` to the school year's last day (when it is set) that meet a
+ * session now and would meet none after the change; the days before today keep their timetable.
+ * For a generation, every declaration on a session it may move counts: the most it can leave
+ * behind.
  */
 export function declarationsLosingSession(
   project: Institution,
   change: TimetableChange,
   today: string = todayDate(),
 ): AttendanceException[] {
-  const first = project.calendar.year_start_date ?? '';
+  const last = project.calendar.year_end_date ?? '';
   const days = currentDays(project);
   const stays = staysMet(project, days, change);
   return project.attendance_exceptions.filter(
     (exception) =>
-      exception.date >= first && exception.date <= today && meets(days, exception) && !stays(exception),
+      exception.date >= today &&
+      (last === '' || exception.date <= last) &&
+      meets(days, exception) &&
+      !stays(exception),
   );
 }
 
@@ -140,7 +154,7 @@ export function declarationLossWarning(
 ): string | null {
   const count = declarationsLosingSession(project, change, today).length;
   if (count === 0) return null;
-  const declarations = `${count} déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année`;
+  const declarations = `${count} déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après`;
   return change.kind === 'regeneration'
     ? `Jusqu'à ${declarations} ne correspondront plus à une séance de l'emploi du temps : cette génération peut déplacer leurs séances.`
     : `${declarations} ne correspondront plus à une séance de l'emploi du temps.`;

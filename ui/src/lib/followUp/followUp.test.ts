@@ -325,7 +325,7 @@ describe('a year followed up to a given day', () => {
 });
 
 describe('school follow-up', () => {
-  test('adds up the teachers (the shared course twice) and breaks the declarations down by reason', () => {
+  test('adds up the teachers (the shared course twice)', () => {
     expect(followUpSummary(followUpSchool())).toEqual({
       configured: true,
       teacherCount: 4,
@@ -335,14 +335,6 @@ describe('school follow-up', () => {
       pendingAbsenceHours: 3,
       pendingValidationHours: 3,
       madeUpCount: 1,
-      reasonBreakdown: [
-        { reason: 'PersonalLeave', count: 3, hours: 5 },
-        // The deleted course's cancellation counts one hour.
-        { reason: 'Strike', count: 3, hours: 3 },
-        // Equal hours: first met first, even for a declaration on a holiday.
-        { reason: 'Other', count: 1, hours: 1 },
-        { reason: 'Exam', count: 1, hours: 1 },
-      ],
     });
   });
 });

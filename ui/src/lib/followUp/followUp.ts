@@ -1,6 +1,7 @@
 /**
- * The follow-up of teaching over the school year: the weekly timetable (the last generation) turned
- * into the real sessions of each calendar date, and the hours due, given, lost, made up or waiting
+ * The follow-up of teaching over the school year: the weekly timetable in force on each date (the
+ * last generation, or the one it replaced for a date before the replacement) turned into the real
+ * sessions of each calendar date, and the hours due, given, lost, made up or waiting
  * for validation, per teacher and for the whole school. Pure reads of the project; the daily
  * follow-up page, the dashboard and the timetable page show the results. The hours reports are in
  * `followUpReport`, the calendar rules and lookups in `followUpIndex`.
@@ -19,10 +20,10 @@ import type {
 } from '../documentTypes';
 import {
   blockDuration,
-  datesOf,
   exceptionsOfBlock,
   followUpIndex,
-  placementsOf,
+  placementsOn,
+  spanDatesOf,
   weekdayOfGridDay,
   type ExceptionsByDate,
   type FollowUpIndex,
@@ -68,12 +69,6 @@ export interface TeacherFollowUp {
   sessions: FollowUpSession[];
 }
 
-export interface ReasonShare {
-  reason: AttendanceReason;
-  count: number;
-  hours: number;
-}
-
 export interface FollowUpSummary {
   configured: boolean;
   teacherCount: number;
@@ -83,8 +78,6 @@ export interface FollowUpSummary {
   pendingAbsenceHours: number;
   pendingValidationHours: number;
   madeUpCount: number;
-  /** Most hours first. */
-  reasonBreakdown: ReasonShare[];
 }
 
 /** The dashboard counts the declarations still pending this many days after their date. */
@@ -113,7 +106,10 @@ function sessionOn(
   };
 }
 
-/** A placed block of the last generation that a teacher gives, with its dates over the year. */
+/**
+ * A placed block that a teacher gives, with the dates of the year it counts: those of its
+ * timetable's span (a block of two timetables is two of these, on dates that never meet).
+ */
 interface TaughtBlock {
   placement: PlacedActivity;
   duration: number;
@@ -233,28 +229,33 @@ function buildTeacherYears(
   today: string,
 ): Map<string, TeacherYear> {
   const blocksByTeacher = new Map<string, TaughtBlock[]>(project.teachers.map((teacher) => [teacher.id, []]));
-  const dateSets = new Map<number, ReadonlySet<string>>();
-  for (const placement of index.configured ? placementsOf(project) : []) {
-    const activity = index.activities.get(placement.activity_id);
-    if (!activity) continue;
-    const owners = [...new Set(activity.teacher_ids)].flatMap((id) => {
-      const blocks = blocksByTeacher.get(id);
-      return blocks ? [blocks] : [];
-    });
-    if (owners.length === 0) continue;
-    const day = placement.start.day;
-    const dates = datesOf(index, index.yearStart, index.yearEnd, day);
-    let dateSet = dateSets.get(day);
-    if (!dateSet) dateSets.set(day, (dateSet = new Set(dates)));
-    const block: TaughtBlock = {
-      placement,
-      duration: blockDuration(activity, placement.block_index),
-      dates,
-      dateSet,
-      exceptions: exceptionsOfBlock(index, placement),
-    };
-    for (const owner of owners) owner.push(block);
-  }
+  const dateSets = new Map<string, ReadonlySet<string>>();
+  const spans = index.configured ? index.spans : [];
+  spans.forEach((span, spanIndex) => {
+    for (const placement of span.placements) {
+      const activity = index.activities.get(placement.activity_id);
+      if (!activity) continue;
+      const owners = [...new Set(activity.teacher_ids)].flatMap((id) => {
+        const blocks = blocksByTeacher.get(id);
+        return blocks ? [blocks] : [];
+      });
+      if (owners.length === 0) continue;
+      const day = placement.start.day;
+      const dates = spanDatesOf(index, spanIndex, day);
+      if (dates.length === 0) continue;
+      const key = `${spanIndex}|${day}`;
+      let dateSet = dateSets.get(key);
+      if (!dateSet) dateSets.set(key, (dateSet = new Set(dates)));
+      const block: TaughtBlock = {
+        placement,
+        duration: blockDuration(activity, placement.block_index),
+        dates,
+        dateSet,
+        exceptions: exceptionsOfBlock(index, placement),
+      };
+      for (const owner of owners) owner.push(block);
+    }
+  });
   const years = new Map<string, TeacherYear>();
   for (const [id, blocks] of blocksByTeacher) years.set(id, teacherYear(index.configured, blocks, today));
   return years;
@@ -318,7 +319,7 @@ export function declaredSessions(
 }
 
 /**
- * The sessions of the timetable on one date, by start period (ties in placement order). The year's
+ * The sessions of the timetable in force on one date, by start period (ties in placement order). The year's
  * bounds and the non-teaching periods are not consulted; a text that is not a date has none.
  */
 export function sessionsOfDay(
@@ -330,7 +331,7 @@ export function sessionsOfDay(
   if (weekday === null) return [];
   const index = followUpIndex(project);
   const sessions: FollowUpSession[] = [];
-  for (const placement of placementsOf(project)) {
+  for (const placement of placementsOn(project, date)) {
     if (weekdayOfGridDay(placement.start.day) !== weekday) continue;
     const activity = index.activities.get(placement.activity_id);
     if (!activity) continue;
@@ -340,19 +341,6 @@ export function sessionsOfDay(
     );
   }
   return sessions.sort((a, b) => a.period - b.period);
-}
-
-/** Declarations by reason over every exception that has one, whatever its state; most hours first. */
-function reasonBreakdown(project: Institution, index: FollowUpIndex): ReasonShare[] {
-  const shares = new Map<AttendanceReason, ReasonShare>();
-  for (const exception of project.attendance_exceptions) {
-    if (exception.reason === null) continue;
-    let share = shares.get(exception.reason);
-    if (!share) shares.set(exception.reason, (share = { reason: exception.reason, count: 0, hours: 0 }));
-    share.count += 1;
-    share.hours += blockDuration(index.activities.get(exception.activity_id), exception.block_index);
-  }
-  return [...shares.values()].sort((a, b) => b.hours - a.hours);
 }
 
 /** The whole school: the teachers' follow-ups added up (a course of two teachers counts twice). */
@@ -367,7 +355,6 @@ export function followUpSummary(project: Institution, today: string = todayDate(
     pendingAbsenceHours: 0,
     pendingValidationHours: 0,
     madeUpCount: 0,
-    reasonBreakdown: [],
   };
   if (!index.configured) return summary;
   const years = teacherYears(project, today);
@@ -381,6 +368,5 @@ export function followUpSummary(project: Institution, today: string = todayDate(
     summary.pendingValidationHours += followUp.pendingValidationHours;
     summary.madeUpCount += followUp.madeUpCount;
   }
-  summary.reasonBreakdown = reasonBreakdown(project, index);
   return summary;
 }

@@ -9,6 +9,7 @@ import type {
   Institution,
   NonTeachingPeriod,
   PlacedActivity,
+  ReplacedTimetable,
 } from '../documentTypes';
 
 /** Whether the date lies in one of the periods, both ends included. */
@@ -53,6 +54,36 @@ export function isFollowUpConfigured(project: Institution): boolean {
 
 export type ExceptionsByDate = Map<string, AttendanceException>;
 
+/**
+ * A timetable and the dates it counts: from `from` to the day before `until`; "" for no bound.
+ * The current timetable counts from the last replacement on; each replaced one up to the date its
+ * successor took over, so a new timetable in the middle of the year leaves the past as it was.
+ */
+export interface TimetableSpan {
+  placements: readonly PlacedActivity[];
+  from: string;
+  until: string;
+}
+
+/** Whether the span counts the date. */
+export function spanHolds(span: TimetableSpan, date: string): boolean {
+  return span.from <= date && (span.until === '' || date < span.until);
+}
+
+/** The project's timetables over time, oldest first; a replacement that covers no date is left out. */
+export function timetableSpans(project: Institution): TimetableSpan[] {
+  const spans: TimetableSpan[] = [];
+  let from = '';
+  // Documents written before replaced timetables were kept have none.
+  for (const replaced of (project.replaced_timetables as ReplacedTimetable[] | undefined) ?? []) {
+    if (replaced.replaced_on <= from) continue;
+    spans.push({ placements: replaced.placements, from, until: replaced.replaced_on });
+    from = replaced.replaced_on;
+  }
+  spans.push({ placements: project.last_generation?.placements ?? [], from, until: '' });
+  return spans;
+}
+
 export interface FollowUpIndex {
   project: Institution;
   configured: boolean;
@@ -60,9 +91,11 @@ export interface FollowUpIndex {
   yearStart: string;
   yearEnd: string;
   activities: Map<string, Activity>;
+  spans: TimetableSpan[];
   /** activity id → block index → date → the first exception of the project's list. */
   exceptions: Map<string, Map<number, ExceptionsByDate>>;
   datesCache: Map<string, string[]>;
+  spanDatesCache: Map<string, string[]>;
 }
 
 // The store never changes a project in place (each command answer is a new one), so the lookups
@@ -90,8 +123,10 @@ export function followUpIndex(project: Institution): FollowUpIndex {
     yearStart: project.calendar.year_start_date ?? '',
     yearEnd: project.calendar.year_end_date ?? '',
     activities,
+    spans: timetableSpans(project),
     exceptions,
     datesCache: new Map(),
+    spanDatesCache: new Map(),
   };
   latest = index;
   return index;
@@ -104,6 +139,20 @@ export function datesOf(index: FollowUpIndex, start: string, end: string, gridDa
   if (!dates) {
     dates = weeklyDates(start, end, gridDay, index.project.calendar.non_teaching_periods);
     index.datesCache.set(key, dates);
+  }
+  return dates;
+}
+
+/** The dates of the school year on a grid day that the span counts, each list computed once per project. */
+export function spanDatesOf(index: FollowUpIndex, spanIndex: number, gridDay: number): string[] {
+  const key = `${spanIndex}|${gridDay}`;
+  let dates = index.spanDatesCache.get(key);
+  if (!dates) {
+    const span = index.spans[spanIndex];
+    const yearDates = datesOf(index, index.yearStart, index.yearEnd, gridDay);
+    dates =
+      span.from === '' && span.until === '' ? yearDates : yearDates.filter((date) => spanHolds(span, date));
+    index.spanDatesCache.set(key, dates);
   }
   return dates;
 }
@@ -121,6 +170,8 @@ export function exceptionsOfBlock(
   return index.exceptions.get(placement.activity_id)?.get(placement.block_index);
 }
 
-export function placementsOf(project: Institution): readonly PlacedActivity[] {
-  return project.last_generation?.placements ?? [];
+/** The placements of the timetable in force on the date: the one of its span. */
+export function placementsOn(project: Institution, date: string): readonly PlacedActivity[] {
+  const { spans } = followUpIndex(project);
+  return (spans.find((span) => spanHolds(span, date)) ?? spans[spans.length - 1]).placements;
 }

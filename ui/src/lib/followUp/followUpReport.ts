@@ -5,9 +5,9 @@
  * lost, and the rates are shares of what was due up to today.
  */
 import { isReadableDate, monthLabel, todayDate } from './civilDate';
-import type { AttendanceException, Institution } from '../documentTypes';
+import type { AttendanceException, AttendanceReason, Institution } from '../documentTypes';
 import type { SessionStatus } from './followUp';
-import { blockDuration, datesOf, exceptionsOfBlock, followUpIndex, placementsOf } from './followUpIndex';
+import { blockDuration, exceptionsOfBlock, followUpIndex, spanDatesOf } from './followUpIndex';
 
 /** One session as the reports count it. */
 export interface ReportSession {
@@ -78,23 +78,30 @@ function forEachReportSession(
   const start = range && range.start > index.yearStart ? range.start : index.yearStart;
   const end = range && range.end < index.yearEnd ? range.end : index.yearEnd;
   if (start > end || !isReadableDate(start) || !isReadableDate(end)) return;
-  for (const placement of placementsOf(project)) {
-    const activity = index.activities.get(placement.activity_id);
-    if (!activity) continue;
-    if (teacherId !== undefined && !activity.teacher_ids.includes(teacherId)) continue;
-    if (sets !== undefined && !activity.student_set_ids.some((id) => sets.has(id))) continue;
-    const block: ReportedBlock = {
-      activityId: placement.activity_id,
-      blockIndex: placement.block_index,
-      subjectId: activity.subject_id,
-      teacherIds: activity.teacher_ids,
-      studentSetIds: activity.student_set_ids,
-      duration: blockDuration(activity, placement.block_index),
-    };
-    const exceptions = exceptionsOfBlock(index, placement);
-    for (const date of datesOf(index, start, end, placement.start.day))
-      visit(block, date, exceptions?.get(date));
-  }
+  index.spans.forEach((span, spanIndex) => {
+    // Each date is counted on the timetable in force that day.
+    const from = span.from > start ? span.from : start;
+    if (span.until !== '' && span.until <= from) return;
+    for (const placement of span.placements) {
+      const activity = index.activities.get(placement.activity_id);
+      if (!activity) continue;
+      if (teacherId !== undefined && !activity.teacher_ids.includes(teacherId)) continue;
+      if (sets !== undefined && !activity.student_set_ids.some((id) => sets.has(id))) continue;
+      const block: ReportedBlock = {
+        activityId: placement.activity_id,
+        blockIndex: placement.block_index,
+        subjectId: activity.subject_id,
+        teacherIds: activity.teacher_ids,
+        studentSetIds: activity.student_set_ids,
+        duration: blockDuration(activity, placement.block_index),
+      };
+      const exceptions = exceptionsOfBlock(index, placement);
+      for (const date of spanDatesOf(index, spanIndex, placement.start.day)) {
+        if (date < start || date > end) continue;
+        visit(block, date, exceptions?.get(date));
+      }
+    }
+  });
 }
 
 /** The sessions a report counts: the school year, narrowed by the filter. */
@@ -264,4 +271,58 @@ export function overallRow(
 ): HoursReportRow {
   const groups = countsByKey(project, filter, today, (_block, _date, count) => count('overall'));
   return { key: 'overall', label: 'Total', ...withRates(groups.get('overall') ?? emptyCounts()) };
+}
+
+/** The hours of the declarations of one reason ("none": declared without a reason). */
+export interface ReasonRow {
+  reason: AttendanceReason | 'none';
+  /** Declarations counted as lost, made up, cancelled or pending. */
+  count: number;
+  hours: number;
+  lostHours: number;
+  madeUpHours: number;
+  cancelledHours: number;
+  pendingValidationHours: number;
+}
+
+/**
+ * The report's declarations by reason, most hours first: the same sessions as its rows, so each
+ * column adds up to the same column of `overallRow` (lost, made up, cancelled, pending). A
+ * declaration made ahead for a session still to come is counted nowhere yet.
+ */
+export function reasonRows(
+  project: Institution,
+  filter: ReportFilter = {},
+  today: string = todayDate(),
+): ReasonRow[] {
+  const rows = new Map<AttendanceReason | 'none', ReasonRow>();
+  forEachReportSession(project, filter, (block, date, exception) => {
+    if (!exception) return;
+    const counts = emptyCounts();
+    addToCounts(counts, block.duration, exception.status, !exception.validated, date > today);
+    const hours =
+      counts.lostHours + counts.madeUpHours + counts.cancelledHours + counts.pendingValidationHours;
+    if (hours === 0) return;
+    const reason = exception.reason ?? 'none';
+    let row = rows.get(reason);
+    if (!row) {
+      row = {
+        reason,
+        count: 0,
+        hours: 0,
+        lostHours: 0,
+        madeUpHours: 0,
+        cancelledHours: 0,
+        pendingValidationHours: 0,
+      };
+      rows.set(reason, row);
+    }
+    row.count += 1;
+    row.hours += hours;
+    row.lostHours += counts.lostHours;
+    row.madeUpHours += counts.madeUpHours;
+    row.cancelledHours += counts.cancelledHours;
+    row.pendingValidationHours += counts.pendingValidationHours;
+  });
+  return [...rows.values()].sort((a, b) => b.hours - a.hours || (a.reason < b.reason ? -1 : 1));
 }

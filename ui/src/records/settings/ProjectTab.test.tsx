@@ -23,7 +23,10 @@ const keptBefore: BackupEntry = {
   school: 'CEM Thiès',
   school_year: '2027-2028',
 };
-const restored = makeProject({ name: 'CEM Thiès', info: { ...makeProject().info, school_year: '2026-2027' } });
+const restored = makeProject({
+  name: 'CEM Thiès',
+  info: { ...makeProject().info, school_year: '2026-2027' },
+});
 
 beforeEach(() => {
   projectStore.setState(projectStore.getInitialState(), true);

@@ -68,7 +68,13 @@ export function ProjectTab() {
     if (path === null) return;
     // Read first only to name the school and year it holds in the question; the open reads it again.
     const text = await commandClient.readTextFile(path).catch(() => null);
-    if (!(await confirmBox(openQuestion(project, path, text), { confirmLabel: 'Ouvrir', title: 'Ouvrir un projet' }))) return;
+    if (
+      !(await confirmBox(openQuestion(project, path, text), {
+        confirmLabel: 'Ouvrir',
+        title: 'Ouvrir un projet',
+      }))
+    )
+      return;
     const loaded = await attempt(() => commandClient.loadProject(path), 'Échec du chargement : ');
     if (loaded === null) return;
     takeFromFile(loaded);
@@ -86,7 +92,12 @@ export function ProjectTab() {
   };
 
   const restore = async (backup: BackupEntry) => {
-    if (!(await confirmBox(restoreQuestion(project, backup), { confirmLabel: 'Restaurer', title: 'Restaurer une sauvegarde' })))
+    if (
+      !(await confirmBox(restoreQuestion(project, backup), {
+        confirmLabel: 'Restaurer',
+        title: 'Restaurer une sauvegarde',
+      }))
+    )
       return;
     setRestoring(backup.filename);
     const restored = await attempt(
@@ -142,8 +153,13 @@ export function ProjectTab() {
           <ul className="mt-3 divide-y divide-line border-t border-line">
             {backups.map((backup) => (
               <li key={backup.filename} className="flex items-center gap-3 px-5 py-2">
-                <span className="w-36 shrink-0 text-sm text-primary tabular-nums">{backupTime(backup.unix_secs)}</span>
-                <span className="min-w-0 flex-1 truncate text-sm text-secondary" title={backupContents(backup)}>
+                <span className="w-36 shrink-0 text-sm text-primary tabular-nums">
+                  {backupTime(backup.unix_secs)}
+                </span>
+                <span
+                  className="min-w-0 flex-1 truncate text-sm text-secondary"
+                  title={backupContents(backup)}
+                >
                   {backupContents(backup)}
                 </span>
                 {backup.reason !== '' && (

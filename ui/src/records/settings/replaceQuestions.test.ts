@@ -1,10 +1,22 @@
 import { describe, expect, it } from 'vitest';
 
 import { makeProject } from '../../lib/fakeHost';
-import { backupContents, backupTime, openQuestion, projectFileContents, restoreQuestion } from './replaceQuestions';
+import {
+  backupContents,
+  backupTime,
+  openQuestion,
+  projectFileContents,
+  restoreQuestion,
+} from './replaceQuestions';
 
 const open = makeProject({ name: 'CEM Thiès', info: { ...makeProject().info, school_year: '2027-2028' } });
-const point = { filename: 'backup-1781427900.json', unix_secs: 1781427900, reason: '', school: 'CEM Thiès', school_year: '2026-2027' };
+const point = {
+  filename: 'backup-1781427900.json',
+  unix_secs: 1781427900,
+  reason: '',
+  school: 'CEM Thiès',
+  school_year: '2026-2027',
+};
 
 describe('the questions before a project is replaced', () => {
   it('a restore names the open school and year, and the point by its date, school and year', () => {
@@ -19,8 +31,10 @@ describe('the questions before a project is replaced', () => {
     expect(openQuestion(open, '/home/secretariat/lycee.tmxapp.json', text)).toContain(
       'par le fichier « lycee.tmxapp.json » (« Lycée de Mbour », année 2026-2027) ?',
     );
-    expect(openQuestion(open, 'C:\\projets\\ancien.json', '{ abîmé')).toContain('par le fichier « ancien.json » ?');
-    expect(openQuestion(open, '/p.json', null)).toContain("« Avant ouverture »");
+    expect(openQuestion(open, 'C:\\projets\\ancien.json', '{ abîmé')).toContain(
+      'par le fichier « ancien.json » ?',
+    );
+    expect(openQuestion(open, '/p.json', null)).toContain('« Avant ouverture »');
   });
 
   it.each([
@@ -33,6 +47,9 @@ describe('the questions before a project is replaced', () => {
 
   it('reads only a project-like document', () => {
     expect(projectFileContents('[1,2]')).toBeNull();
-    expect(projectFileContents('{"name":"A","info":{"school_year":"2026"}}')).toEqual({ school: 'A', year: '2026' });
+    expect(projectFileContents('{"name":"A","info":{"school_year":"2026"}}')).toEqual({
+      school: 'A',
+      year: '2026',
+    });
   });
 });

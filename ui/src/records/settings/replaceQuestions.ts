@@ -51,7 +51,8 @@ export function projectFileContents(text: string): { school: string; year: strin
 export function openQuestion(open: Institution, path: string, text: string | null): string {
   const file = path.split(/[\\/]/).pop() ?? path;
   const contents = text === null ? null : projectFileContents(text);
-  const incoming = contents === null ? `« ${file} »` : `« ${file} » (${schoolAndYear(contents.school, contents.year)})`;
+  const incoming =
+    contents === null ? `« ${file} »` : `« ${file} » (${schoolAndYear(contents.school, contents.year)})`;
   return (
     `Remplacer le projet ouvert (${schoolAndYear(open.name, open.info.school_year)}) par le fichier ${incoming} ?` +
     `\n\n${keptAs('Avant ouverture')}`

@@ -1,10 +1,9 @@
 import { Clock } from 'lucide-react';
 
 import { Card } from '../../kit/Card';
+import { frenchHours } from '../../lib/frenchFigures';
 import type { DashboardFigures } from './dashboardFigures';
 import { ActionLink, BoxedFigure, type Navigate, ProgressBar } from './dashboardPieces';
-
-const oneDecimal = (hours: number) => hours.toFixed(1);
 
 /** "Quantum horaire": the year's hours realised against those due. */
 export function QuantumCard({ figures, onNavigate }: { figures: DashboardFigures; onNavigate: Navigate }) {
@@ -29,19 +28,19 @@ export function QuantumCard({ figures, onNavigate }: { figures: DashboardFigures
               <div className="text-xs text-muted">taux de réalisation à ce jour</div>
             </div>
             <div className="text-right text-sm text-muted" data-testid="quantum-hours">
-              <div>{`${oneDecimal(summary.realizedHours)} h réalisées / ${oneDecimal(summary.dueHours)} h dues`}</div>
-              <div className="text-xs">{`dont ${oneDecimal(summary.upcomingHours)} h à venir d'ici la fin de l'année`}</div>
+              <div>{`${frenchHours(summary.realizedHours)} réalisées / ${frenchHours(summary.dueHours)} dues`}</div>
+              <div className="text-xs">{`dont ${frenchHours(summary.upcomingHours)} à venir d'ici la fin de l'année`}</div>
             </div>
           </div>
           <ProgressBar percent={figures.rate} colour="#0ea5e9" />
           <div className="flex flex-wrap gap-3">
             <BoxedFigure
-              value={`${oneDecimal(summary.pendingAbsenceHours)} h`}
+              value={frenchHours(summary.pendingAbsenceHours)}
               label="absences en attente"
               colour="text-warning"
             />
             <BoxedFigure
-              value={`${oneDecimal(summary.pendingValidationHours)} h`}
+              value={frenchHours(summary.pendingValidationHours)}
               label="à valider"
               colour="text-critical"
             />

@@ -333,7 +333,8 @@ describe('what the school entered is not lost silently', () => {
     return {
       ...generated(),
       calendar: { year_start_date: monday(4), year_end_date: null, non_teaching_periods: [] },
-      attendance_exceptions: [absent('x1', monday(1)), absent('x2', monday(2)), absent('x3', today)],
+      // A generation applies from today: what was declared ahead, for the coming Mondays, may be left.
+      attendance_exceptions: [absent('x1', monday(-1)), absent('x2', monday(-2)), absent('x3', today)],
     };
   };
 

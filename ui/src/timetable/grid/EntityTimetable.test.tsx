@@ -304,9 +304,10 @@ describe('taking off and placing back', () => {
     { name: 'out of the grid, declined: nothing is sent', target: null, asked: true },
   ])('a session with follow-up declarations moved $name', async ({ target, asked }) => {
     const { host, cell } = await showGrid({ move_block: () => school(), unplace_block: () => school() });
-    const lastMonday = new Date();
-    lastMonday.setDate(lastMonday.getDate() - ((lastMonday.getDay() + 6) % 7) - 7);
-    const date = todayDate(lastMonday);
+    // A change applies from today on: a declaration made ahead for next Monday is left behind.
+    const nextMonday = new Date();
+    nextMonday.setDate(nextMonday.getDate() - ((nextMonday.getDay() + 6) % 7) + 7);
+    const date = todayDate(nextMonday);
     act(() =>
       projectStore.setState({
         institution: {
@@ -326,7 +327,7 @@ describe('taking off and placing back', () => {
     expect(confirm.mock.calls.map(([message]) => message)).toEqual(
       asked
         ? [
-            "1 déclaration(s) du suivi (absences, rattrapages, annulations) faites depuis le début de l'année " +
+            "1 déclaration(s) du suivi (absences, rattrapages, annulations) datées d'aujourd'hui ou après " +
               "ne correspondront plus à une séance de l'emploi du temps. Continuer ?",
           ]
         : [],
