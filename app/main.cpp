@@ -57,10 +57,11 @@ int run(const vorne::app::Options& options) {
   host::Bridge bridge([&services, test_commands](std::string_view name, std::string_view arguments,
                                                  const host::EmitFunction&)
                           -> std::optional<host::Answer> {
-    auto outcome = commands::dispatch_command(commands::command_table(), name, arguments, services);
+    auto outcome =
+        commands::dispatch_announcing_changes(commands::command_table(), name, arguments, services);
     if (!outcome && test_commands) {
-      outcome = commands::dispatch_command(commands::diagnostic_command_table(), name, arguments,
-                                           services);
+      outcome = commands::dispatch_announcing_changes(commands::diagnostic_command_table(), name,
+                                                      arguments, services);
     }
     if (!outcome) return std::nullopt;
     return host::Answer{outcome->ok, std::move(outcome->text)};

@@ -75,8 +75,11 @@ model::InstitutionInfo school_info(SchoolKind kind, const Town& town, Rng& rng) 
 }
 
 model::TimeGrid time_grid() {
-  const char* labels[kPeriods] = {"8h-9h",       "9h-10h",  "10h-11h", "11h-11h15", "11h15-12h15",
-                                  "12h15-13h15", "15h-16h", "16h-17h", "17h-18h"};
+  // One stretch of clock time: the planted timetables lay blocks across every join but the
+  // break, and a block never spans a gap between two periods' times.
+  const char* labels[kPeriods] = {"8h-9h",       "9h-10h",      "10h-11h",     "11h-11h15",
+                                  "11h15-12h15", "12h15-13h15", "13h15-14h15", "14h15-15h15",
+                                  "15h15-16h15"};
   model::TimeGrid grid{{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi"}, {}};
   for (int period = 0; period < kPeriods; ++period) {
     grid.periods.push_back({labels[period], period == kBreakPeriod});

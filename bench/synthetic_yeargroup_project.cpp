@@ -24,7 +24,8 @@ std::string set_id(std::size_t year, std::uint32_t set) {
 
 model::TimeGrid year_group_grid() {
   model::TimeGrid grid{{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi"}, {}};
-  for (const char* label : {"8h-9h", "9h-10h", "10h-11h", "11h-12h", "15h-16h", "16h-17h"}) {
+  // No gap in the clock: the planted week lays blocks across every join.
+  for (const char* label : {"8h-9h", "9h-10h", "10h-11h", "11h-12h", "12h-13h", "13h-14h"}) {
     grid.periods.push_back({label, false});
   }
   return grid;

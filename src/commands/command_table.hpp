@@ -19,4 +19,16 @@ std::span<const CommandEntry> diagnostic_command_table();
 std::optional<Outcome> dispatch_command(std::span<const CommandEntry> table, std::string_view name,
                                         std::string_view arguments, const Services& services);
 
+// The event every caller hears when a command changed the project, whoever sent it: payload
+// {"revision":N}, the project's change count once the command ended.
+inline constexpr std::string_view kProjectChangedEvent = "project-changed";
+
+// As dispatch_command, then "project-changed" through the host's events when the project's
+// change count moved during the command. How a page learns that another caller (the loopback,
+// a second window) changed the project it shows.
+std::optional<Outcome> dispatch_announcing_changes(std::span<const CommandEntry> table,
+                                                   std::string_view name,
+                                                   std::string_view arguments,
+                                                   const Services& services);
+
 }  // namespace vorne::commands

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "commands/command_table.hpp"
+#include "commands/services.hpp"
+#include "state/app_state.hpp"
 
 namespace vorne::commands {
 
@@ -14,6 +18,19 @@ std::optional<Outcome> dispatch_command(std::span<const CommandEntry> table, std
   const json::Value no_arguments;
   const Call call{found->name, parsed.ok() ? parsed.value() : no_arguments, services};
   return found->run(call);
+}
+
+std::optional<Outcome> dispatch_announcing_changes(std::span<const CommandEntry> table,
+                                                   std::string_view name,
+                                                   std::string_view arguments,
+                                                   const Services& services) {
+  const std::uint64_t before = services.state->revision();
+  std::optional<Outcome> outcome = dispatch_command(table, name, arguments, services);
+  const std::uint64_t after = services.state->revision();
+  if (after != before && services.app != nullptr && services.app->emit) {
+    services.app->emit(kProjectChangedEvent, "{\"revision\":" + std::to_string(after) + "}");
+  }
+  return outcome;
 }
 
 }  // namespace vorne::commands

@@ -4,7 +4,7 @@
 // timetable: both answer issue lists (the issue record, its builders and its order). Everything
 // here only reads the project. It stands on the scheduler's model and feasibility test.
 
-#include "precheck/clock_time.hpp"
+#include "model/school/clock_time.hpp"
 #include "precheck/issue.hpp"
 #include "precheck/issue_builders.hpp"
 #include "precheck/issue_order.hpp"

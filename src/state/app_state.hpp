@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "model/institution.hpp"
@@ -65,6 +66,24 @@ class AppState {
 
   model::Institution copy() const {
     std::lock_guard lock(mutex_);
+    return project_;
+  }
+
+  // Counts every change since the program started: 0 while the project is the one it started
+  // with. Kept in memory only; callers compare two readings to tell whether anything changed.
+  std::uint64_t revision() const {
+    std::lock_guard lock(mutex_);
+    return revision_;
+  }
+
+  // Puts a whole project in place and answers a copy of it, only while nothing has changed the
+  // project since the program started: a project read from a file then never replaces a newer
+  // one that a command has put in place meanwhile. None when something had.
+  std::optional<model::Institution> replace_if_untouched(model::Institution project) {
+    std::lock_guard lock(mutex_);
+    if (revision_ != 0) return std::nullopt;
+    project_ = std::move(project);
+    ++revision_;
     return project_;
   }
 

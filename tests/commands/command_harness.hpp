@@ -89,6 +89,7 @@ class CommandHarness {
   // Where the exact mode looks for "vorne-solver" first, as beside the running program.
   void set_program_folder(const std::filesystem::path& folder) { app_.program_folder = folder; }
   const state::StoragePlaces& places() const { return app_.places; }
+  const Services& services() const { return services_; }
 
   std::vector<EmittedEvent> events() const {
     std::lock_guard lock(events_mutex_);

@@ -36,11 +36,49 @@ TEST(SessionCommands, PersistThenLoadGivesTheProjectBack) {
             R"([{"filename":"backup-1700000000.json","unix_secs":1700000000,"reason":"",)"
             R"("school":"CEM Thiès","school_year":""}])");
 
-  harness.project.replace(state::default_project());
-  const Outcome loaded = harness.call("load_current_session");
+  // A program started afresh on the same folder takes the saved project.
+  CommandHarness fresh;
+  std::filesystem::create_directories(fresh.places().session_file().parent_path());
+  write_text(fresh.places().session_file(), read_text(harness.places().session_file()));
+  const Outcome loaded = fresh.call("load_current_session");
   ASSERT_TRUE(loaded.ok);
   EXPECT_NE(loaded.text.find(R"("name":"CEM Thiès")"), std::string::npos);
-  EXPECT_EQ(harness.call("get_institution").text, loaded.text);
+  EXPECT_EQ(fresh.call("get_institution").text, loaded.text);
+}
+
+// Another caller stores a project after the page saved its copy: a later page load answers the
+// newer project in memory, and the saved copy never goes back over it.
+TEST(SessionCommands, ALoadNeverPutsTheSavedCopyBackOverANewerProject) {
+  CommandHarness harness;
+  harness.call("restore_institution", R"({"institution":)" +
+                                          model::to_compact_json(model::read_institution_json(named("Page")).value()) + "}");
+  ASSERT_EQ(harness.call("persist_current_session").text, "null");
+  harness.call("restore_institution", R"({"institution":)" +
+                                          model::to_compact_json(model::read_institution_json(named("Autre appelant")).value()) + "}");
+  const std::string newer = harness.call("get_institution").text;
+  for (int load = 0; load < 2; ++load) {
+    const Outcome loaded = harness.call("load_current_session");
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.text, newer);
+    EXPECT_EQ(harness.call("get_institution").text, newer);
+  }
+}
+
+TEST(SessionCommands, EveryChangeIsAnnouncedWithTheProjectsRevision) {
+  CommandHarness harness;
+  const auto call = [&](std::string_view name, const std::string& arguments = "{}") {
+    return dispatch_announcing_changes(command_table(), name, arguments, harness.services());
+  };
+  ASSERT_TRUE(call("get_institution")->ok);
+  EXPECT_TRUE(harness.events().empty()) << "a read changes nothing";
+  const std::string project = harness.call("get_institution").text;
+  ASSERT_TRUE(call("restore_institution", R"({"institution":)" + project + "}")->ok);
+  ASSERT_TRUE(call("restore_institution", R"({"institution":)" + project + "}")->ok);
+  ASSERT_FALSE(call("restore_institution", R"({"institution":1})")->ok);
+  ASSERT_EQ(harness.events().size(), 2u) << "a refused command changes nothing";
+  EXPECT_EQ(harness.events()[0].name, "project-changed");
+  EXPECT_EQ(harness.events()[0].payload, R"({"revision":1})");
+  EXPECT_EQ(harness.events()[1].payload, R"({"revision":2})");
 }
 
 TEST(SessionCommands, ADamagedSessionFallsBackToTheNewestGoodBackup) {

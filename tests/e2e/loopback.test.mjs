@@ -4,7 +4,7 @@ import { mkdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchChromium, openEventStream, startVorne } from './harness.mjs';
+import { invoke, launchChromium, openEventStream, startVorne } from './harness.mjs';
 
 let vorne;
 let browser;
@@ -87,6 +87,37 @@ test('the page shows the project the backend holds, and its changes after a relo
   await page.reload();
   await page.getByTestId('project-name').filter({ hasText: 'Lycée Blaise Diagne' }).waitFor();
   await page.close();
+});
+
+test("another caller's change is shown at once, and no reload puts the page's saved copy back", async () => {
+  const own = await startVorne();
+  const stream = await openEventStream(own.origin, own.token);
+  const page = await browser.newPage();
+  await page.goto(`${own.url}&e2e`);
+  const shows = (name) => page.getByTestId('project-name').filter({ hasText: name }).waitFor();
+  await shows('Nouvel établissement');
+
+  // The page's copy, written as its autosave writes it, then another caller's newer project.
+  const project = (await invoke(own, 'get_institution')).body;
+  project.name = 'CEM de Kolda';
+  assert.equal((await invoke(own, 'restore_institution', { institution: project })).status, 200);
+  assert.equal((await invoke(own, 'persist_current_session')).status, 200);
+  project.name = 'Lycée de Sédhiou';
+  assert.equal((await invoke(own, 'restore_institution', { institution: project })).status, 200);
+  await stream.waitFor((event) => event.name === 'project-changed' && event.payload.revision >= 2);
+
+  await shows('Lycée de Sédhiou');
+  await page.reload();
+  await shows('Lycée de Sédhiou');
+  const profile = await browser.newContext();
+  const fresh = await profile.newPage();
+  await fresh.goto(`${own.url}&e2e`);
+  await fresh.getByTestId('project-name').filter({ hasText: 'Lycée de Sédhiou' }).waitFor();
+  assert.equal((await invoke(own, 'get_institution')).body.name, 'Lycée de Sédhiou');
+  await profile.close();
+  await page.close();
+  stream.close();
+  assert.deepEqual(await own.stop(), { code: 0, signal: null });
 });
 
 test('a second call is answered while a first is still running', async () => {

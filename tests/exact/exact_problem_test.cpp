@@ -131,6 +131,14 @@ TEST(ExactProblem, StartsFollowTheGridAndTheLocks) {
   EXPECT_EQ(start_slots(only_session(around_break)),
             (std::vector<exchange::GridPoint>{{0, 0}, {0, 3}}));
 
+  // No period between "12h-13h" and "15h-16h": the clock's gap is kept like a break.
+  model::Institution lunch =
+      SchoolBuilder().grid(1, 4).activity(lesson("a", {"T"}, {"c"}, {block(2)})).build();
+  const char* labels[] = {"11h-12h", "12h-13h", "15h-16h", "16h-17h"};
+  for (std::size_t period = 0; period < 4; ++period) lunch.time_grid.periods[period].label = labels[period];
+  EXPECT_EQ(start_slots(only_session(build(lunch))),
+            (std::vector<exchange::GridPoint>{{0, 0}, {0, 2}}));
+
   // A lock is taken as it stands, even on a break.
   const exchange::Problem locked = build(
       SchoolBuilder()

@@ -259,6 +259,12 @@ TEST(ImportClassSessions, KeepsUnplacedTheCoursesWhoseSlotIsTaken) {
        "Mathématiques (Awa Diop), Lundi 10h-11h : créneau incompatible avec la grille horaire — "
        "cours gardé, à placer.",
        "r-6a"},
+      {"a block across a gap in the grid's clock",
+       [](model::Institution& p) { p.time_grid.periods[5].label = "15h-16h"; },
+       row(0, 4, 2, "Maths", "Awa Diop"),
+       "Mathématiques (Awa Diop), Lundi 11h15-12h15 : créneau incompatible avec la grille "
+       "horaire — cours gardé, à placer.",
+       "r-6a"},
       {"teacher busy",
        [](model::Institution& p) { add_placed_course(p, "x", "s-svt", {"t-diop"}, {"c-6b"}, 1, 1); },
        row(1, 1, 1, "Maths", "Awa Diop"),

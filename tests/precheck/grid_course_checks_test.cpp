@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "precheck_school.hpp"
@@ -202,6 +203,25 @@ TEST(CourseChecks, ReportASessionThatCanStartNowhere) {
                                    "Maths — 6e A (M. Diallo) : la séance 2 (3 h) ne peut se "
                                    "placer à aucun créneau de la semaine.",
                                    kNoSlotHint}}));
+
+  // An hour, then a gap, an hour, a gap: the clock leaves a two-hour session no start, though
+  // no period is a break; the same grid read as numbered periods leaves it one.
+  const auto apart = [](const char* first, const char* second) {
+    School s = small_school();
+    s.periods({{first, false}, {second, false}});
+    s.project().activities.front().blocks = {block(2)};
+    return findings(collect_precheck_issues(s.build()));
+  };
+  const Finding nowhere{"critical", "Cours",
+                        "Maths — 6e A (M. Diallo) : la séance 1 (2 h) ne peut se placer à aucun "
+                        "créneau de la semaine.",
+                        kNoSlotHint};
+  const auto has = [&](const std::vector<Finding>& found) {
+    return std::find(found.begin(), found.end(), nowhere) != found.end();
+  };
+  EXPECT_TRUE(has(apart("8h-9h", "10h-11h")));
+  EXPECT_FALSE(has(apart("8h-9h", "9h-10h")));
+  EXPECT_FALSE(has(apart("P1", "P2")));
 }
 
 TEST(CourseChecks, ReportMoreDifferentDaySessionsThanDays) {

@@ -74,41 +74,5 @@ TEST(IssueBuilders, WriteEveryKeyWithNullForWhatIsAbsent) {
       R"("actions":[{"kind":"unlock","label":"Déverrouiller","activity_id":"a","block":4}]})");
 }
 
-TEST(ClockTime, ReadsHoursAndMinutes) {
-  const struct {
-    const char* text;
-    ClockTime expected;
-  } kCases[] = {
-      {"8h", {true, 480}},
-      {"8H", {true, 480}},
-      {"8 h", {true, 480}},
-      {"08h00", {true, 480}},
-      {"8h30", {true, 510}},
-      {"08:30", {true, 510}},
-      {"8:5", {true, 485}},
-      {" 8h ", {true, 480}},
-      {"+8h+5", {true, 485}},
-      {"23h59", {true, 1439}},
-      {"0h", {true, 0}},
-      {"8", {}},
-      {"24h", {}},
-      {"8h60", {}},
-      {"h30", {}},
-      {"8-30", {}},
-      {"", {}},
-      {"+h", {}},
-      {"-8h", {}},
-      {"++8h", {}},
-      {"8h3O", {}},
-      {"8.5h", {}},
-      {"4294967296h", {}},
-      {"8h:30", {}},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_clock_time(c.text), c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace vorne::precheck::testing

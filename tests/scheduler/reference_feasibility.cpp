@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "model/school/clock_time.hpp"
 #include "reference_day_measures.hpp"
 #include "scheduler/model/constraint_compilation.hpp"
 
@@ -102,6 +103,7 @@ std::optional<std::vector<RefSlot>> ref_block_slots(const ReferenceModel& m, std
   std::vector<RefSlot> slots;
   for (std::uint64_t p = period; p < period + duration; ++p) {
     if (m.break_periods.contains(p)) return std::nullopt;
+    if (p > period && m.gap_after.contains(p - 1)) return std::nullopt;
     slots.push_back({day, p});
   }
   return slots;
@@ -214,6 +216,7 @@ ReferenceModel build_reference_model(const model::Institution& project) {
   m.periods = project.time_grid.periods.size();
   for (std::uint64_t p = 0; p < m.periods; ++p) {
     if (project.time_grid.periods[p].is_break) m.break_periods.insert(p);
+    if (model::gap_after_period(project.time_grid, p)) m.gap_after.insert(p);
   }
   for (const auto& constraint : compile_constraints(project)) {
     std::visit(Builder{m, constraint.is_hard}, constraint.kind);

@@ -22,6 +22,7 @@ using RefSlotSet = std::set<RefSlot>;
 
 struct ReferenceModel {
   std::set<std::uint64_t> break_periods;
+  std::set<std::uint64_t> gap_after;  // the clock stops between p and p + 1
   std::map<std::string, RefSlotSet> teacher_unavailable, student_set_unavailable, room_unavailable,
       subject_avoid_slots, teacher_avoid_slots, student_set_avoid_slots;
   // (teacher, subject) and (teacher, student set) avoided together

@@ -22,6 +22,11 @@ Status persist_current_session(AppHandle* app, state::AppState* state) {
 
 Result<std::optional<model::Institution>> load_current_session(AppHandle* app,
                                                                state::AppState* state) {
+  // Every save writes what memory holds, so once anything has changed the project since the
+  // program started, memory is never older than the file: a page loaded later (another
+  // window, a reload) takes it, and an older saved copy never goes back over another caller's
+  // change.
+  if (state->revision() != 0) return std::optional<model::Institution>(state->copy());
   std::optional<model::Institution> loaded;
   // Read and parsed outside the lock; only putting the project in place takes it.
   store_of(*app).load([&](std::string_view text) {
@@ -30,7 +35,9 @@ Result<std::optional<model::Institution>> load_current_session(AppHandle* app,
     return parsed.ok();
   });
   if (!loaded) return std::optional<model::Institution>{};
-  return std::optional<model::Institution>(state->replace(std::move(*loaded)));
+  // Another caller may have changed the project while the file was read.
+  if (auto taken = state->replace_if_untouched(std::move(*loaded))) return taken;
+  return std::optional<model::Institution>(state->copy());
 }
 
 Result<std::vector<state::BackupEntry>> list_backups(AppHandle* app) {

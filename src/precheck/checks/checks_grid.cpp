@@ -1,18 +1,14 @@
 // Checks 1 to 4: the time grid and the clock times of its periods.
 
 #include "precheck/checks/precheck_checks.hpp"
-#include "precheck/clock_time.hpp"
+#include "model/school/clock_time.hpp"
 
 namespace vorne::precheck {
 
 std::optional<ParsedPeriod> parse_period(const model::Period& period) {
-  const std::string_view label = period.label;
-  const std::size_t dash = label.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  const ClockTime start = parse_clock_time(label.substr(0, dash));
-  const ClockTime end = parse_clock_time(label.substr(dash + 1));
-  if (!start.ok || !end.ok) return std::nullopt;
-  return ParsedPeriod{&period, start.minutes, end.minutes, nullptr};
+  const auto span = model::parse_period_span(period.label);
+  if (!span) return std::nullopt;
+  return ParsedPeriod{&period, span->start, span->end, nullptr};
 }
 
 // A grid needs at least one day and one period that is not a break.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/school/clock_time.hpp"
 #include "model/timetable/generation_score.hpp"
 
 namespace vorne::scheduler {
@@ -35,7 +36,8 @@ std::uint32_t session_duration(const model::Activity& activity, std::uint64_t bl
   return duration == 0 ? 1 : duration;
 }
 
-// The session fits the grid from its start: every period it covers exists and is no break.
+// The session fits the grid from its start: every period it covers exists and is no break, and
+// it spans no gap in the clock.
 bool fits_grid(const model::TimeGrid& grid, const model::TimeSlot& start, std::uint32_t duration) {
   const std::uint64_t periods = grid.periods.size();
   if (start.day >= grid.days.size() || start.period >= periods) return false;
@@ -43,7 +45,7 @@ bool fits_grid(const model::TimeGrid& grid, const model::TimeSlot& start, std::u
   for (std::uint64_t period = start.period; period < start.period + duration; ++period) {
     if (grid.periods[period].is_break) return false;
   }
-  return true;
+  return !model::block_spans_gap(grid, start.period, duration);
 }
 
 // The first activity with each id.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/school/clock_time.hpp"
+
 namespace vorne::scheduler::editing {
 
 Status check_target_slot(const model::TimeGrid& grid, std::uint64_t day, std::uint64_t period,
@@ -15,6 +17,9 @@ Status check_target_slot(const model::TimeGrid& grid, std::uint64_t day, std::ui
   for (std::uint64_t covered = period; covered < period + length; ++covered) {
     if (grid.periods[covered].is_break)
       return Error{"Impossible de placer un cours sur une pause."};
+  }
+  if (model::block_spans_gap(grid, period, length)) {
+    return Error{"Impossible de placer un cours à cheval sur une interruption entre deux créneaux."};
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "model/school/clock_time.hpp"
 #include "scheduler/model/constraint_compilation.hpp"
 #include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/rooms/room_choice.hpp"
@@ -34,6 +35,7 @@ class ModelBuilder {
     model_.cell_periods_ = std::min<std::uint64_t>(grid.periods.size(), kMaxPeriods);
     for (std::uint64_t period = 0; period < model_.cell_periods_; ++period) {
       if (grid.periods[period].is_break) model_.break_mask_ |= DayMask{1} << period;
+      if (model::gap_after_period(grid, period)) model_.gap_after_mask_ |= DayMask{1} << period;
     }
   }
 

@@ -116,6 +116,7 @@ std::optional<std::vector<model::TimeSlot>> block_slots(const SchedulingModel& m
   std::vector<model::TimeSlot> slots;
   for (std::uint64_t covered = period; covered < period + duration; ++covered) {
     if (model.break_mask() >> covered & 1) return std::nullopt;
+    if (covered > period && model.gap_after_mask() >> (covered - 1) & 1) return std::nullopt;
     slots.push_back({day, covered});
   }
   return slots;

@@ -107,17 +107,21 @@ class SchedulingModel {
   std::uint64_t periods() const { return periods_; }
   std::uint64_t cell_periods() const { return cell_periods_; }
   DayMask break_mask() const { return break_mask_; }
+  // Bit p: the clock stops between period p and period p + 1 (no period covers that time).
+  DayMask gap_after_mask() const { return gap_after_mask_; }
   std::vector<std::uint64_t> break_periods() const;
 
-  // The covered periods of a block as a mask; 0 when it leaves the grid, covers a break or
-  // lasts 0 periods. Overflow-safe for any period and duration.
+  // The covered periods of a block as a mask; 0 when it leaves the grid, covers a break, spans
+  // a gap in the grid's clock or lasts 0 periods. Overflow-safe for any period and duration.
   // Inline: every placement and every feasibility test asks it first.
   DayMask block_mask(std::uint64_t day, std::uint64_t period, std::uint32_t duration) const {
     if (day >= days_ || duration == 0) return 0;
     if (period > cell_periods_ || duration > cell_periods_ - period) return 0;
     const DayMask run = duration >= 64 ? ~DayMask{0} : (DayMask{1} << duration) - 1;
     const DayMask covered = run << period;
-    return (covered & break_mask_) != 0 ? 0 : covered;
+    // Bits p .. p + duration - 2: the joins between the covered periods.
+    const DayMask joins = covered & (covered >> 1);
+    return (covered & break_mask_) != 0 || (joins & gap_after_mask_) != 0 ? 0 : covered;
   }
 
   const ModelRules& rules() const { return *rules_; }
@@ -154,6 +158,7 @@ class SchedulingModel {
   std::uint64_t periods_ = 0;
   std::uint64_t cell_periods_ = 0;  // periods held by the model: at most 64
   DayMask break_mask_ = 0;
+  DayMask gap_after_mask_ = 0;
   std::shared_ptr<ModelRules> rules_ = std::make_shared<ModelRules>();
   Occupancy occupancy_;
 };

@@ -258,5 +258,23 @@ TEST(CheckSlotAvailability, TestsTheOptionGroupPartnersAtEachStart) {
   EXPECT_EQ(move_block(project, "g1", 0, 1, 0).error().text, kConflict);
 }
 
+// No period is written between "12h-13h" and "15h-16h": a two-hour session is never moved
+// across the lunch, and is not offered there.
+TEST(MoveBlock, NeverSpansAGapInTheGridsClock) {
+  model::Institution project = with_timetable(
+      SchoolBuilder().grid(1, 4).activity(lesson("a", {"T"}, {"c"}, {block(2)})).build(),
+      {placed("a", 0, 0, 0)});
+  const char* labels[] = {"11h-12h", "12h-13h", "15h-16h", "16h-17h"};
+  for (std::size_t period = 0; period < 4; ++period) {
+    project.time_grid.periods[period].label = labels[period];
+  }
+  EXPECT_EQ(check_slot_availability(project, "a", 0).value(),
+            (std::vector<model::TimeSlot>{{0, 0}, {0, 2}}));
+  EXPECT_EQ(move_block(project, "a", 0, 0, 1).error().text,
+            "Impossible de placer un cours à cheval sur une interruption entre deux créneaux.");
+  ASSERT_TRUE(move_block(project, "a", 0, 0, 2).ok());
+  EXPECT_EQ(placement_of(project, "a")->start, (model::TimeSlot{0, 2}));
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::editing::testing

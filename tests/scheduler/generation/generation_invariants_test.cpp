@@ -212,5 +212,33 @@ TEST(GenerationInvariants, ARunPlacesEachSessionOnceWithinTheRules) {
   }
 }
 
+// A grid whose clock stops for lunch between its second and third periods, with no period
+// written for it: two-hour blocks fit before or after, never across.
+TEST(GenerationInvariants, NoBlockSpansAGapInTheGridsClock) {
+  for (std::uint64_t seed = 0; seed < 10; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SchoolBuilder school;
+    school.grid(2, 4);
+    model::Institution project = school.build();
+    const char* labels[] = {"10h-11h", "11h-12h", "15h-16h", "16h-17h"};
+    for (std::size_t period = 0; period < 4; ++period) project.time_grid.periods[period].label = labels[period];
+    for (int number = 0; number < 4; ++number) {
+      const std::string id = std::to_string(number);
+      project.activities.push_back(lesson("a" + id, {"T" + id}, {"c" + std::to_string(number % 2)},
+                                          {block(2), block(1)}));
+    }
+    GenerationRandom random(seed);
+    GenerationEnvironment environment{random};
+    const auto result = run_heuristic_generation(project, {.attempts = 2}, environment);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->unplaced_activity_ids.size(), 0u);
+    for (const auto& placed : result->placements) {
+      if (placed.block_index != 0) continue;  // the two-hour block
+      EXPECT_NE(placed.start.period, 1u) << placed.activity_id << " spans the lunch";
+      EXPECT_LT(placed.start.period, 3u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

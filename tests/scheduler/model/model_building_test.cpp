@@ -34,6 +34,34 @@ TEST(BlockSlots, FitsOnlyInsideTheGridAndBetweenBreaks) {
   }
 }
 
+// "12h-13h" then "15h-16h": the clock stops between periods 1 and 2, as it would for a break.
+TEST(BlockSlots, NeverSpanAGapBetweenTwoPeriodsClockTimes) {
+  model::Institution project = SchoolBuilder().grid(1, 5, {4}).build();
+  const char* labels[] = {"11h-12h", "12h-13h", "15h-16h", "16h-17h", "17h-17h15"};
+  for (std::size_t period = 0; period < 5; ++period) project.time_grid.periods[period].label = labels[period];
+  const auto model = build_scheduling_model(project);
+  EXPECT_EQ(model.gap_after_mask(), DayMask{1} << 1);
+  const struct {
+    const char* name;
+    std::uint64_t period;
+    std::uint32_t duration;
+    std::optional<Slots> slots;
+  } kCases[] = {
+      {"before the gap", 0, 2, Slots{{0, 0}, {0, 1}}},
+      {"across the gap", 1, 2, std::nullopt},
+      {"the whole day", 0, 4, std::nullopt},
+      {"after the gap", 2, 2, Slots{{0, 2}, {0, 3}}},
+      {"one period beside the gap", 1, 1, Slots{{0, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(block_slots(model, 0, c.period, c.duration), c.slots);
+    EXPECT_EQ(model.block_mask(0, c.period, c.duration) != 0, c.slots.has_value());
+  }
+  // Labels that cannot be read know no gap: today's behaviour.
+  EXPECT_EQ(build_scheduling_model(SchoolBuilder().grid(1, 5).build()).gap_after_mask(), 0u);
+}
+
 TEST(BlockSlots, GridsBeyondSixtyFourPeriodsHoldTheFirstSixtyFour) {
   const auto model = build_scheduling_model(SchoolBuilder().grid(1, 70).build());
   EXPECT_TRUE(block_slots(model, 0, 63, 1).has_value());

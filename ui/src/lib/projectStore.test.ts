@@ -23,6 +23,8 @@ const toastMessages = () => toastStore.getState().toasts.map((toast) => toast.me
 
 /** The backend answers a restore with the project it was sent. */
 const echoRestore = (args: Record<string, unknown>) => args.institution;
+/** The backend holds the project the page shows: no other caller changed it. */
+const shownProject = () => store().institution;
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -129,7 +131,11 @@ describe('changes and the undo history', () => {
   });
 
   test('undo and redo send whole projects back and move them between the stacks', async () => {
-    const host = installFakeHost({ restore_institution: echoRestore, persist_current_session: () => null });
+    const host = installFakeHost({
+      restore_institution: echoRestore,
+      persist_current_session: () => null,
+      get_institution: shownProject,
+    });
     projectStore.setState({ institution: named('A', { last_generation: generated }) });
     store().setInstitution(named('B'));
     store().setInstitution(named('C'));
@@ -161,6 +167,7 @@ describe('changes and the undo history', () => {
     installFakeHost({
       restore_institution: (args) => ({ ...(args.institution as Institution), name: 'Relu' }),
       persist_current_session: () => null,
+      get_institution: shownProject,
     });
     projectStore.setState({ institution: named('A') });
     store().setInstitution(named('B'));
@@ -192,6 +199,7 @@ describe('changes and the undo history', () => {
       restore_institution: () => {
         throw 'Le projet envoyé est invalide.';
       },
+      get_institution: shownProject,
     });
     const before = { institution: named('B'), past: [named('A')], future: [named('C')] };
     projectStore.setState(before);
@@ -200,6 +208,40 @@ describe('changes and the undo history', () => {
     expect(toastMessages()).toEqual([`${prefix}Le projet envoyé est invalide.`]);
     expect(toastStore.getState().toasts[0].variant).toBe('error');
   });
+});
+
+describe('changes made by another caller', () => {
+  const foreignText =
+    "Le projet a été modifié par un autre programme : il est affiché tel qu'il est maintenant, et l'historique d'annulation repart de zéro.";
+
+  test('the backend\'s newer project is shown and the undo history starts afresh', async () => {
+    installFakeHost({ get_institution: () => named('Autre appelant') });
+    projectStore.setState({ institution: named('B'), past: [named('A')], future: [named('C')] });
+    expect(await store().followBackend()).toBe(true);
+    expect(store()).toMatchObject({ past: [], future: [] });
+    expect(store().institution?.name).toBe('Autre appelant');
+    expect(toastMessages()).toEqual([foreignText]);
+  });
+
+  test('the page\'s own change, already shown, changes nothing', async () => {
+    installFakeHost({ get_institution: () => named('B') });
+    projectStore.setState({ institution: named('B'), past: [named('A')] });
+    expect(await store().followBackend()).toBe(false);
+    expect(names(store().past)).toEqual(['A']);
+    expect(toastMessages()).toEqual([]);
+  });
+
+  test.each(['undo' as const, 'redo' as const])(
+    '%s never sends an older project over another caller\'s change',
+    async (action) => {
+      const host = installFakeHost({ get_institution: () => named('Autre appelant'), restore_institution: echoRestore });
+      projectStore.setState({ institution: named('B'), past: [named('A')], future: [named('C')] });
+      await store()[action]();
+      expect(host.commands()).toEqual(['get_institution']);
+      expect(store().institution?.name).toBe('Autre appelant');
+      expect(store()).toMatchObject({ past: [], future: [] });
+    },
+  );
 });
 
 describe('autosave', () => {
@@ -220,11 +262,15 @@ describe('autosave', () => {
   });
 
   test('undo and redo are saved too', async () => {
-    const host = installFakeHost({ restore_institution: echoRestore, persist_current_session: () => null });
+    const host = installFakeHost({
+      restore_institution: echoRestore,
+      persist_current_session: () => null,
+      get_institution: shownProject,
+    });
     projectStore.setState({ institution: named('B'), past: [named('A')] });
     await store().undo();
     await vi.advanceTimersByTimeAsync(1200);
-    expect(host.commands()).toEqual(['restore_institution', 'persist_current_session']);
+    expect(host.commands()).toEqual(['get_institution', 'restore_institution', 'persist_current_session']);
   });
 
   test('a failed save asks the user to check the disk, and the next change tries again', async () => {

@@ -21,6 +21,11 @@ interface ProjectState extends ProjectHistory {
   /** A generation runs: undo and redo wait for it. */
   generating: boolean;
   refresh: () => Promise<void>;
+  /**
+   * Takes the backend's project when another caller has changed it: the undo history starts
+   * afresh, so that no undo sends an older project back over the newer one. Answers whether it did.
+   */
+  followBackend: () => Promise<boolean>;
   setInstitution: (institution: Institution, options?: ChangeOptions) => void;
   undo: () => Promise<void>;
   redo: () => Promise<void>;
@@ -58,6 +63,14 @@ export async function flushPendingAutosave(): Promise<void> {
   await persist();
 }
 
+/** Both answers of the backend describe one project (they come from one writer, keys in one order). */
+function sameProject(a: Institution | null, b: Institution): boolean {
+  return a !== null && JSON.stringify(a) === JSON.stringify(b);
+}
+
+const foreignChangeText =
+  "Le projet a été modifié par un autre programme : il est affiché tel qu'il est maintenant, et l'historique d'annulation repart de zéro.";
+
 /** The one copy of the project in the interface. Only this store changes it. */
 export const projectStore = create<ProjectState>()((set, get) => ({
   institution: null,
@@ -76,6 +89,17 @@ export const projectStore = create<ProjectState>()((set, get) => ({
     } catch (reason) {
       set({ error: rejectionText(reason), loading: false });
     }
+  },
+
+  followBackend: async () => {
+    const shown = get().institution;
+    const current = await commandClient.getInstitution();
+    // The page changed the project itself meanwhile: its own answer is the newer one.
+    if (get().institution !== shown || sameProject(shown, current)) return false;
+    const hadHistory = get().past.length > 0 || get().future.length > 0;
+    set({ ...afterNewHistory(current), scheduleStale: get().scheduleStale });
+    if (hadHistory || shown !== null) toastStore.getState().push(foreignChangeText, 'info');
+    return true;
   },
 
   setInstitution: (institution, options = {}) => {
@@ -101,6 +125,7 @@ export const projectStore = create<ProjectState>()((set, get) => ({
     const target = before.past.at(-1);
     if (before.generating || target === undefined || before.institution === null) return;
     try {
+      if (await get().followBackend()) return;
       const restored = await commandClient.restoreInstitution(target);
       scheduleAutosave();
       set(afterUndo(before, restored));
@@ -114,6 +139,7 @@ export const projectStore = create<ProjectState>()((set, get) => ({
     const target = before.future[0];
     if (before.generating || target === undefined || before.institution === null) return;
     try {
+      if (await get().followBackend()) return;
       const restored = await commandClient.restoreInstitution(target);
       scheduleAutosave();
       set(afterRedo(before, restored));

@@ -37,6 +37,8 @@ function startWith(answers: Parameters<typeof installFakeHost>[0] = {}, operatio
       list_school_years: () => [],
       persist_current_session: () => null,
       restore_institution: (args) => args.institution,
+      // No other caller: the backend holds what the page shows.
+      get_institution: () => projectStore.getState().institution,
       ...answers,
     },
     operations,

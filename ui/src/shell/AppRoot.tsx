@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 
+import { followProjectChanges } from '../lib/projectFollowing';
 import { projectStore } from '../lib/projectStore';
 import { AppLayout } from './AppLayout';
 import { reportFrontendReady } from './frontendReady';
@@ -21,6 +22,7 @@ export function AppRoot() {
     if (started.current) return;
     started.current = true;
     void projectStore.getState().refresh();
+    void followProjectChanges();
     reportFrontendReady();
   }, []);
   useUndoRedoKeys();

@@ -22,8 +22,38 @@ export function setTransportForTests(replacement: Transport | null): void {
   transport = replacement;
 }
 
+let pendingCommands = 0;
+let sentCommands = 0;
+let settled: Array<() => void> = [];
+
 export function invokeCommand(command: string, args: Record<string, unknown> = {}): Promise<unknown> {
-  return currentTransport().invoke(command, args);
+  pendingCommands += 1;
+  sentCommands += 1;
+  const answer = currentTransport().invoke(command, args);
+  const done = () => {
+    pendingCommands -= 1;
+    if (pendingCommands > 0) return;
+    // The caller's own continuation (storing the answer) runs first.
+    setTimeout(() => {
+      if (pendingCommands > 0) return;
+      const waiting = settled;
+      settled = [];
+      for (const resolve of waiting) resolve();
+    }, 0);
+  };
+  answer.then(done, done);
+  return answer;
+}
+
+/** How many commands this page has sent so far: a reading that moved means one was sent between. */
+export function commandsSent(): number {
+  return sentCommands;
+}
+
+/** Resolves once none of this page's commands waits for its answer, and their callers have run on. */
+export function commandsSettled(): Promise<void> {
+  if (pendingCommands === 0) return new Promise((resolve) => setTimeout(resolve, 0));
+  return new Promise((resolve) => settled.push(resolve));
 }
 
 export function emitEvent(event: string, payload?: unknown): Promise<void> {

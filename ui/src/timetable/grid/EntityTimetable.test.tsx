@@ -92,6 +92,8 @@ async function showGrid(
     persist_current_session: () => null,
     check_slot_availability: () => [{ day: 1, period: 1 }],
     restore_institution: (args) => args.institution,
+    // No other caller: the backend holds what the page shows.
+    get_institution: () => projectStore.getState().institution,
     ...answers,
   });
   projectStore.setState({ institution: school(), loading: false });

@@ -1,10 +1,10 @@
-#include "precheck/clock_time.hpp"
+#include "model/school/clock_time.hpp"
 
 #include <charconv>
 #include <optional>
 #include <string>
 
-namespace vorne::precheck {
+namespace vorne::model {
 namespace {
 
 bool is_white_space(char c) {
@@ -42,4 +42,35 @@ ClockTime parse_clock_time(std::string_view text) {
   return {true, *hours * 60 + *minutes};
 }
 
-}  // namespace vorne::precheck
+std::optional<ClockSpan> parse_period_span(std::string_view label) {
+  static constexpr std::string_view kEnDash = "\u2013";
+  std::size_t dash = label.find('-');
+  std::size_t width = 1;
+  if (const std::size_t en = label.find(kEnDash); en < dash) {
+    dash = en;
+    width = kEnDash.size();
+  }
+  if (dash == std::string_view::npos) return std::nullopt;
+  const ClockTime start = parse_clock_time(label.substr(0, dash));
+  const ClockTime end = parse_clock_time(label.substr(dash + width));
+  if (!start.ok || !end.ok) return std::nullopt;
+  return ClockSpan{start.minutes, end.minutes};
+}
+
+bool gap_after_period(const TimeGrid& grid, std::uint64_t period) {
+  if (period + 1 >= grid.periods.size()) return false;
+  const auto here = parse_period_span(grid.periods[period].label);
+  const auto next = parse_period_span(grid.periods[period + 1].label);
+  return here && next && next->start >= here->end && next->start - here->end >= kGapMinutes;
+}
+
+bool block_spans_gap(const TimeGrid& grid, std::uint64_t period, std::uint64_t length) {
+  const std::uint64_t periods = grid.periods.size();
+  for (std::uint64_t covered = period; covered + 1 < periods && covered + 1 < period + length;
+       ++covered) {
+    if (gap_after_period(grid, covered)) return true;
+  }
+  return false;
+}
+
+}  // namespace vorne::model
