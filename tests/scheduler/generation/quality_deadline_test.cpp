@@ -44,7 +44,7 @@ TEST(QualityDeadline, TakesWhatIsLeftOfTheRunsSecondsAndKeepsOneAfterALongSearch
   }
 }
 
-TEST(QualityPlateau, StopsOnceTheLaterHalfOfTheRoundsGainedATenthOfTheWhole) {
+TEST(QualityPlateau, StopsOnceTheLaterHalfOfTheRoundsGainedATwentiethOfTheWhole) {
   struct Case {
     const char* what;
     std::vector<std::uint64_t> trace;  // the start, then the lowest after each round
@@ -56,10 +56,10 @@ TEST(QualityPlateau, StopsOnceTheLaterHalfOfTheRoundsGainedATenthOfTheWhole) {
       {"a phase that gained nothing is left to the rounds without a lower week",
        {100, 100, 100, 100, 100, 100}, false},
       {"still gaining steadily", {100, 90, 80, 70, 60}, false},
-      {"the later two of four rounds gained 2 of 40", {100, 70, 62, 61, 60}, true},
-      {"the later two of four gained 4 of 40: a tenth is not below it", {100, 70, 64, 62, 60},
+      {"the later two of four rounds gained 1 of 40", {100, 70, 61, 60, 60}, true},
+      {"the later two of four gained 2 of 40: a twentieth is not below it", {100, 70, 62, 61, 60},
        false},
-      {"of five rounds, the later three gained 3 of 50", {100, 60, 53, 52, 51, 50}, true},
+      {"of five rounds, the later three gained 2 of 50", {100, 60, 52, 51, 51, 50}, true},
       {"a late gain keeps it going", {100, 60, 60, 60, 60, 40}, false},
       {"at zero, nothing left to gain past the first rounds", {10, 0, 0, 0, 0}, true},
   };

@@ -11,8 +11,9 @@ namespace vorne::scheduler::run {
 // The phase stops once the later half of its rounds gained less than this share of all it has
 // gained (1/kPlateauShare): the walks then lower the penalty at a small fraction of the rate
 // they had, and more rounds buy little. Rounds, not seconds, so that where a pinned run stops
-// never hangs on the machine's load.
-inline constexpr std::uint64_t kPlateauShare = 10;
+// never hangs on the machine's load. At a tenth, yeargroup-medium seed 1 stopped at 116 where
+// the rounds without a lower week reach 110 (a late gain after a flat stretch).
+inline constexpr std::uint64_t kPlateauShare = 20;
 // Fewer rounds than this say nothing of a rate.
 inline constexpr std::size_t kPlateauMinRounds = 4;
 
