@@ -74,8 +74,8 @@ void Run::improve_quality() {
   std::size_t stalled = 0;
   std::vector<std::uint64_t>& trace = statistics_.quality_trace;
   trace.assign(1, static_cast<std::uint64_t>(start_penalty));
-  for (std::size_t round = 0; round < kQualityRounds && stalled < kQualityStallRounds && lowest > 0 &&
-                              !quality_plateaued(trace);
+  for (std::size_t round = 0; round < kQualityRounds && stalled < kQualityStallRounds &&
+                              lowest > 0 && !quality_plateaued(trace);
        ++round) {
     if (stop()) break;
     std::vector<std::uint64_t> made(lanes.size(), 0);
