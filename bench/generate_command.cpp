@@ -135,6 +135,14 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
               static_cast<unsigned long long>(statistics.quality_iterations),
               static_cast<unsigned long long>(statistics.quality_start_penalty),
               static_cast<unsigned long long>(statistics.quality_end_penalty));
+  if (!statistics.quality_trace.empty()) {
+    std::printf("quality trace=");
+    for (std::size_t round = 0; round < statistics.quality_trace.size(); ++round) {
+      std::printf("%s%llu", round == 0 ? "" : ",",
+                  static_cast<unsigned long long>(statistics.quality_trace[round]));
+    }
+    std::printf("\n");
+  }
   print_last_line(figures, result.soft_violations, total_seconds);
 }
 

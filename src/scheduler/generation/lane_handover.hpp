@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scheduler/search/week_search.hpp"
+#include "scheduler/search/ejection_search.hpp"
 
 namespace vorne::scheduler {
 

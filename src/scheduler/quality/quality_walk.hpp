@@ -24,7 +24,7 @@
 #include "scheduler/quality/penalty_rules.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 #include "scheduler/search/swap_chains.hpp"
 
 namespace vorne::scheduler {

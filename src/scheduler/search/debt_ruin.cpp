@@ -5,7 +5,7 @@
 
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/search/rule_debt.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 
 namespace vorne::scheduler {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/institution.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 #include "scheduler/search/week_rules.hpp"
 
 namespace vorne::scheduler {

@@ -16,7 +16,7 @@
 
 #include "model/school/time_grid.hpp"
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 
 namespace vorne::scheduler {
 

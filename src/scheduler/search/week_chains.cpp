@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 #include "scheduler/search/swap_chains.hpp"
 
 namespace vorne::scheduler {

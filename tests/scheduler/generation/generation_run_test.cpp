@@ -173,6 +173,36 @@ TEST(GenerationRun, ACancelDuringTheSearchEndsItWithANormalResult) {
             1);
 }
 
+TEST(GenerationRun, TheQualityPhaseTakesNoTimeFromARunWithSessionsOut) {
+  // The same pinned run with and without the phase's seconds: the search works exactly as long,
+  // and the phase, never entered, reports nothing.
+  const auto searched = [](std::uint64_t quality_seconds, Progress* polish) {
+    Harness harness;
+    harness.environment.clock = stepping_clock(std::chrono::milliseconds(100));
+    harness.environment.scoring = product_generation_scoring();
+    GenerationStatistics statistics;
+    GenerationRequest request{.attempts = 2, .budget_seconds = 2, .statistics = &statistics};
+    request.quality_seconds = quality_seconds;
+    request.quality_run_seconds = quality_seconds == 0 ? 0 : 10;
+    request.quality_progress = [polish](std::uint32_t current, std::uint32_t total) {
+      polish->push_back({current, total});
+    };
+    const auto result = harness.run(overfull_school(), request);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+    return statistics;
+  };
+  Progress polish;
+  const GenerationStatistics plain = searched(0, &polish);
+  const GenerationStatistics asked = searched(5, &polish);
+  EXPECT_EQ(asked.search_iterations, plain.search_iterations);
+  EXPECT_EQ(asked.search_turns, plain.search_turns);
+  EXPECT_EQ(asked.displacement_slices, plain.displacement_slices);
+  EXPECT_EQ(asked.quality_rounds, 0u);
+  EXPECT_TRUE(asked.quality_trace.empty());
+  EXPECT_TRUE(polish.empty());
+}
+
 TEST(GenerationRun, WarmStartMakesNoSearchAndReportsNothing) {
   GenerationRandom random(1);
   GenerationEnvironment environment{random, stepping_clock(std::chrono::milliseconds(1))};

@@ -1,14 +1,17 @@
 // The quality phase on small synthetic schools: a complete week that breaks no hard rule stays
 // complete, breaks none, and its penalty never rises; the week before the phase is the one a run
-// without it ends on; and where the phase ends hangs on counts, not on the clock.
+// without it ends on; and where the phase ends hangs on counts (its plateau), not on the clock.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
 #include "result_check.hpp"
+#include "scheduler/generation/run/quality_plateau.hpp"
 #include "scheduler/scheduler.hpp"
 
 namespace vorne::scheduler::testing {
@@ -77,6 +80,15 @@ TEST_P(QualityPhaseTest, KeepsTheWeekCompleteAndLegalAndNeverRaisesThePenalty) {
   // Its own count of the penalty is the report's, and it never rose.
   EXPECT_EQ(polished.statistics.quality_end_penalty, polished.result.soft_violations);
   EXPECT_LE(polished.result.soft_violations, plain.result.soft_violations);
+
+  // The clock never moves: it stopped on its own progress, at its plateau or after rounds
+  // without a lower week, well before its cap of rounds.
+  const std::vector<std::uint64_t>& trace = polished.statistics.quality_trace;
+  ASSERT_EQ(trace.size(), polished.statistics.quality_rounds + 1);
+  EXPECT_LT(polished.statistics.quality_rounds, 100u);
+  const bool flat = trace.size() > 5 && trace[trace.size() - 6] == trace.back();
+  EXPECT_TRUE(run::quality_plateaued(trace) || flat || trace.back() == 0);
+  EXPECT_TRUE(std::is_sorted(trace.rbegin(), trace.rend()));
 
   // Where it ends hangs on counts: the same seed and threads give the same week.
   if (!c.repeat) return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 

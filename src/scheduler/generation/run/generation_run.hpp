@@ -45,6 +45,8 @@ struct GenerationStatistics {
   // when it did not run.
   std::uint64_t quality_start_penalty = 0;
   std::uint64_t quality_end_penalty = 0;
+  // The lowest penalty after each of its rounds, the start first: where the plateau came.
+  std::vector<std::uint64_t> quality_trace;
   double attempts_seconds = 0;  // the attempts, or the seeding of a completion
   double repair_seconds = 0;    // the repair rounds after the attempts
   double search_seconds = 0;    // the time-boxed search, with its repair rounds

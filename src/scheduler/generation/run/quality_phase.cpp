@@ -8,6 +8,7 @@
 
 #include "scheduler/generation/generation_threads.hpp"
 #include "scheduler/generation/run/quality_deadline.hpp"
+#include "scheduler/generation/run/quality_plateau.hpp"
 #include "scheduler/generation/run/run.hpp"
 #include "scheduler/quality/penalty_ledger.hpp"
 #include "scheduler/quality/penalty_rules.hpp"
@@ -19,9 +20,9 @@ namespace {
 // Iterations of every walk in a round, between two looks at which walk leads. Shorter rounds
 // bring the walks back to the lowest week more often, which is what lowers the penalty most.
 constexpr std::uint64_t kQualityRoundIterations = 10'000;
-// The phase ends after this many rounds in a row in which no walk went below the lowest penalty
-// met, or after kQualityRounds in all: counts, so that where it ends never hangs on the clock
-// (its seconds are only a ceiling).
+// The phase ends at its plateau (quality_plateau.hpp), after this many rounds in a row in which
+// no walk went below the lowest penalty met, or after kQualityRounds in all: counts, so that
+// where it ends never hangs on the clock (its seconds are only a ceiling).
 constexpr std::size_t kQualityStallRounds = 5;
 constexpr std::size_t kQualityRounds = 400;
 // More walks than this add little: they repeat each other.
@@ -71,7 +72,10 @@ void Run::improve_quality() {
   std::int64_t lowest = start_penalty;
   std::vector<Placement> lowest_week = placements_;
   std::size_t stalled = 0;
-  for (std::size_t round = 0; round < kQualityRounds && stalled < kQualityStallRounds && lowest > 0;
+  std::vector<std::uint64_t>& trace = statistics_.quality_trace;
+  trace.assign(1, static_cast<std::uint64_t>(start_penalty));
+  for (std::size_t round = 0; round < kQualityRounds && stalled < kQualityStallRounds &&
+                              lowest > 0 && !quality_plateaued(trace);
        ++round) {
     if (stop()) break;
     std::vector<std::uint64_t> made(lanes.size(), 0);
@@ -101,6 +105,7 @@ void Run::improve_quality() {
     } else {
       ++stalled;
     }
+    trace.push_back(static_cast<std::uint64_t>(lowest));
     report_quality_progress(phase_start, total);
   }
   statistics_.quality_start_penalty = static_cast<std::uint64_t>(start_penalty);

@@ -31,7 +31,7 @@
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/week_chains.hpp"
-#include "scheduler/search/week_search.hpp"
+#include "scheduler/search/ejection_search.hpp"
 
 namespace vorne::scheduler::run {
 

@@ -33,7 +33,7 @@
 #include "scheduler/search/displacement/displacement_search.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 
 namespace vorne::scheduler {
 
@@ -76,7 +76,7 @@ class WeekSearch {
     std::size_t conflicts_begin = 0, conflicts_end = 0;  // in conflicts_
   };
 
-  // The iterations, their kicks and the moves for debt (week_search.cpp).
+  // The iterations, their kicks and the moves for debt (ejection_search.cpp).
   void iterate();
   void relocate_for_debt();
   std::vector<std::uint32_t> owing_units();
@@ -89,7 +89,7 @@ class WeekSearch {
   void note_score();
   bool week_valid();
 
-  // A unit's starts, what each costs, and the move to the cheapest (week_search_starts.cpp).
+  // A unit's starts, what each costs, and the move to the cheapest (ejection_search_starts.cpp).
   void insert(std::uint32_t unit);
   std::optional<std::pair<std::size_t, std::int64_t>> best_move(std::uint32_t unit);
   std::vector<model::TimeSlot>& slots_for(std::uint32_t unit);

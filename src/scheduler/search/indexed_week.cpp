@@ -1,4 +1,4 @@
-#include "scheduler/search/search_week.hpp"
+#include "scheduler/search/indexed_week.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scheduler/search/week_search.hpp"
+#include "scheduler/search/ejection_search.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // option group stepping aside for a session and meeting again elsewhere, and a chain of two
 // ejections that no single move makes.
 
-#include "scheduler/search/week_search.hpp"
+#include "scheduler/search/ejection_search.hpp"
 
 #include <gtest/gtest.h>
 

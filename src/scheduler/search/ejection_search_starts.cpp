@@ -9,7 +9,7 @@
 #include "scheduler/generation/generation_candidates.hpp"
 #include "scheduler/model/feasibility.hpp"
 #include "scheduler/rooms/room_choice.hpp"
-#include "scheduler/search/week_search.hpp"
+#include "scheduler/search/ejection_search.hpp"
 
 namespace vorne::scheduler {
 namespace {
