@@ -34,7 +34,7 @@ using GenerationRandomSource = std::function<scheduler::GenerationRandom()>;
 struct AppHandle {
   EventSink emit;
   state::StoragePlaces places;
-  platform::WallClock clock;
+  platform::WallClock clock = platform::system_wall_clock();
   GenerationRandomSource generation_random;
   // Threads a generation run may use; 0: every core. A test that pins the random source pins
   // this too, since each thread count gives its own (repeatable) result.

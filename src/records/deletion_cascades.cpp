@@ -59,6 +59,10 @@ void delete_room(model::Institution& project, std::string_view id_view) {
     clear_if(activity.room_id, id);
     erase_id(activity.preferred_room_ids, id);
   }
+  // The timetables of past days keep their sessions (the follow-up counts them), not the room.
+  for (model::ReplacedTimetable& replaced : project.replaced_timetables) {
+    for (model::PlacedActivity& placed : replaced.placements) clear_if(placed.room_id, id);
+  }
   finish_delete(project, id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -40,7 +41,7 @@ class AppState {
   Status save(Save&& save) {
     std::lock_guard lock(mutex_);
     Status saved = std::forward<Save>(save)(static_cast<const model::Institution&>(project_));
-    if (saved.ok()) saved_revision_ = revision_;
+    if (saved.ok()) saved_revision_ = revision_.load();
     return saved;
   }
 
@@ -71,10 +72,9 @@ class AppState {
 
   // Counts every change since the program started: 0 while the project is the one it started
   // with. Kept in memory only; callers compare two readings to tell whether anything changed.
-  std::uint64_t revision() const {
-    std::lock_guard lock(mutex_);
-    return revision_;
-  }
+  // Read without the lock: a command that changes nothing (`cancel_generation`) must not wait
+  // behind a generation that holds the project.
+  std::uint64_t revision() const { return revision_.load(); }
 
   // Puts a whole project in place and answers a copy of it, only while nothing has changed the
   // project since the program started: a project read from a file then never replaces a newer
@@ -98,8 +98,9 @@ class AppState {
  private:
   mutable std::mutex mutex_;
   model::Institution project_;
-  // Counts the changes, so that closing the program can tell whether the last is saved.
-  std::uint64_t revision_ = 0;
+  // Counts the changes, so that closing the program can tell whether the last is saved. Only
+  // changed under the lock.
+  std::atomic<std::uint64_t> revision_ = 0;
   std::uint64_t saved_revision_ = 0;
 };
 

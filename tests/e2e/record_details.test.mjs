@@ -147,12 +147,14 @@ after(async () => {
   await rm(folder, { recursive: true, force: true });
 });
 
-async function openTeacher(name) {
+/** `deaf`: the page never hears of another caller's change (its event stream is cut). */
+async function openTeacher(name, { deaf = false } = {}) {
   const page = await browser.newPage({
     viewport: { width: 1440, height: 1000 },
   });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
+  if (deaf) await page.route((url) => url.pathname === '/events', (route) => route.abort());
   await page.goto(vorne.url);
   await page.getByTestId('project-name').waitFor();
   await goTo(page, 'Enseignants');
@@ -176,9 +178,10 @@ test("the teacher's page draws the teacher's week with the timetable grid", asyn
   await page.close();
 });
 
-// Each page loads the autosaved session, so the refusal comes before the tests that change data.
+// A page that hears of the change offers the exchange no more; one that has not yet heard of it
+// (its event stream cut here) sends it, and the backend refuses.
 test('a refused exchange says why and leaves the dialog open', async () => {
-  const { page, problems } = await openTeacher('Awa Diop');
+  const { page, problems } = await openTeacher('Awa Diop', { deaf: true });
   await page
     .getByRole('button', {
       name: 'Permuter avec un autre enseignant (même discipline et même volume horaire)',

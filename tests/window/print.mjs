@@ -69,6 +69,7 @@ try {
 
     const sheets = await printedSheets(file, session.work);
     const text = sheets.map((sheet) => sheet.text).join('\n');
+    const squeezed = text.replace(/\s+/g, '');
     const blank = sheets.filter((sheet) => sheet.blank).map((sheet) => sheet.number);
     assert.deepEqual(blank, [], `${document.name}: blank sheets among ${sheets.length}`);
     if (document.pictures) {
@@ -77,7 +78,10 @@ try {
       if (document.atLeast) assert.ok(sheets.length >= document.atLeast, `${document.name}: ${sheets.length} sheets`);
       else assert.equal(sheets.length, document.sheets, `${document.name}: one sheet a timetable`);
       for (const expected of document.texts) {
-        assert.ok(expected instanceof RegExp ? expected.test(text) : text.includes(expected), `${document.name}: ${expected} is not printed`);
+        // A grid fitted to its page by a zoom prints its letters apart; pdftotext then reads
+        // spaces inside words, so words are compared without their spaces.
+        const printed = expected instanceof RegExp ? expected.test(text) : squeezed.includes(expected.replace(/\s+/g, ''));
+        assert.ok(printed, `${document.name}: ${expected} is not printed in:\n${text.slice(0, 600)}`);
       }
     }
     const { stdout: info } = await run('pdfinfo', [file]);

@@ -40,8 +40,11 @@ export function printInBrowser(html: string): Promise<void> {
  * WebKit prints a fixed element once, where the bottom of its view falls, not at the foot of each
  * page as Chromium does: in the window, each timetable's footer follows its grid instead.
  */
+// WebKitGTK lays a printed page out larger than the browser does (a CSS millimetre prints longer
+// than a millimetre): a section stretched to the page's height there spills its footer onto a
+// sheet of its own. The footer follows the grid instead, and each section takes its own height.
 const windowFooterRule =
-  '<style>@media print { .doc-footer { position: static; margin-top: 16px; } }</style>';
+  '<style>@media print { section { min-height: 0 !important; } .doc-footer { position: static; margin-top: 16px; } }</style>';
 
 function forTheWindow(html: string): string {
   const headEnd = html.indexOf('</head>');

@@ -3,6 +3,7 @@ import { useState } from 'react';
 
 import { Card } from '../../kit/Card';
 import type { Institution, SurveillanceSession } from '../../lib/documentTypes';
+import { frenchDate } from '../../lib/frenchFigures';
 import { className, disciplineName } from '../lookups';
 import { Pager, pageCount, pageSize } from '../Pager';
 import { ConflictLines } from '../periods/ConflictLines';
@@ -35,7 +36,7 @@ export function ConflictsCard({
         {shown.map((session) => (
           <li key={session.id} className="px-5 py-3">
             <div className="font-medium text-primary">
-              {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${session.date} à ${session.start_time})`}
+              {`${disciplineName(project, session.subject_id)} — ${className(project, session.student_set_id)} (${frenchDate(session.date)} à ${session.start_time})`}
             </div>
             <ConflictLines project={project} session={session} conflicts={conflicts.get(session.id) ?? []} />
           </li>
