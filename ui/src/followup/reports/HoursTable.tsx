@@ -1,6 +1,7 @@
 import { EmptyState } from '../../kit/EmptyState';
 import type { HoursReportRow } from '../../lib/followUp/followUpReport';
 import { frenchHours } from '../../lib/frenchFigures';
+import { FiguresTable } from './FiguresTable';
 
 interface HoursTableProps {
   heading: string;
@@ -50,30 +51,14 @@ export function HoursTable({ heading, rows, total }: HoursTableProps) {
     'Taux perte',
   ];
   return (
-    <div className="overflow-x-auto rounded-lg border border-line">
-      <table className="w-full text-right text-sm text-primary">
-        <thead className="bg-surface-2 text-xs text-secondary">
-          <tr>
-            {headings.map((text, column) => (
-              <th key={text} className={`px-3 py-2 font-semibold ${column === 0 ? 'text-left' : ''}`}>
-                {text}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody className="divide-y divide-line">
-          {rows.map((row) => (
-            <tr key={row.key}>
-              <Cells row={row} />
-            </tr>
-          ))}
-        </tbody>
-        <tfoot className="border-t border-line bg-surface-2 font-semibold">
-          <tr>
-            <Cells row={total} />
-          </tr>
-        </tfoot>
-      </table>
-    </div>
+    <FiguresTable
+      headings={headings}
+      rows={rows.map((row) => (
+        <tr key={row.key}>
+          <Cells row={row} />
+        </tr>
+      ))}
+      total={<Cells row={total} />}
+    />
   );
 }

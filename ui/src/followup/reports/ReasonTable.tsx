@@ -1,6 +1,7 @@
 import type { ReasonRow } from '../../lib/followUp/followUpReport';
 import { frenchHours } from '../../lib/frenchFigures';
 import { reasonLabels } from '../texts';
+import { FiguresTable } from './FiguresTable';
 
 const columns = ['Motif', 'Déclarations', 'Perdues', 'Rattrapées', 'Annulées', 'En attente', 'Heures'];
 
@@ -39,31 +40,16 @@ export function ReasonTable({ rows }: { rows: readonly ReasonRow[] }) {
   return (
     <section className="flex flex-col gap-2">
       <h3 className="font-semibold text-primary">Répartition par motif</h3>
-      <div className="overflow-x-auto rounded-lg border border-line">
-        <table className="w-full text-right text-sm text-primary" aria-label="Répartition par motif">
-          <thead className="bg-surface-2 text-xs text-secondary">
-            <tr>
-              {columns.map((text, column) => (
-                <th key={text} className={`px-3 py-2 font-semibold ${column === 0 ? 'text-left' : ''}`}>
-                  {text}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody className="divide-y divide-line">
-            {rows.map((row) => (
-              <tr key={row.reason}>
-                <Cells label={row.reason === 'none' ? 'Sans motif' : reasonLabels[row.reason]} row={row} />
-              </tr>
-            ))}
-          </tbody>
-          <tfoot className="border-t border-line bg-surface-2 font-semibold">
-            <tr>
-              <Cells label="Total" row={total} />
-            </tr>
-          </tfoot>
-        </table>
-      </div>
+      <FiguresTable
+        headings={columns}
+        label="Répartition par motif"
+        rows={rows.map((row) => (
+          <tr key={row.reason}>
+            <Cells label={row.reason === 'none' ? 'Sans motif' : reasonLabels[row.reason]} row={row} />
+          </tr>
+        ))}
+        total={<Cells label="Total" row={total} />}
+      />
     </section>
   );
 }
