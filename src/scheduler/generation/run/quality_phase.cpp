@@ -27,11 +27,12 @@ constexpr std::uint64_t kQualityRoundIterations = 10'000;
 constexpr std::size_t kFirstMemory = 20;
 constexpr std::size_t kMemoryGrowth = 10;
 constexpr std::size_t kFullMemory = 4000;
-// The phase ends after this many rounds in a row in which no walk went below the lowest penalty
-// met (whatever their memory: a week that cannot gain costs no more rounds than before), at its
-// plateau once the walks have their full memory (quality_plateau.hpp, measured from the round
-// they took it), or after kQualityRounds in all: counts, so that where it ends never hangs on
-// the clock (its seconds are only a ceiling).
+// Once the walks have their full memory, the phase ends after this many rounds in a row in
+// which no walk went below the lowest penalty met, or at its plateau (quality_plateau.hpp,
+// measured from the round they took it); in any case after kQualityRounds. Counts, so that where
+// it ends never hangs on the clock (its seconds are only a ceiling). Counting the rounds that
+// lengthen the memory too ended greece-gymnasio seed 3 at 42 instead of 39, two rounds after the
+// memory was full; a week that cannot gain pays for it with three rounds more than before.
 constexpr std::size_t kQualityStallRounds = 5;
 constexpr std::size_t kQualityRounds = 400;
 // More walks than this add little: they repeat each other.
@@ -86,8 +87,8 @@ void Run::improve_quality() {
   std::vector<std::uint64_t>& trace = statistics_.quality_trace;
   trace.assign(1, static_cast<std::uint64_t>(start_penalty));
   const auto settled = [&] {
-    return stalled >= kQualityStallRounds ||
-           (memory >= kFullMemory && quality_plateaued(trace, full_from));
+    return memory >= kFullMemory &&
+           (stalled >= kQualityStallRounds || quality_plateaued(trace, full_from));
   };
   for (std::size_t round = 0; round < kQualityRounds && lowest > 0 && !settled(); ++round) {
     if (stop()) break;
@@ -116,9 +117,10 @@ void Run::improve_quality() {
       lowest = reached;
       lowest_week = lanes[leader]->walk->best_placements();
       stalled = 0;
+    } else if (memory < kFullMemory) {
+      memory = std::min(kFullMemory, memory * kMemoryGrowth);
     } else {
       ++stalled;
-      memory = std::min(kFullMemory, memory * kMemoryGrowth);
     }
     trace.push_back(static_cast<std::uint64_t>(lowest));
     if (memory >= kFullMemory && full_from == 0) full_from = trace.size() - 1;
