@@ -5,7 +5,8 @@
 namespace vorne::scheduler {
 namespace {
 
-// The memory of a walk until the phase sets it.
+// Iterations the late acceptance looks back. The bar a move must pass is the penalty of the
+// week this many iterations before, so a longer memory lets the walk wander further up.
 constexpr std::size_t kMemory = 2000;
 // `stop` is asked every this many iterations.
 constexpr std::uint64_t kStopCheckIterations = 64;
@@ -106,10 +107,6 @@ void QualityWalk::adopt(const std::vector<Placement>& placements) {
   std::fill(history_.begin(), history_.end(), penalty_->total());
   best_penalty_ = penalty_->total();
   best_ = week_.save();
-}
-
-void QualityWalk::set_memory(std::size_t memory) {
-  history_.assign(std::max<std::size_t>(memory, 1), penalty_->total());
 }
 
 }  // namespace vorne::scheduler

@@ -9,11 +9,9 @@
 // and keeps every hard rule at every step.
 //
 // Which moves stand is decided by late acceptance: a move is kept when it costs no more than the
-// week it leaves, or than the week the walk stood on a number of iterations before (its memory,
-// which the quality phase sets round by round). Worse weeks are thus crossed for a while, and the
-// bar comes down as the walk settles; a short memory descends fast and settles early, a long one
-// goes deeper. Only integer comparisons and the run's random source decide, so a seed gives the
-// same walk.
+// week it leaves, or than the week the walk stood on a fixed number of iterations before. Worse
+// weeks are thus crossed for a while, and the bar comes down as the walk settles. Only integer
+// comparisons and the run's random source decide, so a seed gives the same walk.
 
 #include <cstdint>
 #include <functional>
@@ -48,9 +46,6 @@ class QualityWalk {
   std::vector<Placement> best_placements();
   // Goes on from another week of the same sessions (the list in the same order).
   void adopt(const std::vector<Placement>& placements);
-  // From here on a move may also reach the penalty of the week `memory` iterations before; the
-  // walk's memory starts again at the week as it stands.
-  void set_memory(std::size_t memory);
 
  private:
   void step();

@@ -49,7 +49,6 @@ TEST(QualityPlateau, StopsOnceTheLaterHalfOfTheRoundsGainedATwentiethOfTheWhole)
     const char* what;
     std::vector<std::uint64_t> trace;  // the start, then the lowest after each round
     bool stops;
-    std::size_t from = 0;  // the entry progress is measured from
   };
   const Case cases[] = {
       {"no round yet", {100}, false},
@@ -63,14 +62,10 @@ TEST(QualityPlateau, StopsOnceTheLaterHalfOfTheRoundsGainedATwentiethOfTheWhole)
       {"of five rounds, the later three gained 2 of 50", {100, 60, 52, 51, 51, 50}, true},
       {"a late gain keeps it going", {100, 60, 60, 60, 60, 40}, false},
       {"at zero, nothing left to gain past the first rounds", {10, 0, 0, 0, 0}, true},
-      {"a first round's large gain would stop it", {100, 20, 20, 19, 18, 17, 16}, true},
-      {"measured from the third entry, it still gains steadily", {100, 20, 20, 19, 18, 17, 16},
-       false, 2},
-      {"from an entry past the end", {100, 90}, false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(quality_plateaued(c.trace, c.from), c.stops);
+    EXPECT_EQ(quality_plateaued(c.trace), c.stops);
   }
 }
 

@@ -82,18 +82,13 @@ TEST_P(QualityPhaseTest, KeepsTheWeekCompleteAndLegalAndNeverRaisesThePenalty) {
   EXPECT_EQ(polished.statistics.quality_end_penalty, polished.result.soft_violations);
   EXPECT_LE(polished.result.soft_violations, plain.result.soft_violations);
 
-  // The clock never moves: it stopped on its own progress, at its plateau (measured from some
-  // round on: the one its walks took their full memory) or after rounds without a lower week,
-  // well before its cap of rounds.
+  // The clock never moves: it stopped on its own progress, at its plateau or after rounds
+  // without a lower week, well before its cap of rounds.
   const std::vector<std::uint64_t>& trace = polished.statistics.quality_trace;
   ASSERT_EQ(trace.size(), polished.statistics.quality_rounds + 1);
   EXPECT_LT(polished.statistics.quality_rounds, 100u);
   const bool flat = trace.size() > 5 && trace[trace.size() - 6] == trace.back();
-  bool plateaued = false;
-  for (std::size_t from = 0; from < trace.size(); ++from) {
-    plateaued = plateaued || run::quality_plateaued(trace, from);
-  }
-  EXPECT_TRUE(plateaued || flat || trace.back() == 0);
+  EXPECT_TRUE(run::quality_plateaued(trace) || flat || trace.back() == 0);
   EXPECT_TRUE(std::is_sorted(trace.rbegin(), trace.rend()));
 
   // Where it ends hangs on counts: the same seed and threads give the same week.
@@ -125,8 +120,8 @@ TEST(QualityPhase, StopsARunThatCannotGain) {
     model::Institution project;
   };
   // Teacher A avoids both periods of the day: wherever a stands, it costs 1. In the first
-  // school a and b can trade places; in the second, b's teacher is away at period 0 and c has
-  // the only other class, so nothing can move at all.
+  // school a and b can trade places at no cost; in the second, b's teacher is away at period 0,
+  // so b cannot leave period 1 and every move is refused.
   const Case cases[] = {
       {"every move is even",
        SchoolBuilder()

@@ -20,19 +20,9 @@ namespace {
 // Iterations of every walk in a round, between two looks at which walk leads. Shorter rounds
 // bring the walks back to the lowest week more often, which is what lowers the penalty most.
 constexpr std::uint64_t kQualityRoundIterations = 10'000;
-// The walks' memory (quality_walk.hpp): short in the first rounds, where a nearly greedy walk
-// takes most of the gain at once, and kMemoryGrowth times longer after each round that found no
-// lower week, up to kFullMemory, which goes deeper. On namibia-wths the walks took 14 rounds
-// instead of 29 to within 2 points of the walk of 2,000 throughout (see scheduler-log.md).
-constexpr std::size_t kFirstMemory = 20;
-constexpr std::size_t kMemoryGrowth = 10;
-constexpr std::size_t kFullMemory = 4000;
-// Once the walks have their full memory, the phase ends after this many rounds in a row in
-// which no walk went below the lowest penalty met, or at its plateau (quality_plateau.hpp,
-// measured from the round they took it); in any case after kQualityRounds. Counts, so that where
-// it ends never hangs on the clock (its seconds are only a ceiling). Counting the rounds that
-// lengthen the memory too ended greece-gymnasio seed 3 at 42 instead of 39, two rounds after the
-// memory was full; a week that cannot gain pays for it with three rounds more than before.
+// The phase ends at its plateau (quality_plateau.hpp), after this many rounds in a row in which
+// no walk went below the lowest penalty met, or after kQualityRounds in all: counts, so that
+// where it ends never hangs on the clock (its seconds are only a ceiling).
 constexpr std::size_t kQualityStallRounds = 5;
 constexpr std::size_t kQualityRounds = 400;
 // More walks than this add little: they repeat each other.
@@ -82,21 +72,16 @@ void Run::improve_quality() {
   std::int64_t lowest = start_penalty;
   std::vector<Placement> lowest_week = placements_;
   std::size_t stalled = 0;
-  std::size_t memory = kFirstMemory;
-  std::size_t full_from = 0;  // the trace's entry where the walks took their full memory
   std::vector<std::uint64_t>& trace = statistics_.quality_trace;
   trace.assign(1, static_cast<std::uint64_t>(start_penalty));
-  const auto settled = [&] {
-    return memory >= kFullMemory &&
-           (stalled >= kQualityStallRounds || quality_plateaued(trace, full_from));
-  };
-  for (std::size_t round = 0; round < kQualityRounds && lowest > 0 && !settled(); ++round) {
+  for (std::size_t round = 0; round < kQualityRounds && stalled < kQualityStallRounds &&
+                              lowest > 0 && !quality_plateaued(trace);
+       ++round) {
     if (stop()) break;
     std::vector<std::uint64_t> made(lanes.size(), 0);
     const auto work = [&](std::size_t lane) {
       // Every walk but in the first round goes on from the lowest week met.
       if (round > 0) lanes[lane]->walk->adopt(lowest_week);
-      lanes[lane]->walk->set_memory(memory);
       made[lane] = lanes[lane]->walk->run(kQualityRoundIterations, stop);
     };
     if (lanes.size() == 1) {
@@ -117,13 +102,10 @@ void Run::improve_quality() {
       lowest = reached;
       lowest_week = lanes[leader]->walk->best_placements();
       stalled = 0;
-    } else if (memory < kFullMemory) {
-      memory = std::min(kFullMemory, memory * kMemoryGrowth);
     } else {
       ++stalled;
     }
     trace.push_back(static_cast<std::uint64_t>(lowest));
-    if (memory >= kFullMemory && full_from == 0) full_from = trace.size() - 1;
     report_quality_progress(phase_start, total);
   }
   statistics_.quality_start_penalty = static_cast<std::uint64_t>(start_penalty);

@@ -18,15 +18,14 @@ inline constexpr std::uint64_t kPlateauShare = 20;
 inline constexpr std::size_t kPlateauMinRounds = 4;
 
 // `trace` holds the lowest penalty met, the start first and then after each round (never
-// rising). Answers whether the phase should stop there, its progress measured from the entry
-// `from` on (the round its walks took their full memory).
-inline bool quality_plateaued(const std::vector<std::uint64_t>& trace, std::size_t from = 0) {
-  if (trace.size() <= from) return false;
-  const std::size_t rounds = trace.size() - 1 - from;
+// rising). Answers whether the phase should stop there.
+inline bool quality_plateaued(const std::vector<std::uint64_t>& trace) {
+  if (trace.empty()) return false;
+  const std::size_t rounds = trace.size() - 1;
   if (rounds < kPlateauMinRounds) return false;
   const std::uint64_t now = trace.back();
-  const std::uint64_t gained = trace[from] - now;
-  const std::uint64_t lately = trace[from + rounds - (rounds + 1) / 2] - now;
+  const std::uint64_t gained = trace.front() - now;
+  const std::uint64_t lately = trace[rounds - (rounds + 1) / 2] - now;
   // A phase that gained nothing at all is stopped by the rounds without a lower week.
   return gained > 0 && lately * kPlateauShare < gained;
 }
