@@ -13,6 +13,7 @@
 #include "result_check.hpp"
 #include "scheduler/generation/run/quality_plateau.hpp"
 #include "scheduler/scheduler.hpp"
+#include "school_builder.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
@@ -110,6 +111,47 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Weeks with a penalty no move can lower: the phase must end on its own counts (the clock never
+// moves), after a few rounds, with the week it started from.
+TEST(QualityPhase, StopsARunThatCannotGain) {
+  struct Case {
+    const char* name;
+    model::Institution project;
+  };
+  // Teacher A avoids both periods of the day: wherever a stands, it costs 1. In the first
+  // school a and b can trade places at no cost; in the second, b's teacher is away at period 0,
+  // so b cannot leave period 1 and every move is refused.
+  const Case cases[] = {
+      {"every move is even",
+       SchoolBuilder()
+           .grid(1, 2)
+           .activity(lesson("a", {"A"}, {"c"}))
+           .activity(lesson("b", {"B"}, {"c"}))
+           .rule(model::TeacherAvoidSlots{"A", {{0, 0}, {0, 1}}}, false)
+           .build()},
+      {"nothing can move",
+       SchoolBuilder()
+           .grid(1, 2)
+           .activity(lesson("a", {"A"}, {"c"}))
+           .activity(lesson("b", {"B"}, {"c"}))
+           .rule(model::TeacherAvoidSlots{"A", {{0, 0}, {0, 1}}}, false)
+           .rule(model::TeacherNotAvailable{"B", {{0, 0}}})
+           .build()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Polished polished = run(c.project, 5, 2, 1);
+    ASSERT_TRUE(polished.result.unplaced_activity_ids.empty());
+    EXPECT_EQ(polished.statistics.quality_start_penalty, 1u);
+    EXPECT_EQ(polished.result.soft_violations, 1u);
+    EXPECT_GE(polished.statistics.quality_rounds, 1u);
+    EXPECT_LE(polished.statistics.quality_rounds, 10u);
+    const std::vector<std::uint64_t>& trace = polished.statistics.quality_trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), 1u),
+              static_cast<std::ptrdiff_t>(trace.size()));
+  }
+}
 
 }  // namespace
 }  // namespace vorne::scheduler::testing
