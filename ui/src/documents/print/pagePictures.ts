@@ -59,7 +59,8 @@ function startDrawer(): Promise<Drawer | null> {
       worker.terminate();
       drawer = null;
       if (!ready) resolve(null);
-      for (const job of pending.values()) job.reject(new Error(event.message || 'le dessin des pages a échoué'));
+      for (const job of pending.values())
+        job.reject(new Error(event.message || 'le dessin des pages a échoué'));
       pending.clear();
     };
   });

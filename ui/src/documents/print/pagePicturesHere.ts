@@ -34,7 +34,10 @@ async function pictureOf(page: PDFPageProxy): Promise<Blob> {
  * A PDF's pages drawn as pictures on the page's thread, where the engine cannot draw them in a
  * worker (no offscreen canvas there): pdf.js reads the file in its own worker.
  */
-export async function drawPagesHere(pdfBase64: string, onPage: (page: number, pages: number) => void): Promise<PagePictures> {
+export async function drawPagesHere(
+  pdfBase64: string,
+  onPage: (page: number, pages: number) => void,
+): Promise<PagePictures> {
   if (reader === null || reader.destroyed) reader = new PDFWorker();
   const loading = getDocument({ data: bytesOf(pdfBase64), worker: reader });
   const pdf = await loading.promise;

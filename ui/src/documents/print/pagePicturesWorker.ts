@@ -79,7 +79,8 @@ async function draw({ id, pdf }: PicturesJob): Promise<void> {
       const page = number === 1 ? first : await document.getPage(number);
       const viewport = page.getViewport({ scale: pictureScale });
       const canvas = new OffscreenCanvas(Math.ceil(viewport.width), Math.ceil(viewport.height));
-      await page.render({ canvas: canvas as unknown as HTMLCanvasElement, viewport, intent: 'print' }).promise;
+      await page.render({ canvas: canvas as unknown as HTMLCanvasElement, viewport, intent: 'print' })
+        .promise;
       const picture = await canvas.convertToBlob({ type: 'image/png' });
       canvas.width = canvas.height = 0;
       page.cleanup();
@@ -94,7 +95,11 @@ async function draw({ id, pdf }: PicturesJob): Promise<void> {
 worker.onmessage = (event) => {
   const { id } = event.data;
   draw(event.data).catch((failure: unknown) =>
-    worker.postMessage({ id, kind: 'failed', message: failure instanceof Error ? failure.message : String(failure) }),
+    worker.postMessage({
+      id,
+      kind: 'failed',
+      message: failure instanceof Error ? failure.message : String(failure),
+    }),
   );
 };
 /** Where a worker has no 2D offscreen canvas to draw and encode with, the page draws. */

@@ -1,7 +1,7 @@
 import { toastStore } from '../../lib/toastStore';
 import { printInWindow } from '../../lib/host/window';
 import { rejectionText } from '../../lib/transports/transport';
-import type { PdfBase64 } from '../pdf/pdfModule';
+import { loadPdfEngine, type PdfBase64 } from '../pdf/pdfModule';
 import { pdfProgress } from '../pdf/pdfProgress';
 import { pagePictures, preparePagePictures } from './pagePictures';
 import type { PagePictures } from './pagePicturesJobs';
@@ -112,6 +112,18 @@ async function printPictures(title: string, { pictures, width, height }: PagePic
 }
 
 /**
+ * Loads, in the background, what the first print of a PDF-only document would wait for: the PDF
+ * module and the drawing worker, each a library of one or two megabytes to load and compile. Only
+ * where both run in workers: loading them on the page's thread would hold it.
+ */
+export function preparePdfPrinting(): void {
+  if (typeof Worker === 'undefined') return;
+  // A failure to load is told by the print that needs it (which tries again).
+  loadPdfEngine().catch(() => undefined);
+  void preparePagePictures();
+}
+
+/**
  * The same for a document that exists only as PDF: it is built, its pages drawn as pictures
  * (pdf.js, in a worker where the engine allows it) into a document of one picture a page, and
  * that document printed. `name` titles the print job, as it names the saved file.
@@ -121,7 +133,9 @@ export async function printPdfDocument(name: string, producer: () => Promise<Pdf
   void preparePagePictures();
   try {
     const built = await producer();
-    const pictures = await pagePictures(built, (page, pages) => pdfProgress.getState().showPrinting(page, pages));
+    const pictures = await pagePictures(built, (page, pages) =>
+      pdfProgress.getState().showPrinting(page, pages),
+    );
     pdfProgress.getState().clear();
     await printPictures(name, pictures);
   } catch (failure) {
