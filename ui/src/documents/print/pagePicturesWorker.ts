@@ -1,7 +1,7 @@
 // The worker that draws a PDF's pages as pictures for printing: pdf.js reads the file and draws
 // each page on an offscreen canvas here, and the picture is encoded here too, so the page's
 // thread only lays the finished pictures out.
-import { getDocument } from 'pdfjs-dist';
+import { getDocument, VerbosityLevel } from 'pdfjs-dist';
 import * as reader from 'pdfjs-dist/build/pdf.worker.min.mjs';
 
 import { type PicturesJob, type PicturesReply, pictureScale } from './pagePicturesJobs';
@@ -64,6 +64,8 @@ async function draw({ id, pdf }: PicturesJob): Promise<void> {
     data: bytesOf(await pdf.text()),
     // Glyphs are drawn as paths: no font needs loading into a font set, which a worker may lack.
     disableFontFace: true,
+    // Reading in this thread is meant: pdf.js's warning that it "sets up a fake worker" is not.
+    verbosity: VerbosityLevel.ERRORS,
     useSystemFonts: false,
     isOffscreenCanvasSupported: true,
     CanvasFactory: OffscreenCanvasFactory,
