@@ -18,7 +18,8 @@
 //
 //   node bench/documents.mjs [--repeat N] [--case NAME]   (pin it with taskset -c N,M when the machine is shared)
 //
-// --case runs the cases of that name only (class, level, print-statistics, overview-lycee-large,
+// --case runs the cases of that name only (class, level, print-statistics, print-statistics-click,
+// overview-lycee-large,
 // overview-cem-large, invigilation-calendar, invigilation-planning). VORNE_BIN names another
 // build of the program to serve the page: the interface it embeds is the one measured.
 //
@@ -168,7 +169,7 @@ console.log(`date=${new Date().toISOString()} processors=${await allowedProcesso
 let last = '';
 try {
   const schoolCases = {
-    'lycee-large': ['class', 'level', 'print-statistics', 'overview-lycee-large'],
+    'lycee-large': ['class', 'level', 'print-statistics', 'print-statistics-click', 'overview-lycee-large'],
     'cem-large': ['overview-cem-large'],
   };
   for (const [school, cases] of Object.entries(schoolCases)) {
@@ -190,6 +191,7 @@ try {
     if (school === 'lycee-large') {
       // « Imprimer » of the statistics' summary: from the click to the print dialog.
       await report('print-statistics', page, null, entry('printStatisticsSummary'));
+      if (wanted('print-statistics-click')) await printFromTheDialog(project);
     }
     const overview = await report(
       `overview-${school}`,
@@ -210,6 +212,23 @@ try {
   await browser.close();
   await vorne.stop();
   await rm(folder, { recursive: true, force: true });
+}
+
+/**
+ * « Imprimer » of the summary clicked in the statistics dialog of a page just opened: the dialog
+ * shows for two seconds first, as a person reads the table before printing, while the page loads
+ * what printing needs in the background.
+ */
+async function printFromTheDialog(project) {
+  const page = await openPage(browser, vorne, project);
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Emploi du temps', exact: true }).click();
+  await page.getByRole('button', { name: 'Statistiques' }).click();
+  const dialog = page.getByRole('dialog');
+  const print = dialog.getByRole('button', { name: 'Imprimer' }).first();
+  await print.waitFor();
+  await sleep(2000);
+  await report('print-statistics-click', page, null, () => print.click());
+  await page.close();
 }
 
 async function invigilationCases() {
