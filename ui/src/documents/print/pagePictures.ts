@@ -30,7 +30,6 @@ function startDrawer(): Promise<Drawer | null> {
     }
     const pending = new Map<number, Pending>();
     let nextId = 1;
-    let ready = false;
     const drawing: Drawer = {
       draw: (pdf, onPage) =>
         new Promise((resolveJob, reject) => {
@@ -42,7 +41,6 @@ function startDrawer(): Promise<Drawer | null> {
     worker.onmessage = (event: MessageEvent<PicturesReply>) => {
       const reply = event.data;
       if (reply.kind === 'ready') {
-        ready = reply.usable;
         if (!reply.usable) worker.terminate();
         resolve(reply.usable ? drawing : null);
         return;
@@ -57,8 +55,10 @@ function startDrawer(): Promise<Drawer | null> {
     worker.onerror = (event) => {
       event.preventDefault();
       worker.terminate();
+      // The next print starts another; one that failed to load draws on the page (a settled
+      // answer stays as it was).
       drawer = null;
-      if (!ready) resolve(null);
+      resolve(null);
       for (const job of pending.values())
         job.reject(new Error(event.message || 'le dessin des pages a échoué'));
       pending.clear();

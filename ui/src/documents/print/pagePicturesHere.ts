@@ -1,19 +1,12 @@
 import { getDocument, GlobalWorkerOptions, PDFWorker, type PDFPageProxy } from 'pdfjs-dist';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
-import { type PagePictures, pictureScale } from './pagePicturesJobs';
+import { type PagePictures, pdfBytes, pictureScale } from './pagePicturesJobs';
 
 GlobalWorkerOptions.workerSrc = workerUrl;
 
 /** pdf.js's own worker, kept from one print to the next: starting it took about a second. */
 let reader: PDFWorker | null = null;
-
-function bytesOf(base64: string): Uint8Array {
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let at = 0; at < text.length; at++) bytes[at] = text.charCodeAt(at);
-  return bytes;
-}
 
 /** One page drawn as a PNG picture (encoded off the page's thread by `toBlob`). */
 async function pictureOf(page: PDFPageProxy): Promise<Blob> {
@@ -39,7 +32,7 @@ export async function drawPagesHere(
   onPage: (page: number, pages: number) => void,
 ): Promise<PagePictures> {
   if (reader === null || reader.destroyed) reader = new PDFWorker();
-  const loading = getDocument({ data: bytesOf(pdfBase64), worker: reader });
+  const loading = getDocument({ data: pdfBytes(pdfBase64), worker: reader });
   const pdf = await loading.promise;
   try {
     const first = await pdf.getPage(1);

@@ -4,7 +4,7 @@
 import { getDocument, VerbosityLevel } from 'pdfjs-dist';
 import * as reader from 'pdfjs-dist/build/pdf.worker.min.mjs';
 
-import { type PicturesJob, type PicturesReply, pictureScale } from './pagePicturesJobs';
+import { pdfBytes, type PicturesJob, type PicturesReply, pictureScale } from './pagePicturesJobs';
 
 // pdf.js reads the file in this same thread (its handler found here, no worker of its own): the
 // reading is a small part of the drawing, and this thread is already off the page's.
@@ -52,16 +52,9 @@ const worker = self as unknown as {
   onmessage: ((event: MessageEvent<PicturesJob>) => void) | null;
 };
 
-function bytesOf(base64: string): Uint8Array {
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let at = 0; at < text.length; at++) bytes[at] = text.charCodeAt(at);
-  return bytes;
-}
-
 async function draw({ id, pdf }: PicturesJob): Promise<void> {
   const loading = getDocument({
-    data: bytesOf(await pdf.text()),
+    data: pdfBytes(await pdf.text()),
     // Glyphs are drawn as paths: no font needs loading into a font set, which a worker may lack.
     disableFontFace: true,
     // Reading in this thread is meant: pdf.js's warning that it "sets up a fake worker" is not.
@@ -104,6 +97,7 @@ worker.onmessage = (event) => {
     }),
   );
 };
+
 /** Where a worker has no 2D offscreen canvas to draw and encode with, the page draws. */
 function usable(): boolean {
   try {
