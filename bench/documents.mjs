@@ -16,7 +16,12 @@
 // line says how many processors the page sees: the PDF module starts its workers by it).
 // The first build after the page loads also starts the PDF module: it is shown apart ("first").
 //
-//   node bench/documents.mjs [--repeat N]      (pin it with taskset -c N,M when the machine is shared)
+//   node bench/documents.mjs [--repeat N] [--case NAME]   (pin it with taskset -c N,M when the machine is shared)
+//
+// --case runs the cases of that name only (class, level, print-statistics, print-statistics-click,
+// overview-lycee-large,
+// overview-cem-large, invigilation-calendar, invigilation-planning). VORNE_BIN names another
+// build of the program to serve the page: the interface it embeds is the one measured.
 //
 // Last line: `pages=P renders=R seconds=S longest_ms=L` for the lycée's overview (R counts the
 // layouts of the fitting tries and the whole renders). Needs build/vorne and build/vorne-bench
@@ -31,7 +36,10 @@ import { invoke, launchChromium, startVorne } from '../tests/e2e/harness.mjs';
 import { readPdf } from '../ui/src/documents/testing/readPdf.mjs';
 
 const root = path.resolve(import.meta.dirname, '..');
-const repeat = Number(process.argv[process.argv.indexOf('--repeat') + 1]) || 3;
+const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : undefined);
+const repeat = Number(option('--repeat')) || 3;
+const only = option('--case');
+const wanted = (...names) => only === undefined || names.includes(only);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const bench = (...args) => promisify(execFile)(path.join(root, 'build/vorne-bench'), args, { maxBuffer: 1 << 28 });
@@ -104,6 +112,7 @@ async function measured(page, file, build) {
 
 /** Runs a case `repeat` times after its first build, prints each run and the medians. */
 async function report(name, page, file, build) {
+  if (!wanted(name)) return null;
   const runs = [];
   for (let round = 0; round <= repeat; round++) {
     const run = await measured(page, file, build);
@@ -159,7 +168,12 @@ const browser = await launchChromium();
 console.log(`date=${new Date().toISOString()} processors=${await allowedProcessors()} load=${load()} repeat=${repeat}`);
 let last = '';
 try {
-  for (const school of ['lycee-large', 'cem-large']) {
+  const schoolCases = {
+    'lycee-large': ['class', 'level', 'print-statistics', 'print-statistics-click', 'overview-lycee-large'],
+    'cem-large': ['overview-cem-large'],
+  };
+  for (const [school, cases] of Object.entries(schoolCases)) {
+    if (!wanted(...cases)) continue;
     // The school's planted timetable: the same week on every run, so that runs (and builds) compare.
     const project = await projectOf(['school', school, '--timetable']);
     const { placements, unplaced_activity_ids: unplaced } = project.last_generation;
@@ -177,6 +191,7 @@ try {
     if (school === 'lycee-large') {
       // « Imprimer » of the statistics' summary: from the click to the print dialog.
       await report('print-statistics', page, null, entry('printStatisticsSummary'));
+      if (wanted('print-statistics-click')) await printFromTheDialog(project);
     }
     const overview = await report(
       `overview-${school}`,
@@ -184,12 +199,39 @@ try {
       'Apercu global - Classes _ groupes.pdf',
       entry('overviewPdf', 'class', classes.map((one) => one.id)),
     );
-    if (school === 'lycee-large') {
+    if (overview && school === 'lycee-large') {
       last = `pages=${overview.pages} renders=${overview.renders} seconds=${overview.seconds.toFixed(2)} longest_ms=${overview.longest}`;
     }
     await page.close();
   }
 
+  if (wanted('invigilation-calendar', 'invigilation-planning')) await invigilationCases();
+  console.log(last);
+  console.log(`load=${load()} at the end`);
+} finally {
+  await browser.close();
+  await vorne.stop();
+  await rm(folder, { recursive: true, force: true });
+}
+
+/**
+ * « Imprimer » of the summary clicked in the statistics dialog of a page just opened: the dialog
+ * shows for two seconds first, as a person reads the table before printing, while the page loads
+ * what printing needs in the background.
+ */
+async function printFromTheDialog(project) {
+  const page = await openPage(browser, vorne, project);
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Emploi du temps', exact: true }).click();
+  await page.getByRole('button', { name: 'Statistiques' }).click();
+  const dialog = page.getByRole('dialog');
+  const print = dialog.getByRole('button', { name: 'Imprimer' }).first();
+  await print.waitFor();
+  await sleep(2000);
+  await report('print-statistics-click', page, null, () => print.click());
+  await page.close();
+}
+
+async function invigilationCases() {
   const exams = await projectOf(['surveillance', '--school', 'lycee-large']);
   const counts = exams.evaluation_periods.map((p) => exams.surveillance_sessions.filter((s) => s.period_id === p.id).length);
   const period = exams.evaluation_periods[counts.indexOf(Math.max(...counts))];
@@ -206,10 +248,4 @@ try {
   await report('invigilation-planning', page, `planning-surveillance-${period.name}.pdf`, () =>
     page.getByRole('button', { name: 'Planning des enseignants' }).click(),
   );
-  console.log(last);
-  console.log(`load=${load()} at the end`);
-} finally {
-  await browser.close();
-  await vorne.stop();
-  await rm(folder, { recursive: true, force: true });
 }

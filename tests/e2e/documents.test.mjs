@@ -361,14 +361,29 @@ test('the print document shows in a sandboxed frame and prints one A4 landscape 
 });
 
 test('a document that exists only as PDF prints one sheet a page, as the pictures of its pages', async () => {
-  // The frame's print() hands over its document in place of the browser's dialog.
+  // The frame's print() hands over its document in place of the browser's dialog. Its pictures
+  // are this page's Blobs, which another page cannot show: each is handed over as it was loaded
+  // in the frame (none may be missing there), as data.
   await page.evaluate(() => {
     const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get;
     Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
       configurable: true,
       get() {
         const inner = frameWindow.call(this);
-        if (inner && this.srcdoc) inner.print = () => (window.__printed = this.srcdoc);
+        if (!inner || !this.srcdoc) return inner;
+        const srcdoc = this.srcdoc;
+        inner.print = () => {
+          let html = srcdoc;
+          for (const image of inner.document.images) {
+            if (!image.complete || image.naturalWidth === 0) throw new Error(`picture not shown: ${image.alt}`);
+            const canvas = document.createElement('canvas');
+            canvas.width = image.naturalWidth;
+            canvas.height = image.naturalHeight;
+            canvas.getContext('2d').drawImage(image, 0, 0);
+            html = html.replace(image.getAttribute('src'), canvas.toDataURL('image/png'));
+          }
+          window.__printed = html;
+        };
         return inner;
       },
     });

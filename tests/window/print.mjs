@@ -74,6 +74,8 @@ try {
     assert.deepEqual(blank, [], `${document.name}: blank sheets among ${sheets.length}`);
     if (document.pictures) {
       assert.equal(sheets.length, outcome.pages, `${document.name}: one sheet a page of its ${outcome.pages}-page PDF`);
+      // WebKitGTK draws them in a worker, on offscreen canvases: the page's thread stays free.
+      assert.equal(outcome.drawnOffThePage, true, `${document.name}: pages drawn on the page's thread`);
     } else {
       if (document.atLeast) assert.ok(sheets.length >= document.atLeast, `${document.name}: ${sheets.length} sheets`);
       else assert.equal(sheets.length, document.sheets, `${document.name}: one sheet a timetable`);

@@ -8,6 +8,7 @@ import { loadPdfEngine, startFittingEngines } from '../documents/pdf/pdfModule';
 import { levelTimetablePdf, multiTimetablePdf, timetablePdf } from '../documents/pdf/timetablePdf';
 import { tableReportPdf } from '../documents/pdf/tableReportPdf';
 import { fittedPrintDocumentHtml } from '../documents/print/fitPrintDocument';
+import { picturesDrawnOffThePage } from '../documents/print/pagePictures';
 import { printHtmlDocument, printPdfDocument } from '../documents/print/printDocument';
 import { PrintDocumentFrame } from '../documents/PrintDocumentFrame';
 import { savePdfDocument } from '../documents/saveDocument';
@@ -257,7 +258,8 @@ function printChecks(project: Institution, built: { pages: number }): { name: st
  * The window test opens the interface with "check-print=FOLDER" in its address: each document
  * of `printChecks` is printed in turn through the window's print dialog, which the test answers;
  * once a print has ended, FOLDER/printed-NAME.txt says so: the error notifications of the print
- * if there were any, and the pages of the PDF a PDF-only document was built as.
+ * if there were any, the pages of the PDF a PDF-only document was built as, and whether its pages
+ * were drawn in the worker (the engine has what it needs there) rather than on the page's thread.
  */
 async function checkPrintInWindow(folder: string): Promise<void> {
   const project = await loadedProject();
@@ -272,7 +274,7 @@ async function checkPrintInWindow(folder: string): Promise<void> {
       .map((toast) => toast.message);
     await commandClient.exportTextFile(
       `${folder}/printed-${name}.txt`,
-      JSON.stringify({ failures, pages: built.pages }),
+      JSON.stringify({ failures, pages: built.pages, drawnOffThePage: await picturesDrawnOffThePage() }),
     );
   }
 }

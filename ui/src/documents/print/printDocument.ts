@@ -1,8 +1,11 @@
 import { toastStore } from '../../lib/toastStore';
 import { printInWindow } from '../../lib/host/window';
 import { rejectionText } from '../../lib/transports/transport';
-import type { PdfBase64 } from '../pdf/pdfModule';
+import { loadPdfEngine, type PdfBase64 } from '../pdf/pdfModule';
 import { pdfProgress } from '../pdf/pdfProgress';
+import { pagePictures, preparePagePictures } from './pagePictures';
+import type { PagePictures } from './pagePicturesJobs';
+import { picturesHtml } from './picturesHtml';
 
 /** The refusal of a window operation when the page runs without the window (`vorne --serve`). */
 const withoutWindow = 'Opération indisponible sans fenêtre';
@@ -77,23 +80,64 @@ export async function printHtmlDocument(html: string): Promise<void> {
   }
 }
 
+function dataUrlOf(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result as string);
+    reader.onerror = () => reject(reader.error ?? new Error('image illisible'));
+    reader.readAsDataURL(blob);
+  });
+}
+
+/**
+ * Prints pictures, one a sheet. The window's print view is a page of its own: the pictures travel
+ * in the document as data. The browser's frame is this page's: it shows them from their Blobs,
+ * and a document of a few hundred bytes is all the page's thread lays into it.
+ */
+async function printPictures(title: string, { pictures, width, height }: PagePictures): Promise<void> {
+  const size = { width, height };
+  try {
+    const inline = await Promise.all(pictures.map(dataUrlOf));
+    await printInWindow(forTheWindow(picturesHtml(title, inline, size)), width > height);
+    return;
+  } catch (refusal) {
+    if (!rejectionText(refusal).startsWith(withoutWindow)) throw refusal;
+  }
+  const addresses = pictures.map((picture) => URL.createObjectURL(picture));
+  try {
+    await printInBrowser(picturesHtml(title, addresses, size));
+  } finally {
+    for (const address of addresses) URL.revokeObjectURL(address);
+  }
+}
+
+/**
+ * Loads, in the background, what the first print of a PDF-only document would wait for: the PDF
+ * module and the drawing worker, each a library of one or two megabytes to load and compile. Only
+ * where both run in workers: loading them on the page's thread would hold it.
+ */
+export function preparePdfPrinting(): void {
+  if (typeof Worker === 'undefined') return;
+  // A failure to load is told by the print that needs it (which tries again).
+  loadPdfEngine().catch(() => undefined);
+  void preparePagePictures();
+}
+
 /**
  * The same for a document that exists only as PDF: it is built, its pages drawn as pictures
- * (pdf.js) into a document of one picture a page, and that document printed. `name` titles the
- * print job, as it names the saved file.
+ * (pdf.js, in a worker where the engine allows it) into a document of one picture a page, and
+ * that document printed. `name` titles the print job, as it names the saved file.
  */
 export async function printPdfDocument(name: string, producer: () => Promise<PdfBase64>): Promise<void> {
-  // pdf.js loads while the document is built (a failure to load is told when it is awaited).
-  const drawing = import('./pdfPagesDocument');
-  drawing.catch(() => {});
+  // pdf.js loads in its worker while the document is built.
+  void preparePagePictures();
   try {
-    const pdf = await (await producer()).text();
-    const { pdfPagesDocument } = await drawing;
-    const { html, landscape } = await pdfPagesDocument(name, pdf, (page, pages) =>
+    const built = await producer();
+    const pictures = await pagePictures(built, (page, pages) =>
       pdfProgress.getState().showPrinting(page, pages),
     );
     pdfProgress.getState().clear();
-    await printHtml(html, landscape);
+    await printPictures(name, pictures);
   } catch (failure) {
     failed(failure);
   } finally {

@@ -89,7 +89,7 @@ export function TeachersCard(props: TeachersCardProps) {
       action={
         <div className="flex items-center gap-2">
           <ExportPdfButton onExport={() => void exportTable(project, exportedTable())} />
-          <PrintButton onPrint={() => exportTable(project, exportedTable(), printPdfDocument)} />
+          <PrintButton pdfOnly onPrint={() => exportTable(project, exportedTable(), printPdfDocument)} />
           <span className="text-sm text-muted">{shown.length}</span>
         </div>
       }

@@ -39,6 +39,7 @@ export function RegisterAnalysis({ project, teacher }: { project: Institution; t
           }
         />
         <PrintButton
+          pdfOnly
           onPrint={() =>
             exportTable(
               project,

@@ -126,6 +126,7 @@ export function RegisterDialog({
               onExport={() => void exportTable(project, registerTable(project, teacher, shown))}
             />
             <PrintButton
+              pdfOnly
               onPrint={() => exportTable(project, registerTable(project, teacher, shown), printPdfDocument)}
             />
           </div>

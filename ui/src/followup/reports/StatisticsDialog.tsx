@@ -65,7 +65,7 @@ export function StatisticsDialog({ project, bounds, onClose }: StatisticsDialogP
       <div className="flex flex-col gap-5">
         <div className="flex justify-end gap-1">
           <ExportPdfButton onExport={() => void exportTable(project, shownTable())} />
-          <PrintButton onPrint={() => exportTable(project, shownTable(), printPdfDocument)} />
+          <PrintButton pdfOnly onPrint={() => exportTable(project, shownTable(), printPdfDocument)} />
         </div>
         <div className="grid gap-3 sm:grid-cols-3 xl:grid-cols-6">
           <StatTile label="Heures dues" value={frenchHours(total.dueHours)} icon={Clock} />

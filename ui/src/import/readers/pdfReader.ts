@@ -28,7 +28,8 @@ export function startPdfWorker(): void {
 /** The non-blank text items of every page, with the origin of each. */
 export async function extractPdfText(bytes: Uint8Array): Promise<TextItem[][]> {
   // pdf.js takes the buffer over: give it a copy so the caller's bytes stay usable.
-  const loading = getDocument({ data: bytes.slice(), worker: pdfWorker() });
+  // Only text is read: no page is drawn, so no renderer worker is started either.
+  const loading = getDocument({ data: bytes.slice(), worker: pdfWorker(), disableWorkerRendering: true });
   let document;
   try {
     document = await loading.promise;

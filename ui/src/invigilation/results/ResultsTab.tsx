@@ -76,6 +76,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
         {sessions.length > 0 && <ExportPdfButton onExport={() => exportCalendar(context)} />}
         {sessions.length > 0 && (
           <PrintButton
+            pdfOnly
             title="Imprimer le calendrier"
             onPrint={() => exportCalendar(context, printPdfDocument)}
           />
@@ -91,6 +92,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
         )}
         {sheets.length > 0 && (
           <PrintButton
+            pdfOnly
             title="Imprimer le planning par enseignant"
             onPrint={() => exportPersonPlanning(context, printPdfDocument)}
           />
@@ -106,6 +108,7 @@ export function ResultsTab({ project, periodId, onChoosePeriod }: TabProps) {
         )}
         {sessions.length > 0 && (
           <PrintButton
+            pdfOnly
             title="Imprimer le planning par classe"
             onPrint={() => exportClassPlanning(context, printPdfDocument)}
           />

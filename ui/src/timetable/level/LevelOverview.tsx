@@ -66,7 +66,7 @@ export function LevelOverview({ levelId, levelName }: LevelOverviewProps) {
     <div className="flex flex-col gap-3">
       <div className="flex justify-end gap-1">
         <ExportPdfButton onExport={() => levelPdf(savePdfDocument)} />
-        <PrintButton onPrint={() => levelPdf(printPdfDocument)} />
+        <PrintButton pdfOnly onPrint={() => levelPdf(printPdfDocument)} />
       </div>
       <div className="overflow-auto rounded-lg border border-line bg-surface-1">
         <div

@@ -115,6 +115,7 @@ export function StatisticsDialog({
             <h3 className="flex-1 font-semibold text-primary">Synthèse</h3>
             <ExportPdfButton onExport={() => exportTable(project, summaryTitle, tables.summary)} />
             <PrintButton
+              pdfOnly
               onPrint={() => exportTable(project, summaryTitle, tables.summary, printPdfDocument)}
             />
           </div>
@@ -129,7 +130,10 @@ export function StatisticsDialog({
               </p>
             </div>
             <ExportPdfButton onExport={() => exportTable(project, detailTitle, tables.detail)} />
-            <PrintButton onPrint={() => exportTable(project, detailTitle, tables.detail, printPdfDocument)} />
+            <PrintButton
+              pdfOnly
+              onPrint={() => exportTable(project, detailTitle, tables.detail, printPdfDocument)}
+            />
           </div>
           <TableBlock table={tables.detail} label="Détail — vérification" />
         </section>
