@@ -56,12 +56,18 @@ try {
     { name: 'invigilation', pictures: true },
   ];
   const found = [];
+  // The page asks for the next print as soon as the last one ends: the time from there to GTK's
+  // dialog is the time a person waits after clicking « Imprimer » (printed, never asserted; the
+  // first print starts with the window, so it has none).
+  let asked = null;
   for (const document of documents) {
     const dialog = await waitForWindow(session, '^Print$', `${document.name}: the print dialog never opened:\n${session.log}`);
+    const waited = asked === null ? '' : ` (dialog after ${((performance.now() - asked) / 1000).toFixed(1)} s)`;
     await session.xdo('windowactivate', '--sync', dialog);
     await session.xdo('key', 'Return');
     const marker = path.join(session.work, `printed-${document.name}.txt`);
     await untilFound(() => stat(marker).catch(() => null), `${document.name} never ended printing:\n${session.log}`);
+    asked = performance.now();
     const outcome = JSON.parse(await readFile(marker, 'utf8'));
     assert.deepEqual(outcome.failures, [], `${document.name} failed`);
     const file = path.join(session.work, `${document.name}.pdf`);
@@ -89,7 +95,7 @@ try {
     const { stdout: info } = await run('pdfinfo', [file]);
     const [, width, height] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
     assert.ok(Math.abs(Number(width) - 842) < 2 && Math.abs(Number(height) - 595) < 2, `${document.name}: not A4 landscape: ${width} x ${height}`);
-    found.push(`${document.name} ${sheets.length}`);
+    found.push(`${document.name} ${sheets.length}${waited}`);
     await rm(file);
   }
   console.log(`window print through GTK's dialog: ${found.join(', ')} sheets, none blank`);
