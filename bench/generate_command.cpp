@@ -108,6 +108,17 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
   return options;
 }
 
+const char* search_end_name(scheduler::SearchEnd end) {
+  switch (end) {
+    case scheduler::SearchEnd::NotRun: return "none";
+    case scheduler::SearchEnd::Complete: return "complete";
+    case scheduler::SearchEnd::Clock: return "clock";
+    case scheduler::SearchEnd::Unplaceable: return "unplaceable";
+    case scheduler::SearchEnd::LongStall: return "long_stall";
+  }
+  return "?";
+}
+
 double per_second(double count, double seconds) { return seconds > 0 ? count / seconds : 0; }
 
 void print_figures(const GenerateOptions& options, const GenerationFigures& figures,
@@ -134,6 +145,8 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
       static_cast<unsigned long long>(statistics.week_rule_turns),
       static_cast<unsigned long long>(statistics.rebuild_rounds),
       static_cast<unsigned long long>(statistics.restarts));
+  std::printf("search_end=%s unplaceable_units=%llu\n", search_end_name(statistics.search_end),
+              static_cast<unsigned long long>(statistics.unplaceable_units));
   std::printf(
       "attempts=%u attempts_per_second=%.1f search_iterations=%llu"
       " iterations_per_second=%.0f\n",

@@ -146,13 +146,25 @@ inline model::Institution easy_school() {
 }
 
 // Three one-period lessons of one teacher on a one-slot grid: two stay unplaced whatever happens,
-// so a search spends its whole budget unless cancelled.
+// which the search sees: it ends after its first turn.
 inline model::Institution overfull_school() {
   return SchoolBuilder()
       .grid(1, 1)
       .activity(lesson("a", {"T"}, {}))
       .activity(lesson("b", {"T"}, {}))
       .activity(lesson("c", {"T"}, {}))
+      .build();
+}
+
+// Three one-period lessons of one class, each with its own teacher, on a one-slot grid: two stay
+// unplaced whatever happens, and the count of what cannot be placed (which weighs teachers) does
+// not see it, so a search spends its whole budget unless cancelled.
+inline model::Institution overfull_class_school() {
+  return SchoolBuilder()
+      .grid(1, 1)
+      .activity(lesson("a", {"T1"}, {"c"}))
+      .activity(lesson("b", {"T2"}, {"c"}))
+      .activity(lesson("c", {"T3"}, {"c"}))
       .build();
 }
 
