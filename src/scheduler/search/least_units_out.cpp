@@ -1,13 +1,13 @@
 #include "scheduler/search/least_units_out.hpp"
 
-#include "scheduler/model/feasibility.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "scheduler/model/feasibility.hpp"
 
 namespace vorne::scheduler {
 namespace {
@@ -82,8 +82,8 @@ std::vector<TeacherUnit> startable_units(const SearchFacts& facts, const Schedul
 
 // At most how many of the units can stand on the day together: no more than the cells their
 // starts there cover hold, shortest first, nor than they have day keys.
-std::size_t most_on_day(const SchedulingModel& model,
-                        const std::vector<TeacherUnit>& units, std::uint64_t day) {
+std::size_t most_on_day(const SchedulingModel& model, const std::vector<TeacherUnit>& units,
+                        std::uint64_t day) {
   DayMask cells = 0;
   std::vector<std::uint32_t> durations;
   std::set<std::uint64_t> keys;
@@ -128,9 +128,9 @@ std::size_t least_units_out(const SearchFacts& facts, const SchedulingModel& mod
       short_teachers.emplace_back(startable[teacher].size() - most, teacher);
     }
   }
-  std::sort(short_teachers.begin(), short_teachers.end(),
-            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first
-                                                                          : a.second < b.second; });
+  std::sort(short_teachers.begin(), short_teachers.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
   std::vector<bool> counted(facts.units.size(), false);
   for (const auto& [shortfall, teacher] : short_teachers) {
     const auto& units = startable[teacher];

@@ -70,8 +70,8 @@ TEST(LeastUnitsOut, CountsWhatNoWeekCanHoldAndNothingMore) {
 
   SchoolBuilder one_block_a_day;  // a whole free week, but three blocks and two days
   one_block_a_day.grid(2, 4).activity(lesson(
-      "x", {"A"}, {"c"}, {block(1), block(1, BlockRelation::DifferentDay),
-                          block(1, BlockRelation::DifferentDay)}));
+      "x", {"A"}, {"c"},
+      {block(1), block(1, BlockRelation::DifferentDay), block(1, BlockRelation::DifferentDay)}));
 
   SchoolBuilder no_start;  // a teacher away all week: her lesson fits nowhere
   no_start.grid(1, 2).rule(only_on_day_0("A", 1, 2, {})).activity(lesson("x", {"A"}, {"c"}));

@@ -33,7 +33,7 @@ void Run::search_with_restarts() {
   }
 }
 
-// How many sessions no week can place, worked out once.
+// How many units no week can place whole (least_units_out), worked out once.
 std::size_t Run::unplaceable_units() {
   if (!unplaceable_) {
     unplaceable_ = least_units_out(facts(), empty_model_);
