@@ -259,6 +259,7 @@ TEST(GenerationRun, ARunWhereSessionsCannotAllBePlacedEndsWithItsBestWeek) {
       {"completion, count reached", monday_mornings_school(), true, SearchEnd::Unplaceable, 4, 4},
       {"generation, long stall", beyond_the_count_school(), false, SearchEnd::LongStall, 1, 2},
       {"completion, long stall", beyond_the_count_school(), true, SearchEnd::LongStall, 1, 2},
+      {"every session fits", easy_school(), false, SearchEnd::Complete, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
