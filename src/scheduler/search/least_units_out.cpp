@@ -22,7 +22,7 @@ bool single_free_session(const SearchFacts& facts, std::size_t unit) {
   return !facts.units.fixed[unit] && facts.units.members[unit].size() == 1;
 }
 
-struct TeacherUnit {
+struct PersonUnit {
   std::uint32_t unit = 0;
   std::uint32_t duration = 1;
   // Blocks of one activity that takes one block a day share a key; any other unit has its own.
@@ -57,12 +57,12 @@ std::vector<DayMask> own_starts(const SearchFacts& facts, const SchedulingModel&
 }
 
 // The teacher's unlocked units that have a start.
-std::vector<TeacherUnit> startable_units(const SearchFacts& facts, const SchedulingModel& model,
-                                         Index teacher) {
-  std::vector<TeacherUnit> units;
+std::vector<PersonUnit> startable_units(const SearchFacts& facts, const SchedulingModel& model,
+                                        Index teacher) {
+  std::vector<PersonUnit> units;
   for (std::uint32_t unit : facts.teacher_units[teacher]) {
     if (facts.units.fixed[unit]) continue;
-    TeacherUnit entry{unit, 1, (std::uint64_t{1} << 32) + unit, {}};
+    PersonUnit entry{unit, 1, (std::uint64_t{1} << 32) + unit, {}};
     if (facts.units.members[unit].size() == 1) {
       const Occurrence& session = facts.occurrences[facts.units.members[unit].front()];
       const ActivityRef& activity = model.activity(session.activity_index);
@@ -80,14 +80,34 @@ std::vector<TeacherUnit> startable_units(const SearchFacts& facts, const Schedul
   return units;
 }
 
+// The class's unlocked units that have a start; none when one of its lessons belongs to an option
+// group, whose partners share the class's cells.
+std::vector<PersonUnit> class_units(const SearchFacts& facts, const SchedulingModel& model,
+                                    Index set) {
+  std::vector<PersonUnit> units;
+  for (std::uint32_t unit : facts.set_units[set]) {
+    if (facts.units.members[unit].size() > 1) return {};
+    const Occurrence& session = facts.occurrences[facts.units.members[unit].front()];
+    const ActivityRef& activity = model.activity(session.activity_index);
+    if (activity.group != kNone) return {};
+    if (facts.units.fixed[unit] || !has_start(facts, model, unit)) continue;
+    const DayMask* starts = &facts.starts[std::size_t{unit} * model.days()];
+    units.push_back(
+        {unit, std::max<std::uint32_t>(session.duration, 1),
+         activity.later_blocks_on_other_days ? activity.id : (std::uint64_t{1} << 32) + unit,
+         std::vector<DayMask>(starts, starts + model.days())});
+  }
+  return units;
+}
+
 // At most how many of the units can stand on the day together: no more than the cells their
 // starts there cover hold, shortest first, nor than they have day keys.
-std::size_t most_on_day(const SchedulingModel& model, const std::vector<TeacherUnit>& units,
+std::size_t most_on_day(const SchedulingModel& model, const std::vector<PersonUnit>& units,
                         std::uint64_t day) {
   DayMask cells = 0;
   std::vector<std::uint32_t> durations;
   std::set<std::uint64_t> keys;
-  for (const TeacherUnit& entry : units) {
+  for (const PersonUnit& entry : units) {
     const DayMask starts = entry.starts[day];
     if (starts == 0) continue;
     for (DayMask rest = starts; rest != 0; rest &= rest - 1) {
@@ -115,30 +135,35 @@ std::size_t least_units_out(const SearchFacts& facts, const SchedulingModel& mod
   for (std::size_t unit = 0; unit < facts.units.size(); ++unit) {
     out += single_free_session(facts, unit) && !has_start(facts, model, unit);
   }
-  // (units short, teacher), the teacher's startable units beside.
-  std::vector<std::pair<std::size_t, Index>> short_teachers;
-  std::vector<std::vector<TeacherUnit>> startable(facts.teacher_units.size());
+  // Every teacher's units, then every class's; (units short, person) for those short of days.
+  std::vector<std::vector<PersonUnit>> startable;
   for (Index teacher = 0; teacher < facts.teacher_units.size(); ++teacher) {
-    startable[teacher] = startable_units(facts, model, teacher);
+    startable.push_back(startable_units(facts, model, teacher));
+  }
+  for (Index set = 0; set < facts.set_units.size(); ++set) {
+    startable.push_back(class_units(facts, model, set));
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> short_people;
+  for (std::size_t person = 0; person < startable.size(); ++person) {
     std::size_t most = 0;
     for (std::uint64_t day = 0; day < model.days(); ++day) {
-      most += most_on_day(model, startable[teacher], day);
+      most += most_on_day(model, startable[person], day);
     }
-    if (most < startable[teacher].size()) {
-      short_teachers.emplace_back(startable[teacher].size() - most, teacher);
+    if (most < startable[person].size()) {
+      short_people.emplace_back(startable[person].size() - most, person);
     }
   }
-  std::sort(short_teachers.begin(), short_teachers.end(), [](const auto& a, const auto& b) {
+  std::sort(short_people.begin(), short_people.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   std::vector<bool> counted(facts.units.size(), false);
-  for (const auto& [shortfall, teacher] : short_teachers) {
-    const auto& units = startable[teacher];
+  for (const auto& [shortfall, person] : short_people) {
+    const auto& units = startable[person];
     if (std::any_of(units.begin(), units.end(),
-                    [&](const TeacherUnit& entry) { return counted[entry.unit]; })) {
+                    [&](const PersonUnit& entry) { return counted[entry.unit]; })) {
       continue;
     }
-    for (const TeacherUnit& entry : units) counted[entry.unit] = true;
+    for (const PersonUnit& entry : units) counted[entry.unit] = true;
     out += shortfall;
   }
   return out;

@@ -140,7 +140,7 @@ TEST(GenerationRun, SearchSlicesReportSecondsOfTheBudget) {
   // Each clock read moves 100 ms, so the 2-second budget holds about 20 reads.
   Harness harness;
   harness.environment.clock = stepping_clock(std::chrono::milliseconds(100));
-  const auto result = harness.run(overfull_class_school(), {.attempts = 2, .budget_seconds = 2});
+  const auto result = harness.run(one_day_teacher_school(), {.attempts = 2, .budget_seconds = 2});
   ASSERT_TRUE(result);
   ASSERT_GT(harness.progress.size(), 2u);
   EXPECT_EQ(harness.progress[0], (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
@@ -151,7 +151,7 @@ TEST(GenerationRun, SearchSlicesReportSecondsOfTheBudget) {
     EXPECT_LE(harness.progress[i].first, 2u);
   }
   EXPECT_FALSE(result->cancelled);
-  EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+  EXPECT_EQ(result->unplaced_activity_ids.size(), 1u);
 }
 
 TEST(GenerationRun, ACancelDuringTheSearchEndsItWithANormalResult) {
@@ -187,9 +187,9 @@ TEST(GenerationRun, TheQualityPhaseTakesNoTimeFromARunWithSessionsOut) {
     request.quality_progress = [polish](std::uint32_t current, std::uint32_t total) {
       polish->push_back({current, total});
     };
-    const auto result = harness.run(overfull_class_school(), request);
+    const auto result = harness.run(one_day_teacher_school(), request);
     EXPECT_TRUE(result);
-    EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+    EXPECT_EQ(result->unplaced_activity_ids.size(), 1u);
     return statistics;
   };
   Progress polish;
@@ -227,18 +227,15 @@ model::Institution monday_mornings_school() {
   return school.build();
 }
 
-// Teacher T has three lessons and the grid two periods: one stays out, which the count of what
-// cannot be placed sees. Class c has three lessons of three other teachers: one more stays out,
-// which it does not see, so no week ever reaches that count.
+// The teacher of one day (one lesson out, which the count of what cannot be placed does not see),
+// and teacher U with three lessons on the two cells: one more out, which it sees. No week ever
+// reaches that count.
 model::Institution beyond_the_count_school() {
-  return SchoolBuilder()
-      .grid(1, 2)
-      .activity(lesson("t1", {"T"}, {"d"}))
-      .activity(lesson("t2", {"T"}, {"e"}))
-      .activity(lesson("t3", {"T"}, {"f"}))
-      .activity(lesson("x", {"U1"}, {"c"}))
-      .activity(lesson("y", {"U2"}, {"c"}))
-      .activity(lesson("z", {"U3"}, {"c"}))
+  SchoolBuilder school;
+  return one_day_teacher(school)
+      .activity(lesson("u1", {"U"}, {"d"}))
+      .activity(lesson("u2", {"U"}, {"e"}))
+      .activity(lesson("u3", {"U"}, {"f"}))
       .build();
 }
 

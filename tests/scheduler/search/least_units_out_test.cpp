@@ -97,6 +97,17 @@ TEST(LeastUnitsOut, CountsWhatNoWeekCanHoldAndNothingMore) {
       .activity(in_option_group("g", lesson("ga", {"A"}, {"c"}, {block(1), block(1)})))
       .activity(in_option_group("g", lesson("gb", {"B"}, {"d"}, {block(1), block(1)})));
 
+  SchoolBuilder full_class;  // a class with five lessons of five teachers on four periods
+  full_class.grid(1, 4);
+  for (int n = 0; n < 5; ++n)
+    full_class.activity(lesson("x" + std::to_string(n), {"T" + std::to_string(n)}, {"c"}));
+
+  SchoolBuilder grouped_class = full_class;  // option-group partners share the class's cells
+  grouped_class.activity(in_option_group("g", lesson("ga", {"U"}, {"c"})));
+
+  SchoolBuilder one_day;  // what the cell rules do not show is not counted
+  one_day_teacher(one_day);
+
   const Case cases[] = {
       {"every lesson fits", feasible.build(), 0},
       {"five lessons, two open periods", overfull.build(), 3},
@@ -107,6 +118,9 @@ TEST(LeastUnitsOut, CountsWhatNoWeekCanHoldAndNothingMore) {
       {"teachers sharing a lesson", shared.build(), 1},
       {"a lock beside a lesson", locked.build(), 0},
       {"an option group's blocks", grouped.build(), 1},
+      {"a class with more lessons than periods", full_class.build(), 1},
+      {"a class with an option group", grouped_class.build(), 0},
+      {"a teacher of one day", one_day.build(), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(least_out(c.project), c.expected) << c.name;
 }
