@@ -28,7 +28,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vorne-bench exact FILE|--school NAME [--seconds N] [--solver PATH] [--seed N]"
-    " [--impossible days|unavailable] [--minimal-change] [--report]";
+    " [--impossible days|unavailable|monday-mornings] [--minimal-change] [--report]";
 
 struct ExactOptions {
   std::string file;

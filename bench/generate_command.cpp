@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/generation_figures.hpp"
+#include "bench/impossible_variants.hpp"
 #include "bench/subcommands.hpp"
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation_score.hpp"
@@ -26,7 +27,8 @@ namespace {
 constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
-    " [--quality SECONDS] [--threads N] [--cancel-after MS] [--report]";
+    " [--quality SECONDS] [--threads N] [--cancel-after MS] [--impossible VARIANT] [--complete]"
+    " [--report]";
 
 struct GenerateOptions {
   std::string file;
@@ -44,14 +46,20 @@ struct GenerateOptions {
   // takes to return after it is printed.
   std::optional<std::uint64_t> cancel_after_ms;
   bool report = false;        // also print the run's report texts
+  // A variant of the school where some sessions fit nowhere (impossible_variants.hpp).
+  std::string impossible;
+  // Measure « Compléter » instead: the best of the attempts alone (no search) is the current
+  // timetable, then the completion runs from it as complete_timetable runs it, and its figures
+  // are printed.
+  bool complete = false;
 };
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
   GenerateOptions options;
   for (int index = 2; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    if (argument == "--report") {
-      options.report = true;
+    if (argument == "--report" || argument == "--complete") {
+      (argument == "--report" ? options.report : options.complete) = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -86,6 +94,8 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       const auto quality = parse_number<std::uint64_t>(value);
       if (!quality) return Error{"--quality wants a whole number, not `" + std::string(value) + "`"};
       options.quality_seconds = *quality;
+    } else if (argument == "--impossible") {
+      options.impossible = value;
     } else if (argument == "--budget") {
       const auto budget = parse_number<std::uint64_t>(value);
       if (!budget) return Error{"--budget wants a whole number, not `" + std::string(value) + "`"};
@@ -96,6 +106,17 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
   }
   if (options.file.empty() == options.school.empty()) return Error{kUsage};
   return options;
+}
+
+const char* search_end_name(scheduler::SearchEnd end) {
+  switch (end) {
+    case scheduler::SearchEnd::NotRun: return "none";
+    case scheduler::SearchEnd::Complete: return "complete";
+    case scheduler::SearchEnd::Clock: return "clock";
+    case scheduler::SearchEnd::Unplaceable: return "unplaceable";
+    case scheduler::SearchEnd::LongStall: return "long_stall";
+  }
+  return "?";
 }
 
 double per_second(double count, double seconds) { return seconds > 0 ? count / seconds : 0; }
@@ -124,6 +145,8 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
       static_cast<unsigned long long>(statistics.week_rule_turns),
       static_cast<unsigned long long>(statistics.rebuild_rounds),
       static_cast<unsigned long long>(statistics.restarts));
+  std::printf("search_end=%s unplaceable_units=%llu\n", search_end_name(statistics.search_end),
+              static_cast<unsigned long long>(statistics.unplaceable_units));
   std::printf(
       "attempts=%u attempts_per_second=%.1f search_iterations=%llu"
       " iterations_per_second=%.0f\n",
@@ -146,6 +169,20 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
   print_last_line(figures, result.soft_violations, total_seconds);
 }
 
+// The current timetable a completion starts from: the best of the attempts, searched no further.
+Status start_from_attempts(model::Institution& project, const GenerateOptions& options,
+                           scheduler::GenerationEnvironment& environment) {
+  scheduler::GenerationRequest request;
+  request.attempts = options.attempts;
+  request.threads = options.threads;
+  auto made = scheduler::run_heuristic_generation(project, request, environment);
+  if (!made) return Error{"the attempts made no timetable"};
+  std::printf("current placed=%zu/%zu\n", made->placements.size(),
+              made->placements.size() + made->unplaced_activity_ids.size());
+  project.last_generation = std::move(*made);
+  return {};
+}
+
 }  // namespace
 
 int run_generate_command(int argc, char** argv) {
@@ -155,11 +192,17 @@ int run_generate_command(int argc, char** argv) {
     return 2;
   }
   const GenerateOptions& options = parsed.value();
-  const Result<model::Institution> project =
+  Result<model::Institution> project =
       load_bench_project(options.file, options.school, options.seed);
   if (!project.ok()) {
     std::fprintf(stderr, "%s\n", project.error().text.c_str());
     return 2;
+  }
+  if (!options.impossible.empty()) {
+    if (const Status made = make_impossible(project.value(), options.impossible); !made.ok()) {
+      std::fprintf(stderr, "%s\n", made.error().text.c_str());
+      return 2;
+    }
   }
 
   scheduler::GenerationRandom random = options.seed
@@ -185,6 +228,19 @@ int run_generate_command(int argc, char** argv) {
         scheduler::quality_progress(current, total)));
   };
   request.statistics = &statistics;
+  if (options.complete) {
+    if (const Status started = start_from_attempts(project.value(), options, environment);
+        !started.ok()) {
+      std::fprintf(stderr, "%s\n", started.error().text.c_str());
+      return 1;
+    }
+    // As complete_timetable asks: one attempt's worth, the current timetable's placements, no
+    // quality phase.
+    request.attempts = 1;
+    request.existing = project.value().last_generation->placements;
+    request.quality_seconds = 0;
+    request.quality_run_seconds = 0;
+  }
 
   std::atomic<bool> cancel{false};
   request.cancel = &cancel;

@@ -14,6 +14,7 @@ set(cases
   "--school|cem-small|--attempts|0"
   "--school|cem-small|--budget|-1"
   "--school|cem-small|--colour|red"
+  "--school|cem-small|--impossible|never"
   "--school|cem-small|--seed"
   "${WORK}/broken.json|--school|cem-small"
   ""

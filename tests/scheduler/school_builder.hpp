@@ -146,7 +146,7 @@ inline model::Institution easy_school() {
 }
 
 // Three one-period lessons of one teacher on a one-slot grid: two stay unplaced whatever happens,
-// so a search spends its whole budget unless cancelled.
+// which the search sees: it ends after its first turn.
 inline model::Institution overfull_school() {
   return SchoolBuilder()
       .grid(1, 1)
@@ -154,6 +154,21 @@ inline model::Institution overfull_school() {
       .activity(lesson("b", {"T"}, {}))
       .activity(lesson("c", {"T"}, {}))
       .build();
+}
+
+// Teacher T teaches on one day at most and has two lessons on a grid of two days of one period:
+// one stays out whatever happens, which the count of what cannot be placed (it reads the cell
+// rules, not the day limits) does not see, so a search spends its whole budget unless cancelled.
+inline SchoolBuilder& one_day_teacher(SchoolBuilder& school) {
+  return school.grid(2, 1)
+      .activity(lesson("o1", {"T"}, {"c1"}))
+      .activity(lesson("o2", {"T"}, {"c2"}))
+      .rule(model::TeacherMaxDaysPerWeek{"T", 1});
+}
+
+inline model::Institution one_day_teacher_school() {
+  SchoolBuilder school;
+  return one_day_teacher(school).build();
 }
 
 }  // namespace vorne::scheduler::testing

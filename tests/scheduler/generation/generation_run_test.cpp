@@ -21,7 +21,7 @@ using Progress = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // Moves `step` each time it is read; a run reads it at its start, once per search iteration and
 // a few times per slice.
-GenerationClock stepping_clock(std::chrono::milliseconds step) {
+GenerationClock stepping_clock(std::chrono::microseconds step) {
   auto reads = std::make_shared<std::uint64_t>(0);
   return [reads, step] { return std::chrono::steady_clock::time_point{} + step * (*reads)++; };
 }
@@ -140,7 +140,7 @@ TEST(GenerationRun, SearchSlicesReportSecondsOfTheBudget) {
   // Each clock read moves 100 ms, so the 2-second budget holds about 20 reads.
   Harness harness;
   harness.environment.clock = stepping_clock(std::chrono::milliseconds(100));
-  const auto result = harness.run(overfull_school(), {.attempts = 2, .budget_seconds = 2});
+  const auto result = harness.run(one_day_teacher_school(), {.attempts = 2, .budget_seconds = 2});
   ASSERT_TRUE(result);
   ASSERT_GT(harness.progress.size(), 2u);
   EXPECT_EQ(harness.progress[0], (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
@@ -151,7 +151,7 @@ TEST(GenerationRun, SearchSlicesReportSecondsOfTheBudget) {
     EXPECT_LE(harness.progress[i].first, 2u);
   }
   EXPECT_FALSE(result->cancelled);
-  EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+  EXPECT_EQ(result->unplaced_activity_ids.size(), 1u);
 }
 
 TEST(GenerationRun, ACancelDuringTheSearchEndsItWithANormalResult) {
@@ -187,9 +187,9 @@ TEST(GenerationRun, TheQualityPhaseTakesNoTimeFromARunWithSessionsOut) {
     request.quality_progress = [polish](std::uint32_t current, std::uint32_t total) {
       polish->push_back({current, total});
     };
-    const auto result = harness.run(overfull_school(), request);
+    const auto result = harness.run(one_day_teacher_school(), request);
     EXPECT_TRUE(result);
-    EXPECT_EQ(result->unplaced_activity_ids.size(), 2u);
+    EXPECT_EQ(result->unplaced_activity_ids.size(), 1u);
     return statistics;
   };
   Progress polish;
@@ -201,6 +201,79 @@ TEST(GenerationRun, TheQualityPhaseTakesNoTimeFromARunWithSessionsOut) {
   EXPECT_EQ(asked.quality_rounds, 0u);
   EXPECT_TRUE(asked.quality_trace.empty());
   EXPECT_TRUE(polish.empty());
+}
+
+// Teachers A and B may teach only in the first two periods of the first day, four lessons each:
+// four of their lessons stay out whatever the search does. Classes c0-c3 also have one lesson
+// each with teacher C, which always fits.
+model::Institution monday_mornings_school() {
+  SchoolBuilder school;
+  school.grid(3, 4);
+  for (const std::string teacher : {"A", "B"}) {
+    model::TeacherNotAvailable absent{teacher, {}};
+    for (std::uint64_t day = 0; day < 3; ++day) {
+      for (std::uint64_t period = day == 0 ? 2 : 0; period < 4; ++period) {
+        absent.slots.push_back({day, period});
+      }
+    }
+    school.rule(std::move(absent));
+    for (int n = 0; n < 4; ++n) {
+      school.activity(lesson(teacher + std::to_string(n), {teacher}, {"c" + std::to_string(n)}));
+    }
+  }
+  for (int n = 0; n < 4; ++n) {
+    school.activity(lesson("C" + std::to_string(n), {"C"}, {"c" + std::to_string(n)}));
+  }
+  return school.build();
+}
+
+// The teacher of one day (one lesson out, which the count of what cannot be placed does not see),
+// and teacher U with three lessons on the two cells: one more out, which it sees. No week ever
+// reaches that count.
+model::Institution beyond_the_count_school() {
+  SchoolBuilder school;
+  return one_day_teacher(school)
+      .activity(lesson("u1", {"U"}, {"d"}))
+      .activity(lesson("u2", {"U"}, {"e"}))
+      .activity(lesson("u3", {"U"}, {"f"}))
+      .build();
+}
+
+// A generation or a completion on a school where sessions cannot all be placed ends long before
+// its budget (the clock, a microsecond a read, holds about a million search iterations in the
+// second it is given): on the count of units no week can place when its best week reaches it,
+// else once its best week has stopped gaining for long. Never by the clock.
+TEST(GenerationRun, ARunWhereSessionsCannotAllBePlacedEndsWithItsBestWeek) {
+  struct Case {
+    const char* name;
+    model::Institution project;
+    bool completion;
+    SearchEnd end;
+    std::size_t unplaceable, out;
+  };
+  const Case cases[] = {
+      {"generation, count reached", monday_mornings_school(), false, SearchEnd::Unplaceable, 4, 4},
+      {"completion, count reached", monday_mornings_school(), true, SearchEnd::Unplaceable, 4, 4},
+      {"generation, long stall", beyond_the_count_school(), false, SearchEnd::LongStall, 1, 2},
+      {"completion, long stall", beyond_the_count_school(), true, SearchEnd::LongStall, 1, 2},
+      {"every session fits", easy_school(), false, SearchEnd::Complete, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness harness;
+    harness.environment.clock = stepping_clock(std::chrono::microseconds(1));
+    GenerationStatistics statistics;
+    GenerationRequest request{.attempts = 4, .budget_seconds = 1, .statistics = &statistics};
+    if (c.completion) request.existing = std::vector<model::PlacedActivity>{};
+    const auto result = harness.run(c.project, request);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(statistics.search_end, c.end);
+    EXPECT_EQ(statistics.unplaceable_units, c.unplaceable);
+    EXPECT_EQ(result->unplaced_activity_ids.size(), c.out);
+    EXPECT_FALSE(result->cancelled);
+    EXPECT_EQ(statistics.restarts > 0, !c.completion && c.end == SearchEnd::LongStall)
+        << "a generation starts again only while its best week is above the count";
+  }
 }
 
 TEST(GenerationRun, WarmStartMakesNoSearchAndReportsNothing) {

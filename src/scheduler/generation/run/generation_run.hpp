@@ -29,6 +29,12 @@ using GenerationProgressCallback = std::function<void(std::uint32_t, std::uint32
 
 inline constexpr std::size_t kMaxRepairRounds = 4;
 
+// Why the search stopped: it did not run (no budget, or cancelled before it), its week was
+// complete, the budget or a cancel ended it, its best week left out no more units than no week
+// can place, or its best week stopped gaining for long on a school where some sessions cannot be
+// placed (see Run::search and Run::search_with_restarts).
+enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall };
+
 // Where a run spent its time, for the benchmark program; the run fills it when asked to.
 struct GenerationStatistics {
   std::uint32_t threads = 0;   // threads the run worked on
@@ -39,6 +45,9 @@ struct GenerationStatistics {
   std::uint64_t displacement_slices = 0;  // slices of the displacement search
   std::uint64_t rebuild_rounds = 0;       // rounds of ruin and recreate around a debt
   std::uint64_t restarts = 0;             // new starts from fresh attempts after a stall
+  // The units no week can place whole (least_units_out), and how the search ended.
+  std::uint64_t unplaceable_units = 0;
+  SearchEnd search_end = SearchEnd::NotRun;
   std::uint64_t quality_rounds = 0;       // rounds of the quality phase
   std::uint64_t quality_iterations = 0;   // its moves drawn, every thread
   // The penalty of the week the quality phase started from and of the one it left; both 0

@@ -1,15 +1,45 @@
 // New starts of a run whose search has stalled with sessions out.
 
+#include <algorithm>
+
 #include "scheduler/generation/run/run.hpp"
+#include "scheduler/search/least_units_out.hpp"
 
 namespace vorne::scheduler::run {
+namespace {
+
+// On a school where some sessions cannot be placed (least_units_out above 0), a run whose
+// best week has not left out fewer sessions for this many new starts in a row ends with it.
+constexpr std::size_t kLongStallStarts = 8;
+
+}  // namespace
 
 // The search, started again from fresh attempts each time it stalls (Run::search says when),
-// until a week is complete, the budget is spent or the run is cancelled. The run keeps the best
-// week of all its starts.
+// until a week is complete, the budget is spent or the run is cancelled; and, on a school where
+// some sessions cannot be placed, after kLongStallStarts new starts that left out no fewer. The
+// run keeps the best week of all its starts.
 void Run::search_with_restarts() {
   bool stalled = search();
-  while (stalled && !is_cancelled(request_.cancel)) stalled = start_again();
+  std::size_t fewest_out = unplaced_.size();
+  std::size_t flat_starts = 0;
+  while (stalled && !is_cancelled(request_.cancel)) {
+    if (unplaceable_units() > 0 && flat_starts >= kLongStallStarts) {
+      statistics_.search_end = SearchEnd::LongStall;
+      break;
+    }
+    stalled = start_again();
+    flat_starts = unplaced_.size() < fewest_out ? 0 : flat_starts + 1;
+    fewest_out = std::min(fewest_out, unplaced_.size());
+  }
+}
+
+// How many units no week can place whole (least_units_out), worked out once.
+std::size_t Run::unplaceable_units() {
+  if (!unplaceable_) {
+    unplaceable_ = least_units_out(facts(), empty_model_);
+    statistics_.unplaceable_units = *unplaceable_;
+  }
+  return *unplaceable_;
 }
 
 // One new start: the best of a new set of attempts (their own random streams), its repair

@@ -142,6 +142,7 @@ class Run {
   bool search();
   void search_with_restarts();
   bool start_again();
+  std::size_t unplaceable_units();
   void report_search_progress();
   std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes,
                         const SearchLimits& limits);
@@ -193,6 +194,7 @@ class Run {
   std::vector<Placement> placements_;
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
+  std::optional<std::size_t> unplaceable_;  // see unplaceable_units
   // On a new start, the best attempts after the one kept, fewest sessions out first: the first
   // displacement slice of the start runs copies of them beside the kept one.
   std::vector<Timetable> runners_up_;

@@ -44,10 +44,16 @@ constexpr std::size_t kFlatEpochsWithSessionsOut = 5;
 // stays one or two sessions short to the end of its budget, and which of the two hangs on the
 // week it starts from: on one school, six run seeds completed in 0.4-8 s or not in 20 s.
 constexpr std::size_t kStallTurns = 1;
+// On a school where some sessions cannot be placed (least_units_out above 0), a completion
+// whose best week, still above that count, has got no better for this many turns in a row ends
+// there, as a generation ends after kLongStallStarts (restarts.cpp).
+constexpr std::size_t kLongStallTurns = 12;
 
 }  // namespace
 
-// Answers whether it stopped on a stall (kStallTurns), the run free to start again.
+// Answers whether it stopped on a stall (kStallTurns), the run free to start again. It also ends,
+// with no new start, once its best week owes nothing and leaves out no more units than no week
+// can place (least_units_out): there is nothing left to place.
 //
 // One search per thread, each on its own copy of the week and its own random stream, in
 // epochs of a fixed number of iterations. After each epoch the lead goes to the best week
@@ -92,6 +98,12 @@ bool Run::search() {
   std::size_t turns_without_gain = 0;
   const bool may_stall = !request_.existing;
   bool stopped_on_stall = false;
+  const std::size_t unplaceable = unplaceable_units();
+  // Whether a week owing nothing leaves out no more units than no week can place.
+  const auto at_least_out = [&](const std::vector<std::size_t>& unplaced, std::uint64_t owes) {
+    return owes == 0 && units_among(facts().units, unplaced) <= unplaceable;
+  };
+  statistics_.search_end = SearchEnd::Clock;
   while (!lanes[leader]->search->perfect() && env_.clock() < deadline && !cancelled()) {
     const bool search_turn = idle_turns % kSearchRetry == 0;
     // A search that lost its last turn gets a short one: it rarely wins it.
@@ -141,10 +153,24 @@ bool Run::search() {
       *fallback = displaced_from(leading.best_placements(), leading.best_unplaced());
     }
     if (fallback->unplaced.empty() && fallback->shortfall == 0) break;
+    // Never on a school where every session may be placed: the count is then 0.
+    if (unplaceable > 0 && (at_least_out(leading.best_unplaced(), leading.best_score().debt) ||
+                            at_least_out(fallback->unplaced, fallback->shortfall))) {
+      statistics_.search_end = SearchEnd::Unplaceable;
+      break;
+    }
     if (may_stall && best_seen.unplaced > 0 && turns_without_gain >= kStallTurns) {
       stopped_on_stall = true;
       break;
     }
+    if (!may_stall && unplaceable > 0 && turns_without_gain >= kLongStallTurns) {
+      statistics_.search_end = SearchEnd::LongStall;
+      break;
+    }
+  }
+  if (lanes[leader]->search->perfect() ||
+      (fallback && fallback->unplaced.empty() && fallback->shortfall == 0)) {
+    statistics_.search_end = SearchEnd::Complete;
   }
   if (!reported && !cancelled()) report_search_progress();
   lanes[leader]->search->finish(placements_, unplaced_);
