@@ -15,7 +15,7 @@ namespace {
 using detail::SchoolKind;
 using detail::SchoolSize;
 
-enum class Family { Plain, Tight, YearGroup };
+enum class Family { Plain, Tight, YearGroup, CrossedYearGroup };
 
 struct Variant {
   const char* name;
@@ -24,7 +24,7 @@ struct Variant {
   Family family = Family::Plain;
 };
 
-constexpr std::array<Variant, 18> kVariants = {{
+constexpr std::array<Variant, 19> kVariants = {{
     {"cem-small", SchoolKind::Cem, SchoolSize::Small},
     {"cem-medium", SchoolKind::Cem, SchoolSize::Medium},
     {"cem-large", SchoolKind::Cem, SchoolSize::Large},
@@ -43,6 +43,7 @@ constexpr std::array<Variant, 18> kVariants = {{
     {"yeargroup-small", SchoolKind::Lycee, SchoolSize::Small, Family::YearGroup},
     {"yeargroup-medium", SchoolKind::Lycee, SchoolSize::Medium, Family::YearGroup},
     {"yeargroup-large", SchoolKind::Lycee, SchoolSize::Large, Family::YearGroup},
+    {"yeargroup-crossed", SchoolKind::Lycee, SchoolSize::Large, Family::CrossedYearGroup},
 }};
 
 // The greedy planting rarely gets stuck; each new attempt continues the same random stream,
@@ -89,10 +90,12 @@ Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t see
   const std::optional<Variant> variant = find_variant(name);
   if (!variant) return Error{unknown_name_text(name)};
   detail::Rng rng(seed);
-  if (variant->family == Family::YearGroup) {
+  if (variant->family == Family::YearGroup || variant->family == Family::CrossedYearGroup) {
     // Its planting never gets stuck: a whole-group course short of a teacher gets a new one,
     // and the electives fill whatever hours are left.
-    return detail::assemble_year_group_school(detail::plant_year_groups(variant->size, rng), rng);
+    const bool crossed = variant->family == Family::CrossedYearGroup;
+    return detail::assemble_year_group_school(
+        detail::plant_year_groups(variant->size, crossed, rng), rng);
   }
   const bool tight = variant->family == Family::Tight;
   for (int attempt = 0; attempt < kPlantingAttempts; ++attempt) {

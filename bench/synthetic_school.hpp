@@ -5,7 +5,8 @@
 // CEMs and lycées, "cem-tight-<size>" and "lycee-tight-<size>", whose classes are busy 90-95 % of
 // their week, with option groups of two-hour blocks across 2-4 classes and teachers on 3-4 days;
 // and year-group schools, "yeargroup-<size>", whose atomic sets are busy every hour of the week,
-// with whole-group courses over sixteen sets and nested electives (synthetic_yeargroup.hpp). Each school
+// with whole-group courses over sixteen sets and nested electives, and "yeargroup-crossed", the
+// large size with electives that cut across each other (synthetic_yeargroup.hpp). Each school
 // comes with a planted timetable: every session already has a slot and a room, so the instance
 // is known to be feasible. The timetable is built first and the rules are derived from it:
 //

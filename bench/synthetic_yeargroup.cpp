@@ -47,7 +47,15 @@ YearMask english_away() {
   return year_day_bits(0) | year_slot_bit(1, 0) | year_slot_bit(2, 0);
 }
 
+// The crossed variant's orders (year_set) and how often an hour follows a crossing one: with
+// three hours in ten, main's search left 3-16 sessions out of every seed tried in 60 s; with one
+// in ten, a spread like a real school's (some seeds complete after 30 s, others one or two short).
+constexpr std::uint32_t kOrders = 3;
+constexpr std::uint64_t kCrossedShare = 1;
+constexpr std::uint64_t kCrossedOutOf = 10;
+
 struct Block {
+  std::uint32_t order = 0;
   std::uint32_t first = 0, count = 0;
   friend auto operator<=>(const Block&, const Block&) = default;
 };
@@ -56,32 +64,33 @@ struct Block {
 // into 8 + 4, eight kept or into 4 + 4, four kept or into 2 + 2.
 void split(Block block, Rng& rng, std::vector<Block>& out) {
   const std::uint32_t first = block.first;
+  const std::uint32_t order = block.order;
   switch (block.count) {
     case 16: {
       const std::uint64_t draw = rng.below(10);
       if (draw < 3) {
-        split({first, 12}, rng, out);
-        split({first + 12, 4}, rng, out);
+        split({order, first, 12}, rng, out);
+        split({order, first + 12, 4}, rng, out);
       } else if (draw < 6) {
-        split({first, 4}, rng, out);
-        split({first + 4, 12}, rng, out);
+        split({order, first, 4}, rng, out);
+        split({order, first + 4, 12}, rng, out);
       } else {
-        split({first, 8}, rng, out);
-        split({first + 8, 8}, rng, out);
+        split({order, first, 8}, rng, out);
+        split({order, first + 8, 8}, rng, out);
       }
       return;
     }
     case 12:
       if (rng.chance(1, 2)) break;
       // The block of 8 keeps its alignment: [0, 12) splits at 8, [4, 16) at 8 too.
-      split({first, 8 - first % 8}, rng, out);
-      split({8, first + 12 - 8}, rng, out);
+      split({order, first, 8 - first % 8}, rng, out);
+      split({order, 8, first + 12 - 8}, rng, out);
       return;
     case 8:
     case 4:
       if (rng.chance(3, 5)) break;
-      split({first, block.count / 2}, rng, out);
-      split({first + block.count / 2, block.count / 2}, rng, out);
+      split({order, first, block.count / 2}, rng, out);
+      split({order, first + block.count / 2, block.count / 2}, rng, out);
       return;
     default:
       break;
@@ -143,7 +152,7 @@ class YearGroupPlanter {
       if (t == plan_.teachers.size()) t = new_whole_group_teacher(subject);
       YearTeacher& teacher = plan_.teachers[t];
       if (teacher.subject != subject || teacher.hours + sessions > teacher.max_hours) continue;
-      YearCourse course{year, 0, kSetsPerYear, subject, t};
+      YearCourse course{year, 0, kSetsPerYear, 0, subject, t};
       if (!place_sessions(course, kWholeWeek & ~(taken | teacher.busy | teacher.away), sessions)) {
         continue;
       }
@@ -166,7 +175,8 @@ class YearGroupPlanter {
       for (int period = 0; period < kYearPeriods; ++period) {
         if ((taken & year_slot_bit(day, period)) != 0) continue;
         std::vector<Block> blocks;
-        split({0, kSetsPerYear}, rng_, blocks);
+        const std::uint32_t order = plan_.crossed ? crossing_order() : 0;
+        split({order, 0, kSetsPerYear}, rng_, blocks);
         for (const Block& block : blocks) hours_of[block][day].push_back(period);
       }
     }
@@ -180,7 +190,7 @@ class YearGroupPlanter {
         rng_.shuffle(days);
         days.resize(std::min<std::size_t>(days.size(), 2 + rng_.below(3)));
         std::sort(days.begin(), days.end());
-        YearCourse course{year, block.first, block.count, elective_subject(), 0};
+        YearCourse course{year, block.first, block.count, block.order, elective_subject(), 0};
         for (int day : days) {
           std::vector<int>& periods = by_day[day];
           const std::size_t pick = rng_.below(periods.size());
@@ -191,6 +201,12 @@ class YearGroupPlanter {
         plan_.courses.push_back(std::move(course));
       }
     }
+  }
+
+  // An hour of the crossed variant follows one of the two crossing orders one time in ten.
+  std::uint32_t crossing_order() {
+    if (rng_.below(kCrossedOutOf) >= kCrossedShare) return 0;
+    return 1 + static_cast<std::uint32_t>(rng_.below(kOrders - 1));
   }
 
   std::size_t elective_subject() {
@@ -274,10 +290,23 @@ const std::vector<YearSubject>& year_group_subjects() {
   return subjects;
 }
 
-YearGroupPlan plant_year_groups(SchoolSize size, Rng& rng) {
+std::uint32_t year_set(std::uint32_t order, std::uint32_t position) {
+  switch (order) {
+    case 1:
+      return (position % 4) * 4 + position / 4;
+    case 2:
+      return ((position & 1) << 3) | ((position & 2) << 1) | ((position & 4) >> 1) |
+             ((position & 8) >> 3);
+    default:
+      return position;
+  }
+}
+
+YearGroupPlan plant_year_groups(SchoolSize size, bool crossed, Rng& rng) {
   YearGroupPlan plan;
   plan.size = size;
   plan.years = year_count(size);
+  plan.crossed = crossed;
   YearGroupPlanter(plan, rng).plant();
   return plan;
 }

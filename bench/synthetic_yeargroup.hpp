@@ -9,6 +9,13 @@
 // away all of Monday and the first hour of Tuesday and Wednesday, the other whole-group teachers
 // one day a week, and the elective teachers work on three or four days.
 //
+// In the crossed variant ("yeargroup-crossed", the large size) an hour's blocks may follow one of
+// two other orders of the sixteen sets, as two independent choices of a real year group do (a language, a science):
+// beside the aligned blocks of the order [a b c d | e f g h | ...], those of the order taking the sets
+// four apart ({a e i m}, {b f j n} ...) and of the bit-reversed order ({a i}, {a i e m} ...). The
+// blocks of different orders cross, so an elective's sets meet those of many others in small
+// pieces, and no block of sets moves as one through the week.
+//
 // As with the other synthetic schools the timetable is planted first and the rules are drawn
 // from it, so the school is known to be feasible: whole-group courses first, year group by year
 // group, where their teacher is free; then the electives fill every hour left; then each
@@ -42,8 +49,9 @@ constexpr YearMask year_day_bits(int day) {
 // one hour per session, each session on a day of its own.
 struct YearCourse {
   std::size_t year = 0;
-  std::uint32_t first_set = 0;
+  std::uint32_t first_set = 0;  // positions in `order`
   std::uint32_t set_count = 0;
+  std::uint32_t order = 0;  // which order of the sets the block is aligned in (year_set)
   std::size_t subject = 0;  // into year_group_subjects()
   std::size_t teacher = 0;
   std::vector<int> days, periods;  // planted start of each session
@@ -58,9 +66,18 @@ struct YearTeacher {
   YearMask away = 0;  // an unavailability the teacher keeps whatever its lessons
 };
 
+// The set at `position` of the order: 0 the sets in turn, 1 the sets four apart, 2 bit-reversed.
+std::uint32_t year_set(std::uint32_t order, std::uint32_t position);
+
+// The `index`th set of the course.
+inline std::uint32_t course_set(const YearCourse& course, std::uint32_t index) {
+  return year_set(course.order, course.first_set + index);
+}
+
 struct YearGroupPlan {
   SchoolSize size = SchoolSize::Small;
   std::size_t years = 0;
+  bool crossed = false;  // electives over blocks of three crossing orders
   std::vector<YearCourse> courses;  // whole-group courses first, then electives
   std::vector<YearTeacher> teachers;
 };
@@ -73,7 +90,7 @@ struct YearSubject {
 const std::vector<YearSubject>& year_group_subjects();
 
 // The planted plan of the size; its draws continue `rng`.
-YearGroupPlan plant_year_groups(SchoolSize size, Rng& rng);
+YearGroupPlan plant_year_groups(SchoolSize size, bool crossed, Rng& rng);
 
 // The project of a planted plan (its rules drawn from the planted week) and its timetable.
 SyntheticSchool assemble_year_group_school(const YearGroupPlan& plan, Rng& rng);

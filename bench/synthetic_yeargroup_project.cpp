@@ -67,15 +67,15 @@ std::string course_id(const YearCourse& course, std::size_t number) {
                    two_digits(course.year + 1);
   if (course.set_count == kSetsPerYear) return id;
   id += "-";
-  id += set_letter(course.first_set);
-  id += set_letter(course.first_set + course.set_count - 1);
+  id += set_letter(course_set(course, 0));
+  id += set_letter(course_set(course, course.set_count - 1));
   return id + "-" + std::to_string(number);
 }
 
 model::Activity activity(const YearCourse& course, const std::string& id) {
   model::Activity result{id, year_group_subjects()[course.subject].id, {teacher_id(course.teacher)}};
   for (std::uint32_t set = 0; set < course.set_count; ++set) {
-    result.student_set_ids.push_back(set_id(course.year, course.first_set + set));
+    result.student_set_ids.push_back(set_id(course.year, course_set(course, set)));
   }
   for (std::size_t session = 0; session < course.days.size(); ++session) {
     result.blocks.push_back({1, session == 0 ? model::BlockRelation::Free
@@ -95,7 +95,7 @@ std::vector<model::Teacher> teachers(const YearGroupPlan& plan, Rng& rng) {
   for (const YearCourse& course : plan.courses) {
     std::vector<std::string>& assigned = list[course.teacher].assigned_class_ids;
     for (std::uint32_t set = 0; set < course.set_count; ++set) {
-      const std::string id = set_id(course.year, course.first_set + set);
+      const std::string id = set_id(course.year, course_set(course, set));
       if (std::find(assigned.begin(), assigned.end(), id) == assigned.end()) assigned.push_back(id);
     }
   }

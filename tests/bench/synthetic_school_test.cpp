@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench/synthetic_random.hpp"
 #include "planted_timetable_check.hpp"
@@ -175,6 +176,37 @@ TEST(SyntheticSchool, YearGroupsFillEveryHourWithWholeGroupCoursesAndNestedElect
   }
 }
 
+// An elective's sets lie together in the order of a year group's sets (a b c d, i j k l), except
+// in the crossed school, where some take sets four apart or bit-reversed (a e i m, a i), cutting
+// across the others; its sets are still busy every hour, which the planted timetable's check
+// holds for every school.
+TEST(SyntheticSchool, OnlyTheCrossedYearGroupsHaveElectivesOverScatteredSets) {
+  for (const auto& [name, crossed] : {std::pair{"yeargroup-large", false},
+                                      std::pair{"yeargroup-crossed", true}}) {
+    SCOPED_TRACE(name);
+    const model::Institution project = make_school(name, 3).project;
+    std::size_t scattered = 0, electives = 0;
+    for (const model::Activity& activity : project.activities) {
+      if (activity.student_set_ids.size() == 16) continue;
+      ++electives;
+      std::set<char> letters;
+      for (const std::string& set : activity.student_set_ids) letters.insert(set.back());
+      if (static_cast<std::size_t>(*letters.rbegin() - *letters.begin() + 1) != letters.size()) {
+        ++scattered;
+      }
+    }
+    if (crossed) {
+      // About one hour in ten follows a crossing order.
+      EXPECT_GT(scattered * 20, electives) << scattered << " of " << electives;
+      EXPECT_LT(scattered * 4, electives) << scattered << " of " << electives;
+    } else {
+      EXPECT_EQ(scattered, 0u);
+    }
+  }
+  EXPECT_NEAR(static_cast<double>(session_count(make_school("yeargroup-crossed", 1).project)),
+              1205.0, 100.0);
+}
+
 TEST(SyntheticSchool, UsesEveryKindOfRuleInALargeLycee) {
   std::set<std::size_t> kinds;
   for (std::uint64_t seed : kSeeds) {
@@ -231,7 +263,7 @@ TEST(SyntheticSchool, RefusesUnknownNames) {
       "`, expected one of cem-small, cem-medium, cem-large, lycee-small, lycee-medium, "
       "lycee-large, mixte-small, mixte-medium, mixte-large, cem-tight-small, cem-tight-medium, "
       "cem-tight-large, lycee-tight-small, lycee-tight-medium, lycee-tight-large, yeargroup-small, "
-      "yeargroup-medium, yeargroup-large";
+      "yeargroup-medium, yeargroup-large, yeargroup-crossed";
   for (const char* name :
        {"", "lycee", "lycee-huge", "LYCEE-LARGE", "lycee-large ", "college-small"}) {
     SCOPED_TRACE(name);

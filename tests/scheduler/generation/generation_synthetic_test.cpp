@@ -24,8 +24,15 @@ void expect_every_block_accepted(const model::Institution& project,
   EXPECT_EQ(refused_blocks(project, result), 0u);
 }
 
+// Three attempts and their repair rounds, no search. The crossed year groups (every set busy
+// every hour, electives cutting across each other) leave more out to the search.
 TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
-  for (const char* name : {"cem-large", "lycee-large", "mixte-large"}) {
+  const struct {
+    const char* name;
+    std::size_t percent_placed;
+  } kCases[] = {{"cem-large", 95}, {"lycee-large", 95}, {"mixte-large", 95},
+                {"yeargroup-crossed", 90}};
+  for (const auto& [name, percent_placed] : kCases) {
     for (std::uint64_t seed = 1; seed <= 2; ++seed) {
       SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
       const auto school = bench::make_school(name, seed);
@@ -34,7 +41,7 @@ TEST(SyntheticGeneration, PlacesNearlyEverythingWithinTheRules) {
       const auto result = run_heuristic_generation(school.project, {.attempts = 3}, environment);
       ASSERT_TRUE(result);
       const std::size_t total = result->placements.size() + result->unplaced_activity_ids.size();
-      EXPECT_GE(result->placements.size() * 100, total * 95);
+      EXPECT_GE(result->placements.size() * 100, total * percent_placed);
       EXPECT_GT(total, 100u);
       expect_every_block_accepted(school.project, *result);
     }
