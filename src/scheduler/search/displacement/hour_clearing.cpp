@@ -29,11 +29,9 @@ constexpr std::size_t kClearingHours = 20;
 constexpr std::size_t kClearingSessions = 64;
 // Hours added beyond those that give every set a free one: the room the layout moves through.
 constexpr std::uint64_t kExtraHours = 4;
-// The course's starts a call looks at, the layouts tried per call (each around one of those
-// starts, in random order, with other hours added) and the placements each may try: a layout is
-// found in a few dozen placements or hardly at all, so several short tries find more than a long
-// one. A layout around every start at once lifts their lessons too, each of which needs an hour
-// its teacher has free: on year groups whose electives cross, most such layouts had none.
+// The course's starts laid out together, the layouts tried per call (each with other hours
+// added) and the placements each may try: a layout is found in a few dozen placements or
+// hardly at all, so several short tries find more than a long one.
 constexpr std::size_t kTargetHours = 8;
 constexpr std::size_t kClearingRounds = 3;
 constexpr std::size_t kClearingSteps = 200;
@@ -63,10 +61,8 @@ bool Search::clear_common_hour(std::size_t target) {
     if (opens_for_course(target, slot)) starts.push_back(slot);
   }
   if (starts.empty()) return false;
-  random_.shuffle(starts);
-  // One start a layout: the others' lessons stay where they are.
   for (std::size_t round = 0; round < kClearingRounds; ++round) {
-    Clearing clearing{{starts[round % starts.size()]}, sets};
+    Clearing clearing{starts, sets};
     if (!add_clearing_hours(clearing)) continue;
     std::size_t budget = kClearingSteps;
     if (lay_out_around(target, clearing, budget)) return true;
