@@ -756,56 +756,5 @@ TEST(DisplacementSearch, ACourseOverAYearGroupGetsAnHourItsSetsClearTogether) {
   }
 }
 
-// The year group of the test before, where the teacher of pair (s1 s2)'s lesson at period 0 also
-// teaches another year group's set o1 at periods 1-4, o1 free at period 0 alone. The pair's
-// lessons fill its five periods once W takes period 0, so that lesson must go to a period where
-// its teacher is held by a lesson of o1, which may go only to period 0, where the teacher's
-// lesson was: the layout lifts o1's lesson with the year group's and places W in one iteration.
-// With o1's lessons locked no layout exists and W stays out.
-TEST(DisplacementSearch, ACommonHourMovesAnotherYearGroupsLessonOfALiftedLessonsTeacher) {
-  const std::vector<std::string> pairs[] = {{"s1", "s2"}, {"s3", "s4"}, {"s5", "s6"}, {"s7", "s8"}};
-  for (const bool locked : {false, true}) {
-    SCOPED_TRACE(locked);
-    SchoolBuilder school;
-    school.grid(1, 5).activity(lesson("W", {"TW"}, {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}));
-    school.rule(model::TeacherNotAvailable{"TW", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}});
-    std::vector<std::uint64_t> periods;
-    for (std::size_t pair = 0; pair < 4; ++pair) {
-      for (std::uint64_t period = 0; period < 5; ++period) {
-        if (period == pair + 1) continue;
-        const std::string id = "L" + std::to_string(pair) + std::to_string(period);
-        school.activity(lesson(id, {"T" + id}, pairs[pair]));
-        periods.push_back(period);
-      }
-    }
-    for (std::uint64_t period = 1; period < 5; ++period) {
-      const std::string id = "O" + std::to_string(period);
-      if (locked) {
-        school.activity(lesson(id, {"TL00"}, {"o1"},
-                               {block(1, model::BlockRelation::Free, model::TimeSlot{0, period})}));
-      } else {
-        school.activity(lesson(id, {"TL00"}, {"o1"}));
-      }
-      periods.push_back(period);
-    }
-    RunState state(school.build());
-    for (std::size_t l = 0; l < periods.size(); ++l) state.place(l + 1, 0, periods[l]);
-    state.unplaced = {0};
-    state.search(1);
-    if (locked) {
-      EXPECT_FALSE(state.unplaced.empty());
-      continue;
-    }
-    ASSERT_TRUE(state.unplaced.empty());
-    EXPECT_EQ(by_session(state.placements).front(), (Placement{0, 0, 0, kNone}));
-    for (const std::string set : {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}) {
-      EXPECT_EQ(set_busy(state.model, set, 0), periods_mask({0, 1, 2, 3, 4})) << set;
-    }
-    EXPECT_NE(set_busy(state.model, "o1", 0) & periods_mask({0}), 0U)
-        << "one of o1's lessons took period 0";
-    EXPECT_EQ(teacher_busy(state.model, "TL00", 0), periods_mask({0, 1, 2, 3, 4}));
-  }
-}
-
 }  // namespace
 }  // namespace vorne::scheduler::testing

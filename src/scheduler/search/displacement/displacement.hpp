@@ -306,8 +306,6 @@ class Search {
   std::optional<model::TimeSlot> hour_for(std::size_t target, const Placement& from,
                                           bool in_model, const std::vector<model::TimeSlot>& hours);
   void clearing_domains(Clearing& clearing);
-  bool lift_teachers_lessons(Clearing& clearing, std::size_t most);
-  std::optional<std::size_t> teachers_lesson_at(std::size_t session, model::TimeSlot hour);
   bool cells_suffice(Clearing& clearing);
   std::optional<std::pair<Index, model::TimeSlot>> unfilled_cell(const Clearing& clearing);
   std::optional<model::TimeSlot> hour_filling(const Clearing& clearing, Index set,

@@ -148,8 +148,6 @@ bool Search::lay_out_around(std::size_t target, Clearing& clearing, std::size_t&
   bool placed = lifted.size() <= kClearingSessions;
   while (placed) {
     clearing_domains(clearing);
-    // A lesson of another year group holding a lifted session's teacher is lifted too.
-    if (lift_teachers_lessons(clearing, kClearingSessions)) continue;
     // A lifted session that fits in no hour brings one in where it may go; a free cell no
     // lifted session may fill where it must be filled, an hour holding a lesson that may.
     std::optional<model::TimeSlot> hour;
