@@ -24,6 +24,24 @@ after(async () => {
   await vorne?.stop();
 });
 
+// Abdoulaye Diallo teaches on one day at most: each of his courses has blocks on different days,
+// so all but one block of each stays out whatever the search does, and the run searches for its
+// whole budget. (A teacher never available would not do: the run sees at once that his sessions
+// have no start and ends.)
+const oneDayForDiallo = {
+  id: 'one-day',
+  kind: { TeacherMaxDaysPerWeek: { teacher_id: 'ens-diallo', max: 1 } },
+  is_hard: true,
+};
+
+/** Whether a run's week leaves sessions out or breaks Abdoulaye Diallo's day limit. */
+function brokenOrShort(result) {
+  return (
+    result.unplaced_activity_ids.length > 0 ||
+    result.diagnostics.some((line) => line.includes('Abdoulaye Diallo'))
+  );
+}
+
 /** The small CEM fixture as a whole project, with `rules` in place of its constraints. */
 async function smallSchool(rules) {
   const school = JSON.parse(await readFile(fixture, 'utf8'));
@@ -94,13 +112,9 @@ test('a generation sends its progress to the page and becomes the timetable', as
 
 test('a run searching for what it cannot place is cancelled from the page', async () => {
   const { page, problems } = await openHost();
-  // One teacher never available: the search runs for its whole budget unless cancelled.
-  const everySlot = [];
-  for (let day = 0; day < 6; day += 1) {
-    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
-  }
+  // Abdoulaye Diallo on one day at most: the search runs for its whole budget unless cancelled.
   const school = await smallSchool([
-    { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+    oneDayForDiallo,
   ]);
   const { result, deepEvents, seconds, history } = await page.evaluate(async (institution) => {
     const host = window.__vorneTest;
@@ -125,7 +139,7 @@ test('a run searching for what it cannot place is cancelled from the page', asyn
   assert.ok(seconds < 40, `cancelled well before the 60 s budget (took ${seconds.toFixed(1)} s)`);
   assert.equal(result.cancelled, true, 'a run stopped in its search says it was stopped');
   assert.equal(result.quality_breakdown, null);
-  assert.ok(result.unplaced_activity_ids.includes('act-maths-6a'));
+  assert.ok(brokenOrShort(result), 'the stopped run is the best week met, which keeps him to no day');
   assert.equal(history, 1, 'the stopped run is recorded: it is the timetable in use');
   assert.deepEqual(problems, []);
   await page.close();
@@ -133,12 +147,8 @@ test('a run searching for what it cannot place is cancelled from the page', asyn
 
 test('stopping the server during a run stops the run, keeps its timetable and saves it', async () => {
   const own = await startVorne();
-  const everySlot = [];
-  for (let day = 0; day < 6; day += 1) {
-    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
-  }
   const school = await smallSchool([
-    { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+    oneDayForDiallo,
   ]);
   assert.equal((await invoke(own, 'restore_institution', { institution: school })).status, 200);
   const stream = await openEventStream(own.origin, own.token);
@@ -158,21 +168,18 @@ test('stopping the server during a run stops the run, keeps its timetable and sa
 
 test('stopping the server during a run worse than the timetable in place keeps that one and records the run', async () => {
   const own = await startVorne();
-  // A complete timetable first; then a teacher never available, so the stopped run places less.
+  // A complete timetable first; then Abdoulaye Diallo on one day at most, so the stopped run
+  // places less.
   const generated = await invoke(own, 'restore_institution', { institution: await smallSchool([]) });
   assert.equal(generated.status, 200);
   const complete = await invoke(own, 'generate_timetable', { maxIterations: 6 });
   assert.equal(complete.status, 200);
   assert.equal(complete.body.unplaced_activity_ids.length, 0);
-  const everySlot = [];
-  for (let day = 0; day < 6; day += 1) {
-    for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
-  }
   const { body: held } = await invoke(own, 'get_institution');
   const school = {
     ...held,
     constraints: [
-      { id: 'absent', kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } }, is_hard: true },
+      oneDayForDiallo,
     ],
   };
   assert.equal((await invoke(own, 'restore_institution', { institution: school })).status, 200);
@@ -190,5 +197,5 @@ test('stopping the server during a run worse than the timetable in place keeps t
   assert.deepEqual(saved.last_generation, held.last_generation, 'the previous timetable stays current');
   const newest = saved.generation_history.at(-1).result;
   assert.equal(newest.cancelled, true, 'the stopped run is in the history');
-  assert.ok(newest.placements.length < held.last_generation.placements.length);
+  assert.ok(brokenOrShort(newest), 'the stopped run is worse than the complete timetable');
 });

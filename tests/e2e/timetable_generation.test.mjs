@@ -1,6 +1,6 @@
 // The timetable page's generation panel in Debian's Chromium against `vorne --serve`, on the small
 // CEM: a run started from the page and its result panel, undone and redone; a run stuck searching
-// for a teacher who is never available, stopped from the progress dialog; "Compléter" after a
+// for a teacher on one day at most, stopped from the progress dialog; "Compléter" after a
 // session was taken off; an older version restored and then the newer one again; a critical
 // finding whose class opens the highlighted grid and leads back to the same list; the statistics
 // and the overview written as PDF through the scripted save dialog.
@@ -134,20 +134,18 @@ test("a run started from the page shows its result, then is undone and redone", 
   await page.close();
 });
 
-test("a run searching for a teacher never available is stopped from the progress dialog", async () => {
-  const everySlot = [];
-  for (let day = 0; day < 6; day += 1)
-    for (let period = 0; period < 9; period += 1)
-      everySlot.push({ day, period });
+test("a run searching for a teacher on one day at most is stopped from the progress dialog", async () => {
+  // Each of Abdoulaye Diallo's courses has blocks on different days: on one day at most, all but
+  // one block of each stays out whatever the search does, so the run searches for its whole
+  // budget. (A teacher never available would not do: the run sees at once that his sessions have
+  // no start and ends.)
   const { page, problems } = await openPage(
     await smallSchool((school) => ({
       ...school,
       constraints: [
         {
-          id: "absent",
-          kind: {
-            TeacherNotAvailable: { teacher_id: "ens-diallo", slots: everySlot },
-          },
+          id: "one-day",
+          kind: { TeacherMaxDaysPerWeek: { teacher_id: "ens-diallo", max: 1 } },
           is_hard: true,
         },
       ],
@@ -167,8 +165,12 @@ test("a run searching for a teacher never available is stopped from the progress
     seconds < 30,
     `stopped well before the budget (took ${seconds.toFixed(1)} s after the click)`,
   );
-  assert.ok((await result.textContent()).includes("Non placée : "));
-  assert.ok((await result.textContent()).includes("Abdoulaye Diallo"));
+  // The best week met when stopped: sessions left out, or Abdoulaye Diallo's day limit broken.
+  const shown = await result.textContent();
+  assert.ok(
+    shown.includes("Non placée : ") || shown.includes("Abdoulaye Diallo"),
+    `the result says what is wrong: ${shown.slice(0, 400)}`,
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });

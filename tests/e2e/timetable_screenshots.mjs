@@ -11,12 +11,11 @@ import { acceptQuestions, invoke, launchChromium, startVorne } from './harness.m
 const root = path.resolve(import.meta.dirname, '../..');
 const shots = path.join(root, 'docs/screenshots');
 const school = JSON.parse(await readFile(path.join(root, 'tests/fixtures/cem_keur_massar.json'), 'utf8'));
-// Abdoulaye Diallo is never available: his courses stay unplaced and the run keeps searching.
-const everySlot = [];
-for (let day = 0; day < 6; day += 1) for (let period = 0; period < 9; period += 1) everySlot.push({ day, period });
+// Abdoulaye Diallo teaches on one day at most: his courses' blocks cannot all keep to it, and the
+// run keeps searching (a teacher never available would end it at once: his sessions have no start).
 school.constraints.push({
-  id: 'absent',
-  kind: { TeacherNotAvailable: { teacher_id: 'ens-diallo', slots: everySlot } },
+  id: 'one-day',
+  kind: { TeacherMaxDaysPerWeek: { teacher_id: 'ens-diallo', max: 1 } },
   is_hard: true,
 });
 
