@@ -1,7 +1,7 @@
 import { getDocument, GlobalWorkerOptions, PDFWorker, type PDFPageProxy } from 'pdfjs-dist';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
-import { type PagePictures, pdfBytes, pictureScale } from './pagePicturesJobs';
+import { drawEveryPage, type PagePictures, pdfBytes, pictureScale } from './pagePicturesJobs';
 
 GlobalWorkerOptions.workerSrc = workerUrl;
 
@@ -35,16 +35,7 @@ export async function drawPagesHere(
   const loading = getDocument({ data: pdfBytes(pdfBase64), worker: reader });
   const pdf = await loading.promise;
   try {
-    const first = await pdf.getPage(1);
-    const { width, height } = first.getViewport({ scale: 1 });
-    const pictures: Blob[] = [];
-    for (let number = 1; number <= pdf.numPages; number++) {
-      onPage(number, pdf.numPages);
-      const page = number === 1 ? first : await pdf.getPage(number);
-      pictures.push(await pictureOf(page));
-      page.cleanup();
-    }
-    return { pictures, width, height };
+    return await drawEveryPage(pdf, onPage, pictureOf);
   } finally {
     void loading.destroy();
   }

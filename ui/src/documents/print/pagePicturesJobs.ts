@@ -1,3 +1,5 @@
+import type { PDFDocumentProxy, PDFPageProxy } from 'pdfjs-dist';
+
 /** Pixels per point of the printed pictures: 2 gives 144 dots an inch, sharp on paper. */
 export const pictureScale = 2;
 
@@ -20,6 +22,27 @@ export interface PagePictures {
   pictures: Blob[];
   width: number;
   height: number;
+}
+
+/**
+ * Every page of a read PDF as a picture drawn by `picture`, in order; `onPage` hears of each page
+ * as its drawing starts.
+ */
+export async function drawEveryPage(
+  document: PDFDocumentProxy,
+  onPage: (page: number, pages: number) => void,
+  picture: (page: PDFPageProxy) => Promise<Blob>,
+): Promise<PagePictures> {
+  const first = await document.getPage(1);
+  const { width, height } = first.getViewport({ scale: 1 });
+  const pictures: Blob[] = [];
+  for (let number = 1; number <= document.numPages; number++) {
+    onPage(number, document.numPages);
+    const page = number === 1 ? first : await document.getPage(number);
+    pictures.push(await picture(page));
+    page.cleanup();
+  }
+  return { pictures, width, height };
 }
 
 export type PicturesReply =

@@ -1,10 +1,16 @@
 // The worker that draws a PDF's pages as pictures for printing: pdf.js reads the file and draws
 // each page on an offscreen canvas here, and the picture is encoded here too, so the page's
 // thread only lays the finished pictures out.
-import { getDocument, VerbosityLevel } from 'pdfjs-dist';
+import { getDocument, type PDFPageProxy, VerbosityLevel } from 'pdfjs-dist';
 import * as reader from 'pdfjs-dist/build/pdf.worker.min.mjs';
 
-import { pdfBytes, type PicturesJob, type PicturesReply, pictureScale } from './pagePicturesJobs';
+import {
+  drawEveryPage,
+  pdfBytes,
+  type PicturesJob,
+  type PicturesReply,
+  pictureScale,
+} from './pagePicturesJobs';
 
 // pdf.js reads the file in this same thread (its handler found here, no worker of its own): the
 // reading is a small part of the drawing, and this thread is already off the page's.
@@ -52,6 +58,16 @@ const worker = self as unknown as {
   onmessage: ((event: MessageEvent<PicturesJob>) => void) | null;
 };
 
+/** One page drawn and encoded as a PNG picture, here on an offscreen canvas. */
+async function pictureOf(page: PDFPageProxy): Promise<Blob> {
+  const viewport = page.getViewport({ scale: pictureScale });
+  const canvas = new OffscreenCanvas(Math.ceil(viewport.width), Math.ceil(viewport.height));
+  await page.render({ canvas: canvas as unknown as HTMLCanvasElement, viewport, intent: 'print' }).promise;
+  const picture = await canvas.convertToBlob({ type: 'image/png' });
+  canvas.width = canvas.height = 0;
+  return picture;
+}
+
 async function draw({ id, pdf }: PicturesJob): Promise<void> {
   const loading = getDocument({
     data: pdfBytes(await pdf.text()),
@@ -66,22 +82,12 @@ async function draw({ id, pdf }: PicturesJob): Promise<void> {
   } as Parameters<typeof getDocument>[0]);
   const document = await loading.promise;
   try {
-    const first = await document.getPage(1);
-    const { width, height } = first.getViewport({ scale: 1 });
-    const pictures: Blob[] = [];
-    for (let number = 1; number <= document.numPages; number++) {
-      worker.postMessage({ id, kind: 'page', page: number, pages: document.numPages });
-      const page = number === 1 ? first : await document.getPage(number);
-      const viewport = page.getViewport({ scale: pictureScale });
-      const canvas = new OffscreenCanvas(Math.ceil(viewport.width), Math.ceil(viewport.height));
-      await page.render({ canvas: canvas as unknown as HTMLCanvasElement, viewport, intent: 'print' })
-        .promise;
-      const picture = await canvas.convertToBlob({ type: 'image/png' });
-      canvas.width = canvas.height = 0;
-      page.cleanup();
-      pictures.push(picture);
-    }
-    worker.postMessage({ id, kind: 'done', pictures, width, height });
+    const drawn = await drawEveryPage(
+      document,
+      (page, pages) => worker.postMessage({ id, kind: 'page', page, pages }),
+      pictureOf,
+    );
+    worker.postMessage({ id, kind: 'done', ...drawn });
   } finally {
     void loading.destroy();
   }

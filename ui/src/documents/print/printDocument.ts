@@ -54,13 +54,18 @@ function forTheWindow(html: string): string {
   return headEnd < 0 ? html : `${html.slice(0, headEnd)}${windowFooterRule}${html.slice(headEnd)}`;
 }
 
-async function printHtml(html: string, landscape: boolean): Promise<void> {
+/** Prints `windowHtml` in the window; without the window (a served page), `inBrowser` prints. */
+async function printInWindowElse(windowHtml: string, landscape: boolean, inBrowser: () => Promise<void>) {
   try {
-    await printInWindow(forTheWindow(html), landscape);
+    await printInWindow(forTheWindow(windowHtml), landscape);
   } catch (refusal) {
     if (!rejectionText(refusal).startsWith(withoutWindow)) throw refusal;
-    await printInBrowser(html);
+    await inBrowser();
   }
+}
+
+function printHtml(html: string, landscape: boolean): Promise<void> {
+  return printInWindowElse(html, landscape, () => printInBrowser(html));
 }
 
 function failed(failure: unknown): void {
@@ -96,19 +101,15 @@ function dataUrlOf(blob: Blob): Promise<string> {
  */
 async function printPictures(title: string, { pictures, width, height }: PagePictures): Promise<void> {
   const size = { width, height };
-  try {
-    const inline = await Promise.all(pictures.map(dataUrlOf));
-    await printInWindow(forTheWindow(picturesHtml(title, inline, size)), width > height);
-    return;
-  } catch (refusal) {
-    if (!rejectionText(refusal).startsWith(withoutWindow)) throw refusal;
-  }
-  const addresses = pictures.map((picture) => URL.createObjectURL(picture));
-  try {
-    await printInBrowser(picturesHtml(title, addresses, size));
-  } finally {
-    for (const address of addresses) URL.revokeObjectURL(address);
-  }
+  const inline = await Promise.all(pictures.map(dataUrlOf));
+  await printInWindowElse(picturesHtml(title, inline, size), width > height, async () => {
+    const addresses = pictures.map((picture) => URL.createObjectURL(picture));
+    try {
+      await printInBrowser(picturesHtml(title, addresses, size));
+    } finally {
+      for (const address of addresses) URL.revokeObjectURL(address);
+    }
+  });
 }
 
 /**
