@@ -16,7 +16,7 @@ namespace vorne::scheduler {
 namespace {
 
 // Beyond this many sessions the search would cost more than the new start it saves.
-constexpr std::size_t kMaxLessons = 256;
+constexpr std::size_t kMaxLessons = 400;
 constexpr std::size_t kNoHour = 64;
 
 std::uint64_t bit(std::size_t index) { return std::uint64_t{1} << index; }
@@ -38,8 +38,12 @@ class SetsWeek {
   SetsWeek(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
            std::vector<Placement>& placements, std::vector<std::size_t>& unplaced,
            const std::vector<Index>& sets)
-      : model_(model), occurrences_(occurrences), placements_(placements), unplaced_(unplaced),
-        sets_(sets), periods_(model.cell_periods()) {}
+      : model_(model),
+        occurrences_(occurrences),
+        placements_(placements),
+        unplaced_(unplaced),
+        sets_(sets),
+        periods_(model.cell_periods()) {}
 
   SetsWeekOutcome run(std::uint64_t node_limit, std::size_t tries, GenerationRandom& random);
 
@@ -47,8 +51,9 @@ class SetsWeek {
   bool gather();
   void lift();
   void put_back();
-  bool descend(std::size_t depth);
+  bool descend(std::size_t depth, std::size_t allowed);
   std::uint64_t open_hours(const Lesson& lesson) const;
+  std::uint64_t claimed_hours(std::size_t chosen) const;
   bool lay(Lesson& lesson, std::size_t hour);
   void unlay(Lesson& lesson);
   std::uint64_t day_hours(std::uint64_t days) const;
@@ -65,10 +70,12 @@ class SetsWeek {
   std::vector<Lesson> lessons_;
   std::vector<Index> teachers_;
   std::vector<std::uint64_t> set_taken_, teacher_taken_, days_taken_;
-  std::vector<std::size_t> set_left_;                 // per set, its lessons not laid yet
-  std::vector<std::vector<std::size_t>> set_lessons_;  // per set, the lessons taking it
-  std::vector<std::uint64_t> ways_;                    // per depth and lesson, its hours left
+  std::vector<std::size_t> set_left_;                      // per set, its lessons not laid yet
+  std::vector<std::vector<std::size_t>> set_lessons_;      // per set, the lessons taking it
+  std::vector<std::vector<std::size_t>> teacher_lessons_;  // per teacher, the lessons it teaches
+  std::vector<std::uint64_t> ways_;                        // per depth and lesson, its hours left
   std::size_t laid_ = 0;
+  bool pruned_ = false;  // an hour left untried for want of departures
   std::uint64_t nodes_ = 0, limit_ = 0, offset_ = 0;
 };
 
@@ -85,9 +92,9 @@ bool SetsWeek::gather() {
   for (std::size_t index : unplaced_) {
     const Occurrence& occurrence = occurrences_[index];
     const ActivityRef& activity = model_.activity(occurrence.activity_index);
-    const bool in_circle = std::any_of(
-        activity.occupied_sets.begin(), activity.occupied_sets.end(),
-        [&](Index set) { return std::binary_search(sets_.begin(), sets_.end(), set); });
+    const bool in_circle =
+        std::any_of(activity.occupied_sets.begin(), activity.occupied_sets.end(),
+                    [&](Index set) { return std::binary_search(sets_.begin(), sets_.end(), set); });
     if (!in_circle) continue;
     if (!movable_in_circle(model_, occurrence, sets_)) return false;
     lessons_.push_back({index, &activity});
@@ -99,7 +106,8 @@ bool SetsWeek::gather() {
     if (p.room != kNone || !movable_in_circle(model_, occurrences_[p.occurrence_index], sets_)) {
       continue;
     }
-    Lesson lesson{p.occurrence_index, &model_.activity(occurrences_[p.occurrence_index].activity_index)};
+    Lesson lesson{p.occurrence_index,
+                  &model_.activity(occurrences_[p.occurrence_index].activity_index)};
     lesson.position = position;
     lesson.own = p.day * periods_ + p.period;
     lessons_.push_back(std::move(lesson));
@@ -110,8 +118,8 @@ bool SetsWeek::gather() {
   for (std::size_t x = 0; x < lessons_.size(); ++x) {
     Lesson& lesson = lessons_[x];
     for (Index set : lesson.activity->occupied_sets) {
-      const auto rank = static_cast<std::size_t>(
-          std::lower_bound(sets_.begin(), sets_.end(), set) - sets_.begin());
+      const auto rank = static_cast<std::size_t>(std::lower_bound(sets_.begin(), sets_.end(), set) -
+                                                 sets_.begin());
       if (std::find(lesson.sets.begin(), lesson.sets.end(), rank) != lesson.sets.end()) continue;
       lesson.sets.push_back(rank);
       set_lessons_[rank].push_back(x);
@@ -119,7 +127,10 @@ bool SetsWeek::gather() {
     for (Index teacher : lesson.activity->teachers) {
       auto found = std::find(teachers_.begin(), teachers_.end(), teacher);
       if (found == teachers_.end()) found = teachers_.insert(teachers_.end(), teacher);
-      lesson.teachers.push_back(static_cast<std::size_t>(found - teachers_.begin()));
+      const auto rank = static_cast<std::size_t>(found - teachers_.begin());
+      lesson.teachers.push_back(rank);
+      if (teacher_lessons_.size() <= rank) teacher_lessons_.resize(rank + 1);
+      teacher_lessons_[rank].push_back(x);
     }
     if (lesson.activity->later_blocks_on_other_days) {
       auto found = std::find(ids.begin(), ids.end(), lesson.activity->id);
@@ -224,7 +235,7 @@ void SetsWeek::unlay(Lesson& lesson) {
 // session left can fill than it has hours to spare; a free hour of a set with none to spare that
 // one session alone can fill is filled first, else the session with fewest hours left goes next
 // (its own hour first, then from a drawn hour on).
-bool SetsWeek::descend(std::size_t depth) {
+bool SetsWeek::descend(std::size_t depth, std::size_t allowed) {
   if (laid_ == lessons_.size()) return true;
   if (nodes_ >= limit_) return false;
   const std::size_t count = lessons_.size();
@@ -265,23 +276,54 @@ bool SetsWeek::descend(std::size_t depth) {
   }
   Lesson& lesson = lessons_[chosen];
   const std::uint64_t options = forced != 0 ? forced : ways[chosen];
+  // Each hour after the first taken here spends one of the departures the search allows.
+  std::size_t rank = 0;
   const auto attempt = [&](std::size_t hour) {
+    if (rank > allowed) {
+      pruned_ = true;
+      return false;
+    }
     ++nodes_;
     if (!lay(lesson, hour)) return false;
-    if (descend(depth + 1)) return true;
+    if (descend(depth + 1, allowed - rank)) return true;
     unlay(lesson);
+    ++rank;
     return false;
   };
   if (lesson.own != kNoHour && (options & bit(lesson.own)) != 0 && attempt(lesson.own)) {
     return true;
   }
-  for (std::size_t step = 0; step < hour_count_; ++step) {
-    const std::size_t hour = (offset_ + step) % hour_count_;
-    if (hour == lesson.own || (options & bit(hour)) == 0) continue;
-    if (nodes_ >= limit_) return false;
-    if (attempt(hour)) return true;
+  // The hours no unlaid session of its sets or teachers holds before those that move one.
+  const std::uint64_t claimed = claimed_hours(chosen);
+  for (const std::uint64_t part : {options & ~claimed, options & claimed}) {
+    for (std::size_t step = 0; step < hour_count_; ++step) {
+      const std::size_t hour = (offset_ + step) % hour_count_;
+      if (hour == lesson.own || (part & bit(hour)) == 0) continue;
+      if (nodes_ >= limit_ || rank > allowed) {
+        pruned_ = pruned_ || rank > allowed;
+        return false;
+      }
+      if (attempt(hour)) return true;
+    }
   }
   return false;
+}
+
+// The own hours of the unlaid sessions sharing a set or a teacher with the session.
+std::uint64_t SetsWeek::claimed_hours(std::size_t chosen) const {
+  const Lesson& lesson = lessons_[chosen];
+  std::uint64_t claimed = 0;
+  const auto claim = [&](std::size_t x) {
+    const Lesson& other = lessons_[x];
+    if (x != chosen && other.hour == kNoHour && other.own != kNoHour) claimed |= bit(other.own);
+  };
+  for (std::size_t set : lesson.sets) {
+    for (std::size_t x : set_lessons_[set]) claim(x);
+  }
+  for (std::size_t teacher : lesson.teachers) {
+    for (std::size_t x : teacher_lessons_[teacher]) claim(x);
+  }
+  return claimed;
 }
 
 // The laid week written to the lists: moved sessions in place, placed ones appended.
@@ -307,15 +349,28 @@ SetsWeekOutcome SetsWeek::run(std::uint64_t node_limit, std::size_t tries,
   lift();
   ways_.assign((lessons_.size() + 1) * lessons_.size(), 0);
   tries = std::max<std::size_t>(tries, 1);
-  for (std::size_t attempt = 0; attempt < tries && !outcome.laid; ++attempt) {
+  for (std::size_t attempt = 0; attempt < tries && !outcome.laid && !outcome.impossible;
+       ++attempt) {
     offset_ = random.below(hour_count_);
     limit_ = nodes_ + node_limit / tries;
-    if (descend(0)) {
-      outcome.laid = true;
-    } else {
+    // Layouts that depart from the first hour of each choice at most `allowed` times first,
+    // the allowance doubling while nodes remain: a complete search that goes back only on its
+    // latest choices spends its nodes under a wrong early one.
+    for (std::size_t allowed = 0;; allowed = std::max<std::size_t>(1, allowed * 2)) {
+      pruned_ = false;
+      if (descend(0, allowed)) {
+        outcome.laid = true;
+        break;
+      }
       // A search out of nodes unwinds what it laid on its way back.
       for (Lesson& lesson : lessons_) {
         if (lesson.hour != kNoHour) unlay(lesson);
+      }
+      if (nodes_ >= limit_) break;
+      // Searched through within its nodes and allowance: no hour order finds a layout.
+      if (!pruned_) {
+        outcome.impossible = true;
+        break;
       }
     }
   }
@@ -330,7 +385,7 @@ SetsWeekOutcome SetsWeek::run(std::uint64_t node_limit, std::size_t tries,
 
 }  // namespace
 
-std::vector<Index> joined_sets(const SchedulingModel& model, Index set) {
+std::vector<Index> set_circles(const SchedulingModel& model) {
   const std::size_t count = model.rules().student_set_ids.size();
   std::vector<Index> parent(count);
   std::iota(parent.begin(), parent.end(), Index{0});
@@ -341,20 +396,27 @@ std::vector<Index> joined_sets(const SchedulingModel& model, Index set) {
   for (const ActivityRef& activity : model.rules().activities) {
     Index first = kNone;
     for (Index other : activity.occupied_sets) {
-      if (other == kNone || other >= count) continue;
+      if (other >= count) continue;
+      const Index other_root = root(other);
       if (first == kNone) {
-        first = root(other);
-      } else {
-        parent[root(other)] = first;
-        first = root(first);
+        first = other_root;
+      } else if (other_root != first) {
+        // The lower set stays the root, so a circle is named by its lowest set.
+        parent[std::max(first, other_root)] = std::min(first, other_root);
+        first = std::min(first, other_root);
       }
     }
   }
+  for (Index set = 0; set < count; ++set) parent[set] = root(set);
+  return parent;
+}
+
+std::vector<Index> joined_sets(const SchedulingModel& model, Index set) {
+  const std::vector<Index> circles = set_circles(model);
   std::vector<Index> joined;
-  if (set >= count) return joined;
-  const Index circle = root(set);
-  for (Index other = 0; other < count; ++other) {
-    if (root(other) == circle) joined.push_back(other);
+  if (set >= circles.size()) return joined;
+  for (Index other = 0; other < circles.size(); ++other) {
+    if (circles[other] == circles[set]) joined.push_back(other);
   }
   return joined;
 }
@@ -367,16 +429,16 @@ bool movable_in_circle(const SchedulingModel& model, const Occurrence& occurrenc
       !activity.preferred_rooms.empty() || activity.occupied_sets.empty()) {
     return false;
   }
-  return std::all_of(activity.occupied_sets.begin(), activity.occupied_sets.end(), [&](Index set) {
-    return std::binary_search(sets.begin(), sets.end(), set);
-  });
+  return std::all_of(activity.occupied_sets.begin(), activity.occupied_sets.end(),
+                     [&](Index set) { return std::binary_search(sets.begin(), sets.end(), set); });
 }
 
-SetsWeekOutcome lay_out_sets_week(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
+SetsWeekOutcome lay_out_sets_week(SchedulingModel& model,
+                                  const std::vector<Occurrence>& occurrences,
                                   std::vector<Placement>& placements,
-                                  std::vector<std::size_t>& unplaced, const std::vector<Index>& sets,
-                                  std::uint64_t node_limit, std::size_t tries,
-                                  GenerationRandom& random) {
+                                  std::vector<std::size_t>& unplaced,
+                                  const std::vector<Index>& sets, std::uint64_t node_limit,
+                                  std::size_t tries, GenerationRandom& random) {
   SetsWeek week(model, occurrences, placements, unplaced, sets);
   return week.run(node_limit, tries, random);
 }

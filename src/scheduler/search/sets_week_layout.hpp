@@ -28,6 +28,9 @@ namespace vorne::scheduler {
 // groups, the set's year group.
 std::vector<Index> joined_sets(const SchedulingModel& model, Index set);
 
+// Each set's circle (the lowest set joined to it), for every set of the model.
+std::vector<Index> set_circles(const SchedulingModel& model);
+
 // Whether the layout may move the session: one period, no lock, no option group, no room, and
 // every set it takes among `sets` (sorted).
 bool movable_in_circle(const SchedulingModel& model, const Occurrence& occurrence,
@@ -37,21 +40,24 @@ struct SetsWeekOutcome {
   bool laid = false;        // every session of the circle placed, the week changed
   std::size_t lessons = 0;  // sessions laid out (0: the circle was not tried)
   std::uint64_t nodes = 0;  // placements tried
+  bool impossible = false;  // searched through: the circle has no layout with the rest fixed
 };
 
 // Takes out every placed session movable in the circle of `sets` (sorted, at most 64, on a grid
 // of at most 64 cells) and lays them out again with the circle's sessions out, each where it
 // passes the feasibility test against the week as it stands, the sessions left in place first
 // at their own hour. Gives up after `node_limit` placements tried over `tries` searches (each
-// from another hour order drawn from `random`), or when a session out in the circle cannot be
-// moved by it. Laid: every session of the circle is placed, the Placement list changed in
-// place (moved sessions keep their position, placed ones are appended) and the unplaced list
-// without them. Else the model and both lists are as they were. The week rules that no single
-// placement can be refused for are the caller's to judge.
-SetsWeekOutcome lay_out_sets_week(SchedulingModel& model, const std::vector<Occurrence>& occurrences,
+// from another hour order drawn from `random`), or once a search has gone through every layout
+// (none exists with the rest of the week as it stands), or when a session out in the circle cannot
+// be moved by it. Laid: every session of the circle is placed, the Placement list changed in place
+// (moved sessions keep their position, placed ones are appended) and the unplaced list without
+// them. Else the model and both lists are as they were. The week rules that no single placement can
+// be refused for are the caller's to judge.
+SetsWeekOutcome lay_out_sets_week(SchedulingModel& model,
+                                  const std::vector<Occurrence>& occurrences,
                                   std::vector<Placement>& placements,
-                                  std::vector<std::size_t>& unplaced, const std::vector<Index>& sets,
-                                  std::uint64_t node_limit, std::size_t tries,
-                                  GenerationRandom& random);
+                                  std::vector<std::size_t>& unplaced,
+                                  const std::vector<Index>& sets, std::uint64_t node_limit,
+                                  std::size_t tries, GenerationRandom& random);
 
 }  // namespace vorne::scheduler

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "model_probe.hpp"
-#include "school_builder.hpp"
 #include "scheduler/search/displacement/displacement_search.hpp"
+#include "school_builder.hpp"
 #include "week_under_test.hpp"
 
 namespace vorne::scheduler::testing {
 namespace {
 
 std::vector<Placement> sessions_in_order(std::vector<Placement> placements) {
-  std::sort(placements.begin(), placements.end(),
-            [](const Placement& a, const Placement& b) {
-              return a.occurrence_index < b.occurrence_index;
-            });
+  std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+    return a.occurrence_index < b.occurrence_index;
+  });
   return placements;
 }
 
@@ -46,7 +45,8 @@ struct LaidYearGroup : WeekUnderTest {
   }
 
   static model::Institution school(bool pinned) {
-    const std::vector<std::string> pairs[] = {{"s1", "s2"}, {"s3", "s4"}, {"s5", "s6"}, {"s7", "s8"}};
+    const std::vector<std::string> pairs[] = {
+        {"s1", "s2"}, {"s3", "s4"}, {"s5", "s6"}, {"s7", "s8"}};
     SchoolBuilder builder;
     builder.grid(1, 5).activity(lesson("W", {"TW"}, kYearGroupSets));
     if (pinned) {
@@ -58,7 +58,8 @@ struct LaidYearGroup : WeekUnderTest {
       for (std::uint64_t period = 0; period < 5; ++period) {
         if (period == pair + 1) continue;
         const std::string id = "L" + std::to_string(pair) + std::to_string(period);
-        model::Activity made = lesson(id, {pair == 0 && period == 0 ? "TW" : "T" + id}, pairs[pair]);
+        model::Activity made =
+            lesson(id, {pair == 0 && period == 0 ? "TW" : "T" + id}, pairs[pair]);
         if (pair == 1 && period == 1) {
           made.blocks = {block(1, model::BlockRelation::Free, model::TimeSlot{0, 1})};
         }
@@ -80,10 +81,10 @@ TEST(SetsWeekLayout, AYearGroupLaidOutWholePlacesACourseTheCommonHourCannot) {
     LaidYearGroup week(false);
     GenerationRandom random(5);
     const auto clock = [] { return std::chrono::steady_clock::time_point{}; };
-    displacement_search(week.project, week.occurrences, week.model, week.placements,
-                        week.unplaced, random,
-                        {std::chrono::steady_clock::time_point{} + std::chrono::hours(1), clock, {}},
-                        {.iterations = 1});
+    displacement_search(
+        week.project, week.occurrences, week.model, week.placements, week.unplaced, random,
+        {std::chrono::steady_clock::time_point{} + std::chrono::hours(1), clock, {}},
+        {.iterations = 1});
     EXPECT_EQ(week.unplaced, (std::vector<std::size_t>{0}));
   }
   for (const bool pinned : {false, true}) {
