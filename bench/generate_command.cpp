@@ -145,11 +145,6 @@ void print_figures(const GenerateOptions& options, const GenerationFigures& figu
       static_cast<unsigned long long>(statistics.week_rule_turns),
       static_cast<unsigned long long>(statistics.rebuild_rounds),
       static_cast<unsigned long long>(statistics.restarts));
-  if (statistics.sets_week_layouts > 0) {
-    std::printf("sets_week_layouts=%llu laid=%llu\n",
-                static_cast<unsigned long long>(statistics.sets_week_layouts),
-                static_cast<unsigned long long>(statistics.sets_weeks_laid));
-  }
   std::printf("search_end=%s unplaceable_units=%llu\n", search_end_name(statistics.search_end),
               static_cast<unsigned long long>(statistics.unplaceable_units));
   std::printf(

@@ -45,10 +45,6 @@ struct GenerationStatistics {
   std::uint64_t displacement_slices = 0;  // slices of the displacement search
   std::uint64_t rebuild_rounds = 0;       // rounds of ruin and recreate around a debt
   std::uint64_t restarts = 0;             // new starts from fresh attempts after a stall
-  // Stalled weeks whose year group was laid out again whole (lay_out_sets_week): tried, and
-  // laid with every session of it placed.
-  std::uint64_t sets_week_layouts = 0;
-  std::uint64_t sets_weeks_laid = 0;
   // The units no week can place whole (least_units_out), and how the search ended.
   std::uint64_t unplaceable_units = 0;
   SearchEnd search_end = SearchEnd::NotRun;

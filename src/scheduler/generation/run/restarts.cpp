@@ -27,17 +27,7 @@ void Run::search_with_restarts() {
       statistics_.search_end = SearchEnd::LongStall;
       break;
     }
-    // A stalled week whose year group takes its sessions out whole goes on from there; only a
-    // week still short after it starts again.
-    if (lay_out_circles_out()) {
-      if (unplaced_.empty() && owed(model_, placements_, unplaced_) == 0) {
-        statistics_.search_end = SearchEnd::Complete;
-        break;
-      }
-      stalled = search();
-    } else {
-      stalled = start_again();
-    }
+    stalled = start_again();
     flat_starts = unplaced_.size() < fewest_out ? 0 : flat_starts + 1;
     fewest_out = std::min(fewest_out, unplaced_.size());
   }

@@ -142,7 +142,6 @@ class Run {
   bool search();
   void search_with_restarts();
   bool start_again();
-  bool lay_out_circles_out();
   std::size_t unplaceable_units();
   void report_search_progress();
   std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes,
