@@ -1,0 +1,86 @@
+#include "scheduler/quality/quality_walk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "scheduler/search/search_facts.hpp"
+#include "school_builder.hpp"
+#include "week_under_test.hpp"
+
+namespace vorne::scheduler::testing {
+namespace {
+
+// Teacher T gives four lessons, two on each of two days, to four classes with nothing else to
+// do. T should work one day (a day off, soft) and give at least two lessons on a day worked
+// (soft), so the week costs 1. Any lesson moved alone to the other day leaves a day of one lesson
+// and costs 2, and swapping two of T's lessons changes nothing: no single move, nor a walk whose
+// bar never rises above the week it starts from, reaches the week of cost 0. Emptying one of T's
+// days in one move does.
+TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
+  WeekUnderTest week(SchoolBuilder()
+                         .grid(2, 4)
+                         .activity(lesson("a", {"T"}, {"c1"}))
+                         .activity(lesson("b", {"T"}, {"c2"}))
+                         .activity(lesson("d", {"T"}, {"c3"}))
+                         .activity(lesson("e", {"T"}, {"c4"}))
+                         .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
+                         .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
+                         .build());
+  week.place(0, 0, 0).place(1, 0, 1).place(2, 1, 0).place(3, 1, 1);
+  const SchedulingModel empty = build_scheduling_model(week.project);
+  const SearchFacts facts(week.project, week.occurrences, empty);
+  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
+  GenerationRandom random(7);
+  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  ASSERT_EQ(walk.penalty(), 1);
+
+  walk.run(2000, {});
+
+  EXPECT_EQ(walk.best_penalty(), 0);
+  const std::vector<Placement> best = walk.best_placements();
+  ASSERT_EQ(best.size(), 4u);
+  std::set<std::uint64_t> days;
+  std::set<std::uint64_t> periods;
+  for (const Placement& p : best) {
+    days.insert(p.day);
+    periods.insert(p.period);
+  }
+  EXPECT_EQ(days.size(), 1u) << "all four lessons on one day";
+  EXPECT_EQ(periods.size(), 4u) << "each at its own period";
+}
+
+// T teaches class d at period 0, the only period d is there, and c a two-period block at 2-3:
+// a hole at 1 that T should not have. The block cannot leave for 0-1, where T is held by d's
+// lesson; a swap of its whole window with another would need one that does not overlap it. It
+// must shift one period earlier, x (c's lesson at 1) taking the period it leaves.
+TEST(QualityWalk, ShiftsABlockWithinItsOwnWindow) {
+  WeekUnderTest week(SchoolBuilder()
+                         .grid(1, 4)
+                         .activity(lesson("t", {"T"}, {"d"}))
+                         .activity(lesson("B", {"T"}, {"c"}, {block(2)}))
+                         .activity(lesson("x", {"X"}, {"c"}))
+                         .rule(model::MaxHolesPerDayTeacher{"T", 0}, false)
+                         .rule(model::StudentSetNotAvailable{"d", {{0, 1}, {0, 2}, {0, 3}}})
+                         .build());
+  week.place(0, 0, 0).place(1, 0, 2).place(2, 0, 1);
+  const SchedulingModel empty = build_scheduling_model(week.project);
+  const SearchFacts facts(week.project, week.occurrences, empty);
+  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
+  GenerationRandom random(3);
+  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  ASSERT_EQ(walk.penalty(), 1);
+
+  walk.run(500, {});
+
+  EXPECT_EQ(walk.best_penalty(), 0);
+  const std::vector<Placement> best = walk.best_placements();
+  ASSERT_EQ(best.size(), 3u);
+  for (const Placement& p : best) {
+    if (p.occurrence_index == 1) EXPECT_EQ(p.period, 1u) << "the block right after d's lesson";
+    if (p.occurrence_index == 2) EXPECT_EQ(p.period, 3u) << "x in the period the block left";
+  }
+}
+
+}  // namespace
+}  // namespace vorne::scheduler::testing
