@@ -15,7 +15,7 @@ constexpr std::uint64_t kClearDayEvery = 32;
 // A day of more lessons than this is not emptied: the chains would seldom all stand.
 constexpr std::size_t kMostCleared = 4;
 // Targets drawn for each lesson sent off the day before the day is given up.
-constexpr int kClearTries = 6;
+constexpr int kClearTries = 24;
 
 // A teacher held to hard rules alone owes nothing the walk could lower.
 bool has_soft_rule(const PenaltyRules::Person& person) {
