@@ -5,6 +5,7 @@
 #include <set>
 
 #include "scheduler/search/search_facts.hpp"
+#include "model_probe.hpp"
 #include "school_builder.hpp"
 #include "week_under_test.hpp"
 
@@ -48,6 +49,42 @@ TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
   }
   EXPECT_EQ(days.size(), 1u) << "all four lessons on one day";
   EXPECT_EQ(periods.size(), 4u) << "each at its own period";
+}
+
+// T gives a and b on day 0 and is there for only one period of day 1, so the day can never be
+// emptied, and a lesson moved alone costs more (T on two days, each too short). Every attempt to
+// empty day 0 moves one lesson and must then take it back: the week, its model and its penalty
+// stay as they were.
+TEST(QualityWalk, TakesBackADayItCouldNotEmpty) {
+  WeekUnderTest week(SchoolBuilder()
+                         .grid(2, 2)
+                         .activity(lesson("a", {"T"}, {"c1"}))
+                         .activity(lesson("b", {"T"}, {"c2"}))
+                         .rule(model::TeacherMaxDaysPerWeek{"T", 0}, false)
+                         .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
+                         .rule(model::TeacherNotAvailable{"T", {{1, 1}}})
+                         .build());
+  week.place(0, 0, 0).place(1, 0, 1);
+  const SchedulingModel empty = build_scheduling_model(week.project);
+  const SearchFacts facts(week.project, week.occurrences, empty);
+  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
+  GenerationRandom random(5);
+  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  ASSERT_EQ(walk.penalty(), 1);
+
+  walk.run(3000, {});
+
+  // The week the walk stands on, before the best week is loaded back: a and b may have traded
+  // periods, but both are on day 0 and nothing is left on day 1.
+  EXPECT_EQ(walk.penalty(), 1);
+  const SchedulingModel rebuilt = rebuilt_model(week.project, week.occurrences, week.placements);
+  EXPECT_EQ(week.model.occupancy().teacher_busy, rebuilt.occupancy().teacher_busy);
+  const auto& sets = week.model.occupancy().set_busy;  // [set * days + day]
+  ASSERT_EQ(sets.size(), 4u);
+  EXPECT_EQ(sets[1] | sets[3], 0u) << "nothing left on day 1";
+  EXPECT_EQ(sets[0] | sets[2], 3u) << "a and b on day 0";
+  EXPECT_EQ(walk.best_penalty(), 1);
+  for (const Placement& p : walk.best_placements()) EXPECT_EQ(p.day, 0u);
 }
 
 // T teaches class d at period 0, the only period d is there, and c a two-period block at 2-3:
