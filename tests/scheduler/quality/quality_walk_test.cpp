@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "scheduler/search/search_facts.hpp"
 #include "model_probe.hpp"
@@ -12,6 +14,24 @@
 namespace vorne::scheduler::testing {
 namespace {
 
+// A week placed by hand and the walk over it, with what the walk reads.
+struct WalkedWeek : WeekUnderTest {
+  explicit WalkedWeek(model::Institution school) : WeekUnderTest(std::move(school)) {}
+
+  // Builds the walk once the sessions are placed.
+  QualityWalk& walk(std::uint64_t seed) {
+    random.emplace(seed);
+    walker.emplace(facts, rules, model, placements, *random);
+    return *walker;
+  }
+
+  SchedulingModel empty{build_scheduling_model(project)};
+  SearchFacts facts{project, occurrences, empty};
+  PenaltyRules rules{project, occurrences, model.days()};
+  std::optional<GenerationRandom> random;
+  std::optional<QualityWalk> walker;
+};
+
 // Teacher T gives four lessons, two on each of two days, to four classes with nothing else to
 // do. T should work one day (a day off, soft) and give at least two lessons on a day worked
 // (soft), so the week costs 1. Any lesson moved alone to the other day leaves a day of one lesson
@@ -19,7 +39,7 @@ namespace {
 // bar never rises above the week it starts from, reaches the week of cost 0. Emptying one of T's
 // days in one move does.
 TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
-  WeekUnderTest week(SchoolBuilder()
+  WalkedWeek week(SchoolBuilder()
                          .grid(2, 4)
                          .activity(lesson("a", {"T"}, {"c1"}))
                          .activity(lesson("b", {"T"}, {"c2"}))
@@ -29,11 +49,7 @@ TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
                          .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
                          .build());
   week.place(0, 0, 0).place(1, 0, 1).place(2, 1, 0).place(3, 1, 1);
-  const SchedulingModel empty = build_scheduling_model(week.project);
-  const SearchFacts facts(week.project, week.occurrences, empty);
-  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
-  GenerationRandom random(7);
-  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  QualityWalk& walk = week.walk(7);
   ASSERT_EQ(walk.penalty(), 1);
 
   walk.run(2000, {});
@@ -56,7 +72,7 @@ TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
 // empty day 0 moves one lesson and must then take it back: the week, its model and its penalty
 // stay as they were.
 TEST(QualityWalk, TakesBackADayItCouldNotEmpty) {
-  WeekUnderTest week(SchoolBuilder()
+  WalkedWeek week(SchoolBuilder()
                          .grid(2, 2)
                          .activity(lesson("a", {"T"}, {"c1"}))
                          .activity(lesson("b", {"T"}, {"c2"}))
@@ -65,11 +81,7 @@ TEST(QualityWalk, TakesBackADayItCouldNotEmpty) {
                          .rule(model::TeacherNotAvailable{"T", {{1, 1}}})
                          .build());
   week.place(0, 0, 0).place(1, 0, 1);
-  const SchedulingModel empty = build_scheduling_model(week.project);
-  const SearchFacts facts(week.project, week.occurrences, empty);
-  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
-  GenerationRandom random(5);
-  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  QualityWalk& walk = week.walk(5);
   ASSERT_EQ(walk.penalty(), 1);
 
   walk.run(3000, {});
@@ -92,7 +104,7 @@ TEST(QualityWalk, TakesBackADayItCouldNotEmpty) {
 // lesson; a swap of its whole window with another would need one that does not overlap it. It
 // must shift one period earlier, x (c's lesson at 1) taking the period it leaves.
 TEST(QualityWalk, ShiftsABlockWithinItsOwnWindow) {
-  WeekUnderTest week(SchoolBuilder()
+  WalkedWeek week(SchoolBuilder()
                          .grid(1, 4)
                          .activity(lesson("t", {"T"}, {"d"}))
                          .activity(lesson("B", {"T"}, {"c"}, {block(2)}))
@@ -101,11 +113,7 @@ TEST(QualityWalk, ShiftsABlockWithinItsOwnWindow) {
                          .rule(model::StudentSetNotAvailable{"d", {{0, 1}, {0, 2}, {0, 3}}})
                          .build());
   week.place(0, 0, 0).place(1, 0, 2).place(2, 0, 1);
-  const SchedulingModel empty = build_scheduling_model(week.project);
-  const SearchFacts facts(week.project, week.occurrences, empty);
-  const PenaltyRules rules(week.project, week.occurrences, week.model.days());
-  GenerationRandom random(3);
-  QualityWalk walk(facts, rules, week.model, week.placements, random);
+  QualityWalk& walk = week.walk(3);
   ASSERT_EQ(walk.penalty(), 1);
 
   walk.run(500, {});
