@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "synthetic_plan.hpp"
 #include "synthetic_yeargroup.hpp"
@@ -15,7 +17,7 @@ namespace {
 using detail::SchoolKind;
 using detail::SchoolSize;
 
-enum class Family { Plain, Tight, YearGroup, CrossedYearGroup };
+enum class Family { Plain, Tight, YearGroup, CrossedYearGroup, Soft };
 
 struct Variant {
   const char* name;
@@ -24,7 +26,7 @@ struct Variant {
   Family family = Family::Plain;
 };
 
-constexpr std::array<Variant, 19> kVariants = {{
+constexpr std::array<Variant, 28> kVariants = {{
     {"cem-small", SchoolKind::Cem, SchoolSize::Small},
     {"cem-medium", SchoolKind::Cem, SchoolSize::Medium},
     {"cem-large", SchoolKind::Cem, SchoolSize::Large},
@@ -44,6 +46,15 @@ constexpr std::array<Variant, 19> kVariants = {{
     {"yeargroup-medium", SchoolKind::Lycee, SchoolSize::Medium, Family::YearGroup},
     {"yeargroup-large", SchoolKind::Lycee, SchoolSize::Large, Family::YearGroup},
     {"yeargroup-crossed", SchoolKind::Lycee, SchoolSize::Large, Family::CrossedYearGroup},
+    {"cem-soft-small", SchoolKind::Cem, SchoolSize::Small, Family::Soft},
+    {"cem-soft-medium", SchoolKind::Cem, SchoolSize::Medium, Family::Soft},
+    {"cem-soft-large", SchoolKind::Cem, SchoolSize::Large, Family::Soft},
+    {"lycee-soft-small", SchoolKind::Lycee, SchoolSize::Small, Family::Soft},
+    {"lycee-soft-medium", SchoolKind::Lycee, SchoolSize::Medium, Family::Soft},
+    {"lycee-soft-large", SchoolKind::Lycee, SchoolSize::Large, Family::Soft},
+    {"mixte-soft-small", SchoolKind::Mixte, SchoolSize::Small, Family::Soft},
+    {"mixte-soft-medium", SchoolKind::Mixte, SchoolSize::Medium, Family::Soft},
+    {"mixte-soft-large", SchoolKind::Mixte, SchoolSize::Large, Family::Soft},
 }};
 
 // The greedy planting rarely gets stuck; each new attempt continues the same random stream,
@@ -77,6 +88,26 @@ std::vector<PlantedBlock> planted_blocks(const detail::Plan& plan) {
   return planted;
 }
 
+// The soft family: the plain school of the same seed, whose penalty lies only where the exact
+// mode weighs it too (holes, short days, days worked, avoided slots), so that its proven optimum
+// measures the generator's: a course's blocks may share a day (none charged for a neighbouring
+// day), and the soft spacing, days-in-a-row and early one-hour-block rules are left out.
+void keep_the_weighed_soft_rules(model::Institution& project) {
+  for (model::Activity& activity : project.activities) {
+    for (model::ActivityBlock& block : activity.blocks) {
+      if (block.relation == model::BlockRelation::DifferentDay) {
+        block.relation = model::BlockRelation::Free;
+      }
+    }
+  }
+  std::erase_if(project.constraints, [](const model::Constraint& constraint) {
+    return !constraint.is_hard &&
+           (std::holds_alternative<model::OneHourBlocksFromPeriod>(constraint.kind) ||
+            std::holds_alternative<model::MinGapsBetweenActivitiesTeacher>(constraint.kind) ||
+            std::holds_alternative<model::TeacherConsecutiveDays>(constraint.kind));
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> school_names() {
@@ -108,8 +139,10 @@ Result<SyntheticSchool> try_make_school(std::string_view name, std::uint64_t see
     if (tight) {
       for (auto& rule : detail::teacher_days_off_rules(plan, rng)) rules.push_back(std::move(rule));
     }
-    return SyntheticSchool{detail::assemble_project(plan, std::move(rules), rng),
+    SyntheticSchool school{detail::assemble_project(plan, std::move(rules), rng),
                            planted_blocks(plan)};
+    if (variant->family == Family::Soft) keep_the_weighed_soft_rules(school.project);
+    return school;
   }
   return Error{"synthetic school `" + std::string(name) + "` could not be planted with seed " +
                std::to_string(seed)};

@@ -48,7 +48,7 @@ struct SyntheticSchool {
   std::vector<PlantedBlock> planted;  // one per block of every activity, in activity order
 };
 
-// The eighteen names, smallest kind and size first, then the tight and the year-group schools.
+// The names, smallest kind and size first, then the tight, the year-group and the soft schools.
 std::vector<std::string> school_names();
 
 // Fails with "unknown synthetic school `<name>`, expected one of cem-small, ..." for a name

@@ -10,7 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <iterator>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "bench/synthetic_random.hpp"
 #include "planted_timetable_check.hpp"
@@ -207,6 +210,42 @@ TEST(SyntheticSchool, OnlyTheCrossedYearGroupsHaveElectivesOverScatteredSets) {
               1205.0, 100.0);
 }
 
+// A soft school is the plain one of its seed, its blocks free to share a day, without the soft
+// rules the exact mode leaves out: the same sessions, the same hard rules, the same planted week.
+TEST(SyntheticSchool, TheSoftSchoolsAreThePlainOnesChargedOnlyWhereTheExactModeWeighs) {
+  const auto left_out = [](const model::Constraint& rule) {
+    return !rule.is_hard &&
+           (std::holds_alternative<model::OneHourBlocksFromPeriod>(rule.kind) ||
+            std::holds_alternative<model::MinGapsBetweenActivitiesTeacher>(rule.kind) ||
+            std::holds_alternative<model::TeacherConsecutiveDays>(rule.kind));
+  };
+  for (const char* kind : {"cem", "lycee", "mixte"}) {
+    const std::string soft_name = std::string(kind) + "-soft-medium";
+    SCOPED_TRACE(soft_name);
+    const SyntheticSchool plain = make_school(std::string(kind) + "-medium", 2);
+    const SyntheticSchool soft = make_school(soft_name, 2);
+    EXPECT_EQ(soft.planted, plain.planted);
+    ASSERT_EQ(soft.project.activities.size(), plain.project.activities.size());
+    std::size_t freed = 0;
+    for (std::size_t a = 0; a < soft.project.activities.size(); ++a) {
+      const auto& blocks = soft.project.activities[a].blocks;
+      const auto& before = plain.project.activities[a].blocks;
+      ASSERT_EQ(blocks.size(), before.size());
+      for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const bool apart = before[b].relation == model::BlockRelation::DifferentDay;
+        freed += apart;
+        EXPECT_EQ(blocks[b].relation, apart ? model::BlockRelation::Free : before[b].relation);
+      }
+    }
+    EXPECT_GT(freed, 0u);
+    std::vector<model::Constraint> kept;
+    std::copy_if(plain.project.constraints.begin(), plain.project.constraints.end(),
+                 std::back_inserter(kept), [&](const auto& rule) { return !left_out(rule); });
+    EXPECT_LT(kept.size(), plain.project.constraints.size());
+    EXPECT_EQ(soft.project.constraints, kept);
+  }
+}
+
 TEST(SyntheticSchool, UsesEveryKindOfRuleInALargeLycee) {
   std::set<std::size_t> kinds;
   for (std::uint64_t seed : kSeeds) {
@@ -263,7 +302,9 @@ TEST(SyntheticSchool, RefusesUnknownNames) {
       "`, expected one of cem-small, cem-medium, cem-large, lycee-small, lycee-medium, "
       "lycee-large, mixte-small, mixte-medium, mixte-large, cem-tight-small, cem-tight-medium, "
       "cem-tight-large, lycee-tight-small, lycee-tight-medium, lycee-tight-large, yeargroup-small, "
-      "yeargroup-medium, yeargroup-large, yeargroup-crossed";
+      "yeargroup-medium, yeargroup-large, yeargroup-crossed, cem-soft-small, cem-soft-medium, "
+      "cem-soft-large, lycee-soft-small, lycee-soft-medium, lycee-soft-large, mixte-soft-small, "
+      "mixte-soft-medium, mixte-soft-large";
   for (const char* name :
        {"", "lycee", "lycee-huge", "LYCEE-LARGE", "lycee-large ", "college-small"}) {
     SCOPED_TRACE(name);

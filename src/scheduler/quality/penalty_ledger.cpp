@@ -398,4 +398,9 @@ std::int64_t PenaltyLedger::neighbouring_days(std::uint32_t activity) const {
   return count;
 }
 
+std::int64_t PenaltyLedger::person_total(std::uint32_t person) const {
+  const auto& counters = person_charges_[person].counters;
+  return counters[0] + counters[1] + counters[2] + counters[3];
+}
+
 }  // namespace vorne::scheduler

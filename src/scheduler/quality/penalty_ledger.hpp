@@ -32,6 +32,8 @@ class PenaltyLedger {
   std::int64_t total() const;
   // The excess over the hard rules, unweighted: 0 on a week breaking none.
   std::int64_t hard_excess() const { return totals_.hard; }
+  // What the person's own rules charge the week as it stands.
+  std::int64_t person_total(std::uint32_t person) const;
 
   struct Change {
     std::int64_t total = 0;

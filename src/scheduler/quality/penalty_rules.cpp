@@ -115,4 +115,10 @@ void PenaltyRules::index_rules() {
   }
 }
 
+std::optional<std::uint32_t> PenaltyRules::teacher_person(const std::string& id) const {
+  const auto found = teacher_index_.find(id);
+  if (found == teacher_index_.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace vorne::scheduler

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +62,8 @@ class PenaltyRules {
   const std::vector<Session>& sessions() const { return sessions_; }
   const std::vector<Person>& people() const { return people_; }
   std::size_t teacher_count() const { return teachers_; }
+  // The person number of the teacher with this id, if a session names the teacher.
+  std::optional<std::uint32_t> teacher_person(const std::string& id) const;
   std::size_t set_count() const { return sets_; }
   std::size_t id_count() const { return ids_; }
   // (teacher, set) pairs that sessions name together, numbered densely.

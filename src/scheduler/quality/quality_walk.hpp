@@ -8,6 +8,10 @@
 // arrives and the hard day and week rules owe nothing more (DebtLedger): the week stays complete
 // and keeps every hard rule at every step.
 //
+// Now and then the move is a teacher's day emptied instead: each lesson the teacher gives that day
+// goes, by its own chain, to another day. A day off, or a day too short, is thus won in one move,
+// where the walk's single chains would each have to pass the bar on their own first.
+//
 // Which moves stand is decided by late acceptance: a move is kept when it costs no more than the
 // week it leaves, or than the week the walk stood on a fixed number of iterations before. Worse
 // weeks are thus crossed for a while, and the bar comes down as the walk settles. Only integer
@@ -22,9 +26,9 @@
 #include "scheduler/model/scheduling_model.hpp"
 #include "scheduler/quality/penalty_ledger.hpp"
 #include "scheduler/quality/penalty_rules.hpp"
+#include "scheduler/search/indexed_week.hpp"
 #include "scheduler/search/rule_debt.hpp"
 #include "scheduler/search/search_facts.hpp"
-#include "scheduler/search/indexed_week.hpp"
 #include "scheduler/search/swap_chains.hpp"
 
 namespace vorne::scheduler {
@@ -49,6 +53,15 @@ class QualityWalk {
 
  private:
   void step();
+  void move_one_unit(std::int64_t current, std::int64_t bar);
+  // The chain, whose penalty is being measured, stands when the week stays complete and owes no
+  // hard rule (the penalty's and the debt's ledgers follow it); else the measure is undone.
+  bool stand(const SwapChain& chain);
+  // Empties one day of a teacher if the week then costs no more than `bound`, or leaves the week
+  // as it was.
+  void clear_teacher_day(std::int64_t bound);
+  // The starts, one per session of the chain, its movers stood on before it.
+  std::vector<Placement> starts_of(const SwapChain& chain) const;
 
   const SearchFacts& facts_;
   const PenaltyRules& rules_;
@@ -59,9 +72,15 @@ class QualityWalk {
   SwapChains chains_;
   std::optional<PenaltyLedger> penalty_;
   std::uint64_t periods_;
-  std::vector<std::uint32_t> movable_;             // units that may move
+  std::vector<std::uint32_t> movable_;              // units that may move
   std::vector<std::vector<std::uint32_t>> starts_;  // [unit]: day * periods + period open to it
-  std::vector<std::int64_t> history_;              // the late acceptance's memory
+  struct RatedTeacher {
+    Index teacher;         // in the model
+    std::uint32_t person;  // in the penalty's rules
+  };
+  std::vector<RatedTeacher> teachers_;  // with soft rules of their own and a unit that may move
+  std::vector<SwapChain> cleared_;      // the chains of the day being emptied
+  std::vector<std::int64_t> history_;   // the late acceptance's memory
   std::uint64_t iteration_ = 0;
   std::int64_t best_penalty_ = 0;
   SearchWeek::Saved best_;

@@ -52,35 +52,47 @@ bool SwapChains::join(SwapChain& chain, std::uint32_t unit, const model::TimeSlo
   return chain.movers.size() <= kLongestChain;
 }
 
-std::optional<SwapChain> SwapChains::build(std::uint32_t unit, const model::TimeSlot& target) {
+std::optional<SwapChain> SwapChains::build(std::uint32_t unit, const model::TimeSlot& target,
+                                           Overlap overlap) {
   const Placement& at = week_.placement(facts_.units.members[unit].front());
   const model::TimeSlot start{at.day, at.period};
   std::uint64_t width = 0;
   for (std::uint32_t member : facts_.units.members[unit]) {
     width = std::max<std::uint64_t>(width, facts_.occurrences[member].duration);
   }
+  // The two windows the chain trades between: the unit's and the target's, or, for a shift
+  // within the unit's own window, the periods it leaves and the periods it enters.
+  model::TimeSlot leaves = start, enters = target;
+  std::uint64_t traded = width;
   if (start.day == target.day && start.period < target.period + width &&
       target.period < start.period + width) {
-    return std::nullopt;
+    if (overlap == Overlap::Refused || start.period == target.period) return std::nullopt;
+    const bool later = target.period > start.period;
+    traded = later ? target.period - start.period : start.period - target.period;
+    leaves = {start.day, later ? start.period : target.period + width};
+    enters = {start.day, later ? start.period + width : target.period};
   }
   next_mark();
   SwapChain chain;
   if (!join(chain, unit, start, target, width)) return std::nullopt;
+  const std::size_t unit_movers = chain.movers.size();
   for (std::size_t next = 0; next < chain.movers.size(); ++next) {
     const std::uint32_t mover = chain.movers[next];
     const Placement& to = chain.to[next];
-    // The window it goes to is the one the others there leave.
-    const bool to_target =
-        to.day == target.day && to.period >= target.period && to.period < target.period + width;
-    const model::TimeSlot& facing = to_target ? target : start;
-    const model::TimeSlot& back = to_target ? start : target;
+    // The window it goes to is the one the others there leave; the unit's own sessions meet
+    // others only in the periods they enter.
+    const bool to_enters =
+        next < unit_movers ||
+        (to.day == enters.day && to.period >= enters.period && to.period < enters.period + traded);
+    const model::TimeSlot& facing = to_enters ? enters : leaves;
+    const model::TimeSlot& back = to_enters ? leaves : enters;
     const std::uint64_t day = to.day, period = to.period;
     const std::uint64_t duration = facts_.occurrences[mover].duration;
     const ActivityRef& activity = week_.activity_of(mover);
     const auto pull = [&](std::span<const std::uint32_t> sessions) {
       for (std::uint32_t other : sessions) {
         if (in_chain_[other] == mark_ || !overlaps(other, day, period, duration)) continue;
-        if (!join(chain, facts_.units.unit_of[other], facing, back, width)) return false;
+        if (!join(chain, facts_.units.unit_of[other], facing, back, traded)) return false;
       }
       return true;
     };

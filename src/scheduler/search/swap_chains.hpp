@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "model/school/time_grid.hpp"
-#include "scheduler/search/search_facts.hpp"
 #include "scheduler/search/indexed_week.hpp"
+#include "scheduler/search/search_facts.hpp"
 
 namespace vorne::scheduler {
 
@@ -30,11 +30,18 @@ class SwapChains {
  public:
   SwapChains(const SearchFacts& facts, SearchWeek& week);
 
+  // Whether a unit of several periods may move within its own window, a period or more: a
+  // two-period block from the day's last two periods to the two before, the lesson before it
+  // going to the last period.
+  enum class Overlap { Refused, Shifted };
+
   // The chain that swaps the window of the unit's periods at its start with the window as long
-  // at `target`. None when the two windows overlap, the chain reaches a locked session or one
-  // that sticks out of its window, or grows too long. For one-period lessons the windows are the
-  // two starts.
-  std::optional<SwapChain> build(std::uint32_t unit, const model::TimeSlot& target);
+  // at `target`. When the two overlap, and shifts are asked for, the unit moves to `target` and
+  // the periods it enters trade with the periods it leaves. None when the windows overlap and
+  // shifts are not asked for, the chain reaches a locked session or one that sticks out of its
+  // window, or grows too long. For one-period lessons the windows are the two starts.
+  std::optional<SwapChain> build(std::uint32_t unit, const model::TimeSlot& target,
+                                 Overlap overlap = Overlap::Refused);
 
   // Puts the chain's sessions where it takes them, in the model alone, calls `measure()` while
   // they stand there, and puts them back. False, without measuring, when a session it moves
