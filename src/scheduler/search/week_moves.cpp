@@ -15,7 +15,7 @@ namespace {
 // More sessions in the way than this make a move too wide to be worth trying.
 constexpr std::size_t kMostInTheWay = 8;
 // A chain longer than this touches so many people that it rarely lowers the shortfall.
-constexpr std::size_t kLongestChain = 24;
+constexpr std::size_t kLongestMoveChain = 24;
 
 bool lists_position(const std::vector<std::size_t>& positions, std::size_t position) {
   return std::find(positions.begin(), positions.end(), position) != positions.end();
@@ -212,7 +212,7 @@ std::optional<WeekMove> WeekMoves::try_chain(const std::vector<std::size_t>& uni
       move.positions.push_back(member);
       from_start.push_back(leaves_start);
     }
-    return move.positions.size() <= kLongestChain;
+    return move.positions.size() <= kLongestMoveChain;
   };
   if (!join(unit, true)) return std::nullopt;
   for (std::size_t next = 0; next < move.positions.size(); ++next) {
