@@ -103,7 +103,7 @@ model::PenaltyCounters PenaltyLedger::counters() const {
 }
 
 std::int64_t PenaltyLedger::total() const {
-  return totals_.counters[0] + totals_.counters[1] + totals_.counters[2] + totals_.counters[3];
+  return totals_.penalty();
 }
 
 void PenaltyLedger::recount() {
@@ -399,8 +399,7 @@ std::int64_t PenaltyLedger::neighbouring_days(std::uint32_t activity) const {
 }
 
 std::int64_t PenaltyLedger::person_total(std::uint32_t person) const {
-  const auto& counters = person_charges_[person].counters;
-  return counters[0] + counters[1] + counters[2] + counters[3];
+  return person_charges_[person].penalty();
 }
 
 }  // namespace vorne::scheduler

@@ -55,6 +55,8 @@ class PenaltyLedger {
     void add(const WeightedRule& rule, PenaltyCounter counter, std::uint64_t excess);
     Charges& operator+=(const Charges& other);
     Charges& operator-=(const Charges& other);
+    // The four counters together, the penalty they make.
+    std::int64_t penalty() const { return counters[0] + counters[1] + counters[2] + counters[3]; }
   };
   struct Moved {
     std::uint32_t session;

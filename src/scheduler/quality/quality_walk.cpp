@@ -112,11 +112,15 @@ void QualityWalk::move_one_unit(std::int64_t current, std::int64_t bar) {
   stand(*chain);
 }
 
-bool QualityWalk::stand(const SwapChain& chain) {
+void QualityWalk::touch(const SwapChain& chain) {
   touched_.clear();
   for (std::uint32_t mover : chain.movers) {
     touched_.add(week_.model(), facts_.debt, week_.activity_of(mover));
   }
+}
+
+bool QualityWalk::stand(const SwapChain& chain) {
+  touch(chain);
   std::int64_t owed = 0;
   const bool cells = chains_.trial(chain, [&] { owed = debt_.change(touched_); });
   if (!cells || owed > 0) {
@@ -187,10 +191,7 @@ void QualityWalk::clear_teacher_day(std::int64_t bound) {
   for (auto back = cleared_.rbegin(); back != cleared_.rend(); ++back) {
     penalty_->move(back->to);
     penalty_->keep();
-    touched_.clear();
-    for (std::uint32_t mover : back->movers) {
-      touched_.add(week_.model(), facts_.debt, week_.activity_of(mover));
-    }
+    touch(*back);
     chains_.apply(*back);
     debt_.settle(touched_);
   }

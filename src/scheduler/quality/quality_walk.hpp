@@ -54,6 +54,8 @@ class QualityWalk {
  private:
   void step();
   void move_one_unit(std::int64_t current, std::int64_t bar);
+  // The rated people and ids the chain's sessions name, in `touched_`.
+  void touch(const SwapChain& chain);
   // The chain, whose penalty is being measured, stands when the week stays complete and owes no
   // hard rule (the penalty's and the debt's ledgers follow it); else the measure is undone.
   bool stand(const SwapChain& chain);
