@@ -16,6 +16,7 @@
 #include "bench/impossible_variants.hpp"
 #include "bench/subcommands.hpp"
 #include "bench/synthetic_school.hpp"
+#include "exact/exact.hpp"
 #include "model/timetable/generation_score.hpp"
 #include "platform/platform.hpp"
 #include "scheduler/scheduler.hpp"
@@ -28,7 +29,7 @@ constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
     " [--quality SECONDS] [--threads N] [--cancel-after MS] [--impossible VARIANT] [--complete]"
-    " [--report]";
+    " [--report] [--alone] [--solver PATH]";
 
 struct GenerateOptions {
   std::string file;
@@ -52,14 +53,20 @@ struct GenerateOptions {
   // timetable, then the completion runs from it as complete_timetable runs it, and its figures
   // are printed.
   bool complete = false;
+  // As « Générer », a new timetable gets the exact solver beside its search once the search
+  // stalls (exact/solver_help.hpp); --alone leaves it out, --solver names the program.
+  bool alone = false;
+  std::string solver;
 };
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
   GenerateOptions options;
   for (int index = 2; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    if (argument == "--report" || argument == "--complete") {
-      (argument == "--report" ? options.report : options.complete) = true;
+    if (argument == "--report" || argument == "--complete" || argument == "--alone") {
+      (argument == "--report" ? options.report
+       : argument == "--complete" ? options.complete
+                                  : options.alone) = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -96,6 +103,8 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       options.quality_seconds = *quality;
     } else if (argument == "--impossible") {
       options.impossible = value;
+    } else if (argument == "--solver") {
+      options.solver = value;
     } else if (argument == "--budget") {
       const auto budget = parse_number<std::uint64_t>(value);
       if (!budget) return Error{"--budget wants a whole number, not `" + std::string(value) + "`"};
@@ -115,6 +124,7 @@ const char* search_end_name(scheduler::SearchEnd end) {
     case scheduler::SearchEnd::Clock: return "clock";
     case scheduler::SearchEnd::Unplaceable: return "unplaceable";
     case scheduler::SearchEnd::LongStall: return "long_stall";
+    case scheduler::SearchEnd::HelpedFromOutside: return "helped";
   }
   return "?";
 }
@@ -259,7 +269,18 @@ int run_generate_command(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
+  std::optional<exact::SolverHelp> help;
+  if (!options.complete && !options.alone) {
+    help.emplace(project.value(),
+                 options.solver.empty()
+                     ? exact::solver_search_of_this_program(platform::running_program_folder())
+                     : exact::SolverSearch{std::nullopt, options.solver},
+                 random.word(), environment.scoring,
+                 start + std::chrono::seconds(options.budget_seconds));
+    request.help = help->hooks();
+  }
   const auto result = scheduler::run_heuristic_generation(project.value(), request, environment);
+  if (help) help->finish();
   const auto end = std::chrono::steady_clock::now();
   const double total_seconds = std::chrono::duration<double>(end - start).count();
   canceller = {};
@@ -277,6 +298,12 @@ int run_generate_command(int argc, char** argv) {
     std::fprintf(stderr, "the penalty counters do not add up to the run's penalty total\n");
   }
   if (options.report) print_report(*result);
+  if (help) {
+    const exact::SolverHelpFigures helped = help->figures();
+    std::printf("solver_help asked=%s placed_when_asked=%zu found=%s seconds_to_found=%.2f\n",
+                helped.asked ? "yes" : "no", helped.placed_when_asked,
+                helped.found ? "yes" : "no", helped.seconds_to_found);
+  }
   print_figures(options, figures, *result, statistics, total_seconds);
   return 0;
 }

@@ -9,4 +9,5 @@
 #include "exact/solver_exchange.hpp"
 #include "exact/solver_location.hpp"
 #include "exact/solver_output.hpp"
+#include "exact/solver_help.hpp"
 #include "exact/solver_run.hpp"

@@ -37,8 +37,8 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
       "La résolution exacte a échoué : la réponse du solveur est illisible", answer.error())};
 }
 
-// From the problem to the solver's answer, inside the run's private folder, which is removed on
-// every path out of this function.
+}  // namespace
+
 Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
                                             const ExactRequest& request,
                                             std::uint32_t limit_seconds) {
@@ -75,8 +75,6 @@ Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
   if (!answer.ok()) return answer.error();
   return std::pair{std::move(answer).value(), end.cancelled};
 }
-
-}  // namespace
 
 std::uint64_t warm_start_search_seconds(std::uint32_t limit_seconds) {
   return std::clamp<std::uint64_t>(limit_seconds / 10, kWarmStartShortestSearch,

@@ -13,8 +13,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
+#include "exact/solver_exchange.hpp"
 #include "exact/solver_location.hpp"
+#include "exchange/solver_problem.hpp"
 #include "model/institution.hpp"
 #include "model/timetable/generation.hpp"
 #include "scheduler/scheduler.hpp"
@@ -74,5 +77,11 @@ std::uint64_t warm_start_search_seconds(std::uint32_t limit_seconds);
 Result<model::GenerationResult> run_exact_solver(const model::Institution& project,
                                                  const ExactRequest& request,
                                                  scheduler::GenerationEnvironment& environment);
+
+// From the problem to the solver's answer, inside a private folder removed on every path out:
+// the answer, and whether the request's cancel flag stopped the solver.
+Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
+                                            const ExactRequest& request,
+                                            std::uint32_t limit_seconds);
 
 }  // namespace vorne::exact

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -98,8 +99,19 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     scheduler::GenerationRandom random = random_for_run(app);
     scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                  scheduler::product_generation_scoring()};
+    // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
+    // finished before the project is changed.
+    std::optional<exact::SolverHelp> help;
+    if (start == Start::Attempts) {
+      help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
+                   random.word(), environment.scoring,
+                   std::chrono::steady_clock::now() +
+                       std::chrono::seconds(scheduler::kSearchBudgetSeconds));
+      request.help = help->hooks();
+    }
     std::optional<model::GenerationResult> made =
         scheduler::run_heuristic_generation(project, request, environment);
+    if (help) help->finish();
     mark_if_stopped(made, flag);
     return keep_run(app, project, std::move(made));
   });

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
+#include <tuple>
+#include <vector>
 #include <chrono>
 #include <utility>
 
@@ -182,6 +186,60 @@ TEST(SyntheticGeneration, AStalledRunStartsAgainFromNewAttempts) {
   const auto fast = run(hundredfold_clock(), nullptr);
   ASSERT_TRUE(fast);
   EXPECT_EQ(result_bytes(*plain), result_bytes(*fast));
+}
+
+// Where each block starts, in one order: the week without its rooms.
+std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t>> starts_of(
+    const std::vector<model::PlacedActivity>& placements) {
+  std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t>> starts;
+  for (const model::PlacedActivity& p : placements) {
+    starts.emplace_back(p.activity_id, p.block_index, p.start.day, p.start.period);
+  }
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+// The run of the test above asks a helper once, at its first stall, with the week it has so far
+// (sessions out). A complete week the helper brings is taken as it stands; one a session short is
+// not, and the run goes on alone to its own complete week.
+TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const model::GenerationResult planted = bench::planted_timetable(school);
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "a complete week" : "a week one session short");
+    std::vector<model::PlacedActivity> offered = planted.placements;
+    if (!whole) offered.pop_back();
+    std::atomic<bool> found{false};
+    const std::atomic<bool> gave_up{false};
+    std::size_t asked = 0;
+    std::size_t placed_when_asked = 0;
+    HelpFromOutside help;
+    help.stalled = [&](std::vector<model::PlacedActivity> week) {
+      ++asked;
+      placed_when_asked = week.size();
+      found = true;
+    };
+    help.found = &found;
+    help.gave_up = &gave_up;
+    help.week = [&] { return offered; };
+    GenerationRandom random(3);
+    GenerationEnvironment environment{random};
+    GenerationStatistics statistics;
+    const auto result = run_heuristic_generation(school.project,
+                                                 {.attempts = 200,
+                                                  .budget_seconds = 3600,
+                                                  .statistics = &statistics,
+                                                  .threads = 2,
+                                                  .help = &help},
+                                                 environment);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_LT(placed_when_asked, planted.placements.size());
+    EXPECT_TRUE(result->unplaced_activity_ids.empty());
+    expect_every_block_accepted(school.project, *result);
+    EXPECT_EQ(statistics.search_end, whole ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
+    if (whole) EXPECT_EQ(starts_of(result->placements), starts_of(planted.placements));
+  }
 }
 
 }  // namespace

@@ -31,9 +31,29 @@ inline constexpr std::size_t kMaxRepairRounds = 4;
 
 // Why the search stopped: it did not run (no budget, or cancelled before it), its week was
 // complete, the budget or a cancel ended it, its best week left out no more units than no week
-// can place, or its best week stopped gaining for long on a school where some sessions cannot be
-// placed (see Run::search and Run::search_with_restarts).
-enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall };
+// can place, its best week stopped gaining for long on a school where some sessions cannot be
+// placed (see Run::search and Run::search_with_restarts), or a helper brought a complete week
+// (HelpFromOutside).
+enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFromOutside };
+
+// Another solver, asked once when a fresh generation's search stalls with sessions out on a school
+// where every session can be placed, `not_before` or more into the run. The run calls `stalled`
+// from its own thread with the week it has so far, then waits, leaving the helper the cores and
+// still reporting its progress, until the helper sets `found` or `gave_up`, `longest_wait` has
+// passed, the budget is spent or the run is cancelled; past the wait it starts again alone with
+// the helper still at work, and its search stops as soon as `found` is set. A found `week` that
+// places every session where the run's own model accepts it, owing nothing to the week rules, is
+// taken in place of the run's, and the quality phase and the report go on from it; otherwise the
+// run goes on alone. The run calls `done` (may be empty) when its search has ended.
+struct HelpFromOutside {
+  std::function<void(std::vector<model::PlacedActivity>)> stalled;
+  const std::atomic<bool>* found = nullptr;
+  const std::atomic<bool>* gave_up = nullptr;
+  std::function<std::vector<model::PlacedActivity>()> week;  // read once `found` is set
+  std::function<void()> done;
+  std::chrono::milliseconds not_before{0};
+  std::chrono::milliseconds longest_wait{0};
+};
 
 // Where a run spent its time, for the benchmark program; the run fills it when asked to.
 struct GenerationStatistics {
@@ -83,6 +103,7 @@ struct GenerationRequest {
   // given thread count always gives the same result. Scoring hooks and the clock are then called
   // from several threads at once.
   std::uint32_t threads = 1;
+  HelpFromOutside* help = nullptr;  // owned by the caller; none: the run works alone
 };
 
 // What a run draws on besides the project: injected so that a test can pin a run.

@@ -42,9 +42,12 @@ void Run::improve_quality() {
   if (request_.quality_seconds == 0 || cancelled_ || !unplaced_.empty()) return;
   if (owed(model_, placements_, unplaced_) > 0) return;
   const TimePoint phase_start = env_.clock();
+  // A week the exact solver brought took long to come (outside_help.cpp), and comes rougher than
+  // the search's: the phase gets its own seconds whatever the run's.
+  const bool helped = statistics_.search_end == SearchEnd::HelpedFromOutside;
   const TimePoint deadline =
       quality_deadline({start_, phase_start, request_.quality_seconds,
-                        request_.quality_run_seconds, request_.budget_seconds});
+                        helped ? 0 : request_.quality_run_seconds, request_.budget_seconds});
   // The progress counts in the seconds this phase may take, whole, at least one.
   const auto total = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
       std::chrono::ceil<std::chrono::seconds>(deadline - phase_start).count(), 1,

@@ -17,20 +17,29 @@ constexpr std::size_t kLongStallStarts = 8;
 // The search, started again from fresh attempts each time it stalls (Run::search says when),
 // until a week is complete, the budget is spent or the run is cancelled; and, on a school where
 // some sessions cannot be placed, after kLongStallStarts new starts that left out no fewer. The
-// run keeps the best week of all its starts.
+// run keeps the best week of all its starts, unless a helper brings a complete one first: it is
+// asked at a stall on a school where every session can be placed (outside_help.cpp).
 void Run::search_with_restarts() {
   bool stalled = search();
   std::size_t fewest_out = unplaced_.size();
   std::size_t flat_starts = 0;
-  while (stalled && !is_cancelled(request_.cancel)) {
+  while (!is_cancelled(request_.cancel)) {
+    if (helper_has_week()) {
+      if (take_helpers_week()) break;
+      // Not taken: a search the helper's week stopped short goes on from a new start.
+      stalled = stalled || !unplaced_.empty();
+    }
+    if (!stalled) break;
     if (unplaceable_units() > 0 && flat_starts >= kLongStallStarts) {
       statistics_.search_end = SearchEnd::LongStall;
       break;
     }
+    if (unplaceable_units() == 0 && wait_for_helper()) break;
     stalled = start_again();
     flat_starts = unplaced_.size() < fewest_out ? 0 : flat_starts + 1;
     fewest_out = std::min(fewest_out, unplaced_.size());
   }
+  release_helper();
 }
 
 // How many units no week can place whole (least_units_out), worked out once.

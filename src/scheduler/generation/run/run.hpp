@@ -142,6 +142,13 @@ class Run {
   bool search();
   void search_with_restarts();
   bool start_again();
+  // A helper's week (HelpFromOutside), asked for at a stall and taken when sound
+  // (outside_help.cpp).
+  bool wait_for_helper();
+  bool helper_has_week() const;
+  bool search_stopped() const;
+  void release_helper();
+  bool take_helpers_week();
   std::size_t unplaceable_units();
   void report_search_progress();
   std::size_t run_epoch(std::vector<std::unique_ptr<SearchLane>>& lanes,
@@ -195,6 +202,8 @@ class Run {
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
   std::optional<std::size_t> unplaceable_;  // see unplaceable_units
+  bool help_asked_ = false;
+  bool help_refused_ = false;  // its week was read and not taken: never looked at again
   // On a new start, the best attempts after the one kept, fewest sessions out first: the first
   // displacement slice of the start runs copies of them beside the kept one.
   std::vector<Timetable> runners_up_;

@@ -69,7 +69,8 @@ constexpr std::size_t kLongStallTurns = 12;
 // on broken week rules, and the search stops at once when it is perfect.
 bool Run::search() {
   const TimePoint deadline = start_ + std::chrono::seconds(request_.budget_seconds);
-  const auto cancelled = [cancel = request_.cancel] { return is_cancelled(cancel); };
+  // A helper's complete week stops the search as a cancel would (outside_help.cpp).
+  const auto cancelled = [this] { return search_stopped(); };
   const std::uint64_t seed = env_.random.word();
   const std::uint32_t threads = generation_thread_count(request_.threads, kMaxSearchThreads);
   statistics_.threads = std::max(statistics_.threads, threads);

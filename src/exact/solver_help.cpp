@@ -1,0 +1,106 @@
+#include "exact/solver_help.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "exact/completion.hpp"
+#include "exact/problem_building.hpp"
+#include "exact/solver_run.hpp"
+
+namespace vorne::exact {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The solver's limit: the whole seconds left to the generation's deadline, never under what the
+// solver accepts.
+std::uint32_t seconds_left(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now());
+  return static_cast<std::uint32_t>(std::max<std::int64_t>(left.count(), kSmallestSolverLimit));
+}
+
+}  // namespace
+
+SolverHelp::SolverHelp(const model::Institution& project, SolverSearch solver,
+                       std::uint64_t seed, scheduler::GenerationScoring scoring,
+                       Clock::time_point deadline, SolverTimings timings)
+    : project_(project),
+      solver_(std::move(solver)),
+      seed_(seed),
+      scoring_(std::move(scoring)),
+      deadline_(deadline),
+      timings_(timings) {
+  hooks_.stalled = [this](std::vector<model::PlacedActivity> week) { start(std::move(week)); };
+  hooks_.found = &found_;
+  hooks_.gave_up = &gave_up_;
+  hooks_.done = [this] { stop_.store(true); };
+  hooks_.not_before = kHelpNotBefore;
+  hooks_.longest_wait = kLongestWait;
+  hooks_.week = [this] {
+    std::lock_guard lock(mutex_);
+    return week_;
+  };
+}
+
+SolverHelp::~SolverHelp() { finish(); }
+
+void SolverHelp::finish() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+SolverHelpFigures SolverHelp::figures() const {
+  std::lock_guard lock(mutex_);
+  return figures_;
+}
+
+void SolverHelp::start(std::vector<model::PlacedActivity> week) {
+  if (thread_.joinable() || stop_.load()) return;
+  {
+    std::lock_guard lock(mutex_);
+    figures_.asked = true;
+    figures_.placed_when_asked = week.size();
+  }
+  asked_at_ = Clock::now();
+  thread_ = std::thread([this, week = std::move(week)]() mutable {
+    look_for_complete_week(std::move(week));
+    if (!found_.load()) gave_up_.store(true);
+  });
+}
+
+// The solver starts from the stalled week as its hint and is stopped by the progress line that
+// reports every session placed; its answer then goes through the exact mode's own completion,
+// which checks every session against the project's rules.
+void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week) {
+  const exchange::Problem problem = build_exact_problem(project_, std::nullopt, week, false);
+  ExactRequest request;
+  request.solver = solver_;
+  request.timings = timings_;
+  // The first complete week reported stops the solver, as the generation's end does.
+  request.cancel = &stop_;
+  bool reported_complete = false;
+  request.progress = [&](const scheduler::GenerationProgress& progress) {
+    if (progress.placed && progress.placed_total && *progress.placed == *progress.placed_total &&
+        *progress.placed_total > 0) {
+      reported_complete = true;
+      stop_.store(true);
+    }
+  };
+  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, seconds_left(deadline_));
+  if (!solved.ok()) return;
+  const auto& [answer, stopped] = solved.value();
+  // Stopped by the generation's end, the answer is no longer wanted.
+  if (answer.placements.empty() || (stopped && !reported_complete)) return;
+  scheduler::GenerationRandom random(seed_);
+  model::GenerationResult result =
+      complete_from_solver_result(project_, answer.placements, false, {}, random, scoring_);
+  if (!result.unplaced_activity_ids.empty()) return;
+  std::lock_guard lock(mutex_);
+  week_ = std::move(result.placements);
+  figures_.found = true;
+  figures_.seconds_to_found = std::chrono::duration<double>(Clock::now() - asked_at_).count();
+  found_.store(true);
+}
+
+}  // namespace vorne::exact

@@ -1,0 +1,80 @@
+// A helper outside the run (HelpFromOutside): asked once when the search stalls, waited for a
+// while, raced after that, and its complete week taken in place of the run's.
+
+#include <chrono>
+#include <thread>
+
+#include "scheduler/generation/generation_previous.hpp"
+#include "scheduler/generation/run/run.hpp"
+
+namespace vorne::scheduler::run {
+namespace {
+
+// How often the waiting run looks at the helper's flags and the cancel flag. The helper works
+// for seconds; a cancel is seen within this.
+constexpr std::chrono::milliseconds kHelperPoll{20};
+
+}  // namespace
+
+// Asks the helper, once, and waits for it up to its `longest_wait`: on a machine of two cores a
+// search beside the solver slows it several times over. Answers whether the helper's week was
+// taken; past the wait the search starts again and the helper goes on beside it.
+bool Run::wait_for_helper() {
+  const HelpFromOutside* help = request_.help;
+  if (help == nullptr || !help->stalled || help->found == nullptr || help->gave_up == nullptr ||
+      help_asked_ || request_.existing || env_.clock() < start_ + help->not_before) {
+    return false;
+  }
+  help_asked_ = true;
+  help->stalled(to_placed_activities(placements_, occurrences_, project_, model_));
+  const TimePoint deadline = std::min(start_ + std::chrono::seconds(request_.budget_seconds),
+                                      env_.clock() + help->longest_wait);
+  TimePoint reported = env_.clock();
+  while (!help->found->load() && !help->gave_up->load() && !is_cancelled(request_.cancel) &&
+         env_.clock() < deadline) {
+    std::this_thread::sleep_for(kHelperPoll);
+    // The search's progress goes on counting the budget's seconds while the helper works.
+    if (env_.clock() - reported >= std::chrono::seconds(1)) {
+      report_search_progress();
+      reported = env_.clock();
+    }
+  }
+  return helper_has_week() && take_helpers_week();
+}
+
+bool Run::helper_has_week() const {
+  return help_asked_ && !help_refused_ && request_.help->found->load();
+}
+
+bool Run::search_stopped() const { return is_cancelled(request_.cancel) || helper_has_week(); }
+
+// The run no longer needs its helper once its own week is complete, or at its end.
+void Run::release_helper() {
+  if (help_asked_ && request_.help->done) request_.help->done();
+}
+
+// The helper's week replaces the run's only when it places every session where this run's model
+// accepts it and owes nothing to the week rules; otherwise the run keeps its own week and no
+// longer looks at the helper.
+bool Run::take_helpers_week() {
+  help_refused_ = true;  // read once, whatever comes of it
+  if (unplaced_.empty() || !request_.help->week) return false;
+  SeededTimetable seeded = seed_existing_placements(project_, occurrences_, request_.help->week());
+  if (!seeded.unplaced.empty()) return false;
+  SchedulingModel model_before = model_;
+  std::vector<Placement> placements_before = std::move(placements_);
+  std::vector<std::size_t> unplaced_before = std::move(unplaced_);
+  placements_ = std::move(seeded.placements);
+  unplaced_.clear();
+  consolidate();
+  if (owed(model_, placements_, unplaced_) > 0) {
+    model_ = std::move(model_before);
+    placements_ = std::move(placements_before);
+    unplaced_ = std::move(unplaced_before);
+    return false;
+  }
+  statistics_.search_end = SearchEnd::HelpedFromOutside;
+  return true;
+}
+
+}  // namespace vorne::scheduler::run
