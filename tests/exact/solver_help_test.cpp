@@ -14,6 +14,7 @@
 
 #include "exact/exact.hpp"
 #include "platform/random_source.hpp"
+#include "own_tmpdir.hpp"
 #include "process_watch.hpp"
 #include "school_builder.hpp"
 #include "scripted_solver.hpp"
@@ -25,30 +26,8 @@ using platform::testing::process_ends;
 using scheduler::testing::easy_school;
 using testing::ScriptedSolver;
 
-// Every help gets a temporary folder of its own as TMPDIR, empty again when the test ends.
-class SolverHelpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
-    tmpdir_ =
-        std::filesystem::temp_directory_path() / ("vorne-solver-help-" + platform::random_hex(8));
-    std::filesystem::create_directories(tmpdir_);
-    ::setenv("TMPDIR", tmpdir_.c_str(), 1);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(std::filesystem::is_empty(tmpdir_)) << "a help left its folder behind";
-    if (previous_tmpdir_) {
-      ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(tmpdir_);
-  }
-
- private:
-  std::filesystem::path tmpdir_;
-  std::optional<std::string> previous_tmpdir_;
-};
+// Every help gets a temporary folder of its own as TMPDIR (OwnTmpdir).
+class SolverHelpTest : public testing::OwnTmpdir {};
 
 // Asks the help with the easy school's whole week as the stalled one and waits for its word.
 // The solver is never stopped for running past its limit here, so a help that did not stop it

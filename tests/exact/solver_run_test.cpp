@@ -10,6 +10,7 @@
 
 #include "exact/exact.hpp"
 #include "platform/random_source.hpp"
+#include "own_tmpdir.hpp"
 #include "process_watch.hpp"
 #include "school_builder.hpp"
 #include "scripted_solver.hpp"
@@ -25,27 +26,9 @@ using testing::ScriptedSolver;
 const std::string kInterrupted =
     "Résolution exacte interrompue : meilleur résultat trouvé jusque-là.";
 
-// Every run gets a temporary folder of its own as TMPDIR, which must be empty again when the
-// test ends: the run's private folder never outlives it.
-class SolverRun : public ::testing::Test {
+// Every run gets a temporary folder of its own as TMPDIR (OwnTmpdir).
+class SolverRun : public testing::OwnTmpdir {
  protected:
-  void SetUp() override {
-    if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
-    tmpdir_ =
-        std::filesystem::temp_directory_path() / ("vorne-exact-runs-" + platform::random_hex(8));
-    std::filesystem::create_directories(tmpdir_);
-    ::setenv("TMPDIR", tmpdir_.c_str(), 1);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(std::filesystem::is_empty(tmpdir_)) << "a run left its folder behind";
-    if (previous_tmpdir_) {
-      ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(tmpdir_);
-  }
-
   struct Run {
     Result<model::GenerationResult> result = Error{"not run"};
     std::vector<GenerationProgress> events;
@@ -76,9 +59,6 @@ class SolverRun : public ::testing::Test {
     return made;
   }
 
- private:
-  std::filesystem::path tmpdir_;
-  std::optional<std::string> previous_tmpdir_;
 };
 
 GenerationProgress progress(std::uint32_t current, std::uint32_t total, std::uint8_t step,
