@@ -275,7 +275,10 @@ int run_generate_command(int argc, char** argv) {
                  options.solver.empty()
                      ? exact::solver_search_of_this_program(platform::running_program_folder())
                      : exact::SolverSearch{std::nullopt, options.solver},
-                 random.word(), environment.scoring,
+                 // Its own random source: the run draws what it would draw alone.
+                 options.seed ? *options.seed
+                              : scheduler::GenerationRandom::from_operating_system().word(),
+                 environment.scoring,
                  start + std::chrono::seconds(options.budget_seconds));
     request.help = help->hooks();
   }

@@ -100,11 +100,12 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                  scheduler::product_generation_scoring()};
     // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
-    // finished before the project is changed.
+    // finished before the project is changed. Its random source is its own, so the run draws
+    // what it would draw alone.
     std::optional<exact::SolverHelp> help;
     if (start == Start::Attempts) {
       help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
-                   random.word(), environment.scoring,
+                   random_for_run(app).word(), environment.scoring,
                    std::chrono::steady_clock::now() +
                        std::chrono::seconds(scheduler::kSearchBudgetSeconds));
       request.help = help->hooks();
