@@ -52,7 +52,9 @@ void SolverHelp::finish() {
 
 SolverHelpFigures SolverHelp::figures() const {
   std::lock_guard lock(mutex_);
-  return figures_;
+  SolverHelpFigures figures = figures_;
+  figures.found = found_.load();
+  return figures;
 }
 
 void SolverHelp::start(std::vector<model::PlacedActivity> week) {
@@ -87,7 +89,8 @@ void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week)
       stop_.store(true);
     }
   };
-  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, seconds_left(deadline_));
+  Result<std::pair<SolverOutput, bool>> solved =
+      solve_in_private_folder(problem, request, seconds_left(deadline_));
   if (!solved.ok()) return;
   const auto& [answer, stopped] = solved.value();
   // Stopped by the generation's end, the answer is no longer wanted.
@@ -98,7 +101,6 @@ void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week)
   if (!result.unplaced_activity_ids.empty()) return;
   std::lock_guard lock(mutex_);
   week_ = std::move(result.placements);
-  figures_.found = true;
   figures_.seconds_to_found = std::chrono::duration<double>(Clock::now() - asked_at_).count();
   found_.store(true);
 }

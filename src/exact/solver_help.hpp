@@ -73,7 +73,7 @@ class SolverHelp {
   std::atomic<bool> stop_{false};
   std::atomic<bool> found_{false};
   std::atomic<bool> gave_up_{false};
-  mutable std::mutex mutex_;  // guards week_ and figures_
+  mutable std::mutex mutex_;  // guards week_ and figures_ (whose `found` is found_)
   std::vector<model::PlacedActivity> week_;
   SolverHelpFigures figures_;
   std::chrono::steady_clock::time_point asked_at_;

@@ -39,9 +39,9 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
 
 }  // namespace
 
-Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
-                                            const ExactRequest& request,
-                                            std::uint32_t limit_seconds) {
+Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Problem& problem,
+                                                              const ExactRequest& request,
+                                                              std::uint32_t limit_seconds) {
   Clock::time_point phase = Clock::now();
   Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-exact-");
   if (!folder.ok()) return folder.error();
@@ -114,7 +114,8 @@ Result<model::GenerationResult> run_exact_solver(const model::Institution& proje
   const std::uint32_t solver_limit = request.limit_seconds > spent + kSmallestSolverLimit
                                          ? request.limit_seconds - spent
                                          : kSmallestSolverLimit;
-  Result<std::pair<SolverOutput, bool>> solved = solve(problem, request, solver_limit);
+  Result<std::pair<SolverOutput, bool>> solved =
+      solve_in_private_folder(problem, request, solver_limit);
   if (!solved.ok()) return solved.error();
   auto [answer, cancelled] = std::move(solved).value();
 

@@ -80,8 +80,8 @@ Result<model::GenerationResult> run_exact_solver(const model::Institution& proje
 
 // From the problem to the solver's answer, inside a private folder removed on every path out:
 // the answer, and whether the request's cancel flag stopped the solver.
-Result<std::pair<SolverOutput, bool>> solve(const exchange::Problem& problem,
-                                            const ExactRequest& request,
-                                            std::uint32_t limit_seconds);
+Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Problem& problem,
+                                                              const ExactRequest& request,
+                                                              std::uint32_t limit_seconds);
 
 }  // namespace vorne::exact
