@@ -68,15 +68,26 @@ try {
   const small = await waitFor('a double click restores it', (g) => g.width < screen.width - 100);
   assert.ok(Math.abs(small.width - restored.width) <= 20, `restored at ${small.width} wide`);
 
-  // A press moved with the button held moves the window by as much.
+  // A press moved with the button held moves the window by as much. The shell starts the move
+  // once the page has seen the pointer move, which on a loaded machine may come after the last
+  // motion: the button stays held, the pointer nudged at its end, until the window has followed.
   const from = { x: small.x + points.restored.x, y: small.y + points.restored.y };
+  const to = { x: from.x + 80, y: from.y + 50 };
   await session.xdo('mousemove', String(from.x), String(from.y), 'mousedown', '1');
   for (let step = 1; step <= 10; step++) {
     await session.xdo('mousemove', String(from.x + 8 * step), String(from.y + 5 * step));
-    await sleep(30);
+    await sleep(30);  // a hand's pace, not a wait for anything
+  }
+  const followed = (g) => Math.abs(g.x - (small.x + 80)) <= 6 && Math.abs(g.y - (small.y + 50)) <= 6;
+  let dragged = await geometry();
+  for (let i = 0; i < 75 && !followed(dragged); i++) {
+    await session.xdo('mousemove', String(to.x + 1), String(to.y));
+    await session.xdo('mousemove', String(to.x), String(to.y));
+    await sleep(200);
+    dragged = await geometry();
   }
   await session.xdo('mouseup', '1');
-  const moved = await waitFor('a drag moves it', (g) => Math.abs(g.x - (small.x + 80)) <= 6 && Math.abs(g.y - (small.y + 50)) <= 6);
+  const moved = await waitFor('a drag moves it', followed);
 
   await doubleClick({ x: moved.x + points.restored.x, y: moved.y + points.restored.y });
   await waitFor('a second double click maximises it again', (g) => g.width >= screen.width - 10);
