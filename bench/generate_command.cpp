@@ -29,7 +29,7 @@ constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
     " [--quality SECONDS] [--threads N] [--cancel-after MS] [--impossible VARIANT] [--complete]"
-    " [--report] [--alone] [--solver PATH]";
+    " [--report] [--alone] [--solver PATH] [--polish SECONDS]";
 
 struct GenerateOptions {
   std::string file;
@@ -57,6 +57,9 @@ struct GenerateOptions {
   // stalls (exact/solver_help.hpp); --alone leaves it out, --solver names the program.
   bool alone = false;
   std::string solver;
+  // Then the solver polishes the week for up to this many seconds (exact/solver_polish.hpp); 0
+  // leaves it out, as --alone does.
+  std::uint32_t polish_seconds = exact::kPolishSeconds;
 };
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
@@ -103,6 +106,10 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       options.quality_seconds = *quality;
     } else if (argument == "--impossible") {
       options.impossible = value;
+    } else if (argument == "--polish") {
+      const auto polish = parse_number<std::uint32_t>(value);
+      if (!polish) return Error{"--polish wants a whole number, not `" + std::string(value) + "`"};
+      options.polish_seconds = *polish;
     } else if (argument == "--solver") {
       options.solver = value;
     } else if (argument == "--budget") {
@@ -193,6 +200,13 @@ Status start_from_attempts(model::Institution& project, const GenerateOptions& o
   return {};
 }
 
+// The solver the help and the polish start: the one beside this program, or --solver's.
+exact::SolverSearch help_solver(const GenerateOptions& options) {
+  return options.solver.empty()
+             ? exact::solver_search_of_this_program(platform::running_program_folder())
+             : exact::SolverSearch{std::nullopt, options.solver};
+}
+
 }  // namespace
 
 int run_generate_command(int argc, char** argv) {
@@ -271,10 +285,7 @@ int run_generate_command(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::optional<exact::SolverHelp> help;
   if (!options.complete && !options.alone) {
-    help.emplace(project.value(),
-                 options.solver.empty()
-                     ? exact::solver_search_of_this_program(platform::running_program_folder())
-                     : exact::SolverSearch{std::nullopt, options.solver},
+    help.emplace(project.value(), help_solver(options),
                  // Its own random source: the run draws what it would draw alone.
                  options.seed ? *options.seed
                               : scheduler::GenerationRandom::from_operating_system().word(),
@@ -282,8 +293,20 @@ int run_generate_command(int argc, char** argv) {
                  start + std::chrono::seconds(options.budget_seconds));
     request.help = help->hooks();
   }
-  const auto result = scheduler::run_heuristic_generation(project.value(), request, environment);
+  auto result = scheduler::run_heuristic_generation(project.value(), request, environment);
   if (help) help->finish();
+  exact::PolishFigures polished;
+  if (help && result && options.polish_seconds > 0 && !cancel.load() &&
+      exact::worth_polishing(project.value(), *result, statistics, environment.scoring)) {
+    exact::PolishRequest polish{.solver = help_solver(options),
+                                .seconds = options.polish_seconds,
+                                .cancel = &cancel,
+                                .progress = request.quality_progress};
+    if (auto better = exact::polish_with_solver(project.value(), *result, polish, random,
+                                                environment.scoring, &polished)) {
+      result = std::move(better);
+    }
+  }
   const auto end = std::chrono::steady_clock::now();
   const double total_seconds = std::chrono::duration<double>(end - start).count();
   canceller = {};
@@ -306,6 +329,11 @@ int run_generate_command(int argc, char** argv) {
     std::printf("solver_help asked=%s placed_when_asked=%zu found=%s seconds_to_found=%.2f\n",
                 helped.asked ? "yes" : "no", helped.placed_when_asked,
                 helped.found ? "yes" : "no", helped.seconds_to_found);
+  }
+  if (polished.ran) {
+    std::printf("solver_polish before=%u after=%u kept=%s seconds=%.2f\n",
+                polished.penalty_before, polished.penalty_after, polished.kept ? "yes" : "no",
+                polished.seconds);
   }
   print_figures(options, figures, *result, statistics, total_seconds);
   return 0;

@@ -10,4 +10,5 @@
 #include "exact/solver_location.hpp"
 #include "exact/solver_output.hpp"
 #include "exact/solver_help.hpp"
+#include "exact/solver_polish.hpp"
 #include "exact/solver_run.hpp"

@@ -102,6 +102,8 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
     // finished before the project is changed. Its random source is its own, so the run draws
     // what it would draw alone.
+    scheduler::GenerationStatistics statistics;
+    request.statistics = &statistics;
     std::optional<exact::SolverHelp> help;
     if (start == Start::Attempts) {
       help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
@@ -113,6 +115,18 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     std::optional<model::GenerationResult> made =
         scheduler::run_heuristic_generation(project, request, environment);
     if (help) help->finish();
+    // A new timetable's last points are the solver's to find (solver_polish.hpp).
+    if (start == Start::Attempts && made && !flag.load() &&
+        exact::worth_polishing(project, *made, statistics, environment.scoring)) {
+      exact::PolishRequest polish{
+          .solver = exact::solver_search_of_this_program(app.program_folder),
+          .cancel = &flag,
+          .progress = request.quality_progress};
+      if (auto polished =
+              exact::polish_with_solver(project, *made, polish, random, environment.scoring)) {
+        made = std::move(polished);
+      }
+    }
     mark_if_stopped(made, flag);
     return keep_run(app, project, std::move(made));
   });

@@ -1,0 +1,91 @@
+#include "exact/solver_polish.hpp"
+
+#include <algorithm>
+#include <stop_token>
+#include <thread>
+#include <utility>
+
+#include "exact/completion.hpp"
+#include "exact/problem_building.hpp"
+
+namespace vorne::exact {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool breaks_no_hard_rule(const model::Institution& project, const model::GenerationResult& week,
+                         const scheduler::GenerationScoring& scoring) {
+  return scoring.hard_violation_texts(project, week.placements).empty();
+}
+
+bool complete_and_legal(const model::Institution& project, const model::GenerationResult& week,
+                        const scheduler::GenerationScoring& scoring) {
+  return !week.cancelled && week.unplaced_activity_ids.empty() && !week.placements.empty() &&
+         breaks_no_hard_rule(project, week, scoring);
+}
+
+}  // namespace
+
+bool worth_polishing(const model::Institution& project, const model::GenerationResult& week,
+                     const scheduler::GenerationStatistics& run,
+                     const scheduler::GenerationScoring& scoring) {
+  const bool walk_gained = run.quality_end_penalty < run.quality_start_penalty;
+  return week.soft_violations > 0 && walk_gained && complete_and_legal(project, week, scoring);
+}
+
+std::optional<model::GenerationResult> polish_with_solver(
+    const model::Institution& project, const model::GenerationResult& week,
+    const PolishRequest& request, scheduler::GenerationRandom& random,
+    const scheduler::GenerationScoring& scoring, PolishFigures* figures) {
+  const Clock::time_point begun = Clock::now();
+  PolishFigures local;
+  PolishFigures& out = figures ? *figures : local;
+  out = {.ran = true, .penalty_before = week.soft_violations};
+
+  // The solver's own limit is never under its shortest; the polish stops it at its own end
+  // (SIGTERM, on which it writes the best week it has). The generation's cancel stops it too.
+  std::atomic<bool> stop{false};
+  const Clock::time_point until = begun + std::chrono::seconds(request.seconds);
+  std::jthread watch([&](std::stop_token finished) {
+    while (!finished.stop_requested() && Clock::now() < until &&
+           !(request.cancel && request.cancel->load())) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    stop.store(true);
+  });
+
+  ExactRequest solving;
+  solving.solver = request.solver;
+  solving.timings = request.timings;
+  solving.cancel = &stop;
+  std::uint32_t reported = 0;
+  solving.progress = [&](const scheduler::GenerationProgress&) {
+    const auto seconds = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begun).count());
+    if (request.progress && seconds > reported && seconds <= request.seconds) {
+      reported = seconds;
+      request.progress(seconds, request.seconds);
+    }
+  };
+  if (request.progress) request.progress(0, request.seconds);
+
+  const exchange::Problem problem = build_exact_problem(project, std::nullopt, week.placements,
+                                                        false);
+  Result<std::pair<SolverOutput, bool>> solved = solve_in_private_folder(
+      problem, solving, std::max(request.seconds, kSmallestSolverLimit));
+  watch.request_stop();
+  watch.join();
+  out.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  if (!solved.ok() || solved.value().first.placements.empty()) return std::nullopt;
+  if (request.cancel && request.cancel->load()) return std::nullopt;
+
+  model::GenerationResult polished = complete_from_solver_result(
+      project, solved.value().first.placements, false, {}, random, scoring);
+  if (!complete_and_legal(project, polished, scoring)) return std::nullopt;
+  out.penalty_after = polished.soft_violations;
+  if (polished.soft_violations >= week.soft_violations) return std::nullopt;
+  out.kept = true;
+  return polished;
+}
+
+}  // namespace vorne::exact

@@ -1,0 +1,62 @@
+#pragma once
+
+// The exact solver after the quality phase. The walk lowers a fresh week's penalty fast and then
+// settles where no chain of swaps gains: the last points need several lessons moved at once
+// (a teacher's blocks across days and periods). The solver, started from the walk's week as its
+// hint, frees neighbourhoods around it and proves each one's best, so it finds those moves or
+// proves there are none. It gets a few seconds; it ends sooner once it has proven that no lower
+// penalty exists for the rules it is given. Its week is kept only when it places every session
+// and the report charges it less than the walk's.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "exact/solver_location.hpp"
+#include "exact/solver_run.hpp"
+#include "model/institution.hpp"
+#include "model/timetable/generation.hpp"
+#include "scheduler/scheduler.hpp"
+
+namespace vorne::exact {
+
+// The longest the solver polishes a week, in seconds.
+inline constexpr std::uint32_t kPolishSeconds = 5;
+
+struct PolishRequest {
+  SolverSearch solver;
+  std::uint32_t seconds = kPolishSeconds;
+  const std::atomic<bool>* cancel = nullptr;  // the generation's own; read, never written
+  // Each second of the polish: (seconds so far, seconds at most). May be empty.
+  std::function<void(std::uint32_t, std::uint32_t)> progress;
+  SolverTimings timings;
+};
+
+// What a polish did, for the benchmark program.
+struct PolishFigures {
+  bool ran = false;
+  std::uint32_t penalty_before = 0;
+  std::uint32_t penalty_after = 0;  // the solver's week as the report charges it, if it had one
+  bool kept = false;
+  double seconds = 0;
+};
+
+// Whether a generation's result is one the solver may polish: complete, breaking no hard rule,
+// with a penalty left, not stopped by the user, and lowered by the quality phase. Where the walk
+// found nothing at all to lower, the charges are the school's own and out of reach of moves (a
+// real school's 164, proven the least there is, which the solver takes 2 s to prove): polishing
+// would only add those seconds.
+bool worth_polishing(const model::Institution& project, const model::GenerationResult& week,
+                     const scheduler::GenerationStatistics& run,
+                     const scheduler::GenerationScoring& scoring);
+
+// The solver's week when it is complete and charged less than `week`; none otherwise (no solver,
+// a failed run, a cancel, nothing lower). `random` serves the completion of its answer.
+std::optional<model::GenerationResult> polish_with_solver(
+    const model::Institution& project, const model::GenerationResult& week,
+    const PolishRequest& request, scheduler::GenerationRandom& random,
+    const scheduler::GenerationScoring& scoring, PolishFigures* figures = nullptr);
+
+}  // namespace vorne::exact

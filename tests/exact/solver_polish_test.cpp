@@ -1,0 +1,202 @@
+// The solver after the quality phase: its week is taken only when it places everything and the
+// report charges it less; it is stopped at the polish's end or at the user's cancel.
+
+#include "exact/solver_polish.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exact/completion.hpp"
+#include "model/codec/record.hpp"
+#include "own_tmpdir.hpp"
+#include "process_watch.hpp"
+#include "school_builder.hpp"
+#include "scripted_solver.hpp"
+
+namespace vorne::exact {
+namespace {
+
+using platform::testing::process_ends;
+using scheduler::testing::lesson;
+using scheduler::testing::SchoolBuilder;
+using testing::ScriptedSolver;
+using Proposal = std::vector<SolverPlacement>;
+
+class SolverPolishTest : public testing::OwnTmpdir {};
+
+// T gives four lessons (sessions 0 to 3) to four classes; T should work one day and give at
+// least two lessons on a day worked, both soft.
+model::Institution teacher_of_one_day() {
+  return SchoolBuilder()
+      .grid(2, 4)
+      .teacher("T")
+      .set("c1")
+      .set("c2")
+      .set("c3")
+      .set("c4")
+      .activity(lesson("a", {"T"}, {"c1"}))
+      .activity(lesson("b", {"T"}, {"c2"}))
+      .activity(lesson("d", {"T"}, {"c3"}))
+      .activity(lesson("e", {"T"}, {"c4"}))
+      .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
+      .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
+      .build();
+}
+
+// Two lessons on each day: T works one day too many (1).
+const Proposal kTwoDays = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 1, 0, {}}, {3, 1, 1, {}}};
+// All four on the first day: nothing charged.
+const Proposal kOneDay = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 0, 2, {}}, {3, 0, 3, {}}};
+// One lesson alone on the first day: a day too many and a day too short (2).
+const Proposal kLoneLesson = {{0, 0, 0, {}}, {1, 1, 0, {}}, {2, 1, 1, {}}, {3, 1, 2, {}}};
+
+model::GenerationResult week_of(const model::Institution& project, const Proposal& proposal) {
+  scheduler::GenerationRandom random(1);
+  return complete_from_solver_result(project, proposal, false, {}, random,
+                                     scheduler::product_generation_scoring());
+}
+
+// A run whose quality phase lowered its week from 3 to 1.
+scheduler::GenerationStatistics walk_that_gained() {
+  scheduler::GenerationStatistics run;
+  run.quality_start_penalty = 3;
+  run.quality_end_penalty = 1;
+  return run;
+}
+
+std::string answer_of(const Proposal& proposal) {
+  return model::to_compact_json(SolverOutput{proposal, {}});
+}
+
+struct Polished {
+  std::optional<model::GenerationResult> week;
+  PolishFigures figures;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> progress;
+};
+
+Polished polish(const ScriptedSolver& solver, const model::GenerationResult& week,
+                const std::atomic<bool>& cancel, std::uint32_t seconds = 5) {
+  const model::Institution project = teacher_of_one_day();
+  Polished polished;
+  PolishRequest request{.solver = solver.search(), .seconds = seconds, .cancel = &cancel};
+  request.progress = [&](std::uint32_t current, std::uint32_t total) {
+    polished.progress.emplace_back(current, total);
+  };
+  // A polish that did not stop the solver itself would wait for ever.
+  request.timings.overrun_grace = std::chrono::hours(24);
+  scheduler::GenerationRandom random(2);
+  polished.week = polish_with_solver(project, week, request, random,
+                                     scheduler::product_generation_scoring(), &polished.figures);
+  return polished;
+}
+
+TEST_F(SolverPolishTest, OnlyAWeekTheReportChargesLessIsKept) {
+  const model::Institution project = teacher_of_one_day();
+  const model::GenerationResult two_days = week_of(project, kTwoDays);
+  ASSERT_EQ(two_days.soft_violations, 1u);
+  ASSERT_TRUE(
+      worth_polishing(project, two_days, walk_that_gained(), scheduler::product_generation_scoring()));
+  ASSERT_EQ(week_of(project, kLoneLesson).soft_violations, 2u);
+
+  const struct {
+    const char* name;
+    const char* script;
+    std::optional<Proposal> answer;
+    bool kept;
+    std::uint32_t penalty_after;
+  } kCases[] = {
+      {"a lower week", R"({"answer":"file"})", kOneDay, true, 0},
+      {"the week it was given", "{}", std::nullopt, false, 1},
+      {"a week charged more", R"({"answer":"file"})", kLoneLesson, false, 2},
+      {"no answer", R"({"answer":"none"})", std::nullopt, false, 0},
+      {"a failed run", R"({"answer":"none","exit_code":3})", std::nullopt, false, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedSolver solver(c.script);
+    if (c.answer) solver.result(answer_of(*c.answer));
+    const std::atomic<bool> cancel{false};
+    const Polished polished = polish(solver, two_days, cancel);
+    EXPECT_TRUE(polished.figures.ran);
+    EXPECT_EQ(polished.figures.penalty_before, 1u);
+    EXPECT_EQ(polished.figures.penalty_after, c.penalty_after);
+    EXPECT_EQ(polished.figures.kept, c.kept);
+    ASSERT_EQ(polished.week.has_value(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(polished.week->soft_violations, 0u);
+      EXPECT_TRUE(polished.week->unplaced_activity_ids.empty());
+      std::set<std::uint64_t> days;
+      for (const model::PlacedActivity& placed : polished.week->placements) {
+        days.insert(placed.start.day);
+      }
+      EXPECT_EQ(polished.week->placements.size(), 4u);
+      EXPECT_EQ(days.size(), 1u);
+    }
+  }
+}
+
+TEST_F(SolverPolishTest, TheSolverIsStoppedAtThePolishsEndAndItsWeekTaken) {
+  // The solver waits for the end of its run and answers only when told to stop.
+  ScriptedSolver solver(R"({"answer":"file","wait":true,"answer_on_terminate":true})");
+  solver.result(answer_of(kOneDay));
+  const model::Institution project = teacher_of_one_day();
+  const std::atomic<bool> cancel{false};
+  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 1);
+  ASSERT_TRUE(polished.week.has_value());
+  EXPECT_EQ(polished.week->soft_violations, 0u);
+  EXPECT_TRUE(process_ends(solver.pids().first));
+  ASSERT_FALSE(polished.progress.empty());
+  EXPECT_EQ(polished.progress.front(), std::make_pair(0u, 1u));
+  for (const auto& [current, total] : polished.progress) {
+    EXPECT_LE(current, total);
+    EXPECT_EQ(total, 1u);
+  }
+}
+
+TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsNothing) {
+  ScriptedSolver solver(R"({"answer":"file","wait":true,"answer_on_terminate":true})");
+  solver.result(answer_of(kOneDay));
+  const model::Institution project = teacher_of_one_day();
+  const std::atomic<bool> cancel{true};
+  // An hour of polish: only the cancel can end it.
+  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 3600);
+  EXPECT_FALSE(polished.week.has_value());
+  EXPECT_FALSE(polished.figures.kept);
+  EXPECT_TRUE(process_ends(solver.pids().first));
+}
+
+TEST_F(SolverPolishTest, OnlyACompleteLegalWeekTheWalkLoweredIsWorthPolishing) {
+  const model::Institution project = teacher_of_one_day();
+  const scheduler::GenerationScoring scoring = scheduler::product_generation_scoring();
+  const scheduler::GenerationStatistics gained = walk_that_gained();
+  model::GenerationResult cancelled = week_of(project, kTwoDays);
+  cancelled.cancelled = true;
+  model::GenerationResult short_one = week_of(project, kTwoDays);
+  short_one.placements.pop_back();
+  short_one.unplaced_activity_ids.push_back("e");
+  // The same week where T's one day is a hard rule.
+  model::Institution hard = project;
+  for (model::Constraint& rule : hard.constraints) rule.is_hard = true;
+  scheduler::GenerationStatistics flat;
+  flat.quality_start_penalty = 1;
+  flat.quality_end_penalty = 1;
+
+  EXPECT_TRUE(worth_polishing(project, week_of(project, kTwoDays), gained, scoring));
+  EXPECT_FALSE(worth_polishing(project, week_of(project, kOneDay), gained, scoring));
+  EXPECT_FALSE(worth_polishing(project, cancelled, gained, scoring));
+  EXPECT_FALSE(worth_polishing(project, short_one, gained, scoring));
+  EXPECT_FALSE(worth_polishing(hard, week_of(project, kTwoDays), gained, scoring));
+  EXPECT_FALSE(worth_polishing(project, week_of(project, kTwoDays), flat, scoring))
+      << "the walk found nothing to lower";
+  EXPECT_FALSE(worth_polishing(project, week_of(project, kTwoDays), {}, scoring))
+      << "no quality phase ran";
+}
+
+}  // namespace
+}  // namespace vorne::exact
