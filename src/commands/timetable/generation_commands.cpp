@@ -63,6 +63,29 @@ model::GenerationResult keep_run(AppHandle& app, model::Institution& project,
   return kept;
 }
 
+void show_quality_progress(AppHandle& app, std::uint32_t current, std::uint32_t total) {
+  app.emit("generation-progress",
+           scheduler::write_generation_progress(scheduler::quality_progress(current, total)));
+}
+
+// A new timetable's last points are the solver's to find (solver_polish.hpp). Its seconds are
+// shown as more of the quality phase, counted on from the walk's last one.
+void polish_new_timetable(AppHandle& app, const model::Institution& project,
+                          const GenerationCancelFlag& flag, std::uint32_t quality_shown,
+                          scheduler::GenerationEnvironment& environment,
+                          model::GenerationResult& made) {
+  exact::PolishRequest polish{
+      .solver = exact::solver_search_of_this_program(app.program_folder),
+      .cancel = &flag,
+      .progress = [&](std::uint32_t current, std::uint32_t total) {
+        show_quality_progress(app, quality_shown + current, quality_shown + total);
+      }};
+  if (auto polished = exact::polish_with_solver(project, made, polish, environment.random,
+                                                environment.scoring)) {
+    made = std::move(*polished);
+  }
+}
+
 // Where a run starts: from new attempts, or from the current timetable's placements.
 enum class Start { Attempts, CurrentTimetable };
 
@@ -88,22 +111,23 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     };
     // A new timetable is polished once complete; a completion keeps the sessions the user had
     // where they stand, so it stops at the first complete week.
+    std::uint32_t quality_shown = 0;  // the walk's last second shown
     if (start == Start::Attempts) {
       request.quality_seconds = scheduler::kQualitySeconds;
       request.quality_run_seconds = scheduler::kQualityRunSeconds;
       request.quality_progress = [&](std::uint32_t current, std::uint32_t total) {
-        app.emit("generation-progress",
-                 scheduler::write_generation_progress(scheduler::quality_progress(current, total)));
+        quality_shown = current;
+        show_quality_progress(app, current, total);
       };
     }
     scheduler::GenerationRandom random = random_for_run(app);
     scheduler::GenerationEnvironment environment{random, scheduler::steady_generation_clock(),
                                                  scheduler::product_generation_scoring()};
+    scheduler::GenerationStatistics statistics;  // whether the quality phase gained
+    request.statistics = &statistics;
     // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
     // finished before the project is changed. Its random source is its own, so the run draws
     // what it would draw alone.
-    scheduler::GenerationStatistics statistics;
-    request.statistics = &statistics;
     std::optional<exact::SolverHelp> help;
     if (start == Start::Attempts) {
       help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
@@ -115,17 +139,9 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     std::optional<model::GenerationResult> made =
         scheduler::run_heuristic_generation(project, request, environment);
     if (help) help->finish();
-    // A new timetable's last points are the solver's to find (solver_polish.hpp).
     if (start == Start::Attempts && made && !flag.load() &&
         exact::worth_polishing(project, *made, statistics, environment.scoring)) {
-      exact::PolishRequest polish{
-          .solver = exact::solver_search_of_this_program(app.program_folder),
-          .cancel = &flag,
-          .progress = request.quality_progress};
-      if (auto polished =
-              exact::polish_with_solver(project, *made, polish, random, environment.scoring)) {
-        made = std::move(polished);
-      }
+      polish_new_timetable(app, project, flag, quality_shown, environment, *made);
     }
     mark_if_stopped(made, flag);
     return keep_run(app, project, std::move(made));
