@@ -106,11 +106,16 @@ class RuleWalk {
   // The soft forms weigh nothing in the problem.
   void apply_kind(const model::MaxConsecutiveHoursTeacher& k, bool hard) {
     exchange::Limits* rules = teacher(k.teacher_id);
+    if (!hard) leave_out();
     if (hard && rules != nullptr) lower(rules->max_consecutive, k.max);
   }
   void apply_kind(const model::MaxConsecutiveHoursStudentSet& k, bool hard) {
     exchange::Limits* rules = set(k.student_set_id);
+    if (!hard) leave_out();
     if (hard && rules != nullptr) lower(rules->max_consecutive, k.max);
+  }
+  void apply_kind(const model::OneHourBlocksFromPeriod&, bool hard) {
+    if (!hard) leave_out();
   }
   // The hard forms act through the feasibility test of each start.
   void apply_kind(const model::TeacherAvoidSlots& k, bool hard) {
@@ -127,7 +132,7 @@ class RuleWalk {
     add_slots(tables_.avoid.teacher_student_set[{k.teacher_id, k.student_set_id}], k.slots);
   }
   void apply_kind(const model::ActivitiesNotSameDay& k, bool hard) {
-    if (!hard) return;
+    if (!hard) return leave_out();
     const auto a = indexes_.activities.find(k.activity_id_a);
     const auto b = indexes_.activities.find(k.activity_id_b);
     if (a == indexes_.activities.end() || b == indexes_.activities.end()) return;
@@ -135,21 +140,27 @@ class RuleWalk {
   }
   void apply_kind(const model::TeacherConsecutiveDays& k, bool hard) {
     const auto found = indexes_.teachers.find(k.teacher_id);
+    if (!hard) leave_out();
     if (hard && found != indexes_.teachers.end()) {
       tables_.consecutive_days_teacher.emplace_back(found->second, k.days);
     }
   }
   void apply_kind(const model::TeacherSameClassOncePerDay&, bool hard) {
+    if (!hard) leave_out();
     if (hard) tables_.same_class_once_per_day = true;
   }
   void apply_kind(const model::MinGapsBetweenActivitiesTeacher& k, bool hard) {
     const auto found = indexes_.teachers.find(k.teacher_id);
-    if (!hard || found == indexes_.teachers.end()) return;
+    if (!hard) return leave_out();
+    if (found == indexes_.teachers.end()) return;
     auto& gaps = min_gaps_[found->second];
     gaps = std::max(gaps, k.min_gaps);
   }
+  // The others act through the feasibility test whether hard or soft (unavailabilities, a
+  // subject's avoided slots), or weigh on the start's cost above.
   template <class Kind>
   void apply_kind(const Kind&, bool) {}
+  void leave_out() { tables_.soft_left_out = true; }
 
   const PositionIndexes& indexes_;
   std::uint64_t days_;
@@ -186,6 +197,11 @@ RuleTables gather_rule_tables(const model::Institution& project, const PositionI
   }
   walk.finish();
   return tables;
+}
+
+bool solver_weighs_every_soft_rule(const model::Institution& project) {
+  // No slot masks are wanted here: a grid of no days holds none.
+  return !gather_rule_tables(project, index_positions(project), 0, 0).soft_left_out;
 }
 
 }  // namespace vorne::exact

@@ -46,10 +46,16 @@ struct RuleTables {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> consecutive_days_teacher;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> min_gaps_teacher;
   AvoidTables avoid;
+  // A soft rule the report charges and the problem leaves out (its soft form weighs nothing):
+  // the solver's penalty is then not the report's.
+  bool soft_left_out = false;
 };
 
 // One walk over the compiled rules, in list order. `days` and `periods_held` size the masks.
 RuleTables gather_rule_tables(const model::Institution& project, const PositionIndexes& indexes,
                               std::uint64_t days, std::uint64_t periods_held);
+
+// Whether the solver weighs every soft rule of the project the report charges.
+bool solver_weighs_every_soft_rule(const model::Institution& project);
 
 }  // namespace vorne::exact

@@ -7,6 +7,7 @@
 
 #include "exact/completion.hpp"
 #include "exact/problem_building.hpp"
+#include "exact/problem_rules.hpp"
 
 namespace vorne::exact {
 namespace {
@@ -30,7 +31,8 @@ bool worth_polishing(const model::Institution& project, const model::GenerationR
                      const scheduler::GenerationStatistics& run,
                      const scheduler::GenerationScoring& scoring) {
   const bool walk_gained = run.quality_end_penalty < run.quality_start_penalty;
-  return week.soft_violations > 0 && walk_gained && complete_and_legal(project, week, scoring);
+  return week.soft_violations > 0 && walk_gained && solver_weighs_every_soft_rule(project) &&
+         complete_and_legal(project, week, scoring);
 }
 
 std::optional<model::GenerationResult> polish_with_solver(

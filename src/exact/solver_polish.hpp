@@ -44,10 +44,13 @@ struct PolishFigures {
 };
 
 // Whether a generation's result is one the solver may polish: complete, breaking no hard rule,
-// with a penalty left, not stopped by the user, and lowered by the quality phase. Where the walk
-// found nothing at all to lower, the charges are the school's own and out of reach of moves (a
-// real school's 164, proven the least there is, which the solver takes 2 s to prove): polishing
-// would only add those seconds.
+// with a penalty left, not stopped by the user, and lowered by the quality phase, on a school
+// whose every soft rule the solver weighs. Where the walk found nothing at all to lower, the
+// charges are the school's own and out of reach of moves (a real school's 164, proven the least
+// there is, which the solver takes 2 s to prove). Where the report charges a soft rule the
+// solver leaves out (a teacher's gaps between lessons, days in a row, one-hour blocks, hours in
+// a row), the solver lowers its own measure while the report's rises. Either way polishing would
+// only add its seconds.
 bool worth_polishing(const model::Institution& project, const model::GenerationResult& week,
                      const scheduler::GenerationStatistics& run,
                      const scheduler::GenerationScoring& scoring);

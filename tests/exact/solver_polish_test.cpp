@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exact/completion.hpp"
+#include "exact/problem_rules.hpp"
 #include "model/codec/record.hpp"
 #include "own_tmpdir.hpp"
 #include "process_watch.hpp"
@@ -196,6 +197,38 @@ TEST_F(SolverPolishTest, OnlyACompleteLegalWeekTheWalkLoweredIsWorthPolishing) {
       << "the walk found nothing to lower";
   EXPECT_FALSE(worth_polishing(project, week_of(project, kTwoDays), {}, scoring))
       << "no quality phase ran";
+}
+
+TEST_F(SolverPolishTest, OnlyASchoolWhoseSoftRulesTheSolverAllWeighsIsPolished) {
+  const struct {
+    const char* name;
+    model::ConstraintKind rule;
+    bool hard;
+    bool weighed;
+  } kCases[] = {
+      {"a day limit, soft", model::TeacherMaxDaysPerWeek{"T", 1}, false, true},
+      {"gaps between lessons, hard", model::MinGapsBetweenActivitiesTeacher{"T", 1}, true, true},
+      {"gaps between lessons, soft", model::MinGapsBetweenActivitiesTeacher{"T", 1}, false, false},
+      {"hours in a row, soft", model::MaxConsecutiveHoursStudentSet{"c1", 2}, false, false},
+      {"days in a row, soft", model::TeacherConsecutiveDays{"T", 2}, false, false},
+      {"not the same day, soft", model::ActivitiesNotSameDay{"a", "b"}, false, false},
+      {"a class once a day, soft", model::TeacherSameClassOncePerDay{}, false, false},
+      {"one-hour blocks, soft", model::OneHourBlocksFromPeriod{2}, false, false},
+  };
+  const scheduler::GenerationScoring scoring = scheduler::product_generation_scoring();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model::Institution project = teacher_of_one_day();
+    project.constraints.push_back({"extra", c.rule, c.hard});
+    EXPECT_EQ(solver_weighs_every_soft_rule(project), c.weighed);
+    // The week as the report charges it with the rule added.
+    scheduler::GenerationRandom random(1);
+    const model::GenerationResult week =
+        complete_from_solver_result(project, kTwoDays, false, {}, random, scoring);
+    if (week.soft_violations > 0 && scoring.hard_violation_texts(project, week.placements).empty()) {
+      EXPECT_EQ(worth_polishing(project, week, walk_that_gained(), scoring), c.weighed);
+    }
+  }
 }
 
 }  // namespace
