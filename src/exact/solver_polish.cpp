@@ -78,8 +78,9 @@ std::optional<model::GenerationResult> polish_with_solver(
   watch.request_stop();
   watch.join();
   out.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  // Stopped at its end or by the user's « Arrêter et garder le meilleur résultat », the solver
+  // has written the best week it had: it counts as much as one it ended on by itself.
   if (!solved.ok() || solved.value().first.placements.empty()) return std::nullopt;
-  if (request.cancel && request.cancel->load()) return std::nullopt;
 
   model::GenerationResult polished = complete_from_solver_result(
       project, solved.value().first.placements, false, {}, random, scoring);

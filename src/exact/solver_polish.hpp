@@ -56,7 +56,8 @@ bool worth_polishing(const model::Institution& project, const model::GenerationR
                      const scheduler::GenerationScoring& scoring);
 
 // The solver's week when it is complete and charged less than `week`; none otherwise (no solver,
-// a failed run, a cancel, nothing lower). `random` serves the completion of its answer.
+// a failed run, nothing lower). A cancel stops the solver, whose best week so far still counts.
+// `random` serves the completion of its answer.
 std::optional<model::GenerationResult> polish_with_solver(
     const model::Institution& project, const model::GenerationResult& week,
     const PolishRequest& request, scheduler::GenerationRandom& random,

@@ -160,16 +160,25 @@ TEST_F(SolverPolishTest, TheSolverIsStoppedAtThePolishsEndAndItsWeekTaken) {
   }
 }
 
-TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsNothing) {
-  ScriptedSolver solver(R"({"answer":"file","wait":true,"answer_on_terminate":true})");
-  solver.result(answer_of(kOneDay));
+TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsTheBestWeekItHad) {
   const model::Institution project = teacher_of_one_day();
-  const std::atomic<bool> cancel{true};
-  // An hour of polish: only the cancel can end it.
-  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 3600);
-  EXPECT_FALSE(polished.week.has_value());
-  EXPECT_FALSE(polished.figures.kept);
-  EXPECT_TRUE(process_ends(solver.pids().first));
+  const model::GenerationResult two_days = week_of(project, kTwoDays);
+  const struct {
+    const char* name;
+    Proposal answer;
+    bool kept;
+  } kCases[] = {{"a lower week", kOneDay, true}, {"a week charged more", kLoneLesson, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedSolver solver(R"({"answer":"file","wait":true,"answer_on_terminate":true})");
+    solver.result(answer_of(c.answer));
+    const std::atomic<bool> cancel{true};
+    // An hour of polish: only the cancel can end it.
+    const Polished polished = polish(solver, two_days, cancel, 3600);
+    EXPECT_EQ(polished.week.has_value(), c.kept);
+    EXPECT_EQ(polished.figures.kept, c.kept);
+    EXPECT_TRUE(process_ends(solver.pids().first));
+  }
 }
 
 TEST_F(SolverPolishTest, OnlyACompleteLegalWeekTheWalkLoweredIsWorthPolishing) {
