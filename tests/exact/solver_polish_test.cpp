@@ -24,33 +24,13 @@ namespace vorne::exact {
 namespace {
 
 using platform::testing::process_ends;
-using scheduler::testing::lesson;
-using scheduler::testing::SchoolBuilder;
+using scheduler::testing::teacher_of_one_day;
 using testing::ScriptedSolver;
 using Proposal = std::vector<SolverPlacement>;
 
 class SolverPolishTest : public testing::OwnTmpdir {};
 
-// T gives four lessons (sessions 0 to 3) to four classes; T should work one day and give at
-// least two lessons on a day worked, both soft.
-model::Institution teacher_of_one_day() {
-  return SchoolBuilder()
-      .grid(2, 4)
-      .teacher("T")
-      .set("c1")
-      .set("c2")
-      .set("c3")
-      .set("c4")
-      .activity(lesson("a", {"T"}, {"c1"}))
-      .activity(lesson("b", {"T"}, {"c2"}))
-      .activity(lesson("d", {"T"}, {"c3"}))
-      .activity(lesson("e", {"T"}, {"c4"}))
-      .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
-      .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
-      .build();
-}
-
-// Two lessons on each day: T works one day too many (1).
+// teacher_of_one_day()'s lessons are sessions 0 to 3. Two on each day: T works a day too many (1).
 const Proposal kTwoDays = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 1, 0, {}}, {3, 1, 1, {}}};
 // All four on the first day: nothing charged.
 const Proposal kOneDay = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 0, 2, {}}, {3, 0, 3, {}}};

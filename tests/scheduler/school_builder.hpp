@@ -135,6 +135,27 @@ inline model::Institution hole_filled_by_newcomer_school() {
       .build();
 }
 
+// Teacher T gives four lessons (a, b, d, e) to four classes (c1 to c4) with nothing else to do,
+// on a 2 x 4 grid. T should work one day and give at least two lessons on a day worked (both
+// soft): two lessons on each day cost 1, and any lesson moved alone to the other day leaves a day
+// of one lesson and costs 2. Only several lessons moved at once reach the week of cost 0.
+inline model::Institution teacher_of_one_day() {
+  return SchoolBuilder()
+      .grid(2, 4)
+      .teacher("T")
+      .set("c1")
+      .set("c2")
+      .set("c3")
+      .set("c4")
+      .activity(lesson("a", {"T"}, {"c1"}))
+      .activity(lesson("b", {"T"}, {"c2"}))
+      .activity(lesson("d", {"T"}, {"c3"}))
+      .activity(lesson("e", {"T"}, {"c4"}))
+      .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
+      .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
+      .build();
+}
+
 // Two lessons (one of two blocks) of one class on a 2 x 4 grid: the first attempt places them all,
 // without penalty.
 inline model::Institution easy_school() {

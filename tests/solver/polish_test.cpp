@@ -13,27 +13,10 @@
 namespace vorne::solver::testing {
 namespace {
 
-using scheduler::testing::lesson;
-using scheduler::testing::SchoolBuilder;
-
 TEST(SolverPolish, MovesALessonsDayThatNoSingleMoveCanLeave) {
-  // T gives four lessons, two on each of two days, and should work one day and give at least
-  // two lessons on a day worked (both soft): the week costs 1. A lesson moved alone to the other
-  // day leaves a day of one lesson and costs 2; swapping two lessons changes nothing.
-  const model::Institution project = SchoolBuilder()
-                                         .grid(2, 4)
-                                         .teacher("T")
-                                         .set("c1")
-                                         .set("c2")
-                                         .set("c3")
-                                         .set("c4")
-                                         .activity(lesson("a", {"T"}, {"c1"}))
-                                         .activity(lesson("b", {"T"}, {"c2"}))
-                                         .activity(lesson("d", {"T"}, {"c3"}))
-                                         .activity(lesson("e", {"T"}, {"c4"}))
-                                         .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
-                                         .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
-                                         .build();
+  // Two lessons on each day cost 1; a lesson moved alone to the other day costs 2, and swapping
+  // two lessons changes nothing.
+  const model::Institution project = scheduler::testing::teacher_of_one_day();
   const scheduler::GenerationScoring scoring = scheduler::product_generation_scoring();
   scheduler::GenerationRandom random(1);
   const model::GenerationResult two_days = exact::complete_from_solver_result(

@@ -39,15 +39,7 @@ struct WalkedWeek : WeekUnderTest {
 // bar never rises above the week it starts from, reaches the week of cost 0. Emptying one of T's
 // days in one move does.
 TEST(QualityWalk, EmptiesATeachersDayThatNoSingleMoveCanLeave) {
-  WalkedWeek week(SchoolBuilder()
-                         .grid(2, 4)
-                         .activity(lesson("a", {"T"}, {"c1"}))
-                         .activity(lesson("b", {"T"}, {"c2"}))
-                         .activity(lesson("d", {"T"}, {"c3"}))
-                         .activity(lesson("e", {"T"}, {"c4"}))
-                         .rule(model::TeacherMaxDaysPerWeek{"T", 1}, false)
-                         .rule(model::MinActivitiesPerDayTeacher{"T", 2}, false)
-                         .build());
+  WalkedWeek week(teacher_of_one_day());
   week.place(0, 0, 0).place(1, 0, 1).place(2, 1, 0).place(3, 1, 1);
   QualityWalk& walk = week.walk(7);
   ASSERT_EQ(walk.penalty(), 1);
