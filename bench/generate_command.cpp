@@ -54,7 +54,7 @@ struct GenerateOptions {
   // are printed.
   bool complete = false;
   // As « Générer », a new timetable gets the exact solver beside its search once the search
-  // stalls (exact/solver_help.hpp); --alone leaves it out, --solver names the program.
+  // stalls (exact/solver_help.hpp); --alone leaves the solver out, --solver names the program.
   bool alone = false;
   std::string solver;
   // Then the solver polishes the week for up to this many seconds (exact/solver_polish.hpp); 0
