@@ -1,6 +1,7 @@
 #include "exact/completion.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "model/timetable/generation_score.hpp"
@@ -12,10 +13,12 @@ namespace {
 using scheduler::Index;
 using scheduler::kNone;
 
+constexpr std::string_view kRefusalNoteEnd =
+    " séance(s) proposée(s) par le solveur refusée(s) par la vérification finale.";
+
 // The note on proposed starts that the check refused in its last pass.
 std::string refusal_note(std::size_t refused) {
-  return std::to_string(refused) +
-         " séance(s) proposée(s) par le solveur refusée(s) par la vérification finale.";
+  return std::to_string(refused) + std::string(kRefusalNoteEnd);
 }
 
 class Completion {
@@ -182,6 +185,11 @@ model::GenerationResult complete_from_solver_result(const model::Institution& pr
                                                     scheduler::GenerationRandom& random,
                                                     const scheduler::GenerationScoring& scoring) {
   return Completion(project, random, scoring).run(proposal, cancelled, std::move(notes));
+}
+
+bool refused_some_start(const model::GenerationResult& completed) {
+  return std::any_of(completed.diagnostics.begin(), completed.diagnostics.end(),
+                     [](const std::string& text) { return text.ends_with(kRefusalNoteEnd); });
 }
 
 }  // namespace vorne::exact

@@ -84,7 +84,10 @@ std::optional<model::GenerationResult> polish_with_solver(
 
   model::GenerationResult polished = complete_from_solver_result(
       project, solved.value().first.placements, false, {}, random, scoring);
-  if (!complete_and_legal(project, polished, scoring)) return std::nullopt;
+  // A week the completion had to mend is not the solver's: its note would puzzle the user.
+  if (!complete_and_legal(project, polished, scoring) || refused_some_start(polished)) {
+    return std::nullopt;
+  }
   out.penalty_after = polished.soft_violations;
   if (polished.soft_violations >= week.soft_violations) return std::nullopt;
   out.kept = true;

@@ -34,6 +34,8 @@ class SolverPolishTest : public testing::OwnTmpdir {};
 const Proposal kTwoDays = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 1, 0, {}}, {3, 1, 1, {}}};
 // All four on the first day: nothing charged.
 const Proposal kOneDay = {{0, 0, 0, {}}, {1, 0, 1, {}}, {2, 0, 2, {}}, {3, 0, 3, {}}};
+// All on the first day, but b at a's start: the completion refuses it and places it elsewhere.
+const Proposal kClashing = {{0, 0, 0, {}}, {1, 0, 0, {}}, {2, 0, 2, {}}, {3, 0, 3, {}}};
 // One lesson alone on the first day: a day too many and a day too short (2).
 const Proposal kLoneLesson = {{0, 0, 0, {}}, {1, 1, 0, {}}, {2, 1, 1, {}}, {3, 1, 2, {}}};
 
@@ -95,6 +97,7 @@ TEST_F(SolverPolishTest, OnlyAWeekTheReportChargesLessIsKept) {
       {"a lower week", R"({"answer":"file"})", kOneDay, true, 0},
       {"the week it was given", "{}", std::nullopt, false, 1},
       {"a week charged more", R"({"answer":"file"})", kLoneLesson, false, 2},
+      {"a week the completion had to mend", R"({"answer":"file"})", kClashing, false, 0},
       {"no answer", R"({"answer":"none"})", std::nullopt, false, 0},
       {"a failed run", R"({"answer":"none","exit_code":3})", std::nullopt, false, 0},
   };
