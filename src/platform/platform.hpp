@@ -3,6 +3,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/clock.hpp"
+#include "platform/cores.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/encoding.hpp"
 #include "platform/files.hpp"

@@ -19,7 +19,8 @@
 
 namespace vorne::scheduler {
 
-// The threads a run uses: `asked`, or every core for 0, and never more than `work` items.
+// The threads a run uses: `asked`, or every core the process may run on for 0, and never more
+// than `work` items.
 std::uint32_t generation_thread_count(std::uint32_t asked, std::uint64_t work);
 
 template <class Result>
