@@ -119,16 +119,6 @@ void print_solver_statistics(const std::filesystem::path& path) {
       flag("proven_optimal"));
 }
 
-// How many proposed sessions the completion refused, from its note (0 without one).
-unsigned long refused_by_completion(const model::GenerationResult& result) {
-  for (const std::string& text : result.diagnostics) {
-    if (text.find("refusée(s) par la vérification finale") != std::string::npos) {
-      return std::strtoul(text.c_str(), nullptr, 10);
-    }
-  }
-  return 0;
-}
-
 void print_figures(const ExactOptions& options, const exact::ExactStatistics& statistics,
                    const GenerationFigures& figures, const model::GenerationResult& result,
                    std::size_t events, double total_seconds) {
@@ -151,7 +141,7 @@ void print_figures(const ExactOptions& options, const exact::ExactStatistics& st
   std::printf("penalty total=%u teachers=%u classes=%u gaps=%u preferences=%u\n",
               result.soft_violations, counters.teachers, counters.classes, counters.gaps,
               counters.preferences);
-  std::printf("refused=%lu notes=%zu first_note=%s\n", refused_by_completion(result),
+  std::printf("refused=%zu notes=%zu first_note=%s\n", exact::refused_starts(result),
               result.diagnostics.size(),
               result.diagnostics.empty() ? "-" : result.diagnostics.front().c_str());
   print_last_line(figures, result.soft_violations, total_seconds);

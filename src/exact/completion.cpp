@@ -1,6 +1,7 @@
 #include "exact/completion.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -187,9 +188,11 @@ model::GenerationResult complete_from_solver_result(const model::Institution& pr
   return Completion(project, random, scoring).run(proposal, cancelled, std::move(notes));
 }
 
-bool refused_some_start(const model::GenerationResult& completed) {
-  return std::any_of(completed.diagnostics.begin(), completed.diagnostics.end(),
-                     [](const std::string& text) { return text.ends_with(kRefusalNoteEnd); });
+std::size_t refused_starts(const model::GenerationResult& completed) {
+  for (const std::string& text : completed.diagnostics) {
+    if (text.ends_with(kRefusalNoteEnd)) return std::strtoul(text.c_str(), nullptr, 10);
+  }
+  return 0;
 }
 
 }  // namespace vorne::exact

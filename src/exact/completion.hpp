@@ -28,7 +28,8 @@ model::GenerationResult complete_from_solver_result(const model::Institution& pr
                                                     scheduler::GenerationRandom& random,
                                                     const scheduler::GenerationScoring& scoring);
 
-// Whether the completion refused some proposed start (and so repaired around it), by its note.
-bool refused_some_start(const model::GenerationResult& completed);
+// How many proposed starts the completion refused (and repaired around), read from its note: 0
+// without one.
+std::size_t refused_starts(const model::GenerationResult& completed);
 
 }  // namespace vorne::exact

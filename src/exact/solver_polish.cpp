@@ -85,7 +85,7 @@ std::optional<model::GenerationResult> polish_with_solver(
   model::GenerationResult polished = complete_from_solver_result(
       project, solved.value().first.placements, false, {}, random, scoring);
   // A week the completion had to mend is not the solver's: its note would puzzle the user.
-  if (!complete_and_legal(project, polished, scoring) || refused_some_start(polished)) {
+  if (!complete_and_legal(project, polished, scoring) || refused_starts(polished) > 0) {
     return std::nullopt;
   }
   out.penalty_after = polished.soft_violations;
