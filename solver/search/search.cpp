@@ -93,35 +93,72 @@ std::vector<std::int32_t> Search::decode(const SatSolver& sat) const {
   return choices;
 }
 
-// Sessions whose usable rooms there all lie among the short ones compete for them: at most as
-// many of them as those rooms may cover that period.
-void Search::add_room_cut(const RoomShortage& shortage) {
-  std::vector<Lit> covering;
+// Sessions whose usable rooms at a cell all lie among `rooms` compete for those of them usable
+// there: at most that many of them may cover the cell. Empty when the cut cannot bind.
+std::optional<Search::RoomCut> Search::room_cut_at(const std::vector<std::uint32_t>& rooms,
+                                                   std::uint32_t day,
+                                                   std::uint32_t period) const {
+  RoomCut cut;
+  for (std::uint32_t room : rooms) cut.bound += rooms_->usable(room, day, period) ? 1 : 0;
   for (std::uint32_t session = 0; session < instance_->sessions(); ++session) {
     if (!rooms_->needs_room(session) || instance_->unit_of(session) == kNoUnit) continue;
     bool inside = true;
     for (std::uint32_t room : rooms_->choices(session)) {
-      if (rooms_->usable(room, shortage.day, shortage.period) &&
-          !std::binary_search(shortage.rooms.begin(), shortage.rooms.end(), room)) {
+      if (rooms_->usable(room, day, period) &&
+          !std::binary_search(rooms.begin(), rooms.end(), room)) {
         inside = false;
+        break;
       }
     }
     if (!inside) continue;
     const std::uint32_t duration = instance_->session(session).duration;
-    for (std::uint32_t first = shortage.period + 1 > duration ? shortage.period + 1 - duration : 0;
-         first <= shortage.period; ++first) {
-      const Lit start = encoding_->session_start(session, shortage.day, first);
-      if (start != kFalse) covering.push_back(start);
+    for (std::uint32_t first = period + 1 > duration ? period + 1 - duration : 0; first <= period;
+         ++first) {
+      const Lit start = encoding_->session_start(session, day, first);
+      if (start != kFalse) cut.covering.push_back(start);
     }
   }
-  formula_.at_most(covering, static_cast<std::uint32_t>(shortage.rooms.size()));
+  if (cut.covering.size() <= cut.bound) return std::nullopt;
+  return cut;
+}
+
+// The rooms short at one period are most often short at others too (a school's few
+// laboratories or sports grounds): the cut is laid on every period of the week at once, so that
+// the next week the SAT solver proposes does not fall short a period further on. Where those
+// cuts would weigh much in the formula (rooms shared by most of the school), only the period
+// found short is cut. The local search knows nothing of rooms and may bring the same shortage
+// again: a cut already laid is not laid twice.
+void Search::add_room_cut(const RoomShortage& shortage) {
+  if (rooms_cut_over_the_week_.contains(shortage.rooms)) return;
+  std::vector<RoomCut> cuts;
+  std::size_t weight = 0;
+  for (std::uint32_t day = 0; day < instance_->days(); ++day) {
+    for (std::uint32_t period = 0; period < instance_->periods(); ++period) {
+      std::optional<RoomCut> cut = room_cut_at(shortage.rooms, day, period);
+      if (!cut) continue;
+      weight += cut->covering.size() * cut->bound;
+      cuts.push_back(std::move(*cut));
+    }
+  }
+  if (weight <= kRoomCutWeightForTheWholeWeek) {
+    rooms_cut_over_the_week_.insert(shortage.rooms);
+  } else {
+    cuts.clear();
+    if (!rooms_cut_at_a_period_.insert({shortage.day, shortage.period, shortage.rooms}).second) {
+      return;
+    }
+    if (std::optional<RoomCut> cut = room_cut_at(shortage.rooms, shortage.day, shortage.period)) {
+      cuts.push_back(std::move(*cut));
+    }
+  }
+  ++statistics_.room_cuts;
+  for (const RoomCut& cut : cuts) formula_.at_most(cut.covering, cut.bound);
 }
 
 bool Search::check_rooms(const std::vector<std::int32_t>& choices) {
   const RoomPlan plan = rooms_->assign(choices);
   if (plan.complete()) return true;
   std::lock_guard lock(mutex_);
-  ++statistics_.room_cuts;
   if (plan.shortage) {
     add_room_cut(*plan.shortage);
     return false;
@@ -130,6 +167,7 @@ bool Search::check_rooms(const std::vector<std::int32_t>& choices) {
   for (std::uint32_t unit : plan.stuck_units) {
     if (choices[unit] != kUnplaced) nogood.push_back(-encoding_->start(unit, choices[unit]));
   }
+  ++statistics_.room_cuts;
   formula_.add(std::move(nogood));
   return false;
 }

@@ -13,7 +13,9 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "solver/sat/encoding.hpp"
@@ -52,7 +54,7 @@ struct SearchStatistics {
   std::size_t clauses = 0;
   std::size_t lock_clauses_dropped = 0;
   std::size_t repair_rounds = 0;
-  std::size_t room_cuts = 0;
+  std::size_t room_cuts = 0;  // cuts laid in the formula for weeks whose rooms fell short
   // "hint" (taken as it is), "hint repaired", "repair", "local search", "full solve"
   std::string found_by;
   std::int64_t hint_penalty = -1;
@@ -82,6 +84,15 @@ class Search {
   std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
   std::vector<std::int32_t> decode(const SatSolver& sat) const;
   bool check_rooms(const std::vector<std::int32_t>& choices);
+  struct RoomCut {
+    std::vector<Lit> covering;  // the starts of competing sessions that cover the cell
+    std::uint32_t bound = 0;
+  };
+  // Past this many covering starts times the bound, summed over the week, a shortage is cut at
+  // its own period only: its counters would outweigh what the cut saves.
+  static constexpr std::size_t kRoomCutWeightForTheWholeWeek = 100'000;
+  std::optional<RoomCut> room_cut_at(const std::vector<std::uint32_t>& rooms, std::uint32_t day,
+                                     std::uint32_t period) const;
   void add_room_cut(const RoomShortage& shortage);
   Answer answer_of(const std::vector<std::int32_t>& choices) const;
   std::vector<std::int32_t> legal_part(std::vector<std::int32_t> choices) const;
@@ -121,6 +132,10 @@ class Search {
   Formula formula_;
   std::unique_ptr<Encoding> encoding_;
   std::unique_ptr<RoomAssigner> rooms_;
+  // The shortages already cut, under mutex_: rooms over the whole week, or at one period.
+  std::set<std::vector<std::uint32_t>> rooms_cut_over_the_week_;
+  std::set<std::tuple<std::uint32_t, std::uint32_t, std::vector<std::uint32_t>>>
+      rooms_cut_at_a_period_;
   std::vector<std::int32_t> hint_;
 
   std::mutex mutex_;
