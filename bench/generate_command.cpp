@@ -29,7 +29,7 @@ constexpr std::uint32_t kProductAttempts = 200;
 constexpr char kUsage[] =
     "usage: vorne-bench generate FILE|--school NAME [--seed N] [--attempts N] [--budget SECONDS]"
     " [--quality SECONDS] [--threads N] [--cancel-after MS] [--impossible VARIANT] [--complete]"
-    " [--report] [--alone] [--solver PATH] [--polish SECONDS]";
+    " [--report] [--alone] [--solver PATH] [--polish SECONDS] [--polish-ceiling SECONDS]";
 
 struct GenerateOptions {
   std::string file;
@@ -57,9 +57,10 @@ struct GenerateOptions {
   // stalls (exact/solver_help.hpp); --alone leaves the solver out, --solver names the program.
   bool alone = false;
   std::string solver;
-  // Then the solver polishes the week for up to this many seconds (exact/solver_polish.hpp); 0
-  // leaves it out, as --alone does.
-  std::uint32_t polish_seconds = exact::kPolishSeconds;
+  // Then the solver polishes the week until it has gone this many seconds without a better one
+  // (exact/solver_polish.hpp), at most --polish-ceiling seconds; 0 leaves it out, as --alone does.
+  std::uint32_t polish_seconds = exact::kPolishQuietSeconds;
+  std::uint32_t polish_ceiling = exact::kLongestPolishSeconds;
 };
 
 Result<GenerateOptions> parse_options(int argc, char** argv) {
@@ -110,6 +111,12 @@ Result<GenerateOptions> parse_options(int argc, char** argv) {
       const auto polish = parse_number<std::uint32_t>(value);
       if (!polish) return Error{"--polish wants a whole number, not `" + std::string(value) + "`"};
       options.polish_seconds = *polish;
+    } else if (argument == "--polish-ceiling") {
+      const auto ceiling = parse_number<std::uint32_t>(value);
+      if (!ceiling) {
+        return Error{"--polish-ceiling wants a whole number, not `" + std::string(value) + "`"};
+      }
+      options.polish_ceiling = *ceiling;
     } else if (argument == "--solver") {
       options.solver = value;
     } else if (argument == "--budget") {
@@ -299,7 +306,8 @@ int run_generate_command(int argc, char** argv) {
   if (help && result && options.polish_seconds > 0 && !cancel.load() &&
       exact::worth_polishing(project.value(), *result, statistics, environment.scoring)) {
     exact::PolishRequest polish{.solver = help_solver(options),
-                                .seconds = options.polish_seconds,
+                                .quiet_seconds = options.polish_seconds,
+                                .longest_seconds = options.polish_ceiling,
                                 .cancel = &cancel,
                                 .progress = request.quality_progress};
     if (auto better = exact::polish_with_solver(project.value(), *result, polish, random,
@@ -331,9 +339,9 @@ int run_generate_command(int argc, char** argv) {
                 helped.found ? "yes" : "no", helped.seconds_to_found);
   }
   if (polished.ran) {
-    std::printf("solver_polish before=%u after=%u kept=%s seconds=%.2f\n",
+    std::printf("solver_polish before=%u after=%u kept=%s seconds=%.2f last_better=%.2f\n",
                 polished.penalty_before, polished.penalty_after, polished.kept ? "yes" : "no",
-                polished.seconds);
+                polished.seconds, polished.last_better_seconds);
   }
   print_figures(options, figures, *result, statistics, total_seconds);
   return 0;

@@ -44,40 +44,59 @@ std::optional<model::GenerationResult> polish_with_solver(
   PolishFigures& out = figures ? *figures : local;
   out = {.ran = true, .penalty_before = week.soft_violations};
 
-  // The solver's own limit is never under its shortest; the polish stops it at its own end
-  // (SIGTERM, on which it writes the best week it has). The generation's cancel stops it too.
+  // The polish stops the solver at its own end (SIGTERM, on which it writes the best week it
+  // has): once it has gone `quiet_seconds` without a better week (a rewritten answer), or at the
+  // ceiling. The
+  // generation's cancel stops it too. Its own limit is the ceiling, never under its shortest.
+  const Clock::duration quiet = std::chrono::seconds(request.quiet_seconds);
+  const Clock::time_point ceiling =
+      begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds));
+  std::atomic<Clock::rep> last_better{begun.time_since_epoch().count()};
+  const auto last_better_at = [&] { return Clock::time_point(Clock::duration(last_better.load())); };
+  const auto ends_at = [&] { return std::min(ceiling, last_better_at() + quiet); };
   std::atomic<bool> stop{false};
-  const Clock::time_point until = begun + std::chrono::seconds(request.seconds);
   std::jthread watch([&](std::stop_token finished) {
-    while (!finished.stop_requested() && Clock::now() < until &&
+    while (!finished.stop_requested() && Clock::now() < ends_at() &&
            !(request.cancel && request.cancel->load())) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stop.store(true);
   });
 
+  const auto whole_seconds = [&](Clock::time_point at) {
+    return static_cast<std::uint32_t>(
+        std::chrono::ceil<std::chrono::seconds>(at - begun).count());
+  };
   ExactRequest solving;
   solving.solver = request.solver;
   solving.timings = request.timings;
   solving.cancel = &stop;
+  // The first answer seen is the week it was given, written as it starts.
+  bool given_seen = false;
+  solving.answer_rewritten = [&] {
+    if (std::exchange(given_seen, true)) {
+      last_better.store(Clock::now().time_since_epoch().count());
+    }
+  };
   std::uint32_t reported = 0;
   solving.progress = [&](const scheduler::GenerationProgress&) {
     const auto seconds = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begun).count());
-    if (request.progress && seconds > reported && seconds <= request.seconds) {
+    if (request.progress && seconds > reported) {
       reported = seconds;
-      request.progress(seconds, request.seconds);
+      request.progress(seconds, std::max(seconds, whole_seconds(ends_at())));
     }
   };
-  if (request.progress) request.progress(0, request.seconds);
+  if (request.progress) request.progress(0, request.quiet_seconds);
 
   const exchange::Problem problem = build_exact_problem(project, std::nullopt, week.placements,
                                                         false);
   Result<std::pair<SolverOutput, bool>> solved = solve_in_private_folder(
-      problem, solving, std::max(request.seconds, kSmallestSolverLimit));
+      problem, solving, std::max(whole_seconds(ceiling), kSmallestSolverLimit));
   watch.request_stop();
   watch.join();
   out.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  out.last_better_seconds = std::chrono::duration<double>(last_better_at() - begun).count();
   // Stopped at its end or by the user's « Arrêter et garder le meilleur résultat », the solver
   // has written the best week it had: it counts as much as one it ended on by itself.
   if (!solved.ok() || solved.value().first.placements.empty()) return std::nullopt;

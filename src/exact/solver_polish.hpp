@@ -4,9 +4,10 @@
 // settles where no chain of swaps gains: the last points need several lessons moved at once
 // (a teacher's blocks across days and periods). The solver, started from the walk's week as its
 // hint, frees neighbourhoods around it and proves each one's best, so it finds those moves or
-// proves there are none. It gets a few seconds; it ends sooner once it has proven that no lower
-// penalty exists for the rules it is given. Its week is kept only when it places every session
-// and the report charges it less than the walk's.
+// proves there are none. It goes on while it keeps finding better weeks: it is stopped once it
+// has gone a few seconds without one (or at a ceiling), and ends sooner by itself once it has
+// proven that no lower penalty exists for the rules it is given. Its week is kept only when it
+// places every session and the report charges it less than the walk's.
 
 #include <atomic>
 #include <chrono>
@@ -22,14 +23,18 @@
 
 namespace vorne::exact {
 
-// The longest the solver polishes a week, in seconds.
-inline constexpr std::uint32_t kPolishSeconds = 5;
+// The polish ends once the solver has gone this many seconds without a better week (its first
+// answer, the week it was given, comes at once), and after this many seconds in any case.
+inline constexpr std::uint32_t kPolishQuietSeconds = 5;
+inline constexpr std::uint32_t kLongestPolishSeconds = 20;
 
 struct PolishRequest {
   SolverSearch solver;
-  std::uint32_t seconds = kPolishSeconds;
+  std::uint32_t quiet_seconds = kPolishQuietSeconds;
+  std::uint32_t longest_seconds = kLongestPolishSeconds;
   const std::atomic<bool>* cancel = nullptr;  // the generation's own; read, never written
-  // Each second of the polish: (seconds so far, seconds at most). May be empty.
+  // Each second of the polish: (seconds so far, seconds it will end at unless the solver finds
+  // a better week meanwhile). May be empty.
   std::function<void(std::uint32_t, std::uint32_t)> progress;
   SolverTimings timings;
 };
@@ -41,6 +46,7 @@ struct PolishFigures {
   std::uint32_t penalty_after = 0;  // the solver's week as the report charges it, if it had one
   bool kept = false;
   double seconds = 0;
+  double last_better_seconds = 0;  // when the solver last rewrote its answer
 };
 
 // Whether a generation's result is one the solver may polish: complete, breaking no hard rule,

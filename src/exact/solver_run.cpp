@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,31 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
       "La résolution exacte a échoué : la réponse du solveur est illisible", answer.error())};
 }
 
+// The request as the relay serves it: where the caller asks, each progress line also looks at
+// the answer file, which the solver rewrites at each better week, printing a line then (or, its
+// writer being a thread of its own, by the next second's line). A file rewritten with the same
+// week (the solver offers its starting week twice) is not a new answer.
+ExactRequest watching_answer(const ExactRequest& request, const std::filesystem::path& result) {
+  if (!request.answer_rewritten) return request;
+  ExactRequest watching = request;
+  watching.progress = [request, result, seen = std::optional<std::filesystem::file_time_type>(),
+                       text = std::string()](
+                          const scheduler::GenerationProgress& progress) mutable {
+    std::error_code failed;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(result, failed);
+    if (!failed && written != seen) {
+      seen = written;
+      Result<std::string> now = platform::read_file(result);
+      if (now.ok() && now.value() != text) {
+        text = std::move(now).value();
+        request.answer_rewritten();
+      }
+    }
+    if (request.progress) request.progress(progress);
+  };
+  return watching;
+}
+
 }  // namespace
 
 Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Problem& problem,
@@ -66,7 +92,8 @@ Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Pr
   if (!solver.ok()) {
     return Error{"Impossible de lancer la résolution exacte : " + solver.error().text};
   }
-  const SolverEnd end = relay_solver(solver.value(), request, limit_seconds);
+  const SolverEnd end = relay_solver(solver.value(), watching_answer(request, result_path),
+                                     limit_seconds);
   if (request.statistics) request.statistics->solver_seconds = seconds_since(phase);
 
   phase = Clock::now();

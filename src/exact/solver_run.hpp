@@ -66,6 +66,9 @@ struct ExactRequest {
   const std::atomic<bool>* cancel = nullptr;  // owned by the caller; read, never written
   SolverTimings timings;
   ExactStatistics* statistics = nullptr;  // may be null
+  // Called when a progress line finds another answer in the file than at the last one: the
+  // solver found a better week (or its first). May be empty; called on the relay's thread.
+  std::function<void()> answer_rewritten;
 };
 
 // Seconds of search the warm start is given under a limit.

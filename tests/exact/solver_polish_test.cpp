@@ -1,5 +1,6 @@
 // The solver after the quality phase: its week is taken only when it places everything and the
-// report charges it less; it is stopped at the polish's end or at the user's cancel.
+// report charges it less; it is stopped once it has gone quiet, at the ceiling, or at the user's
+// cancel.
 
 #include "exact/solver_polish.hpp"
 
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,10 +66,14 @@ struct Polished {
 };
 
 Polished polish(const ScriptedSolver& solver, const model::GenerationResult& week,
-                const std::atomic<bool>& cancel, std::uint32_t seconds = 5) {
+                const std::atomic<bool>& cancel, std::uint32_t quiet_seconds = 5,
+                std::uint32_t longest_seconds = 5) {
   const model::Institution project = teacher_of_one_day();
   Polished polished;
-  PolishRequest request{.solver = solver.search(), .seconds = seconds, .cancel = &cancel};
+  PolishRequest request{.solver = solver.search(),
+                        .quiet_seconds = quiet_seconds,
+                        .longest_seconds = longest_seconds,
+                        .cancel = &cancel};
   request.progress = [&](std::uint32_t current, std::uint32_t total) {
     polished.progress.emplace_back(current, total);
   };
@@ -125,13 +131,14 @@ TEST_F(SolverPolishTest, OnlyAWeekTheReportChargesLessIsKept) {
   }
 }
 
-TEST_F(SolverPolishTest, TheSolverIsStoppedAtThePolishsEndAndItsWeekTaken) {
+TEST_F(SolverPolishTest, AQuietSolverIsStoppedAndItsWeekTaken) {
   // The solver waits for the end of its run and answers only when told to stop.
   ScriptedSolver solver(R"({"answer":"file","wait":true,"answer_on_terminate":true})");
   solver.result(answer_of(kOneDay));
   const model::Institution project = teacher_of_one_day();
   const std::atomic<bool> cancel{false};
-  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 1);
+  // An hour at most, but a second without a better week ends it.
+  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 1, 3600);
   ASSERT_TRUE(polished.week.has_value());
   EXPECT_EQ(polished.week->soft_violations, 0u);
   EXPECT_TRUE(process_ends(solver.pids().first));
@@ -141,6 +148,67 @@ TEST_F(SolverPolishTest, TheSolverIsStoppedAtThePolishsEndAndItsWeekTaken) {
     EXPECT_LE(current, total);
     EXPECT_EQ(total, 1u);
   }
+}
+
+int rewrites_done(const ScriptedSolver& solver) {
+  std::ifstream file(solver.folder() / "test-solver-rewrites");
+  int done = 0;
+  file >> done;
+  return done;
+}
+
+TEST_F(SolverPolishTest, ASolverStillFindingBetterWeeksGoesOnPastTheQuietSeconds) {
+  // Twelve answers a quarter of a second apart, then nothing: three seconds of them against one
+  // quiet second. Only another week counts as a better one.
+  const struct {
+    const char* name;
+    const char* script;
+    bool goes_on;
+  } kCases[] = {
+      {"better weeks", R"({"answer":"file","wait":true,"rewrites":12,"rewrite_every_ms":250})",
+       true},
+      {"the same week again",
+       R"({"answer":"file","wait":true,"rewrites":12,"rewrite_every_ms":250,"rewrite_same":true})",
+       false},
+  };
+  const model::Institution project = teacher_of_one_day();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedSolver solver(c.script);
+    solver.result(answer_of(kOneDay));
+    const std::atomic<bool> cancel{false};
+    const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 1, 3600);
+    ASSERT_TRUE(polished.week.has_value());
+    EXPECT_TRUE(process_ends(solver.pids().first));
+    if (!c.goes_on) {
+      EXPECT_LT(rewrites_done(solver), 12);
+      EXPECT_EQ(polished.figures.last_better_seconds, 0.0);
+      continue;
+    }
+    EXPECT_EQ(rewrites_done(solver), 12) << "stopped while it was still finding better weeks";
+    EXPECT_GE(polished.figures.last_better_seconds, 2.9);
+    EXPECT_GE(polished.figures.seconds, polished.figures.last_better_seconds + 0.9);
+    // The end shown moves on with each better week, and the seconds never pass it.
+    std::uint32_t last_total = 0;
+    for (const auto& [current, total] : polished.progress) {
+      EXPECT_LE(current, total);
+      last_total = total;
+    }
+    EXPECT_GE(last_total, 3u);
+  }
+}
+
+TEST_F(SolverPolishTest, ASolverThatNeverGoesQuietIsStoppedAtTheCeiling) {
+  // Better weeks every quarter of a second for ten seconds, against a two-second ceiling.
+  ScriptedSolver solver(R"({"answer":"file","wait":true,"rewrites":40,"rewrite_every_ms":250})");
+  solver.result(answer_of(kOneDay));
+  const model::Institution project = teacher_of_one_day();
+  const std::atomic<bool> cancel{false};
+  const Polished polished = polish(solver, week_of(project, kTwoDays), cancel, 1, 2);
+  ASSERT_TRUE(polished.week.has_value());
+  EXPECT_LT(rewrites_done(solver), 40);
+  EXPECT_TRUE(process_ends(solver.pids().first));
+  EXPECT_GE(polished.figures.seconds, 2.0);
 }
 
 TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsTheBestWeekItHad) {
@@ -157,7 +225,7 @@ TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsTheBestWeekItHad) {
     solver.result(answer_of(c.answer));
     const std::atomic<bool> cancel{true};
     // An hour of polish: only the cancel can end it.
-    const Polished polished = polish(solver, two_days, cancel, 3600);
+    const Polished polished = polish(solver, two_days, cancel, 3600, 3600);
     EXPECT_EQ(polished.week.has_value(), c.kept);
     EXPECT_EQ(polished.figures.kept, c.kept);
     EXPECT_TRUE(process_ends(solver.pids().first));

@@ -7,7 +7,8 @@
 //   test-solver-result       the answer's bytes, for the answer "file"
 // Under a script it also leaves, in the same folder, what a test checks afterwards:
 //   test-solver-arguments    its arguments, one per line; test-solver-problem.json, a copy of
-//   the problem; test-solver-pids, its process id and its child's.
+//   the problem; test-solver-pids, its process id and its child's; test-solver-rewrites, how
+//   many times it wrote its answer again.
 // Without a script it answers every session that has a hint at that hint, in its first room, so
 // that the benchmark can run the exact mode from end to end.
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +36,11 @@ struct TestSolverScript {
   bool answer_on_terminate = false;  // the answer is written only when SIGTERM arrives
   bool half_answer = false;          // only the first half of the answer's bytes are written
   bool wait = false;                 // after its output, waits until it is stopped
+  // Before it waits: the answer written again so many times, one every so many milliseconds,
+  // each with a progress line, as a solver finding better weeks does (unless stopped first).
+  std::uint32_t rewrites = 0;
+  std::uint32_t rewrite_every_ms = 0;
+  bool rewrite_same = false;  // the same bytes each time, not another week
   bool ignore_terminate = false;
   bool spawn_child = false;             // a child of its own, which ignores SIGTERM and never ends
   bool close_output = false;            // closes both output streams before it waits
@@ -53,6 +60,9 @@ inline constexpr auto record_of<TestSolverScript> = record("TestSolverScript",
     field("answer_on_terminate", &TestSolverScript::answer_on_terminate, defaulted),
     field("half_answer", &TestSolverScript::half_answer, defaulted),
     field("wait", &TestSolverScript::wait, defaulted),
+    field("rewrites", &TestSolverScript::rewrites, defaulted),
+    field("rewrite_every_ms", &TestSolverScript::rewrite_every_ms, defaulted),
+    field("rewrite_same", &TestSolverScript::rewrite_same, defaulted),
     field("ignore_terminate", &TestSolverScript::ignore_terminate, defaulted),
     field("spawn_child", &TestSolverScript::spawn_child, defaulted),
     field("close_output", &TestSolverScript::close_output, defaulted),
@@ -117,16 +127,41 @@ std::string hint_answer(const std::string& problem_text, const std::vector<std::
   return model::to_compact_json(output);
 }
 
+// `spaces` after the answer make a rewrite another text, as a better week is.
 void write_answer(const TestSolverScript& script, const std::filesystem::path& folder,
-                  const std::string& problem_text, const std::filesystem::path& result_path) {
+                  const std::string& problem_text, const std::filesystem::path& result_path,
+                  std::uint32_t spaces = 0) {
   if (script.answer == "none") return;
   std::string bytes = script.answer == "file" ? read_or_empty(folder / "test-solver-result")
                                               : hint_answer(problem_text, script.notes);
+  bytes.append(spaces, ' ');
   if (script.half_answer) bytes.resize(bytes.size() / 2);
   std::FILE* file = std::fopen(result_path.c_str(), "wb");
   if (file == nullptr) return;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
+}
+
+// Waits so many milliseconds with SIGTERM still blocked; whether it arrived meanwhile.
+bool terminated_within(const sigset_t& terminate_only, std::uint32_t milliseconds) {
+  timespec timeout{static_cast<time_t>(milliseconds / 1000),
+                   static_cast<long>(milliseconds % 1000) * 1'000'000};
+  return ::sigtimedwait(&terminate_only, nullptr, &timeout) == SIGTERM;
+}
+
+void rewrite_answer(const TestSolverScript& script, const std::filesystem::path& folder,
+                    const std::string& problem_text, const std::filesystem::path& result_path,
+                    const sigset_t& terminate_only) {
+  for (std::uint32_t done = 1; done <= script.rewrites; ++done) {
+    if (terminated_within(terminate_only, script.rewrite_every_ms)) {
+      terminated = 1;
+      return;
+    }
+    write_answer(script, folder, problem_text, result_path, script.rewrite_same ? 0 : done);
+    write_all(1, R"({"type":"progress","phase":2,"placed":0,"total":0,"elapsed":0})"
+                 "\n");
+    static_cast<void>(platform::write_file(folder / "test-solver-rewrites", std::to_string(done)));
+  }
 }
 
 [[noreturn]] void child_that_stays() {
@@ -199,6 +234,7 @@ int main(int argc, char** argv) {
     ::close(1);
     ::close(2);
   }
+  rewrite_answer(script, folder, problem_text, argv[2], terminate_only);
   if (script.wait) {
     while (terminated == 0) ::sigsuspend(&unblocked);
     if (script.answer_on_terminate) write_answer(script, folder, problem_text, argv[2]);

@@ -27,7 +27,8 @@ TEST(SolverPolish, MovesALessonsDayThatNoSingleMoveCanLeave) {
   const std::atomic<bool> cancel{false};
   exact::PolishRequest request{
       .solver = exact::SolverSearch{std::nullopt, std::string(VORNE_SOLVER_PROGRAM)},
-      .seconds = 60,
+      .quiet_seconds = 60,
+      .longest_seconds = 60,
       .cancel = &cancel};
   exact::PolishFigures figures;
   const std::optional<model::GenerationResult> polished =
