@@ -122,6 +122,8 @@ void Reporter::writes() {
     has_pending_ = false;
     lock.unlock();
     write(text, version);
+    // A line once the answer is in its file, so that whoever reads it on a line finds it there.
+    progress_line();
     lock.lock();
   }
 }

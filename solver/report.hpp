@@ -1,8 +1,8 @@
 #pragma once
 
-// What the solver tells the application: a progress line on standard output every second and at
-// each new best, and the best answer so far in the result file, rewritten atomically whenever it
-// improves. A writer thread does the writing, so the search never waits on the disk; the last
+// What the solver tells the application: a progress line on standard output every second, at
+// each new best and once that best is in the result file, which holds the best answer so far,
+// rewritten atomically whenever it improves. A writer thread does the writing, so the search never waits on the disk; the last
 // write (at the end, or on SIGTERM) is made in the caller's thread.
 
 #include <atomic>

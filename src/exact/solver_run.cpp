@@ -39,9 +39,9 @@ Result<SolverOutput> read_answer(const std::filesystem::path& result_path, const
 }
 
 // The request as the relay serves it: where the caller asks, each progress line also looks at
-// the answer file, which the solver rewrites at each better week, printing a line then (or, its
-// writer being a thread of its own, by the next second's line). A file rewritten with the same
-// week (the solver offers its starting week twice) is not a new answer.
+// the answer file, which the solver rewrites at each better week, printing a line once it is
+// written. A file rewritten with the same week (the solver offers its starting week twice) is
+// not a new answer.
 ExactRequest watching_answer(const ExactRequest& request, const std::filesystem::path& result) {
   if (!request.answer_rewritten) return request;
   ExactRequest watching = request;
