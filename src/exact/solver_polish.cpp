@@ -46,8 +46,8 @@ std::optional<model::GenerationResult> polish_with_solver(
 
   // The polish stops the solver at its own end (SIGTERM, on which it writes the best week it
   // has): once it has gone `quiet_seconds` without a better week (a rewritten answer), or at the
-  // ceiling. The
-  // generation's cancel stops it too. Its own limit is the ceiling, never under its shortest.
+  // ceiling. The generation's cancel stops it too. Its own limit is the ceiling, never under its
+  // shortest.
   const Clock::duration quiet = std::chrono::seconds(request.quiet_seconds);
   const Clock::time_point ceiling =
       begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds));
@@ -87,7 +87,7 @@ std::optional<model::GenerationResult> polish_with_solver(
       request.progress(seconds, std::max(seconds, whole_seconds(ends_at())));
     }
   };
-  if (request.progress) request.progress(0, request.quiet_seconds);
+  if (request.progress) request.progress(0, whole_seconds(ends_at()));
 
   const exchange::Problem problem = build_exact_problem(project, std::nullopt, week.placements,
                                                         false);
