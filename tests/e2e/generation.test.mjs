@@ -81,7 +81,8 @@ test('a generation sends its progress to the page and becomes the timetable', as
     assert.deepEqual(Object.keys(event), ['current', 'total', 'deep', 'step', 'placed', 'placed_total']);
     assert.equal(event.placed, null);
   }
-  // The attempts, then (the week being complete with a penalty) the quality phase in seconds of 5.
+  // The attempts, then (the week being complete with a penalty) the quality phase in seconds:
+  // 5 at first, more once the solver's polish finds a better week, never fewer than those shown.
   const attempts = events.filter((event) => event.step === 0);
   const polishing = events.filter((event) => event.step !== 0);
   assert.deepEqual(events, [...attempts, ...polishing], 'the quality phase comes after the attempts');
@@ -91,7 +92,7 @@ test('a generation sends its progress to the page and becomes the timetable', as
   }
   for (const event of polishing) {
     assert.equal(event.step, 2);
-    assert.equal(event.total, 5);
+    assert.ok(event.total >= 5 && event.current <= event.total, `${event.current} s of ${event.total}`);
     assert.equal(event.deep, true);
   }
   for (const list of [attempts, polishing]) {
