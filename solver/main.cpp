@@ -3,7 +3,6 @@
 // the time limit, or at once on SIGTERM with its best answer written.
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -53,13 +52,6 @@ void watch_signals() {
     std::fflush(stdout);
     ::_exit(0);
   }
-}
-
-unsigned usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-  return static_cast<unsigned>(CPU_COUNT(&set));
 }
 
 int fail(const std::string& detail, const char* french) {
@@ -142,7 +134,7 @@ int main(int argc, char** argv) {
   settings.deadline =
       started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     std::max(0.5, static_cast<double>(seconds) - kFinishingSeconds)));
-  settings.threads = usable_cores() >= 2 ? 2 : 1;
+  settings.threads = platform::usable_cores() >= 2 ? 2 : 1;
   std::uint32_t total = 0;
   for (std::size_t index = 0; index < problem.value().sessions.size(); ++index) ++total;
   Answer answer;

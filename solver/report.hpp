@@ -2,8 +2,9 @@
 
 // What the solver tells the application: a progress line on standard output every second, at
 // each new best and once that best is in the result file, which holds the best answer so far,
-// rewritten atomically whenever it improves. A writer thread does the writing, so the search never waits on the disk; the last
-// write (at the end, or on SIGTERM) is made in the caller's thread.
+// rewritten atomically whenever it improves. A writer thread does the writing, so the search
+// never waits on the disk; the last write (at the end, or on SIGTERM) is made in the caller's
+// thread.
 
 #include <atomic>
 #include <chrono>

@@ -131,12 +131,14 @@ std::optional<Search::RoomCut> Search::room_cut_at(const std::vector<std::uint32
 void Search::add_room_cut(const RoomShortage& shortage) {
   if (rooms_cut_over_the_week_.contains(shortage.rooms)) return;
   std::vector<RoomCut> cuts;
+  std::optional<RoomCut> at_shortage;
   std::size_t weight = 0;
   for (std::uint32_t day = 0; day < instance_->days(); ++day) {
     for (std::uint32_t period = 0; period < instance_->periods(); ++period) {
       std::optional<RoomCut> cut = room_cut_at(shortage.rooms, day, period);
       if (!cut) continue;
       weight += cut->covering.size() * cut->bound;
+      if (day == shortage.day && period == shortage.period) at_shortage = cut;
       cuts.push_back(std::move(*cut));
     }
   }
@@ -147,9 +149,7 @@ void Search::add_room_cut(const RoomShortage& shortage) {
     if (!rooms_cut_at_a_period_.insert({shortage.day, shortage.period, shortage.rooms}).second) {
       return;
     }
-    if (std::optional<RoomCut> cut = room_cut_at(shortage.rooms, shortage.day, shortage.period)) {
-      cuts.push_back(std::move(*cut));
-    }
+    if (at_shortage) cuts.push_back(std::move(*at_shortage));
   }
   ++statistics_.room_cuts;
   for (const RoomCut& cut : cuts) formula_.at_most(cut.covering, cut.bound);
