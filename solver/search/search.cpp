@@ -129,7 +129,10 @@ std::optional<Search::RoomCut> Search::room_cut_at(const std::vector<std::uint32
 // found short is cut. The local search knows nothing of rooms and may bring the same shortage
 // again: a cut already laid is not laid twice.
 void Search::add_room_cut(const RoomShortage& shortage) {
-  if (rooms_cut_over_the_week_.contains(shortage.rooms)) return;
+  if (rooms_cut_over_the_week_.contains(shortage.rooms) ||
+      rooms_cut_at_a_period_.contains({shortage.day, shortage.period, shortage.rooms})) {
+    return;
+  }
   std::vector<RoomCut> cuts;
   std::optional<RoomCut> at_shortage;
   std::size_t weight = 0;
@@ -146,9 +149,7 @@ void Search::add_room_cut(const RoomShortage& shortage) {
     rooms_cut_over_the_week_.insert(shortage.rooms);
   } else {
     cuts.clear();
-    if (!rooms_cut_at_a_period_.insert({shortage.day, shortage.period, shortage.rooms}).second) {
-      return;
-    }
+    rooms_cut_at_a_period_.insert({shortage.day, shortage.period, shortage.rooms});
     if (at_shortage) cuts.push_back(std::move(*at_shortage));
   }
   ++statistics_.room_cuts;
