@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -27,6 +28,10 @@ using namespace vorne;
 using namespace vorne::solver;
 
 constexpr int kUnreadable = 2;
+// The threads of a search at most: the hint's repair and up to three full solves while no
+// complete week is found, then the walk and the bound. More full solves gain little more and
+// each holds its own copy of the formula.
+constexpr std::uint32_t kMostThreads = 4;
 constexpr char kUsage[] =
     "Utilisation : vorne-solver PROBLÈME RÉSULTAT SECONDES (fichier du problème, fichier du "
     "résultat, limite en secondes).";
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   settings.deadline =
       started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     std::max(0.5, static_cast<double>(seconds) - kFinishingSeconds)));
-  settings.threads = platform::usable_cores() >= 2 ? 2 : 1;
+  settings.threads = std::min(platform::usable_cores(), kMostThreads);
   std::uint32_t total = 0;
   for (std::size_t index = 0; index < problem.value().sessions.size(); ++index) ++total;
   Answer answer;

@@ -18,7 +18,7 @@ class SatSolver::Stopper : public CaDiCaL::Terminator {
   unsigned calls_ = 0;
 };
 
-SatSolver::SatSolver(const Formula& formula, bool strict, int seed)
+SatSolver::SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first)
     : formula_(formula),
       strict_(strict),
       solver_(std::make_unique<CaDiCaL::Solver>()),
@@ -28,6 +28,7 @@ SatSolver::SatSolver(const Formula& formula, bool strict, int seed)
   // all the same.
   solver_->configure("sat");
   solver_->set("seed", seed);
+  if (!tries_true_first) solver_->set("phase", 0);
   solver_->connect_terminator(stopper_.get());
   sync();
 }

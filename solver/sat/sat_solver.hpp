@@ -24,8 +24,9 @@ enum class Outcome { Sat, Unsat, Unknown };
 
 class SatSolver {
  public:
-  // `strict`: also the clauses that only a complete week satisfies.
-  SatSolver(const Formula& formula, bool strict, int seed);
+  // `strict`: also the clauses that only a complete week satisfies. `tries_true_first`: the
+  // value a decision gives a variable that has none saved or preferred.
+  SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first = true);
   ~SatSolver();
   SatSolver(const SatSolver&) = delete;
   SatSolver& operator=(const SatSolver&) = delete;

@@ -125,14 +125,19 @@ void Search::take_turns(SatSolver& sat) {
   }
 }
 
-void Search::full_solve() {
-  SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 1);
+// One of the full solves beside the rest. Their SAT searches differ by seed and by the value
+// each tries first: how long a formula's solve takes swings by half from one such draw to the
+// next, so the first of several comes sooner.
+void Search::full_solve(unsigned draw) {
+  SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 1 + static_cast<int>(draw),
+                draw % 2 == 0);
   const auto stop = [this] { return phase1_over(); };
   while (!phase1_over()) {
     const Outcome outcome = sat.solve({}, settings_.deadline, stop);
-    trace("full solve -> %s", outcome == Outcome::Sat     ? "sat"
-                              : outcome == Outcome::Unsat ? "unsat"
-                                                          : "unknown");
+    trace("full solve %u -> %s", draw,
+          outcome == Outcome::Sat     ? "sat"
+          : outcome == Outcome::Unsat ? "unsat"
+                                      : "unknown");
     if (outcome == Outcome::Unknown) return;
     if (outcome == Outcome::Unsat) {
       publish_impossible();
@@ -144,6 +149,16 @@ void Search::full_solve() {
       return;
     }
   }
+}
+
+// One full solve on each thread beyond the first, as far as memory allows: each SAT solver holds
+// its own copy of the formula (about 100 bytes a clause), and a large school's formula passes
+// three million clauses.
+unsigned Search::full_solves() const {
+  if (settings_.threads < 2) return 0;
+  const std::size_t affordable = std::max<std::size_t>(
+      1, kClausesOverAllFullSolves / std::max<std::size_t>(1, formula_.clause_count()));
+  return static_cast<unsigned>(std::min<std::size_t>(settings_.threads - 1, affordable));
 }
 
 void Search::find_complete() {
@@ -163,8 +178,10 @@ void Search::find_complete() {
       return;
     }
   }
-  std::thread beside;
-  if (settings_.threads >= 2) beside = std::thread([this] { full_solve(); });
+  std::vector<std::thread> beside;
+  for (unsigned draw = 0; draw < full_solves(); ++draw) {
+    beside.emplace_back([this, draw] { full_solve(draw); });
+  }
   SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000));
   std::vector<Lit> starts;
   for (std::uint32_t unit = 0; unit < instance_->units().size(); ++unit) {
@@ -177,7 +194,7 @@ void Search::find_complete() {
   repair_hint(sat, hint_, whole_hint ? "hint repaired" : "repair",
               std::min(after(std::max(5.0, remaining / 4)), settings_.deadline), 1000);
   if (!phase1_over()) take_turns(sat);
-  if (beside.joinable()) beside.join();
+  for (std::thread& thread : beside) thread.join();
 }
 
 // An entity that counting proved short gives up as many lesson periods as it lacks, those the

@@ -2,9 +2,9 @@
 
 // The search, in three phases. Phase 0 reads the problem into clauses. Phase 1 looks for a
 // complete week: the hint is repaired under assumptions first (each refutation names the
-// sessions to set free), then a local search and the SAT solver take turns, while the full
-// solve runs on a second thread when there is a second core; a refutation of the full solve
-// proves that no complete week exists. Phase 2 lowers the penalty of the week found, by the
+// sessions to set free), then a local search and the SAT solver take turns, while full solves,
+// each drawn its own way, run on the other threads when there are other cores; a refutation of a
+// full solve proves that no complete week exists. Phase 2 lowers the penalty of the week found, by the
 // local search and by a bound on the penalty that the SAT solver tightens.
 
 #include <atomic>
@@ -40,7 +40,9 @@ inline constexpr char kProvenOptimal[] =
 struct SearchSettings {
   Clock::time_point start;
   Clock::time_point deadline;
-  unsigned threads = 1;  // 2: the full solve, then the bound, run beside the rest
+  // 2 or more: while no complete week is found, full solves on the threads beyond the first;
+  // then the bound beside the rest.
+  unsigned threads = 1;
   std::uint64_t seed = 1;
 };
 
@@ -104,7 +106,10 @@ class Search {
   void repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const char* found_by,
                    Clock::time_point until, int rounds);
   void take_turns(SatSolver& sat);
-  void full_solve();
+  // Past this many clauses summed over them, fewer full solves run beside the rest.
+  static constexpr std::size_t kClausesOverAllFullSolves = 3'000'000;
+  unsigned full_solves() const;
+  void full_solve(unsigned draw);
   void publish_complete(const std::vector<std::int32_t>& choices, const char* found_by);
   void publish_impossible();
   bool phase1_over() const;

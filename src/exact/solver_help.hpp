@@ -30,8 +30,10 @@ namespace vorne::exact {
 inline constexpr std::chrono::seconds kLongestWait{20};
 // The solver is asked only at a stall this far into the generation: before it, a new start of
 // the search itself mostly completes sooner than the solver would (year-group schools whose first
-// start stalls within 3 to 5 s complete on the next in one or two).
-inline constexpr std::chrono::seconds kHelpNotBefore{6};
+// start stalls within 2 to 3 s complete on the next in one or two). A first start still short at
+// 4 s mostly stays short: the crossed year groups stall there with nine sessions out, and asked
+// then the solver's week comes 5 s sooner than at the next stall.
+inline constexpr std::chrono::seconds kHelpNotBefore{4};
 
 // What a help did, for the benchmark program.
 struct SolverHelpFigures {
