@@ -36,6 +36,8 @@ SolverHelp::SolverHelp(const model::Institution& project, SolverSearch solver,
   hooks_.gave_up = &gave_up_;
   hooks_.done = [this] { stop_.store(true); };
   hooks_.not_before = kHelpNotBefore;
+  hooks_.not_before_when_far = kHelpSoonerNotBefore;
+  hooks_.far_out = kHelpSoonerOut;
   hooks_.longest_wait = kLongestWait;
   hooks_.week = [this] {
     std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -30,10 +31,13 @@ namespace vorne::exact {
 inline constexpr std::chrono::seconds kLongestWait{20};
 // The solver is asked only at a stall this far into the generation: before it, a new start of
 // the search itself mostly completes sooner than the solver would (year-group schools whose first
-// start stalls within 2 to 3 s complete on the next in one or two). A first start still short at
-// 4 s mostly stays short: the crossed year groups stall there with nine sessions out, and asked
-// then the solver's week comes 5 s sooner than at the next stall.
-inline constexpr std::chrono::seconds kHelpNotBefore{4};
+// start stalls within 2 to 5 s with a session or two out complete on the next in one or two).
+inline constexpr std::chrono::seconds kHelpNotBefore{6};
+// A stall that leaves this many sessions out is asked about from kHelpSoonerNotBefore: the
+// crossed year groups' first start stalls there with nine out, and no new start closes that gap
+// sooner than the solver.
+inline constexpr std::size_t kHelpSoonerOut = 3;
+inline constexpr std::chrono::seconds kHelpSoonerNotBefore{4};
 
 // What a help did, for the benchmark program.
 struct SolverHelpFigures {

@@ -242,5 +242,53 @@ TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
   }
 }
 
+// Before `not_before` the helper is asked only about a stall that leaves `far_out` sessions out
+// or more; otherwise the run starts again alone and completes by itself.
+TEST(SyntheticGeneration, ASoonerStallIsHandedOverOnlyWhenFarFromComplete) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const model::GenerationResult planted = bench::planted_timetable(school);
+  const struct {
+    const char* name;
+    std::size_t far_out;
+    std::size_t asks;
+  } kCases[] = {
+      {"never sooner", 0, 0},
+      {"one session out is far enough", 1, 1},
+      {"more out than the school has sessions", 100000, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> found{false};
+    const std::atomic<bool> gave_up{false};
+    std::size_t asked = 0;
+    HelpFromOutside help;
+    help.stalled = [&](std::vector<model::PlacedActivity>) {
+      ++asked;
+      found = true;
+    };
+    help.found = &found;
+    help.gave_up = &gave_up;
+    help.week = [&] { return planted.placements; };
+    help.not_before = std::chrono::hours(1);
+    help.far_out = c.far_out;
+    GenerationRandom random(3);
+    GenerationEnvironment environment{random};
+    GenerationStatistics statistics;
+    const auto result = run_heuristic_generation(school.project,
+                                                 {.attempts = 200,
+                                                  .budget_seconds = 3600,
+                                                  .statistics = &statistics,
+                                                  .threads = 2,
+                                                  .help = &help},
+                                                 environment);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_TRUE(result->unplaced_activity_ids.empty());
+    EXPECT_EQ(statistics.search_end,
+              c.asks > 0 ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
+    EXPECT_EQ(statistics.restarts > 0, c.asks == 0);
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

@@ -37,7 +37,9 @@ inline constexpr std::size_t kMaxRepairRounds = 4;
 enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFromOutside };
 
 // Another solver, asked once when a fresh generation's search stalls with sessions out on a school
-// where every session can be placed, `not_before` or more into the run. The run calls `stalled`
+// where every session can be placed, `not_before` or more into the run, or already
+// `not_before_when_far` into it when the stall leaves `far_out` sessions out or more (0: never
+// sooner). The run calls `stalled`
 // from its own thread with the week it has so far, then waits, leaving the helper the cores and
 // still reporting its progress, until the helper sets `found` or `gave_up`, `longest_wait` has
 // passed, the budget is spent or the run is cancelled; past the wait it starts again alone with
@@ -52,6 +54,8 @@ struct HelpFromOutside {
   std::function<std::vector<model::PlacedActivity>()> week;  // read once `found` is set
   std::function<void()> done;
   std::chrono::milliseconds not_before{0};
+  std::chrono::milliseconds not_before_when_far{0};
+  std::size_t far_out = 0;
   std::chrono::milliseconds longest_wait{0};
 };
 

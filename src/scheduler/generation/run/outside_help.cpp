@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kHelperPoll{20};
 bool Run::wait_for_helper() {
   const HelpFromOutside* help = request_.help;
   if (help == nullptr || !help->stalled || help->found == nullptr || help->gave_up == nullptr ||
-      help_asked_ || request_.existing || env_.clock() < start_ + help->not_before) {
+      help_asked_ || request_.existing || !helper_due()) {
     return false;
   }
   help_asked_ = true;
@@ -40,6 +40,15 @@ bool Run::wait_for_helper() {
     }
   }
   return helper_has_week() && take_helpers_week();
+}
+
+// A stall far from a complete week is handed over sooner: a new start rarely closes that gap.
+bool Run::helper_due() const {
+  const HelpFromOutside& help = *request_.help;
+  const auto into_the_run = env_.clock() - start_;
+  if (into_the_run >= help.not_before) return true;
+  return help.far_out > 0 && unplaced_.size() >= help.far_out &&
+         into_the_run >= help.not_before_when_far;
 }
 
 bool Run::helper_has_week() const {

@@ -145,6 +145,7 @@ class Run {
   // A helper's week (HelpFromOutside), asked for at a stall and taken when sound
   // (outside_help.cpp).
   bool wait_for_helper();
+  bool helper_due() const;
   bool helper_has_week() const;
   bool search_stopped() const;
   void release_helper();
