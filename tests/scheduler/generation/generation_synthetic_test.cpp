@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -199,7 +200,22 @@ std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t>
   return starts;
 }
 
-// The run of the test above asks a helper once, at its first stall, with the week it has so far
+// The stalled run of the test above (two threads, seed 3), with a helper.
+std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchool& school,
+                                                     HelpFromOutside& help,
+                                                     GenerationStatistics& statistics) {
+  GenerationRandom random(3);
+  GenerationEnvironment environment{random};
+  return run_heuristic_generation(school.project,
+                                  {.attempts = 200,
+                                   .budget_seconds = 3600,
+                                   .statistics = &statistics,
+                                   .threads = 2,
+                                   .help = &help},
+                                  environment);
+}
+
+// That run asks a helper once, at its first stall, with the week it has so far
 // (sessions out). A complete week the helper brings is taken as it stands; one a session short is
 // not, and the run goes on alone to its own complete week.
 TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
@@ -222,16 +238,8 @@ TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
     help.found = &found;
     help.gave_up = &gave_up;
     help.week = [&] { return offered; };
-    GenerationRandom random(3);
-    GenerationEnvironment environment{random};
     GenerationStatistics statistics;
-    const auto result = run_heuristic_generation(school.project,
-                                                 {.attempts = 200,
-                                                  .budget_seconds = 3600,
-                                                  .statistics = &statistics,
-                                                  .threads = 2,
-                                                  .help = &help},
-                                                 environment);
+    const auto result = run_with_help(school, help, statistics);
     ASSERT_TRUE(result);
     EXPECT_EQ(asked, 1u);
     EXPECT_LT(placed_when_asked, planted.placements.size());
@@ -271,16 +279,8 @@ TEST(SyntheticGeneration, ASoonerStallIsHandedOverOnlyWhenFarFromComplete) {
     help.week = [&] { return planted.placements; };
     help.not_before = std::chrono::hours(1);
     help.far_out = c.far_out;
-    GenerationRandom random(3);
-    GenerationEnvironment environment{random};
     GenerationStatistics statistics;
-    const auto result = run_heuristic_generation(school.project,
-                                                 {.attempts = 200,
-                                                  .budget_seconds = 3600,
-                                                  .statistics = &statistics,
-                                                  .threads = 2,
-                                                  .help = &help},
-                                                 environment);
+    const auto result = run_with_help(school, help, statistics);
     ASSERT_TRUE(result);
     EXPECT_EQ(asked, c.asks);
     EXPECT_TRUE(result->unplaced_activity_ids.empty());
