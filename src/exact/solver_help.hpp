@@ -34,9 +34,9 @@ inline constexpr std::chrono::seconds kLongestWait{20};
 // start stalls within 2 to 5 s with a session or two out complete on the next in one or two).
 inline constexpr std::chrono::seconds kHelpNotBefore{6};
 // A stall that leaves this many sessions out is asked about from kHelpSoonerNotBefore: the
-// crossed year groups' first start stalls there with nine out, and no new start closes that gap
-// sooner than the solver.
-inline constexpr std::size_t kHelpSoonerOut = 3;
+// crossed year groups' first start may stall there with five to nine out, and no new start
+// closes that gap sooner than the solver; three or four out, the next start mostly completes.
+inline constexpr std::size_t kHelpSoonerOut = 5;
 inline constexpr std::chrono::seconds kHelpSoonerNotBefore{4};
 
 // What a help did, for the benchmark program.
