@@ -129,8 +129,8 @@ void Search::take_turns(SatSolver& sat) {
 // each tries first: how long a formula's solve takes swings by half from one such draw to the
 // next, so the first of several comes sooner.
 void Search::full_solve(unsigned draw) {
-  SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 1 + static_cast<int>(draw),
-                draw % 2 == 0);
+  const int seed = static_cast<int>(settings_.seed % 1000) + 1 + static_cast<int>(draw);
+  SatSolver sat(formula_, true, seed, draw % 2 == 0);
   const auto stop = [this] { return phase1_over(); };
   while (!phase1_over()) {
     const Outcome outcome = sat.solve({}, settings_.deadline, stop);

@@ -4,8 +4,8 @@
 // complete week: the hint is repaired under assumptions first (each refutation names the
 // sessions to set free), then a local search and the SAT solver take turns, while full solves,
 // each drawn its own way, run on the other threads when there are other cores; a refutation of a
-// full solve proves that no complete week exists. Phase 2 lowers the penalty of the week found, by the
-// local search and by a bound on the penalty that the SAT solver tightens.
+// full solve proves that no complete week exists. Phase 2 lowers the penalty of the week found,
+// by the local search and by a bound on the penalty that the SAT solver tightens.
 
 #include <atomic>
 #include <cstdint>
