@@ -152,8 +152,8 @@ void Search::full_solve(unsigned draw) {
 }
 
 // One full solve on each thread beyond the first, as far as memory allows: each SAT solver holds
-// its own copy of the formula (about 100 bytes a clause), and a large school's formula passes
-// three million clauses.
+// its own copy of the formula (about 200 bytes a clause: 180 MB for the crossed year groups'
+// 0.9 million), and a large school's formula passes three million clauses.
 unsigned Search::full_solves() const {
   if (settings_.threads < 2) return 0;
   const std::size_t affordable = std::max<std::size_t>(
@@ -179,7 +179,8 @@ void Search::find_complete() {
     }
   }
   std::vector<std::thread> beside;
-  for (unsigned draw = 0; draw < full_solves(); ++draw) {
+  const unsigned draws = full_solves();
+  for (unsigned draw = 0; draw < draws; ++draw) {
     beside.emplace_back([this, draw] { full_solve(draw); });
   }
   SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000));
