@@ -27,6 +27,39 @@ Instance::Instance(const Problem& problem)
   mark_locks();
   build_units();
   relate_units();
+  link_classes();
+}
+
+void Instance::link_classes() {
+  std::vector<std::uint32_t> root(entities());
+  for (std::uint32_t entity = 0; entity < root.size(); ++entity) root[entity] = entity;
+  const auto find = [&root](std::uint32_t entity) {
+    while (root[entity] != entity) entity = root[entity] = root[root[entity]];
+    return entity;
+  };
+  const auto classes_of = [this](std::uint32_t session) {
+    std::vector<std::uint32_t> classes;
+    for (std::uint32_t entity : occupied_[session]) {
+      if (!is_teacher(entity)) classes.push_back(entity);
+    }
+    return classes;
+  };
+  for (std::uint32_t session = 0; session < sessions(); ++session) {
+    const std::vector<std::uint32_t> classes = classes_of(session);
+    for (std::size_t at = 1; at < classes.size(); ++at) root[find(classes[at])] = find(classes[0]);
+  }
+  std::vector<std::uint32_t> number(entities(), kNoUnit);
+  links_.resize(units_.size());
+  for (std::uint32_t unit = 0; unit < units_.size(); ++unit) {
+    for (std::uint32_t session : units_[unit].sessions) {
+      for (std::uint32_t entity : classes_of(session)) {
+        std::uint32_t& link = number[find(entity)];
+        if (link == kNoUnit) link = link_count_++;
+        links_[unit].push_back(link);
+      }
+    }
+    sort_unique(links_[unit]);
+  }
 }
 
 void Instance::relate_units() {

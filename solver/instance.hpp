@@ -83,6 +83,11 @@ class Instance {
   }
   // Units sharing a teacher or a student set with this one.
   const std::vector<std::uint32_t>& related(std::uint32_t unit) const { return related_[unit]; }
+  // Classes that share a lesson are linked, and so on through their other lessons: a year group
+  // whose electives mix its classes is one link. The links of a unit are those of its classes,
+  // numbered from 0 to link_count().
+  const std::vector<std::uint32_t>& links_of(std::uint32_t unit) const { return links_[unit]; }
+  std::uint32_t link_count() const { return link_count_; }
   // Units with no start left: the week cannot be complete.
   const std::vector<std::uint32_t>& stranded_units() const { return stranded_; }
 
@@ -95,6 +100,7 @@ class Instance {
   void mark_locks();
   void build_units();
   void relate_units();
+  void link_classes();
   std::vector<UnitStart> common_starts(const std::vector<std::uint32_t>& partners) const;
   bool clashes_with_locks(std::uint32_t session, std::uint32_t day, std::uint32_t period) const;
 
@@ -115,6 +121,8 @@ class Instance {
   std::vector<std::vector<std::uint32_t>> activity_sessions_;
   std::vector<std::uint32_t> stranded_;
   std::vector<std::vector<std::uint32_t>> related_;
+  std::vector<std::vector<std::uint32_t>> links_;
+  std::uint32_t link_count_ = 0;
 };
 
 }  // namespace vorne::solver

@@ -86,6 +86,77 @@ void Search::repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const 
   }
 }
 
+// A session the hint leaves out is most often placed by moving the whole week of the classes it
+// is linked to (its year group), the rest of the school held at the hint: where a few links are
+// concerned that is solved in about a second, where the full solve takes ten. Each refutation
+// frees the two links most of its held starts belong to, until a week comes, less than half the
+// hint is held (such a round takes as long as the full solve beside it, and keeps the repair
+// below from its turn) or the time is up.
+void Search::free_linked_weeks(SatSolver& sat, Clock::time_point until) {
+  const auto& units = instance_->units();
+  std::vector<bool> freed(instance_->link_count(), false);
+  std::size_t hinted = 0;
+  for (std::uint32_t unit = 0; unit < units.size(); ++unit) {
+    if (hint_[unit] != kUnplaced) {
+      ++hinted;
+      continue;
+    }
+    for (std::uint32_t link : instance_->links_of(unit)) freed[link] = true;
+  }
+  if (std::none_of(freed.begin(), freed.end(), [](bool f) { return f; })) return;
+  const auto stop = [this] { return phase1_over(); };
+  for (std::uint32_t round = 0; round <= instance_->link_count(); ++round) {
+    if (phase1_over() || Clock::now() >= until) return;
+    std::vector<std::uint32_t> held;
+    std::vector<Lit> assumptions;
+    for (std::uint32_t unit = 0; unit < units.size(); ++unit) {
+      const auto& links = instance_->links_of(unit);
+      if (hint_[unit] == kUnplaced ||
+          std::any_of(links.begin(), links.end(), [&](std::uint32_t l) { return freed[l]; })) {
+        continue;
+      }
+      held.push_back(unit);
+      assumptions.push_back(encoding_->start(unit, hint_[unit]));
+    }
+    if (held.size() * 2 < hinted) return;
+    const Outcome outcome = sat.solve(assumptions, std::min(until, settings_.deadline), stop);
+    trace("linked classes round %u: %zu held -> %s", round, held.size(),
+          outcome == Outcome::Sat     ? "sat"
+          : outcome == Outcome::Unsat ? "unsat"
+                                      : "unknown");
+    if (outcome == Outcome::Unknown) return;
+    if (outcome == Outcome::Sat) {
+      const auto choices = decode(sat);
+      if (check_rooms(choices)) {
+        publish_complete(choices, "linked classes");
+        return;
+      }
+      continue;
+    }
+    std::vector<std::uint32_t> failed_in(instance_->link_count(), 0);
+    bool any_failed = false;
+    for (std::size_t at = 0; at < held.size(); ++at) {
+      if (!sat.failed(assumptions[at])) continue;
+      any_failed = true;
+      for (std::uint32_t link : instance_->links_of(held[at])) ++failed_in[link];
+    }
+    if (!any_failed) {
+      publish_impossible();
+      return;
+    }
+    bool freed_more = false;
+    for (int pick = 0; pick < 2; ++pick) {
+      const auto most = std::max_element(failed_in.begin(), failed_in.end());
+      if (*most == 0) break;
+      freed[static_cast<std::size_t>(most - failed_in.begin())] = true;
+      *most = 0;
+      freed_more = true;
+    }
+    // Held starts of no class (a teacher's own duties) are left to the other repairs.
+    if (!freed_more) return;
+  }
+}
+
 // The local search and the SAT solver in turns, each turn longer than the one before.
 void Search::take_turns(SatSolver& sat) {
   Week week(*instance_);
@@ -192,8 +263,12 @@ void Search::find_complete() {
   }
   sat.freeze(starts);
   const double remaining = seconds_between(Clock::now(), settings_.deadline);
-  repair_hint(sat, hint_, whole_hint ? "hint repaired" : "repair",
-              std::min(after(std::max(5.0, remaining / 4)), settings_.deadline), 1000);
+  const Clock::time_point repair_until =
+      std::min(after(std::max(5.0, remaining / 4)), settings_.deadline);
+  free_linked_weeks(sat, repair_until);
+  if (!phase1_over()) {
+    repair_hint(sat, hint_, whole_hint ? "hint repaired" : "repair", repair_until, 1000);
+  }
   if (!phase1_over()) take_turns(sat);
   for (std::thread& thread : beside) thread.join();
 }

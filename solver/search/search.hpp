@@ -1,11 +1,12 @@
 #pragma once
 
 // The search, in three phases. Phase 0 reads the problem into clauses. Phase 1 looks for a
-// complete week: the hint is repaired under assumptions first (each refutation names the
-// sessions to set free), then a local search and the SAT solver take turns, while full solves,
-// each drawn its own way, run on the other threads when there are other cores; a refutation of a
-// full solve proves that no complete week exists. Phase 2 lowers the penalty of the week found,
-// by the local search and by a bound on the penalty that the SAT solver tightens.
+// complete week: the hint is repaired under assumptions first (the weeks of the classes linked
+// to what it leaves out set free, then each refutation naming the sessions to set free), then a
+// local search and the SAT solver take turns, while full solves, each drawn its own way, run on
+// the other threads when there are other cores; a refutation of a full solve proves that no
+// complete week exists. Phase 2 lowers the penalty of the week found, by the local search and by
+// a bound on the penalty that the SAT solver tightens.
 
 #include <atomic>
 #include <cstdint>
@@ -57,7 +58,8 @@ struct SearchStatistics {
   std::size_t lock_clauses_dropped = 0;
   std::size_t repair_rounds = 0;
   std::size_t room_cuts = 0;  // cuts laid in the formula for weeks whose rooms fell short
-  // "hint" (taken as it is), "hint repaired", "repair", "local search", "full solve"
+  // "hint" (taken as it is), "linked classes", "hint repaired", "repair", "local search",
+  // "full solve"
   std::string found_by;
   std::int64_t hint_penalty = -1;
   std::int64_t first_penalty = -1;
@@ -105,6 +107,7 @@ class Search {
   void find_complete();
   void repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const char* found_by,
                    Clock::time_point until, int rounds);
+  void free_linked_weeks(SatSolver& sat, Clock::time_point until);
   void take_turns(SatSolver& sat);
   // Past this many clauses summed over them, fewer full solves run beside the rest.
   static constexpr std::size_t kClausesOverAllFullSolves = 3'000'000;
