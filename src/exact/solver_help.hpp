@@ -29,9 +29,10 @@ namespace vorne::exact {
 // on beside it to the generation's deadline. On the year-group schools the solver mostly finds a
 // complete week in 7 to 14 s on two cores, and now and then not in 30.
 inline constexpr std::chrono::seconds kLongestWait{20};
-// The solver is asked only at a stall this far into the generation: before it, a new start of
-// the search itself mostly completes sooner than the solver would (year-group schools whose first
-// start stalls within 2 to 5 s with a session or two out complete on the next in one or two).
+// The solver is asked only this far into the generation, at a stall or at the end of a turn of
+// the first search still short: before it, a new start of the search itself mostly completes
+// sooner than the solver would (year-group schools whose first start stalls within 2 to 5 s with
+// a session or two out complete on the next in one or two).
 inline constexpr std::chrono::seconds kHelpNotBefore{6};
 // A stall that leaves this many sessions out is asked about from kHelpSoonerNotBefore: the
 // crossed year groups' first start may stall there with five to nine out, and no new start

@@ -215,8 +215,7 @@ std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchoo
                                   environment);
 }
 
-// That run asks a helper once, at its first stall, with the week it has so far
-// (sessions out). A complete week the helper brings is taken as it stands; one a session short is
+// That run asks a helper once, with the week it has so far (sessions out). A complete week the helper brings is taken as it stands; one a session short is
 // not, and the run goes on alone to its own complete week.
 TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
   const auto school = bench::make_school("yeargroup-medium", 2);
@@ -287,6 +286,48 @@ TEST(SyntheticGeneration, ASoonerStallIsHandedOverOnlyWhenFarFromComplete) {
     EXPECT_EQ(statistics.search_end,
               c.asks > 0 ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
     EXPECT_EQ(statistics.restarts > 0, c.asks == 0);
+  }
+}
+
+// A first search still short of sessions once the helper is due is handed over at the end of its
+// turn, before it stalls; one the helper is not yet due for goes on to its stall.
+TEST(SyntheticGeneration, AFirstSearchIsHandedOverAtTheEndOfTheTurnTheHelperIsDue) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const model::GenerationResult planted = bench::planted_timetable(school);
+  const struct {
+    const char* name;
+    std::chrono::milliseconds not_before;
+    bool after_first_turn;
+  } kCases[] = {
+      {"due from the start", std::chrono::milliseconds(0), true},
+      {"due only at a stall far from complete", std::chrono::hours(1), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> found{false};
+    const std::atomic<bool> gave_up{false};
+    std::size_t asked = 0;
+    HelpFromOutside help;
+    help.stalled = [&](std::vector<model::PlacedActivity>) {
+      ++asked;
+      found = true;
+    };
+    help.found = &found;
+    help.gave_up = &gave_up;
+    help.week = [&] { return planted.placements; };
+    help.not_before = c.not_before;
+    help.far_out = 1;
+    GenerationStatistics statistics;
+    const auto result = run_with_help(school, help, statistics);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(statistics.search_end, SearchEnd::HelpedFromOutside);
+    EXPECT_EQ(statistics.restarts, 0u);
+    if (c.after_first_turn) {
+      EXPECT_EQ(statistics.search_turns, 1u);
+    } else {
+      EXPECT_GE(statistics.search_turns, 2u) << "a stall takes a whole turn without gain";
+    }
   }
 }
 

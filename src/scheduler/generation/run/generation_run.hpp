@@ -39,14 +39,15 @@ enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFr
 // Another solver, asked once when a fresh generation's search stalls with sessions out on a school
 // where every session can be placed, `not_before` or more into the run, or already
 // `not_before_when_far` into it when the stall leaves `far_out` sessions out or more (0: never
-// sooner). The run calls `stalled` from its own thread with the week it has so far, then waits,
-// leaving the helper the cores and still reporting its progress, until the helper sets `found` or
-// `gave_up`, `longest_wait` has passed, the budget is spent or the run is cancelled; past the wait
-// it starts again alone with the helper still at work, and its search stops as soon as `found` is
-// set. A found `week` that places every session where the run's own model accepts it, owing nothing
-// to the week rules, is taken in place of the run's, and the quality phase and the report go on
-// from it; otherwise the run goes on alone. The run calls `done` (may be empty) when its search has
-// ended.
+// sooner); the run's first search, still short from `not_before` on, is stopped at the end of its
+// turn to ask, stalled or not. The run calls `stalled` from its own thread with the week it has so
+// far, then waits, leaving the helper the cores and still reporting its progress, until the helper
+// sets `found` or `gave_up`, `longest_wait` has passed, the budget is spent or the run is
+// cancelled; past the wait it starts again alone with the helper still at work, and its search
+// stops as soon as `found` is set. A found `week` that places every session where the run's own
+// model accepts it, owing nothing to the week rules, is taken in place of the run's, and the
+// quality phase and the report go on from it; otherwise the run goes on alone. The run calls
+// `done` (may be empty) when its search has ended.
 struct HelpFromOutside {
   std::function<void(std::vector<model::PlacedActivity>)> stalled;
   const std::atomic<bool>* found = nullptr;

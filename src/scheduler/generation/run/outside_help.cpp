@@ -51,6 +51,17 @@ bool Run::helper_due() const {
          into_the_run >= help.not_before_when_far;
 }
 
+// The first search of a run, still short of sessions when the helper is due, is handed over at
+// the end of its turn, stalled or not: on the year-group schools such a search gains a session or
+// two a turn and then stalls short of a complete week (crossed ones 11-12 s in, two or three
+// out), and the solver's complete week does not depend on how far it got. No first search seen
+// going on past that point completed alone; a new start's search mostly does.
+bool Run::first_search_handed_over() const {
+  const HelpFromOutside* help = request_.help;
+  return help != nullptr && help->stalled && !help_asked_ && !request_.existing &&
+         statistics_.restarts == 0 && env_.clock() - start_ >= help->not_before;
+}
+
 bool Run::helper_has_week() const {
   return help_asked_ && !help_refused_ && request_.help->found->load();
 }

@@ -146,6 +146,7 @@ class Run {
   // (outside_help.cpp).
   bool wait_for_helper();
   bool helper_due() const;
+  bool first_search_handed_over() const;
   bool helper_has_week() const;
   bool search_stopped() const;
   void release_helper();

@@ -160,7 +160,8 @@ bool Run::search() {
       statistics_.search_end = SearchEnd::Unplaceable;
       break;
     }
-    if (may_stall && best_seen.unplaced > 0 && turns_without_gain >= kStallTurns) {
+    if (may_stall && best_seen.unplaced > 0 &&
+        (turns_without_gain >= kStallTurns || (unplaceable == 0 && first_search_handed_over()))) {
       stopped_on_stall = true;
       break;
     }
