@@ -95,8 +95,15 @@ SeededTimetable seed_existing_placements(const model::Institution& project,
   SchedulingModel model = build_scheduling_model(project);
   SeededTimetable seeded;
   std::vector<bool> placed(occurrences.size(), false);
-  place_locked_and_groups(occurrences, model, seeded.placements, placed,
-                          lock_rooms_of_project(occurrences, project, model));
+  // A lock takes the room the timetable given names for it at its slot, as every other session
+  // does; else the room the last generation gave it. A room chosen afresh could be one the
+  // timetable gives another lesson at that hour, which would then be left out.
+  PreviousRooms lock_rooms = lock_rooms_of_project(occurrences, project, model);
+  for (const auto& [occurrence, room] :
+       previous_rooms_of_locks(occurrences, project, index_previous_placements(existing), model)) {
+    lock_rooms[occurrence] = room;
+  }
+  place_locked_and_groups(occurrences, model, seeded.placements, placed, lock_rooms);
   for (const auto& previous : existing) {
     const auto index = occurrence_of(project, occurrences, previous);
     if (!index || placed[*index]) continue;

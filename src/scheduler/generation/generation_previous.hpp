@@ -47,8 +47,9 @@ struct SeededTimetable {
   std::vector<std::size_t> unplaced;  // every Occurrence not seeded, ascending
 };
 
-// The starting timetable of a completion: locks and option groups, then each existing placement
-// that still fits, with its room when it still exists. Room indexes are those of any model built
+// The starting timetable of a completion: locks (in the room `existing` gives them at their slot,
+// else the last generation's) and option groups, then each existing placement that still fits,
+// with its room when it still exists. Room indexes are those of any model built
 // from `project`.
 SeededTimetable seed_existing_placements(const model::Institution& project,
                                          const std::vector<Occurrence>& occurrences,

@@ -98,6 +98,29 @@ TEST(SeedExistingPlacements, PutsBackWhatStillFitsAndLeavesTheRestUnplaced) {
   EXPECT_EQ(seeded.unplaced, (std::vector<std::size_t>{3}));
 }
 
+// A locked lesson keeps the room the given week names for it: given another, the lesson the week
+// puts in that room at the same hour would be left out.
+TEST(SeedExistingPlacements, ALockTakesTheRoomTheWeekGivesIt) {
+  auto locked = lesson("locked", {"T1"}, {"c1"}, {block(1, BlockRelation::Free, TimeSlot{0, 0})});
+  locked.preferred_room_ids = {"r1", "r2"};
+  auto other = lesson("other", {"T2"}, {"c2"});
+  other.preferred_room_ids = {"r1", "r2"};
+  const auto project =
+      SchoolBuilder().grid(1, 2).room("r1").room("r2").activity(locked).activity(other).build();
+  const auto occurrences = expand_occurrences(project.activities);
+  const auto model = build_scheduling_model(project);
+  for (const char* lock_room : {"r1", "r2"}) {
+    SCOPED_TRACE(lock_room);
+    const std::string other_room = std::string(lock_room) == "r1" ? "r2" : "r1";
+    const auto seeded = seed_existing_placements(
+        project, occurrences,
+        {at("locked", 0, {0, 0}, lock_room), at("other", 0, {0, 0}, other_room)});
+    EXPECT_EQ(seeded.placements, (std::vector<Placement>{{0, 0, 0, room(model, lock_room)},
+                                                         {0, 0, 1, room(model, other_room)}}));
+    EXPECT_TRUE(seeded.unplaced.empty());
+  }
+}
+
 TEST(SeedExistingPlacements, WithNothingToSeedPlacesOnlyTheLocks) {
   auto a = lesson("a", {"T1"}, {"c1"});
   a.option_group_id = "opt";
