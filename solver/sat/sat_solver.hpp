@@ -22,6 +22,11 @@ using Clock = std::chrono::steady_clock;
 
 enum class Outcome { Sat, Unsat, Unknown };
 
+// For the trace.
+inline const char* outcome_name(Outcome outcome) {
+  return outcome == Outcome::Sat ? "sat" : outcome == Outcome::Unsat ? "unsat" : "unknown";
+}
+
 class SatSolver {
  public:
   // `strict`: also the clauses that only a complete week satisfies. `tries_true_first`: the

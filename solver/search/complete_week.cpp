@@ -31,6 +31,15 @@ void Search::publish_impossible() {
   phase1_done_ = true;
 }
 
+// The SAT solver's week, once its rooms can be shared out (else a cut is laid for the next
+// solve); answers whether it was published.
+bool Search::publish_if_rooms_fit(SatSolver& sat, const char* found_by) {
+  const auto choices = decode(sat);
+  if (!check_rooms(choices)) return false;
+  publish_complete(choices, found_by);
+  return true;
+}
+
 // Assumes the given starts; each refutation frees the units it rests on and those of the same
 // day that share someone with them. A refutation that rests on no assumption is the proof.
 void Search::repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const char* found_by,
@@ -44,16 +53,10 @@ void Search::repair_hint(SatSolver& sat, std::vector<std::int32_t> start, const 
     }
     const Outcome outcome = sat.solve(assumptions, std::min(until, settings_.deadline), stop);
     trace("repair %s round %d: %zu assumed -> %s", found_by, round, assumptions.size(),
-          outcome == Outcome::Sat     ? "sat"
-          : outcome == Outcome::Unsat ? "unsat"
-                                      : "unknown");
+          outcome_name(outcome));
     if (outcome == Outcome::Unknown) return;
     if (outcome == Outcome::Sat) {
-      const auto choices = decode(sat);
-      if (check_rooms(choices)) {
-        publish_complete(choices, found_by);
-        return;
-      }
+      if (publish_if_rooms_fit(sat, found_by)) return;
       continue;
     }
     std::vector<std::uint32_t> failed;
@@ -120,17 +123,10 @@ void Search::free_linked_weeks(SatSolver& sat, Clock::time_point until) {
     }
     if (held.size() * 2 < hinted) return;
     const Outcome outcome = sat.solve(assumptions, std::min(until, settings_.deadline), stop);
-    trace("linked classes round %u: %zu held -> %s", round, held.size(),
-          outcome == Outcome::Sat     ? "sat"
-          : outcome == Outcome::Unsat ? "unsat"
-                                      : "unknown");
+    trace("linked classes round %u: %zu held -> %s", round, held.size(), outcome_name(outcome));
     if (outcome == Outcome::Unknown) return;
     if (outcome == Outcome::Sat) {
-      const auto choices = decode(sat);
-      if (check_rooms(choices)) {
-        publish_complete(choices, "linked classes");
-        return;
-      }
+      if (publish_if_rooms_fit(sat, "linked classes")) return;
       continue;
     }
     std::vector<std::uint32_t> failed_in(instance_->link_count(), 0);
@@ -188,8 +184,7 @@ void Search::take_turns(SatSolver& sat) {
       if (outcome == Outcome::Unsat) {
         publish_impossible();
       } else if (outcome == Outcome::Sat) {
-        const auto choices = decode(sat);
-        if (check_rooms(choices)) publish_complete(choices, "full solve");
+        publish_if_rooms_fit(sat, "full solve");
       }
     }
     turn *= 1.5;
@@ -205,20 +200,13 @@ void Search::full_solve(unsigned draw) {
   const auto stop = [this] { return phase1_over(); };
   while (!phase1_over()) {
     const Outcome outcome = sat.solve({}, settings_.deadline, stop);
-    trace("full solve %u -> %s", draw,
-          outcome == Outcome::Sat     ? "sat"
-          : outcome == Outcome::Unsat ? "unsat"
-                                      : "unknown");
+    trace("full solve %u -> %s", draw, outcome_name(outcome));
     if (outcome == Outcome::Unknown) return;
     if (outcome == Outcome::Unsat) {
       publish_impossible();
       return;
     }
-    const auto choices = decode(sat);
-    if (check_rooms(choices)) {
-      publish_complete(choices, "full solve");
-      return;
-    }
+    if (publish_if_rooms_fit(sat, "full solve")) return;
   }
 }
 

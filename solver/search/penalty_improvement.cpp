@@ -142,10 +142,7 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
         assumptions, slice, [&] { return optimal_.load() || best_version_.load() != version; });
     trace("bound %s below %lld (%s) -> %s", on_moves ? "moves" : "penalty",
           static_cast<long long>(on_moves ? cost.moves : cost.penalty),
-          whole ? "whole week" : "neighbourhood",
-          outcome == Outcome::Sat     ? "sat"
-          : outcome == Outcome::Unsat ? "unsat"
-                                      : "unknown");
+          whole ? "whole week" : "neighbourhood", outcome_name(outcome));
     if (outcome == Outcome::Sat) {
       publish_better(decode(sat));
       continue;

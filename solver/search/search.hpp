@@ -114,6 +114,7 @@ class Search {
   unsigned full_solves() const;
   void full_solve(unsigned draw);
   void publish_complete(const std::vector<std::int32_t>& choices, const char* found_by);
+  bool publish_if_rooms_fit(SatSolver& sat, const char* found_by);
   void publish_impossible();
   bool phase1_over() const;
 

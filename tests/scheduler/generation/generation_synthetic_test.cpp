@@ -215,8 +215,32 @@ std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchoo
                                   environment);
 }
 
-// That run asks a helper once, with the week it has so far (sessions out). A complete week the helper brings is taken as it stands; one a session short is
-// not, and the run goes on alone to its own complete week.
+// A helper that counts its asks and answers each at once with `week`.
+struct AnsweringHelper {
+  explicit AnsweringHelper(std::vector<model::PlacedActivity> week) : week_(std::move(week)) {
+    help.stalled = [this](std::vector<model::PlacedActivity>) {
+      ++asked;
+      found = true;
+    };
+    help.found = &found;
+    help.gave_up = &gave_up;
+    help.week = [this] { return week_; };
+  }
+  AnsweringHelper(const AnsweringHelper&) = delete;
+  AnsweringHelper& operator=(const AnsweringHelper&) = delete;
+
+  HelpFromOutside help;
+  std::size_t asked = 0;
+
+ private:
+  std::vector<model::PlacedActivity> week_;
+  std::atomic<bool> found{false};
+  const std::atomic<bool> gave_up{false};
+};
+
+// That run asks a helper once, with the week it has so far (sessions out). A complete week the
+// helper brings is taken as it stands; one a session short is not, and the run goes on alone to its
+// own complete week.
 TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
   const auto school = bench::make_school("yeargroup-medium", 2);
   const model::GenerationResult planted = bench::planted_timetable(school);
@@ -265,23 +289,13 @@ TEST(SyntheticGeneration, ASoonerStallIsHandedOverOnlyWhenFarFromComplete) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::atomic<bool> found{false};
-    const std::atomic<bool> gave_up{false};
-    std::size_t asked = 0;
-    HelpFromOutside help;
-    help.stalled = [&](std::vector<model::PlacedActivity>) {
-      ++asked;
-      found = true;
-    };
-    help.found = &found;
-    help.gave_up = &gave_up;
-    help.week = [&] { return planted.placements; };
-    help.not_before = std::chrono::hours(1);
-    help.far_out = c.far_out;
+    AnsweringHelper helper(planted.placements);
+    helper.help.not_before = std::chrono::hours(1);
+    helper.help.far_out = c.far_out;
     GenerationStatistics statistics;
-    const auto result = run_with_help(school, help, statistics);
+    const auto result = run_with_help(school, helper.help, statistics);
     ASSERT_TRUE(result);
-    EXPECT_EQ(asked, c.asks);
+    EXPECT_EQ(helper.asked, c.asks);
     EXPECT_TRUE(result->unplaced_activity_ids.empty());
     EXPECT_EQ(statistics.search_end,
               c.asks > 0 ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
@@ -304,23 +318,13 @@ TEST(SyntheticGeneration, AFirstSearchIsHandedOverAtTheEndOfTheTurnTheHelperIsDu
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::atomic<bool> found{false};
-    const std::atomic<bool> gave_up{false};
-    std::size_t asked = 0;
-    HelpFromOutside help;
-    help.stalled = [&](std::vector<model::PlacedActivity>) {
-      ++asked;
-      found = true;
-    };
-    help.found = &found;
-    help.gave_up = &gave_up;
-    help.week = [&] { return planted.placements; };
-    help.not_before = c.not_before;
-    help.far_out = 1;
+    AnsweringHelper helper(planted.placements);
+    helper.help.not_before = c.not_before;
+    helper.help.far_out = 1;
     GenerationStatistics statistics;
-    const auto result = run_with_help(school, help, statistics);
+    const auto result = run_with_help(school, helper.help, statistics);
     ASSERT_TRUE(result);
-    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(helper.asked, 1u);
     EXPECT_EQ(statistics.search_end, SearchEnd::HelpedFromOutside);
     EXPECT_EQ(statistics.restarts, 0u);
     if (c.after_first_turn) {
