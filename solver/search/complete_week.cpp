@@ -115,7 +115,8 @@ void Search::free_linked_weeks(SatSolver& sat, Clock::time_point until) {
     for (std::uint32_t unit = 0; unit < units.size(); ++unit) {
       const auto& links = instance_->links_of(unit);
       if (hint_[unit] == kUnplaced ||
-          std::any_of(links.begin(), links.end(), [&](std::uint32_t l) { return freed[l]; })) {
+          std::any_of(links.begin(), links.end(),
+                      [&](std::uint32_t link) { return freed[link]; })) {
         continue;
       }
       held.push_back(unit);
