@@ -20,11 +20,8 @@ constexpr std::chrono::milliseconds kHelperPoll{20};
 // search beside the solver slows it several times over. Answers whether the helper's week was
 // taken; past the wait the search starts again and the helper goes on beside it.
 bool Run::wait_for_helper() {
+  if (!may_ask_helper() || !helper_due()) return false;
   const HelpFromOutside* help = request_.help;
-  if (help == nullptr || !help->stalled || help->found == nullptr || help->gave_up == nullptr ||
-      help_asked_ || request_.existing || !helper_due()) {
-    return false;
-  }
   help_asked_ = true;
   help->stalled(to_placed_activities(placements_, occurrences_, project_, model_));
   const TimePoint deadline = std::min(start_ + std::chrono::seconds(request_.budget_seconds),
@@ -42,6 +39,13 @@ bool Run::wait_for_helper() {
   return helper_has_week() && take_helpers_week();
 }
 
+// A fresh generation with a helper wired to answer, not yet asked.
+bool Run::may_ask_helper() const {
+  const HelpFromOutside* help = request_.help;
+  return help != nullptr && help->stalled && help->found != nullptr && help->gave_up != nullptr &&
+         !help_asked_ && !request_.existing;
+}
+
 // A stall far from a complete week is handed over sooner: a new start rarely closes that gap.
 bool Run::helper_due() const {
   const HelpFromOutside& help = *request_.help;
@@ -57,9 +61,8 @@ bool Run::helper_due() const {
 // out), and the solver's complete week does not depend on how far it got. No first search seen
 // going on past that point completed alone; a new start's search mostly does.
 bool Run::first_search_handed_over() const {
-  const HelpFromOutside* help = request_.help;
-  return help != nullptr && help->stalled && !help_asked_ && !request_.existing &&
-         statistics_.restarts == 0 && env_.clock() - start_ >= help->not_before;
+  return may_ask_helper() && statistics_.restarts == 0 &&
+         env_.clock() - start_ >= request_.help->not_before;
 }
 
 bool Run::helper_has_week() const {

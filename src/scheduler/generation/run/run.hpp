@@ -145,6 +145,7 @@ class Run {
   // A helper's week (HelpFromOutside), asked for at a stall and taken when sound
   // (outside_help.cpp).
   bool wait_for_helper();
+  bool may_ask_helper() const;
   bool helper_due() const;
   bool first_search_handed_over() const;
   bool helper_has_week() const;
