@@ -1,7 +1,8 @@
 #pragma once
 
-// The check every test of a whole run makes of its result: each unlocked block passes the
-// feasibility test where it stands, once the whole timetable is in place.
+// The checks tests of a whole run make of its result: each unlocked block passes the feasibility
+// test where it stands, once the whole timetable is in place, and a complete week owes nothing to
+// the hard day and week rules.
 
 #include <cstddef>
 #include <map>
@@ -15,6 +16,7 @@
 #include "scheduler/model/occurrence.hpp"
 #include "scheduler/model/placement.hpp"
 #include "scheduler/model/scheduling_model.hpp"
+#include "scheduler/search/search_facts.hpp"
 
 namespace vorne::scheduler::testing {
 
@@ -36,26 +38,46 @@ inline std::size_t refused_placements(SchedulingModel& model,
   return refused;
 }
 
+// A result's placements laid out in a model of its project.
+struct ResultWeek {
+  std::vector<Occurrence> occurrences;
+  SchedulingModel model;
+  std::vector<Placement> placements;
+};
+
+inline ResultWeek result_week(const model::Institution& project,
+                              const model::GenerationResult& result) {
+  ResultWeek week{expand_occurrences(project.activities), build_scheduling_model(project), {}};
+  std::map<std::pair<std::string, std::uint64_t>, std::size_t> by_block;
+  for (std::size_t index = 0; index < week.occurrences.size(); ++index) {
+    const Occurrence& o = week.occurrences[index];
+    by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
+  }
+  for (const model::PlacedActivity& placed : result.placements) {
+    const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
+    const Occurrence& o = week.occurrences[index];
+    const Index room = placed.room_id ? week.model.room_index(*placed.room_id) : kNone;
+    place_occurrence(week.model, week.model.activity(o.activity_index), o.duration,
+                     placed.start.day, placed.start.period, room, week.model.group_index(o.group));
+    week.placements.push_back({placed.start.day, placed.start.period, index, room});
+  }
+  return week;
+}
+
 // How many unlocked blocks of the result the feasibility test refuses where they stand.
 inline std::size_t refused_blocks(const model::Institution& project,
                                   const model::GenerationResult& result) {
-  const auto occurrences = expand_occurrences(project.activities);
-  std::map<std::pair<std::string, std::uint64_t>, std::size_t> by_block;
-  for (std::size_t index = 0; index < occurrences.size(); ++index) {
-    const Occurrence& o = occurrences[index];
-    by_block[{project.activities[o.activity_index].id, o.block_index}] = index;
-  }
-  SchedulingModel model = build_scheduling_model(project);
-  std::vector<Placement> placements;
-  for (const model::PlacedActivity& placed : result.placements) {
-    const std::size_t index = by_block.at({placed.activity_id, placed.block_index});
-    const Occurrence& o = occurrences[index];
-    const Index room = placed.room_id ? model.room_index(*placed.room_id) : kNone;
-    place_occurrence(model, model.activity(o.activity_index), o.duration, placed.start.day,
-                     placed.start.period, room, model.group_index(o.group));
-    placements.push_back({placed.start.day, placed.start.period, index, room});
-  }
-  return refused_placements(model, occurrences, placements);
+  ResultWeek week = result_week(project, result);
+  return refused_placements(week.model, week.occurrences, week.placements);
+}
+
+// What a complete result owes to the hard day and week rules, as the run measures it.
+inline std::uint64_t week_debt(const model::Institution& project,
+                               const model::GenerationResult& result) {
+  ResultWeek week = result_week(project, result);
+  const SchedulingModel empty = build_scheduling_model(project);
+  const SearchFacts facts(project, week.occurrences, empty);
+  return week_rule_debt(facts, week.model, week.placements, {});
 }
 
 }  // namespace vorne::scheduler::testing

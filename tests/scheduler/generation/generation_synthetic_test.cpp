@@ -335,5 +335,49 @@ TEST(SyntheticGeneration, AFirstSearchIsHandedOverAtTheEndOfTheTurnTheHelperIsDu
   }
 }
 
+// The helper's week comes while the run's new start, past the wait, has a complete week that still
+// owes the week rules (with this seed, at the second progress report after the ask). A sound week is taken in
+// its place; one a session short is not, and the run goes on to a week that owes nothing instead
+// of ending there with the rules broken and its budget unspent.
+TEST(SyntheticGeneration, AHelpersWeekComingLateLeavesNoRuleBroken) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const model::GenerationResult planted = bench::planted_timetable(school);
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "a complete week" : "a week one session short");
+    std::vector<model::PlacedActivity> offered = planted.placements;
+    if (!whole) offered.pop_back();
+    std::atomic<bool> found{false};
+    const std::atomic<bool> gave_up{false};
+    bool asked = false;
+    std::size_t reports_since_asked = 0;
+    HelpFromOutside help;
+    help.stalled = [&](std::vector<model::PlacedActivity>) { asked = true; };
+    help.found = &found;
+    help.gave_up = &gave_up;
+    help.week = [&] { return offered; };
+    const auto answer_at_second_report = [&](std::uint32_t, std::uint32_t) {
+      if (asked && ++reports_since_asked == 2) found = true;
+    };
+    GenerationStatistics statistics;
+    GenerationRandom random(2);
+    GenerationEnvironment environment{random};
+    const auto result = run_heuristic_generation(school.project,
+                                                 {.attempts = 200,
+                                                  .budget_seconds = 3600,
+                                                  .progress = answer_at_second_report,
+                                                  .statistics = &statistics,
+                                                  .threads = 2,
+                                                  .help = &help},
+                                                 environment);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(found);
+    EXPECT_GE(statistics.restarts, 1u);
+    EXPECT_TRUE(result->unplaced_activity_ids.empty());
+    expect_every_block_accepted(school.project, *result);
+    EXPECT_EQ(week_debt(school.project, *result), 0u);
+    EXPECT_EQ(statistics.search_end, whole ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
+  }
+}
+
 }  // namespace
 }  // namespace vorne::scheduler::testing

@@ -45,8 +45,9 @@ enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFr
 // sets `found` or `gave_up`, `longest_wait` has passed, the budget is spent or the run is
 // cancelled; past the wait it starts again alone with the helper still at work, and its search
 // stops as soon as `found` is set. A found `week` that places every session where the run's own
-// model accepts it, owing nothing to the week rules, is taken in place of the run's, and the
-// quality phase and the report go on from it; otherwise the run goes on alone. The run calls
+// model accepts it, owing nothing to the week rules, is taken in place of the run's unless that
+// one already is so, and the quality phase and the report go on from it; otherwise the run goes
+// on alone. The run calls
 // `done` (may be empty) when its search has ended.
 struct HelpFromOutside {
   std::function<void(std::vector<model::PlacedActivity>)> stalled;

@@ -76,12 +76,12 @@ void Run::release_helper() {
   if (help_asked_ && request_.help->done) request_.help->done();
 }
 
-// The helper's week replaces the run's only when it places every session where this run's model
-// accepts it and owes nothing to the week rules; otherwise the run keeps its own week and no
-// longer looks at the helper.
+// The helper's week replaces the run's, unless the run's own is already complete and owing
+// nothing, only when it places every session where this run's model accepts it and owes nothing
+// to the week rules; otherwise the run keeps its own week and no longer looks at the helper.
 bool Run::take_helpers_week() {
   help_refused_ = true;  // read once, whatever comes of it
-  if (unplaced_.empty() || !request_.help->week) return false;
+  if (week_done() || !request_.help->week) return false;
   SeededTimetable seeded = seed_existing_placements(project_, occurrences_, request_.help->week());
   if (!seeded.unplaced.empty()) return false;
   SchedulingModel model_before = model_;

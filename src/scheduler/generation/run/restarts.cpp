@@ -26,8 +26,9 @@ void Run::search_with_restarts() {
   while (!is_cancelled(request_.cancel)) {
     if (helper_has_week()) {
       if (take_helpers_week()) break;
-      // Not taken: a search the helper's week stopped short goes on from a new start.
-      stalled = stalled || !unplaced_.empty();
+      // Not taken: a search the helper's week stopped short goes on from a new start, whether
+      // sessions are still out or its complete week still owes the week rules.
+      stalled = stalled || !week_done();
     }
     if (!stalled) break;
     if (unplaceable_units() > 0 && flat_starts >= kLongStallStarts) {

@@ -120,6 +120,9 @@ std::uint64_t Run::owed(SchedulingModel& model, const std::vector<Placement>& pl
   return week_rule_debt(facts(), model, placements, unplaced);
 }
 
+// Whether the run's week places every session and owes nothing: nothing is left to search for.
+bool Run::week_done() { return unplaced_.empty() && owed(model_, placements_, unplaced_) == 0; }
+
 // The search drops locked entries from the unplaced list; they are listed again here.
 void Run::list_lost_locks() {
   std::vector<bool> held(occurrences_.size(), false);

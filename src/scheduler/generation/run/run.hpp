@@ -124,6 +124,7 @@ class Run {
   bool repair_rounds();
   std::uint64_t owed(SchedulingModel& model, const std::vector<Placement>& placements,
                      const std::vector<std::size_t>& unplaced);
+  bool week_done();
   void list_lost_locks();
   model::GenerationResult report();
 
