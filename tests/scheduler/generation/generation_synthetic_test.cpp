@@ -269,7 +269,9 @@ TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
     EXPECT_TRUE(result->unplaced_activity_ids.empty());
     expect_every_block_accepted(school.project, *result);
     EXPECT_EQ(statistics.search_end, whole ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
-    if (whole) EXPECT_EQ(starts_of(result->placements), starts_of(planted.placements));
+    if (whole) {
+      EXPECT_EQ(starts_of(result->placements), starts_of(planted.placements));
+    }
   }
 }
 

@@ -114,8 +114,12 @@ TEST(QualityWalk, ShiftsABlockWithinItsOwnWindow) {
   const std::vector<Placement> best = walk.best_placements();
   ASSERT_EQ(best.size(), 3u);
   for (const Placement& p : best) {
-    if (p.occurrence_index == 1) EXPECT_EQ(p.period, 1u) << "the block right after d's lesson";
-    if (p.occurrence_index == 2) EXPECT_EQ(p.period, 3u) << "x in the period the block left";
+    if (p.occurrence_index == 1) {
+      EXPECT_EQ(p.period, 1u) << "the block right after d's lesson";
+    }
+    if (p.occurrence_index == 2) {
+      EXPECT_EQ(p.period, 3u) << "x in the period the block left";
+    }
   }
 }
 
