@@ -6,6 +6,7 @@ import {
   activeStep,
   barWidth,
   figuresOfEvent,
+  followingFigures,
   mainFigure,
   type ProgressFigures,
   startFigures,
@@ -158,4 +159,15 @@ test('the deep search and quality steps carry their seconds, and only in a full 
   expect(stepText('full', quality, 3)).toBe('Amélioration de la qualité (2 s / 5 s)');
   expect(stepText('full', quality, 2)).toBe('Recherche approfondie des cours restants (si nécessaire)');
   expect(stepText('complete', deep, 1)).toBe('Placement des cours manquants');
+});
+
+test('within one step the bar never moves back; a new step starts from its own figures', () => {
+  const nearlyDone = event({ current: 7, total: 8, deep: true, step: 2 });
+  const longer = followingFigures(nearlyDone, event({ current: 7, total: 12, deep: true, step: 2 }));
+  expect(longer.percent).toBe(87.5);
+  expect(stepText('full', longer, 3)).toBe('Amélioration de la qualité (7 s / 12 s)');
+  const onwards = followingFigures(longer, event({ current: 11, total: 12, deep: true, step: 2 }));
+  expect(onwards.percent).toBeCloseTo(91.67, 1);
+  const search = event({ current: 50, total: 60, deep: true, step: 1 });
+  expect(followingFigures(search, event({ current: 1, total: 5, deep: true, step: 2 })).percent).toBe(20);
 });

@@ -44,6 +44,16 @@ export function figuresOfEvent(payload: unknown): ProgressFigures {
   };
 }
 
+/**
+ * The figures shown after `next` arrives. Within one step the bar never moves back: the quality
+ * step's total grows when the solver finds a better week (« 7 s / 8 s » becoming « 7 s / 12 s »),
+ * which would otherwise pull a nearly full bar back to half.
+ */
+export function followingFigures(shown: ProgressFigures, next: ProgressFigures): ProgressFigures {
+  const sameStep = shown.step === next.step && shown.deep === next.deep;
+  return sameStep && next.percent < shown.percent ? { ...next, percent: shown.percent } : next;
+}
+
 /** Seconds as minutes and two-digit seconds: 0:00, 2:05, 75:00. */
 export function timeText(seconds: number): string {
   const whole = Math.max(0, Math.floor(seconds));

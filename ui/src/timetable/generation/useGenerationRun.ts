@@ -6,7 +6,7 @@ import { projectStore } from '../../lib/projectStore';
 import { toastStore } from '../../lib/toastStore';
 import { rejectionText } from '../../lib/transports/transport';
 import type { GenerationMode } from './modes';
-import { figuresOfEvent, type ProgressFigures, startFigures } from './progressRules';
+import { figuresOfEvent, followingFigures, type ProgressFigures, startFigures } from './progressRules';
 
 export interface ExactSettings {
   seconds: number;
@@ -112,7 +112,9 @@ export function useGenerationRun() {
       const figures = latest.current;
       latest.current = null;
       if (figures === null || live.current.run !== run || !live.current.accepting) return;
-      setView((shown) => (shown.phase === 'running' ? { ...shown, figures } : shown));
+      setView((shown) =>
+        shown.phase === 'running' ? { ...shown, figures: followingFigures(shown.figures, figures) } : shown,
+      );
     };
     try {
       unlisten = await listenToEvent('generation-progress', (event) => {
