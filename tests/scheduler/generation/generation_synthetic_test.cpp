@@ -215,25 +215,36 @@ std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchoo
                                   environment);
 }
 
-// A helper that counts its asks and answers each at once with `week`.
+// A helper that counts its asks and answers each with `week`: at once, or at the run's
+// `answer_at_report`-th progress report after the ask (`progress` passed to the run).
 struct AnsweringHelper {
-  explicit AnsweringHelper(std::vector<model::PlacedActivity> week) : week_(std::move(week)) {
+  explicit AnsweringHelper(std::vector<model::PlacedActivity> week,
+                           std::size_t answer_at_report = 0)
+      : week_(std::move(week)), answer_at_report_(answer_at_report) {
     help.stalled = [this](std::vector<model::PlacedActivity>) {
       ++asked;
-      found = true;
+      if (answer_at_report_ == 0) found = true;
     };
     help.found = &found;
     help.gave_up = &gave_up;
     help.week = [this] { return week_; };
+    progress = [this](std::uint32_t, std::uint32_t) {
+      if (asked > 0 && ++reports_since_asked_ == answer_at_report_) found = true;
+    };
   }
   AnsweringHelper(const AnsweringHelper&) = delete;
   AnsweringHelper& operator=(const AnsweringHelper&) = delete;
 
+  bool answered() const { return found; }
+
   HelpFromOutside help;
+  GenerationProgressCallback progress;
   std::size_t asked = 0;
 
  private:
   std::vector<model::PlacedActivity> week_;
+  std::size_t answer_at_report_;
+  std::size_t reports_since_asked_ = 0;
   std::atomic<bool> found{false};
   const std::atomic<bool> gave_up{false};
 };
@@ -337,10 +348,10 @@ TEST(SyntheticGeneration, AFirstSearchIsHandedOverAtTheEndOfTheTurnTheHelperIsDu
   }
 }
 
-// The helper's week comes while the run's new start, past the wait, has a complete week that still
-// owes the week rules (with this seed, at the second progress report after the ask). A sound week is taken in
-// its place; one a session short is not, and the run goes on to a week that owes nothing instead
-// of ending there with the rules broken and its budget unspent.
+// The helper's week comes while the run's new start, past the wait, has a complete week that
+// still owes the week rules (with this seed, at the second progress report after the ask). A sound
+// week is taken in its place; one a session short is not, and the run goes on to a week that owes
+// nothing instead of ending there with the rules broken and its budget unspent.
 TEST(SyntheticGeneration, AHelpersWeekComingLateLeavesNoRuleBroken) {
   const auto school = bench::make_school("yeargroup-medium", 2);
   const model::GenerationResult planted = bench::planted_timetable(school);
@@ -348,31 +359,20 @@ TEST(SyntheticGeneration, AHelpersWeekComingLateLeavesNoRuleBroken) {
     SCOPED_TRACE(whole ? "a complete week" : "a week one session short");
     std::vector<model::PlacedActivity> offered = planted.placements;
     if (!whole) offered.pop_back();
-    std::atomic<bool> found{false};
-    const std::atomic<bool> gave_up{false};
-    bool asked = false;
-    std::size_t reports_since_asked = 0;
-    HelpFromOutside help;
-    help.stalled = [&](std::vector<model::PlacedActivity>) { asked = true; };
-    help.found = &found;
-    help.gave_up = &gave_up;
-    help.week = [&] { return offered; };
-    const auto answer_at_second_report = [&](std::uint32_t, std::uint32_t) {
-      if (asked && ++reports_since_asked == 2) found = true;
-    };
+    AnsweringHelper helper(offered, 2);
     GenerationStatistics statistics;
     GenerationRandom random(2);
     GenerationEnvironment environment{random};
     const auto result = run_heuristic_generation(school.project,
                                                  {.attempts = 200,
                                                   .budget_seconds = 3600,
-                                                  .progress = answer_at_second_report,
+                                                  .progress = helper.progress,
                                                   .statistics = &statistics,
                                                   .threads = 2,
-                                                  .help = &help},
+                                                  .help = &helper.help},
                                                  environment);
     ASSERT_TRUE(result);
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(helper.answered());
     EXPECT_GE(statistics.restarts, 1u);
     EXPECT_TRUE(result->unplaced_activity_ids.empty());
     expect_every_block_accepted(school.project, *result);
