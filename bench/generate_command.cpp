@@ -337,6 +337,9 @@ int run_generate_command(int argc, char** argv) {
     std::printf("solver_help asked=%s placed_when_asked=%zu found=%s seconds_to_found=%.2f\n",
                 helped.asked ? "yes" : "no", helped.placed_when_asked,
                 helped.found ? "yes" : "no", helped.seconds_to_found);
+    if (!helped.gave_up_because.empty()) {
+      std::printf("solver_help gave_up=\"%s\"\n", helped.gave_up_because.c_str());
+    }
   }
   if (polished.ran) {
     std::printf("solver_polish before=%u after=%u kept=%s seconds=%.2f last_better=%.2f\n",

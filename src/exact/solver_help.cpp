@@ -93,18 +93,27 @@ void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week)
   };
   Result<std::pair<SolverOutput, bool>> solved =
       solve_in_private_folder(problem, request, seconds_left(deadline_));
-  if (!solved.ok()) return;
+  if (!solved.ok()) return give_up("the solver failed: " + solved.error().text);
   const auto& [answer, stopped] = solved.value();
   // Stopped by the generation's end, the answer is no longer wanted.
-  if (answer.placements.empty() || (stopped && !reported_complete)) return;
+  if (stopped && !reported_complete) return;
+  if (answer.placements.empty()) return give_up("the solver's answer holds no week");
   scheduler::GenerationRandom random(seed_);
   model::GenerationResult result =
       complete_from_solver_result(project_, answer.placements, false, {}, random, scoring_);
-  if (!result.unplaced_activity_ids.empty()) return;
+  if (!result.unplaced_activity_ids.empty()) {
+    return give_up("the completion left " + std::to_string(result.unplaced_activity_ids.size()) +
+                   " of the solver's sessions out");
+  }
   std::lock_guard lock(mutex_);
   week_ = std::move(result.placements);
   figures_.seconds_to_found = std::chrono::duration<double>(Clock::now() - asked_at_).count();
   found_.store(true);
+}
+
+void SolverHelp::give_up(std::string because) {
+  std::lock_guard lock(mutex_);
+  figures_.gave_up_because = std::move(because);
 }
 
 }  // namespace vorne::exact

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct SolverHelpFigures {
   bool found = false;             // a complete week reached the generation's side
   double seconds_to_found = 0;    // from the ask to that week
   std::size_t placed_when_asked = 0;
+  // Why the help gave up before the generation's end, for the benchmark's output; empty when it
+  // found a week or was still at work then.
+  std::string gave_up_because;
 };
 
 class SolverHelp {
@@ -69,6 +73,8 @@ class SolverHelp {
  private:
   void start(std::vector<model::PlacedActivity> week);
   void look_for_complete_week(std::vector<model::PlacedActivity> week);
+  // Notes why no week will come, for figures().
+  void give_up(std::string because);
 
   const model::Institution& project_;
   SolverSearch solver_;

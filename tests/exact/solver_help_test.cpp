@@ -61,6 +61,7 @@ TEST_F(SolverHelpTest, TheSolverIsStoppedAtTheFirstCompleteWeekItReports) {
   EXPECT_TRUE(figures.found);
   EXPECT_EQ(figures.placed_when_asked, 3u);
   EXPECT_EQ(week.size(), 3u);
+  EXPECT_EQ(figures.gave_up_because, "");
   EXPECT_TRUE(process_ends(solver.pids().first));
 }
 
@@ -68,9 +69,10 @@ TEST_F(SolverHelpTest, ASolverWithoutACompleteWeekLetsTheGenerationGoOn) {
   const struct {
     const char* name;
     const char* script;
-  } kCases[] = {{"no answer", R"({"answer":"none"})"},
-                {"a failed run", R"({"answer":"none","exit_code":3})"}};
-  for (const auto& [name, script] : kCases) {
+    const char* because;  // the start of the reason given
+  } kCases[] = {{"no answer", R"({"answer":"none"})", "the solver failed: "},
+                {"a failed run", R"({"answer":"none","exit_code":3})", "the solver failed: "}};
+  for (const auto& [name, script, because] : kCases) {
     SCOPED_TRACE(name);
     ScriptedSolver solver(script);
     solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
@@ -79,6 +81,7 @@ TEST_F(SolverHelpTest, ASolverWithoutACompleteWeekLetsTheGenerationGoOn) {
     EXPECT_TRUE(figures.asked);
     EXPECT_FALSE(figures.found);
     EXPECT_TRUE(week.empty());
+    EXPECT_EQ(figures.gave_up_because.rfind(because, 0), 0u) << figures.gave_up_because;
   }
 }
 
