@@ -47,8 +47,7 @@ enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFr
 // stops as soon as `found` is set. A found `week` that places every session where the run's own
 // model accepts it, owing nothing to the week rules, is taken in place of the run's unless that
 // one already is so, and the quality phase and the report go on from it; otherwise the run goes
-// on alone. The run calls
-// `done` (may be empty) when its search has ended.
+// on alone. The run calls `done` (may be empty) when its search has ended.
 struct HelpFromOutside {
   std::function<void(std::vector<model::PlacedActivity>)> stalled;
   const std::atomic<bool>* found = nullptr;
