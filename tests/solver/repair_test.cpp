@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "answer_checker.hpp"
 #include "json/value_reader.hpp"
-#include "platform/platform.hpp"
 #include "problem_builder.hpp"
 #include "solver_runner.hpp"
 
@@ -69,16 +66,12 @@ ProblemBuilder two_year_groups() {
 
 TEST(SolverRepair, PlacesAMissingLessonByMovingOnlyItsYearGroupsWeek) {
   ProblemBuilder b = two_year_groups();
-  const Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-repair-");
-  ASSERT_TRUE(folder.ok());
-  const std::filesystem::path statistics = folder.value().path() / "statistiques.json";
-  ASSERT_EQ(::setenv("VORNE_SOLVER_STATISTICS", statistics.c_str(), 1), 0);
-  SolverRun run;
+  SolverRunWithStatistics solved;
   {
     const OnOneCore one_core;
-    run = run_solver(b.json(), 10);
+    solved = run_solver_with_statistics(b.json(), 10);
   }
-  ::unsetenv("VORNE_SOLVER_STATISTICS");
+  const SolverRun& run = solved.run;
 
   ASSERT_TRUE(run.answer);
   const Verdict verdict = check_answer(b.problem(), *run.answer, true);
@@ -92,11 +85,8 @@ TEST(SolverRepair, PlacesAMissingLessonByMovingOnlyItsYearGroupsWeek) {
     EXPECT_EQ((GridPoint{placement.day, placement.period}), *session.hint)
         << "session " << placement.session;
   }
-  const Result<std::string> text = platform::read_file(statistics);
-  ASSERT_TRUE(text.ok());
-  const Result<json::Value> read = json::parse_value(text.value());
-  ASSERT_TRUE(read.ok());
-  const json::Value* found_by = read.value().find("found_by");
+  ASSERT_TRUE(solved.statistics);
+  const json::Value* found_by = solved.statistics->find("found_by");
   ASSERT_NE(found_by, nullptr);
   ASSERT_NE(found_by->as_string(), nullptr);
   EXPECT_EQ(*found_by->as_string(), "linked classes");

@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "answer_checker.hpp"
 #include "json/value_reader.hpp"
-#include "platform/platform.hpp"
 #include "problem_builder.hpp"
 #include "solver_runner.hpp"
 
@@ -28,23 +25,16 @@ TEST(SolverRooms, ALaboratoryShortAtOnePeriodIsCutAtEveryPeriodOfTheWeek) {
     session.wanted = 1;
     for (exchange::Start& start : session.starts) start.cost = start.period == 0 ? 0 : 1;
   }
-  const Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-rooms-");
-  ASSERT_TRUE(folder.ok());
-  const std::filesystem::path statistics = folder.value().path() / "statistiques.json";
-  ASSERT_EQ(::setenv("VORNE_SOLVER_STATISTICS", statistics.c_str(), 1), 0);
-  const SolverRun run = run_solver(b.json(), 10);
-  ::unsetenv("VORNE_SOLVER_STATISTICS");
+  const SolverRunWithStatistics solved = run_solver_with_statistics(b.json(), 10);
+  const SolverRun& run = solved.run;
 
   ASSERT_TRUE(run.answer);
   const Verdict verdict = check_answer(b.problem(), *run.answer, true);
   for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
   EXPECT_EQ(verdict.placed, 8u);
   EXPECT_EQ(verdict.penalty, 3) << "five first periods, one lesson in each";
-  const Result<std::string> text = platform::read_file(statistics);
-  ASSERT_TRUE(text.ok());
-  const Result<json::Value> read = json::parse_value(text.value());
-  ASSERT_TRUE(read.ok());
-  const json::Value* cuts = read.value().find("room_cuts");
+  ASSERT_TRUE(solved.statistics);
+  const json::Value* cuts = solved.statistics->find("room_cuts");
   ASSERT_NE(cuts, nullptr);
   const double counted = cuts->as_unsigned() ? static_cast<double>(*cuts->as_unsigned())
                          : cuts->as_float()  ? *cuts->as_float()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "exact/exact.hpp"
+#include "json/value_reader.hpp"
 #include "platform/platform.hpp"
 
 namespace vorne::solver::testing {
@@ -85,6 +87,29 @@ inline SolverRun run_solver(
     if (answer.ok()) run.answer = answer.value();
   }
   return run;
+}
+
+// A run that also writes the solver's statistics file (VORNE_SOLVER_STATISTICS), read back.
+struct SolverRunWithStatistics {
+  SolverRun run;
+  std::optional<json::Value> statistics;  // none when the file is missing or unreadable
+};
+
+inline SolverRunWithStatistics run_solver_with_statistics(const std::string& problem_text,
+                                                          unsigned limit_seconds) {
+  SolverRunWithStatistics out;
+  Result<platform::PrivateFolder> folder = platform::PrivateFolder::create("vorne-statistics-");
+  EXPECT_TRUE(folder.ok());
+  if (!folder.ok()) return out;
+  const std::filesystem::path statistics = folder.value().path() / "statistiques.json";
+  EXPECT_EQ(::setenv("VORNE_SOLVER_STATISTICS", statistics.c_str(), 1), 0);
+  out.run = run_solver(problem_text, limit_seconds);
+  ::unsetenv("VORNE_SOLVER_STATISTICS");
+  Result<std::string> text = platform::read_file(statistics);
+  if (!text.ok()) return out;
+  Result<json::Value> read = json::parse_value(text.value());
+  if (read.ok()) out.statistics = std::move(read).value();
+  return out;
 }
 
 // The last line of a text, without its line ending.
