@@ -334,9 +334,9 @@ int run_generate_command(int argc, char** argv) {
   if (options.report) print_report(*result);
   if (help) {
     const exact::SolverHelpFigures helped = help->figures();
-    std::printf("solver_help asked=%s placed_when_asked=%zu found=%s seconds_to_found=%.2f\n",
-                helped.asked ? "yes" : "no", helped.placed_when_asked,
-                helped.found ? "yes" : "no", helped.seconds_to_found);
+    std::printf("solver_help asks=%zu placed_when_asked=%zu found=%s seconds_to_found=%.2f\n",
+                helped.asks, helped.placed_when_asked, helped.found ? "yes" : "no",
+                helped.seconds_to_found);
     if (!helped.gave_up_because.empty()) {
       std::printf("solver_help gave_up=\"%s\"\n", helped.gave_up_because.c_str());
     }

@@ -34,11 +34,12 @@ SolverHelp::SolverHelp(const model::Institution& project, SolverSearch solver,
   hooks_.stalled = [this](std::vector<model::PlacedActivity> week) { start(std::move(week)); };
   hooks_.found = &found_;
   hooks_.gave_up = &gave_up_;
-  hooks_.done = [this] { stop_.store(true); };
+  hooks_.done = [this] { release(); };
   hooks_.not_before = kHelpNotBefore;
   hooks_.not_before_when_far = kHelpSoonerNotBefore;
   hooks_.far_out = kHelpSoonerOut;
   hooks_.longest_wait = kLongestWait;
+  hooks_.most_asks = kMostAsks;
   hooks_.week = [this] {
     std::lock_guard lock(mutex_);
     return week_;
@@ -48,8 +49,13 @@ SolverHelp::SolverHelp(const model::Institution& project, SolverSearch solver,
 SolverHelp::~SolverHelp() { finish(); }
 
 void SolverHelp::finish() {
-  stop_.store(true);
+  release();
   if (thread_.joinable()) thread_.join();
+}
+
+void SolverHelp::release() {
+  released_.store(true);
+  stop_.store(true);
 }
 
 SolverHelpFigures SolverHelp::figures() const {
@@ -59,16 +65,25 @@ SolverHelpFigures SolverHelp::figures() const {
   return figures;
 }
 
+// A first ask, or a new one once the solver has given up: its thread has then ended or is about
+// to, and `gave_up` is cleared before the generation looks at it again.
 void SolverHelp::start(std::vector<model::PlacedActivity> week) {
-  if (thread_.joinable() || stop_.load()) return;
+  if (released_.load() || found_.load()) return;
+  if (thread_.joinable()) {
+    if (!gave_up_.load()) return;
+    thread_.join();
+    gave_up_.store(false);
+    stop_.store(false);
+  }
+  std::size_t ask = 0;
   {
     std::lock_guard lock(mutex_);
-    figures_.asked = true;
+    ask = figures_.asks++;
     figures_.placed_when_asked = week.size();
   }
   asked_at_ = Clock::now();
-  thread_ = std::thread([this, week = std::move(week)]() mutable {
-    look_for_complete_week(std::move(week));
+  thread_ = std::thread([this, week = std::move(week), ask]() mutable {
+    look_for_complete_week(std::move(week), ask);
     if (!found_.load()) gave_up_.store(true);
   });
 }
@@ -76,7 +91,7 @@ void SolverHelp::start(std::vector<model::PlacedActivity> week) {
 // The solver starts from the stalled week as its hint and is stopped by the progress line that
 // reports every session placed; its answer then goes through the exact mode's own completion,
 // which checks every session against the project's rules.
-void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week) {
+void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week, std::size_t ask) {
   const exchange::Problem problem = build_exact_problem(project_, std::nullopt, week, false);
   ExactRequest request;
   request.solver = solver_;
@@ -98,7 +113,7 @@ void SolverHelp::look_for_complete_week(std::vector<model::PlacedActivity> week)
   // Stopped by the generation's end, the answer is no longer wanted.
   if (stopped && !reported_complete) return;
   if (answer.placements.empty()) return give_up("the solver's answer holds no week");
-  scheduler::GenerationRandom random(seed_);
+  scheduler::GenerationRandom random(seed_ + ask);
   model::GenerationResult result =
       complete_from_solver_result(project_, answer.placements, false, {}, random, scoring_);
   if (!result.unplaced_activity_ids.empty()) {

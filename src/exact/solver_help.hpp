@@ -3,9 +3,10 @@
 // The exact solver beside a fresh generation whose search has stalled. Some schools leave the
 // heuristic search a session or two short for long (year groups whose electives cut across each
 // other), where the solver, started from the week the search has so far, finds a complete one in
-// seconds. The generation asks once (scheduler::HelpFromOutside) and waits a while; the solver
-// runs in its own thread and is stopped at the first complete week it reports, which the
-// generation takes and polishes as its own, or when the generation no longer needs it.
+// seconds. The generation asks (scheduler::HelpFromOutside) and waits a while; the solver runs in
+// its own thread and is stopped at the first complete week it reports, which the generation takes
+// and polishes as its own, or when the generation no longer needs it. A solver that gives up (it
+// failed, or its week did not hold) is started again from the generation's next stall.
 //
 // The solver reads the project while the generation does: whoever owns the help keeps the
 // project unchanged until the help is finished (finish(), or its destruction).
@@ -40,15 +41,17 @@ inline constexpr std::chrono::seconds kHelpNotBefore{6};
 // closes that gap sooner than the solver; three or four out, the next start mostly completes.
 inline constexpr std::size_t kHelpSoonerOut = 5;
 inline constexpr std::chrono::seconds kHelpSoonerNotBefore{4};
+// Asks in all, the first included. A solver that fails now and then (a process lost under a heavy
+// load) is covered by a second; one that fails every time costs its start three times.
+inline constexpr std::size_t kMostAsks = 3;
 
 // What a help did, for the benchmark program.
 struct SolverHelpFigures {
-  bool asked = false;
+  std::size_t asks = 0;
   bool found = false;             // a complete week reached the generation's side
-  double seconds_to_found = 0;    // from the ask to that week
-  std::size_t placed_when_asked = 0;
-  // Why the help gave up before the generation's end, for the benchmark's output; empty when it
-  // found a week or was still at work then.
+  double seconds_to_found = 0;    // from the last ask to that week
+  std::size_t placed_when_asked = 0;  // at the last ask
+  // Why the help last gave up, for the benchmark's output; empty when it never did.
   std::string gave_up_because;
 };
 
@@ -66,13 +69,15 @@ class SolverHelp {
 
   // What the generation's request points at.
   scheduler::HelpFromOutside* hooks() { return &hooks_; }
-  // Stops the solver if it still runs and waits for its thread.
+  // Stops the solver if it still runs and waits for its thread; it is not started again.
   void finish();
   SolverHelpFigures figures() const;
 
  private:
   void start(std::vector<model::PlacedActivity> week);
-  void look_for_complete_week(std::vector<model::PlacedActivity> week);
+  // `ask` counts the asks before this one; it varies the completion's random stream.
+  void look_for_complete_week(std::vector<model::PlacedActivity> week, std::size_t ask);
+  void release();
   // Notes why no week will come, for figures().
   void give_up(std::string because);
 
@@ -86,6 +91,7 @@ class SolverHelp {
   std::atomic<bool> stop_{false};
   std::atomic<bool> found_{false};
   std::atomic<bool> gave_up_{false};
+  std::atomic<bool> released_{false};  // the generation no longer needs it: never started again
   mutable std::mutex mutex_;  // guards week_ and figures_ (whose `found` is found_)
   std::vector<model::PlacedActivity> week_;
   SolverHelpFigures figures_;

@@ -33,6 +33,11 @@ class ScriptedSolver {
   ScriptedSolver(const ScriptedSolver&) = delete;
   ScriptedSolver& operator=(const ScriptedSolver&) = delete;
 
+  // A new script for its next run.
+  ScriptedSolver& script(std::string_view script) {
+    write_bytes(folder_ / "test-solver-script.json", script);
+    return *this;
+  }
   ScriptedSolver& output(std::string_view bytes) {
     write_bytes(folder_ / "test-solver-stdout", bytes);
     return *this;

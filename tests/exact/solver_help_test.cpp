@@ -29,24 +29,33 @@ using testing::ScriptedSolver;
 // Every help gets a temporary folder of its own as TMPDIR (OwnTmpdir).
 class SolverHelpTest : public testing::OwnTmpdir {};
 
-// Asks the help with the easy school's whole week as the stalled one and waits for its word.
-// The solver is never stopped for running past its limit here, so a help that did not stop it
-// itself would wait for ever.
+// The easy school's whole week, handed over as the stalled one.
+const std::vector<model::PlacedActivity> kStalledWeek = {
+    {"a", 0, {0, 0}, std::nullopt}, {"a", 1, {1, 0}, std::nullopt}, {"b", 0, {0, 1}, std::nullopt}};
+
+// A help of the easy school. The solver is never stopped for running past its limit here, so a
+// help that did not stop it itself would wait for ever.
+SolverHelp help_for(const model::Institution& school, const ScriptedSolver& solver) {
+  SolverTimings timings;
+  timings.overrun_grace = std::chrono::hours(24);
+  return SolverHelp(school, solver.search(), 3, scheduler::product_generation_scoring(),
+                    std::chrono::steady_clock::now() + std::chrono::seconds(60), timings);
+}
+
+// Asks as the generation does and waits for the help's word.
+void ask_and_wait(scheduler::HelpFromOutside& hooks) {
+  hooks.stalled(kStalledWeek);
+  while (!hooks.found->load() && !hooks.gave_up->load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 SolverHelpFigures ask_and_wait(const ScriptedSolver& solver,
                                std::vector<model::PlacedActivity>* found_week) {
   const model::Institution school = easy_school();
-  SolverTimings timings;
-  timings.overrun_grace = std::chrono::hours(24);
-  SolverHelp help(school, solver.search(), 3, scheduler::product_generation_scoring(),
-                  std::chrono::steady_clock::now() + std::chrono::seconds(60), timings);
-  scheduler::HelpFromOutside* hooks = help.hooks();
-  const std::vector<model::PlacedActivity> week = {
-      {"a", 0, {0, 0}, std::nullopt}, {"a", 1, {1, 0}, std::nullopt}, {"b", 0, {0, 1}, std::nullopt}};
-  hooks->stalled(week);
-  while (!hooks->found->load() && !hooks->gave_up->load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (hooks->found->load()) *found_week = hooks->week();
+  SolverHelp help = help_for(school, solver);
+  ask_and_wait(*help.hooks());
+  if (help.hooks()->found->load()) *found_week = help.hooks()->week();
   help.finish();
   return help.figures();
 }
@@ -57,7 +66,7 @@ TEST_F(SolverHelpTest, TheSolverIsStoppedAtTheFirstCompleteWeekItReports) {
                 "{\"type\":\"progress\",\"placed\":3,\"total\":3}\n");
   std::vector<model::PlacedActivity> week;
   const SolverHelpFigures figures = ask_and_wait(solver, &week);
-  EXPECT_TRUE(figures.asked);
+  EXPECT_EQ(figures.asks, 1u);
   EXPECT_TRUE(figures.found);
   EXPECT_EQ(figures.placed_when_asked, 3u);
   EXPECT_EQ(week.size(), 3u);
@@ -78,11 +87,40 @@ TEST_F(SolverHelpTest, ASolverWithoutACompleteWeekLetsTheGenerationGoOn) {
     solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
     std::vector<model::PlacedActivity> week;
     const SolverHelpFigures figures = ask_and_wait(solver, &week);
-    EXPECT_TRUE(figures.asked);
+    EXPECT_EQ(figures.asks, 1u);
     EXPECT_FALSE(figures.found);
     EXPECT_TRUE(week.empty());
     EXPECT_EQ(figures.gave_up_because.rfind(because, 0), 0u) << figures.gave_up_because;
   }
+}
+
+// A help that gave up starts the solver again when asked again, and no longer once the
+// generation is done with it.
+TEST_F(SolverHelpTest, AHelpThatGaveUpStartsTheSolverAgainWhenAskedAgain) {
+  ScriptedSolver solver(R"({"answer":"none","exit_code":3})");
+  solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
+  const model::Institution school = easy_school();
+  SolverHelp help = help_for(school, solver);
+  scheduler::HelpFromOutside& hooks = *help.hooks();
+  EXPECT_EQ(hooks.most_asks, kMostAsks);
+  ask_and_wait(hooks);
+  ASSERT_TRUE(hooks.gave_up->load());
+
+  solver.script(R"({"wait":true,"answer_on_terminate":true})")
+      .output("{\"type\":\"progress\",\"placed\":3,\"total\":3}\n");
+  ask_and_wait(hooks);
+  ASSERT_TRUE(hooks.found->load());
+  EXPECT_EQ(hooks.week().size(), 3u);
+  SolverHelpFigures figures = help.figures();
+  EXPECT_EQ(figures.asks, 2u);
+  EXPECT_TRUE(figures.found);
+  EXPECT_EQ(figures.gave_up_because.rfind("the solver failed: ", 0), 0u)
+      << "the first ask's reason stays on record";
+
+  hooks.done();
+  hooks.stalled(kStalledWeek);
+  help.finish();
+  EXPECT_EQ(help.figures().asks, 2u);
 }
 
 }  // namespace

@@ -216,20 +216,22 @@ std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchoo
 }
 
 // A helper that counts its asks and answers each with `week`: at once, or at the run's
-// `answer_at_report`-th progress report after the ask (`progress` passed to the run).
+// `answer_at_report`-th progress report after the ask (`progress` passed to the run). Its first
+// `gives_up_on` asks it gives up at once instead.
 struct AnsweringHelper {
   explicit AnsweringHelper(std::vector<model::PlacedActivity> week,
-                           std::size_t answer_at_report = 0)
-      : week_(std::move(week)), answer_at_report_(answer_at_report) {
+                           std::size_t answer_at_report = 0, std::size_t gives_up_on = 0)
+      : week_(std::move(week)), answer_at_report_(answer_at_report), gives_up_on_(gives_up_on) {
     help.stalled = [this](std::vector<model::PlacedActivity>) {
       ++asked;
-      if (answer_at_report_ == 0) found = true;
+      gave_up = asked <= gives_up_on_;
+      if (!gave_up && answer_at_report_ == 0) found = true;
     };
     help.found = &found;
     help.gave_up = &gave_up;
     help.week = [this] { return week_; };
     progress = [this](std::uint32_t, std::uint32_t) {
-      if (asked > 0 && ++reports_since_asked_ == answer_at_report_) found = true;
+      if (asked > gives_up_on_ && ++reports_since_asked_ == answer_at_report_) found = true;
     };
   }
   AnsweringHelper(const AnsweringHelper&) = delete;
@@ -244,9 +246,10 @@ struct AnsweringHelper {
  private:
   std::vector<model::PlacedActivity> week_;
   std::size_t answer_at_report_;
+  std::size_t gives_up_on_;
   std::size_t reports_since_asked_ = 0;
   std::atomic<bool> found{false};
-  const std::atomic<bool> gave_up{false};
+  std::atomic<bool> gave_up{false};
 };
 
 // That run asks a helper once, with the week it has so far (sessions out). A complete week the
@@ -378,6 +381,37 @@ TEST(SyntheticGeneration, AHelpersWeekComingLateLeavesNoRuleBroken) {
     expect_every_block_accepted(school.project, *result);
     EXPECT_EQ(week_debt(school.project, *result), 0u);
     EXPECT_EQ(statistics.search_end, whole ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
+  }
+}
+
+// A helper that gives up is asked again at the run's next stall, up to `most_asks` asks in all;
+// with no asks left the run goes on alone to its own complete week.
+TEST(SyntheticGeneration, AHelperThatGaveUpIsAskedAgainAtTheNextStall) {
+  const auto school = bench::make_school("yeargroup-medium", 2);
+  const model::GenerationResult planted = bench::planted_timetable(school);
+  const struct {
+    const char* name;
+    std::size_t gives_up_on;
+    std::size_t most_asks;
+    std::size_t asks;
+    SearchEnd end;
+  } kCases[] = {
+      {"answers the second ask", 1, 3, 2, SearchEnd::HelpedFromOutside},
+      {"answers the third ask", 2, 3, 3, SearchEnd::HelpedFromOutside},
+      {"no ask left after giving up", 1, 1, 1, SearchEnd::Complete},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnsweringHelper helper(planted.placements, 0, c.gives_up_on);
+    helper.help.most_asks = c.most_asks;
+    GenerationStatistics statistics;
+    const auto result = run_with_help(school, helper.help, statistics);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(helper.asked, c.asks);
+    EXPECT_TRUE(result->unplaced_activity_ids.empty());
+    expect_every_block_accepted(school.project, *result);
+    EXPECT_EQ(statistics.search_end, c.end);
+    EXPECT_GE(statistics.restarts, c.asks - 1) << "one ask a stall";
   }
 }
 

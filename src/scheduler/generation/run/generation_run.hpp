@@ -36,7 +36,7 @@ inline constexpr std::size_t kMaxRepairRounds = 4;
 // (HelpFromOutside).
 enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFromOutside };
 
-// Another solver, asked once when a fresh generation's search stalls with sessions out on a school
+// Another solver, asked when a fresh generation's search stalls with sessions out on a school
 // where every session can be placed, `not_before` or more into the run, or already
 // `not_before_when_far` into it when the stall leaves `far_out` sessions out or more (0: never
 // sooner); the run's first search, still short from `not_before` on, is stopped at the end of its
@@ -47,7 +47,9 @@ enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFr
 // stops as soon as `found` is set. A found `week` that places every session where the run's own
 // model accepts it, owing nothing to the week rules, is taken in place of the run's unless that
 // one already is so, and the quality phase and the report go on from it; otherwise the run goes
-// on alone. The run calls `done` (may be empty) when its search has ended.
+// on alone. A helper that sets `gave_up` is asked again at the run's next stall, up to
+// `most_asks` asks in all: it clears `gave_up` before `stalled` returns. The run calls `done`
+// (may be empty) when its search has ended.
 struct HelpFromOutside {
   std::function<void(std::vector<model::PlacedActivity>)> stalled;
   const std::atomic<bool>* found = nullptr;
@@ -58,6 +60,7 @@ struct HelpFromOutside {
   std::chrono::milliseconds not_before_when_far{0};
   std::size_t far_out = 0;
   std::chrono::milliseconds longest_wait{0};
+  std::size_t most_asks = 1;
 };
 
 // Where a run spent its time, for the benchmark program; the run fills it when asked to.

@@ -1,5 +1,6 @@
-// A helper outside the run (HelpFromOutside): asked once when the search stalls, waited for a
-// while, raced after that, and its complete week taken in place of the run's.
+// A helper outside the run (HelpFromOutside): asked when the search stalls, waited for a while,
+// raced after that, asked again at a later stall if it gave up, and its complete week taken in
+// place of the run's.
 
 #include <chrono>
 #include <thread>
@@ -16,13 +17,13 @@ constexpr std::chrono::milliseconds kHelperPoll{20};
 
 }  // namespace
 
-// Asks the helper, once, and waits for it up to its `longest_wait`: on a machine of two cores a
-// search beside the solver slows it several times over. Answers whether the helper's week was
-// taken; past the wait the search starts again and the helper goes on beside it.
+// Asks the helper and waits for it up to its `longest_wait`: on a machine of two cores a search
+// beside the solver slows it several times over. Answers whether the helper's week was taken;
+// past the wait the search starts again and the helper goes on beside it.
 bool Run::wait_for_helper() {
   if (!may_ask_helper() || !helper_due()) return false;
   const HelpFromOutside* help = request_.help;
-  help_asked_ = true;
+  ++helper_asks_;
   help->stalled(to_placed_activities(placements_, occurrences_, project_, model_));
   const TimePoint deadline = std::min(start_ + std::chrono::seconds(request_.budget_seconds),
                                       env_.clock() + help->longest_wait);
@@ -39,11 +40,16 @@ bool Run::wait_for_helper() {
   return helper_has_week() && take_helpers_week();
 }
 
-// A fresh generation with a helper wired to answer, not yet asked.
+// A fresh generation with a helper wired to answer, not yet asked, or asked and given up with
+// asks left: a solver that failed once (under a heavy load, say) mostly finds a week from the
+// next stall's.
 bool Run::may_ask_helper() const {
   const HelpFromOutside* help = request_.help;
-  return help != nullptr && help->stalled && help->found != nullptr && help->gave_up != nullptr &&
-         !help_asked_ && !request_.existing;
+  if (help == nullptr || !help->stalled || help->found == nullptr || help->gave_up == nullptr ||
+      request_.existing || help_refused_) {
+    return false;
+  }
+  return helper_asks_ == 0 || (helper_asks_ < help->most_asks && help->gave_up->load());
 }
 
 // A stall far from a complete week is handed over sooner: a new start rarely closes that gap.
@@ -66,14 +72,14 @@ bool Run::first_search_handed_over() const {
 }
 
 bool Run::helper_has_week() const {
-  return help_asked_ && !help_refused_ && request_.help->found->load();
+  return helper_asks_ > 0 && !help_refused_ && request_.help->found->load();
 }
 
 bool Run::search_stopped() const { return is_cancelled(request_.cancel) || helper_has_week(); }
 
 // The run no longer needs its helper once its own week is complete, or at its end.
 void Run::release_helper() {
-  if (help_asked_ && request_.help->done) request_.help->done();
+  if (helper_asks_ > 0 && request_.help->done) request_.help->done();
 }
 
 // The helper's week replaces the run's, unless the run's own is already complete and owing

@@ -206,7 +206,7 @@ class Run {
   std::vector<std::size_t> unplaced_;
   bool cancelled_ = false;
   std::optional<std::size_t> unplaceable_;  // see unplaceable_units
-  bool help_asked_ = false;
+  std::size_t helper_asks_ = 0;
   bool help_refused_ = false;  // its week was read and not taken: never looked at again
   // On a new start, the best attempts after the one kept, fewest sessions out first: the first
   // displacement slice of the start runs copies of them beside the kept one.
