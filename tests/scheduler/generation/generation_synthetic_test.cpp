@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
-#include <vector>
-#include <chrono>
 #include <utility>
+#include <vector>
 
 #include "bench/synthetic_school.hpp"
 #include "model/timetable/generation.hpp"
@@ -203,12 +204,13 @@ std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t>
 // The stalled run of the test above (two threads, seed 3), with a helper.
 std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchool& school,
                                                      HelpFromOutside& help,
-                                                     GenerationStatistics& statistics) {
+                                                     GenerationStatistics& statistics,
+                                                     std::uint32_t budget_seconds = 3600) {
   GenerationRandom random(3);
   GenerationEnvironment environment{random};
   return run_heuristic_generation(school.project,
                                   {.attempts = 200,
-                                   .budget_seconds = 3600,
+                                   .budget_seconds = budget_seconds,
                                    .statistics = &statistics,
                                    .threads = 2,
                                    .help = &help},
@@ -385,27 +387,33 @@ TEST(SyntheticGeneration, AHelpersWeekComingLateLeavesNoRuleBroken) {
 }
 
 // A helper that gives up is asked again at the run's next stall, up to `most_asks` asks in all;
-// with no asks left the run goes on alone to its own complete week.
+// with no asks left the run goes on alone to its own complete week. An ask after a give-up is
+// raced, not waited for: a helper silent from then on leaves the run to complete alone within
+// its budget, however long the first ask's wait.
 TEST(SyntheticGeneration, AHelperThatGaveUpIsAskedAgainAtTheNextStall) {
   const auto school = bench::make_school("yeargroup-medium", 2);
   const model::GenerationResult planted = bench::planted_timetable(school);
+  constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
   const struct {
     const char* name;
     std::size_t gives_up_on;
+    std::size_t answer_at_report;
     std::size_t most_asks;
     std::size_t asks;
     SearchEnd end;
   } kCases[] = {
-      {"answers the second ask", 1, 3, 2, SearchEnd::HelpedFromOutside},
-      {"answers the third ask", 2, 3, 3, SearchEnd::HelpedFromOutside},
-      {"no ask left after giving up", 1, 1, 1, SearchEnd::Complete},
+      {"answers the second ask", 1, 0, 3, 2, SearchEnd::HelpedFromOutside},
+      {"answers the third ask", 2, 0, 3, 3, SearchEnd::HelpedFromOutside},
+      {"no ask left after giving up", 1, 0, 1, 1, SearchEnd::Complete},
+      {"silent after giving up", 1, kNever, 3, 2, SearchEnd::Complete},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    AnsweringHelper helper(planted.placements, 0, c.gives_up_on);
+    AnsweringHelper helper(planted.placements, c.answer_at_report, c.gives_up_on);
     helper.help.most_asks = c.most_asks;
+    helper.help.longest_wait = std::chrono::hours(1);
     GenerationStatistics statistics;
-    const auto result = run_with_help(school, helper.help, statistics);
+    const auto result = run_with_help(school, helper.help, statistics, 120);
     ASSERT_TRUE(result);
     EXPECT_EQ(helper.asked, c.asks);
     EXPECT_TRUE(result->unplaced_activity_ids.empty());

@@ -48,8 +48,8 @@ enum class SearchEnd { NotRun, Complete, Clock, Unplaceable, LongStall, HelpedFr
 // model accepts it, owing nothing to the week rules, is taken in place of the run's unless that
 // one already is so, and the quality phase and the report go on from it; otherwise the run goes
 // on alone. A helper that sets `gave_up` is asked again at the run's next stall, up to
-// `most_asks` asks in all: it clears `gave_up` before `stalled` returns. The run calls `done`
-// (may be empty) when its search has ended.
+// `most_asks` asks in all, and raced at once, not waited for: it clears `gave_up` before
+// `stalled` returns. The run calls `done` (may be empty) when its search has ended.
 struct HelpFromOutside {
   std::function<void(std::vector<model::PlacedActivity>)> stalled;
   const std::atomic<bool>* found = nullptr;

@@ -17,14 +17,18 @@ constexpr std::chrono::milliseconds kHelperPoll{20};
 
 }  // namespace
 
-// Asks the helper and waits for it up to its `longest_wait`: on a machine of two cores a search
-// beside the solver slows it several times over. Answers whether the helper's week was taken;
-// past the wait the search starts again and the helper goes on beside it.
+// Asks the helper and, the first time, waits for it up to its `longest_wait`: on a machine of two
+// cores a search beside the solver slows it several times over. Answers whether the helper's week
+// was taken; past the wait the search starts again and the helper goes on beside it. A helper
+// asked again after giving up is not waited for: one that fails every time, late (a solver
+// stopped for want of memory, say), would otherwise keep the run idle for most of its budget.
 bool Run::wait_for_helper() {
   if (!may_ask_helper() || !helper_due()) return false;
   const HelpFromOutside* help = request_.help;
+  const bool first_ask = helper_asks_ == 0;
   ++helper_asks_;
   help->stalled(to_placed_activities(placements_, occurrences_, project_, model_));
+  if (!first_ask) return false;
   const TimePoint deadline = std::min(start_ + std::chrono::seconds(request_.budget_seconds),
                                       env_.clock() + help->longest_wait);
   TimePoint reported = env_.clock();
