@@ -94,8 +94,7 @@ TEST_F(SolverHelpTest, ASolverWithoutACompleteWeekLetsTheGenerationGoOn) {
   }
 }
 
-// A help that gave up starts the solver again when asked again, and no longer once the
-// generation is done with it.
+// A help that gave up starts the solver again when asked again.
 TEST_F(SolverHelpTest, AHelpThatGaveUpStartsTheSolverAgainWhenAskedAgain) {
   ScriptedSolver solver(R"({"answer":"none","exit_code":3})");
   solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
@@ -116,11 +115,22 @@ TEST_F(SolverHelpTest, AHelpThatGaveUpStartsTheSolverAgainWhenAskedAgain) {
   EXPECT_TRUE(figures.found);
   EXPECT_EQ(figures.gave_up_because.rfind("the solver failed: ", 0), 0u)
       << "the first ask's reason stays on record";
+}
 
+// Once the generation is done with it, a help that gave up is not started again.
+TEST_F(SolverHelpTest, AHelpReleasedByTheGenerationIsNotStartedAgain) {
+  ScriptedSolver solver(R"({"answer":"none","exit_code":3})");
+  solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
+  const model::Institution school = easy_school();
+  SolverHelp help = help_for(school, solver);
+  scheduler::HelpFromOutside& hooks = *help.hooks();
+  ask_and_wait(hooks);
+  ASSERT_TRUE(hooks.gave_up->load());
   hooks.done();
   hooks.stalled(kStalledWeek);
   help.finish();
-  EXPECT_EQ(help.figures().asks, 2u);
+  EXPECT_EQ(help.figures().asks, 1u);
+  EXPECT_TRUE(hooks.gave_up->load());
 }
 
 }  // namespace
