@@ -94,10 +94,16 @@ TEST_F(SolverHelpTest, ASolverWithoutACompleteWeekLetsTheGenerationGoOn) {
   }
 }
 
+// A solver whose run fails after reporting one session of three placed.
+void script_a_failed_run(ScriptedSolver& solver) {
+  solver.script(R"({"answer":"none","exit_code":3})")
+      .output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
+}
+
 // A help that gave up starts the solver again when asked again.
 TEST_F(SolverHelpTest, AHelpThatGaveUpStartsTheSolverAgainWhenAskedAgain) {
-  ScriptedSolver solver(R"({"answer":"none","exit_code":3})");
-  solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
+  ScriptedSolver solver;
+  script_a_failed_run(solver);
   const model::Institution school = easy_school();
   SolverHelp help = help_for(school, solver);
   scheduler::HelpFromOutside& hooks = *help.hooks();
@@ -119,8 +125,8 @@ TEST_F(SolverHelpTest, AHelpThatGaveUpStartsTheSolverAgainWhenAskedAgain) {
 
 // Once the generation is done with it, a help that gave up is not started again.
 TEST_F(SolverHelpTest, AHelpReleasedByTheGenerationIsNotStartedAgain) {
-  ScriptedSolver solver(R"({"answer":"none","exit_code":3})");
-  solver.output("{\"type\":\"progress\",\"placed\":1,\"total\":3}\n");
+  ScriptedSolver solver;
+  script_a_failed_run(solver);
   const model::Institution school = easy_school();
   SolverHelp help = help_for(school, solver);
   scheduler::HelpFromOutside& hooks = *help.hooks();

@@ -217,15 +217,17 @@ std::optional<model::GenerationResult> run_with_help(const bench::SyntheticSchoo
                                   environment);
 }
 
-// A helper that counts its asks and answers each with `week`: at once, or at the run's
+// A helper that counts its asks (and notes the sessions the last one handed over) and answers
+// each with `week`: at once, or at the run's
 // `answer_at_report`-th progress report after the ask (`progress` passed to the run). Its first
 // `gives_up_on` asks it gives up at once instead.
 struct AnsweringHelper {
   explicit AnsweringHelper(std::vector<model::PlacedActivity> week,
                            std::size_t answer_at_report = 0, std::size_t gives_up_on = 0)
       : week_(std::move(week)), answer_at_report_(answer_at_report), gives_up_on_(gives_up_on) {
-    help.stalled = [this](std::vector<model::PlacedActivity>) {
+    help.stalled = [this](std::vector<model::PlacedActivity> handed_over) {
       ++asked;
+      placed_when_asked = handed_over.size();
       gave_up = asked <= gives_up_on_;
       if (!gave_up && answer_at_report_ == 0) found = true;
     };
@@ -244,6 +246,7 @@ struct AnsweringHelper {
   HelpFromOutside help;
   GenerationProgressCallback progress;
   std::size_t asked = 0;
+  std::size_t placed_when_asked = 0;
 
  private:
   std::vector<model::PlacedActivity> week_;
@@ -264,24 +267,12 @@ TEST(SyntheticGeneration, AStalledRunTakesAHelpersWeekOnlyWhenItIsComplete) {
     SCOPED_TRACE(whole ? "a complete week" : "a week one session short");
     std::vector<model::PlacedActivity> offered = planted.placements;
     if (!whole) offered.pop_back();
-    std::atomic<bool> found{false};
-    const std::atomic<bool> gave_up{false};
-    std::size_t asked = 0;
-    std::size_t placed_when_asked = 0;
-    HelpFromOutside help;
-    help.stalled = [&](std::vector<model::PlacedActivity> week) {
-      ++asked;
-      placed_when_asked = week.size();
-      found = true;
-    };
-    help.found = &found;
-    help.gave_up = &gave_up;
-    help.week = [&] { return offered; };
+    AnsweringHelper helper(offered);
     GenerationStatistics statistics;
-    const auto result = run_with_help(school, help, statistics);
+    const auto result = run_with_help(school, helper.help, statistics);
     ASSERT_TRUE(result);
-    EXPECT_EQ(asked, 1u);
-    EXPECT_LT(placed_when_asked, planted.placements.size());
+    EXPECT_EQ(helper.asked, 1u);
+    EXPECT_LT(helper.placed_when_asked, planted.placements.size());
     EXPECT_TRUE(result->unplaced_activity_ids.empty());
     expect_every_block_accepted(school.project, *result);
     EXPECT_EQ(statistics.search_end, whole ? SearchEnd::HelpedFromOutside : SearchEnd::Complete);
