@@ -88,6 +88,7 @@ void write_statistics(const SearchStatistics& s, const Answer& answer) {
   number("lock_clauses_dropped", static_cast<double>(s.lock_clauses_dropped));
   number("repair_rounds", static_cast<double>(s.repair_rounds));
   number("room_cuts", static_cast<double>(s.room_cuts));
+  number("room_cuts_ahead", static_cast<double>(s.room_cuts_ahead));
   number("hint_penalty", static_cast<double>(s.hint_penalty));
   number("first_penalty", static_cast<double>(s.first_penalty));
   number("final_penalty", static_cast<double>(s.final_penalty));

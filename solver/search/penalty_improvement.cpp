@@ -209,6 +209,7 @@ void Search::improve(std::vector<std::int32_t> choices) {
   reporter_.offer(answer_of(best_), instance_->sessions());
   reporter_.set_phase(2);
 
+  cut_room_sets_ahead();
   const Objective objective(*encoding_);
   trace("objective: %zu penalty literals, %zu move literals, %zu clauses in all",
         objective.penalty().size(), objective.moves().size(), formula_.clause_count());

@@ -6,7 +6,8 @@
 // local search and the SAT solver take turns, while full solves, each drawn its own way, run on
 // the other threads when there are other cores; a refutation of a full solve proves that no
 // complete week exists. Phase 2 lowers the penalty of the week found, by the local search and by
-// a bound on the penalty that the SAT solver tightens.
+// a bound on the penalty that the SAT solver tightens, the rooms some sessions must share cut
+// ahead. Rooms otherwise come in as cuts when a week is refused for them.
 
 #include <atomic>
 #include <cstdint>
@@ -58,6 +59,7 @@ struct SearchStatistics {
   std::size_t lock_clauses_dropped = 0;
   std::size_t repair_rounds = 0;
   std::size_t room_cuts = 0;  // cuts laid in the formula for weeks whose rooms fell short
+  std::size_t room_cuts_ahead = 0;  // room sets cut over the week before the penalty is lowered
   // "hint" (taken as it is), "linked classes", "hint repaired", "repair", "local search",
   // "full solve"
   std::string found_by;
@@ -82,7 +84,7 @@ class Search {
   static Clock::time_point after(double seconds);  // from now
   static std::uint32_t placed_count(const std::vector<std::int32_t>& choices);
 
-  // What the phases share (search.cpp).
+  // What the phases share (search.cpp, the rooms in room_cuts.cpp).
   std::vector<std::int32_t> hint_choices() const;
   // The same week with interchangeable blocks in the day order the formula asks for.
   std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
@@ -97,7 +99,10 @@ class Search {
   static constexpr std::size_t kRoomCutWeightForTheWholeWeek = 100'000;
   std::optional<RoomCut> room_cut_at(const std::vector<std::uint32_t>& rooms, std::uint32_t day,
                                      std::uint32_t period) const;
+  std::vector<RoomCut> week_room_cuts(const std::vector<std::uint32_t>& rooms,
+                                      std::size_t& weight) const;
   void add_room_cut(const RoomShortage& shortage);
+  void cut_room_sets_ahead();
   Answer answer_of(const std::vector<std::int32_t>& choices) const;
   std::vector<std::int32_t> legal_part(std::vector<std::int32_t> choices) const;
   void offer_partial(const std::vector<std::int32_t>& choices);

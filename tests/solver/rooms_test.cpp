@@ -1,5 +1,6 @@
 // Rooms the solver shares out after the times: a room too few at one period teaches it that the
-// same rooms are too few at every period, so one week refused for its rooms is enough.
+// same rooms are too few at every period, so one week refused for its rooms is enough; and before
+// it lowers the penalty, the rooms a session must have are cut ahead, so none is refused then.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,10 @@
 namespace vorne::solver::testing {
 namespace {
 
-TEST(SolverRooms, ALaboratoryShortAtOnePeriodIsCutAtEveryPeriodOfTheWeek) {
-  // One laboratory, eight laboratory lessons of eight classes and teachers, five days of four
-  // periods. Every start costs 1 but the first period of a day: the cheapest week the times
-  // alone allow puts every lesson at a first period, eight in the one laboratory on five days.
+// One laboratory, eight laboratory lessons of eight classes and teachers, five days of four
+// periods. Every start costs 1 but the first period of a day: the cheapest week the times alone
+// allow puts every lesson at a first period, eight in the one laboratory on five days.
+ProblemBuilder laboratory_school() {
   ProblemBuilder b(5, 4);
   b.teachers(8).sets(8).room("Laboratoire");
   for (std::uint64_t lesson = 0; lesson < 8; ++lesson) {
@@ -25,21 +26,47 @@ TEST(SolverRooms, ALaboratoryShortAtOnePeriodIsCutAtEveryPeriodOfTheWeek) {
     session.wanted = 1;
     for (exchange::Start& start : session.starts) start.cost = start.period == 0 ? 0 : 1;
   }
-  const SolverRunWithStatistics solved = run_solver_with_statistics(b.json(), 10);
-  const SolverRun& run = solved.run;
+  return b;
+}
 
+double statistic(const SolverRunWithStatistics& solved, const char* key) {
+  if (!solved.statistics) return -1;
+  const json::Value* value = solved.statistics->find(key);
+  if (value == nullptr) return -1;
+  return value->as_unsigned() ? static_cast<double>(*value->as_unsigned())
+         : value->as_float()  ? *value->as_float()
+                              : -1;
+}
+
+void expect_the_cheapest_week(ProblemBuilder& b, const SolverRun& run) {
   ASSERT_TRUE(run.answer);
   const Verdict verdict = check_answer(b.problem(), *run.answer, true);
   for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
   EXPECT_EQ(verdict.placed, 8u);
   EXPECT_EQ(verdict.penalty, 3) << "five first periods, one lesson in each";
-  ASSERT_TRUE(solved.statistics);
-  const json::Value* cuts = solved.statistics->find("room_cuts");
-  ASSERT_NE(cuts, nullptr);
-  const double counted = cuts->as_unsigned() ? static_cast<double>(*cuts->as_unsigned())
-                         : cuts->as_float()  ? *cuts->as_float()
-                                             : -1;
-  EXPECT_EQ(counted, 1) << "each period found short on its own, or a cut laid again";
+}
+
+TEST(SolverRooms, ALaboratoryShortAtOnePeriodIsCutAtEveryPeriodOfTheWeek) {
+  ProblemBuilder b = laboratory_school();
+  const SolverRunWithStatistics solved = run_solver_with_statistics(b.json(), 10);
+
+  expect_the_cheapest_week(b, solved.run);
+  EXPECT_EQ(statistic(solved, "room_cuts"), 1)
+      << "each period found short on its own, or a cut laid again";
+}
+
+TEST(SolverRooms, TheLaboratoryIsCutBeforeThePenaltyIsLowered) {
+  // A hint that fits the laboratory, every lesson at a later period: the complete week is found
+  // with no room short, and every better week must then keep to the laboratory from the start.
+  ProblemBuilder b = laboratory_school();
+  for (std::uint32_t lesson = 0; lesson < 8; ++lesson) {
+    b.problem().sessions[lesson].hint = GridPoint{lesson % 5, 1 + lesson / 5};
+  }
+  const SolverRunWithStatistics solved = run_solver_with_statistics(b.json(), 10);
+
+  expect_the_cheapest_week(b, solved.run);
+  EXPECT_EQ(statistic(solved, "room_cuts_ahead"), 1);
+  EXPECT_EQ(statistic(solved, "room_cuts"), 0) << "a better week refused for its laboratory";
 }
 
 }  // namespace
