@@ -2,6 +2,7 @@
 // is refused, and a cut keeps the solver from proposing its shortage again.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "solver/search/search.hpp"
@@ -80,23 +81,26 @@ void Search::add_room_cut(const RoomShortage& shortage) {
   for (const RoomCut& cut : cuts) formula_.at_most(cut.covering, cut.bound);
 }
 
-// Before the penalty is lowered, the rooms a session must have among (its laboratories, its
-// sports grounds) are cut over the whole week at once. Laid one by one as the SAT solver's weeks
-// were refused, each cut cost a better week found and thrown away, and the week that the rooms
-// allow often came only after the polish had ended. Room sets shared by most of the school weigh
-// too much to be cut ahead; they stay lazy.
+// Before the penalty is lowered, the rooms a few sessions must have among (laboratories, sports
+// grounds) are cut over the whole week at once. Laid one by one as the SAT solver's weeks were
+// refused, each cut cost a better week found and thrown away, and the week that the rooms allow
+// often came only after the polish had ended. The rooms most of the school's sessions share stay
+// lazy: cut ahead, they slowed the proofs (a small school's classrooms, 55,000 literal-bounds)
+// and are seldom what falls short.
 void Search::cut_room_sets_ahead() {
   std::lock_guard lock(mutex_);
-  std::set<std::vector<std::uint32_t>> sets;
+  std::map<std::vector<std::uint32_t>, std::size_t> sessions_of_set;
+  std::size_t sessions_in_rooms = 0;
   for (std::uint32_t session = 0; session < instance_->sessions(); ++session) {
     if (!rooms_->needs_room(session) || instance_->unit_of(session) == kNoUnit) continue;
     std::vector<std::uint32_t> rooms = rooms_->choices(session);
     std::sort(rooms.begin(), rooms.end());
-    sets.insert(std::move(rooms));
+    ++sessions_of_set[std::move(rooms)];
+    ++sessions_in_rooms;
   }
   std::size_t laid = 0;
-  for (const std::vector<std::uint32_t>& rooms : sets) {
-    if (rooms_cut_over_the_week_.contains(rooms)) continue;
+  for (const auto& [rooms, sessions] : sessions_of_set) {
+    if (sessions * 2 > sessions_in_rooms || rooms_cut_over_the_week_.contains(rooms)) continue;
     std::size_t weight = 0;
     const std::vector<RoomCut> cuts = week_room_cuts(rooms, weight);
     if (cuts.empty() || weight > kRoomCutWeightForTheWholeWeek) continue;
@@ -105,7 +109,7 @@ void Search::cut_room_sets_ahead() {
     ++laid;
   }
   statistics_.room_cuts_ahead = laid;
-  trace("rooms cut ahead: %zu of %zu room sets", laid, sets.size());
+  trace("rooms cut ahead: %zu of %zu room sets", laid, sessions_of_set.size());
 }
 
 bool Search::check_rooms(const std::vector<std::int32_t>& choices) {

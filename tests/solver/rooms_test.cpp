@@ -38,11 +38,11 @@ double statistic(const SolverRunWithStatistics& solved, const char* key) {
                               : -1;
 }
 
-void expect_the_cheapest_week(ProblemBuilder& b, const SolverRun& run) {
+void expect_the_cheapest_week(ProblemBuilder& b, const SolverRun& run, std::uint32_t sessions = 8) {
   ASSERT_TRUE(run.answer);
   const Verdict verdict = check_answer(b.problem(), *run.answer, true);
   for (const std::string& fault : verdict.faults) ADD_FAILURE() << fault;
-  EXPECT_EQ(verdict.placed, 8u);
+  EXPECT_EQ(verdict.placed, sessions);
   EXPECT_EQ(verdict.penalty, 3) << "five first periods, one lesson in each";
 }
 
@@ -56,16 +56,27 @@ TEST(SolverRooms, ALaboratoryShortAtOnePeriodIsCutAtEveryPeriodOfTheWeek) {
 }
 
 TEST(SolverRooms, TheLaboratoryIsCutBeforeThePenaltyIsLowered) {
-  // A hint that fits the laboratory, every lesson at a later period: the complete week is found
-  // with no room short, and every better week must then keep to the laboratory from the start.
+  // Beside the laboratory, eight classrooms where each class has two lessons at no cost: most
+  // sessions share the classrooms, which stay lazy. A hint that fits the rooms, every laboratory
+  // lesson at a later period: the complete week is found with no room short, and every better
+  // week must then keep to the laboratory from the start.
   ProblemBuilder b = laboratory_school();
   for (std::uint32_t lesson = 0; lesson < 8; ++lesson) {
     b.problem().sessions[lesson].hint = GridPoint{lesson % 5, 1 + lesson / 5};
   }
+  for (int room = 0; room < 8; ++room) b.room("Salle");
+  for (std::uint32_t set = 0; set < 8; ++set) {
+    for (std::uint32_t day : {set % 5, (set + 1) % 5}) {
+      auto& session = b.session({set}, {set});
+      session.rooms = {1, 2, 3, 4, 5, 6, 7, 8};
+      session.wanted = 1;
+      session.hint = GridPoint{day, 3};
+    }
+  }
   const SolverRunWithStatistics solved = run_solver_with_statistics(b.json(), 10);
 
-  expect_the_cheapest_week(b, solved.run);
-  EXPECT_EQ(statistic(solved, "room_cuts_ahead"), 1);
+  expect_the_cheapest_week(b, solved.run, 24);
+  EXPECT_EQ(statistic(solved, "room_cuts_ahead"), 1) << "the laboratory alone";
   EXPECT_EQ(statistic(solved, "room_cuts"), 0) << "a better week refused for its laboratory";
 }
 
