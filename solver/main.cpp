@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "exchange/solver_problem.hpp"
 #include "json/json.hpp"
 #include "platform/platform.hpp"
 #include "solver/problem.hpp"
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
       started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     std::max(0.5, static_cast<double>(seconds) - kFinishingSeconds)));
   settings.threads = std::min(platform::usable_cores(), kMostThreads);
+  const char* polishing = std::getenv(exchange::kSolverPolishingVariable);
+  settings.polishing = polishing != nullptr && std::string_view(polishing) == "1";
   std::uint32_t total = 0;
   for (std::size_t index = 0; index < problem.value().sessions.size(); ++index) ++total;
   Answer answer;

@@ -123,8 +123,10 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
       assumptions.push_back(penalty_bound_->at_most(static_cast<std::uint32_t>(cost.penalty - 1)));
     }
     const std::size_t bounds = assumptions.size();
-    // Every tenth call, and once the neighbourhood covers everything, the whole week is free.
-    const bool whole = ++calls % 10 == 0 || size >= units;
+    // Every tenth call (for a polish, from the fifth), and once the neighbourhood covers
+    // everything, the whole week is free.
+    const std::size_t whole_call = settings_.polishing ? 5 : 0;
+    const bool whole = ++calls % 10 == whole_call || size >= units;
     if (!whole) {
       const std::vector<bool> free = neighbourhood(size, random);
       for (std::uint32_t unit = 0; unit < units; ++unit) {

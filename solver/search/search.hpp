@@ -46,6 +46,10 @@ struct SearchSettings {
   // then the bound beside the rest.
   unsigned threads = 1;
   std::uint64_t seed = 1;
+  // The caller stops the solver once it has gone a few seconds without a better week (the
+  // generation's polish): the first call that frees the whole week comes sooner, since its big
+  // steps are what such a caller waits for.
+  bool polishing = false;
 };
 
 // Where the time went, for the benchmark.

@@ -71,6 +71,7 @@ std::optional<model::GenerationResult> polish_with_solver(
   solving.solver = request.solver;
   solving.timings = request.timings;
   solving.cancel = &stop;
+  solving.polishing = true;
   // The first answer seen is the week it was given, written as it starts.
   bool given_seen = false;
   solving.answer_rewritten = [&] {

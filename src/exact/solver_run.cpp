@@ -88,7 +88,9 @@ Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Pr
   arguments.push_back(std::to_string(std::max(limit_seconds, kSmallestSolverLimit)));
 
   phase = Clock::now();
-  Result<platform::ChildProcess> solver = platform::ChildProcess::start(arguments);
+  std::vector<platform::EnvironmentVariable> variables;
+  if (request.polishing) variables.push_back({exchange::kSolverPolishingVariable, "1"});
+  Result<platform::ChildProcess> solver = platform::ChildProcess::start(arguments, variables);
   if (!solver.ok()) {
     return Error{"Impossible de lancer la résolution exacte : " + solver.error().text};
   }

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "platform/files.hpp"
@@ -65,12 +67,38 @@ ChildExit exit_of(int status) {
   return {ChildExit::Kind::Exited, WEXITSTATUS(status)};
 }
 
+// This process's environment with `variables` set in it: the strings, and the pointers into
+// them the spawn reads.
+struct ChildEnvironment {
+  std::vector<std::string> entries;
+  std::vector<char*> pointers;
+};
+
+ChildEnvironment child_environment(const std::vector<EnvironmentVariable>& variables) {
+  ChildEnvironment environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const bool replaced = std::ranges::any_of(variables, [&](const EnvironmentVariable& variable) {
+      return text.size() > variable.name.size() && text.starts_with(variable.name) &&
+             text[variable.name.size()] == '=';
+    });
+    if (!replaced) environment.entries.emplace_back(text);
+  }
+  for (const EnvironmentVariable& variable : variables) {
+    environment.entries.push_back(variable.name + "=" + variable.value);
+  }
+  for (std::string& entry : environment.entries) environment.pointers.push_back(entry.data());
+  environment.pointers.push_back(nullptr);
+  return environment;
+}
+
 // A descriptor that becomes readable when the process ends, or -1 on systems without one.
 int watch_exit(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
 }  // namespace
 
-Result<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments) {
+Result<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments,
+                                         const std::vector<EnvironmentVariable>& variables) {
   std::array<int, 2> output{-1, -1};
   std::array<int, 2> error{-1, -1};
   if (::pipe2(output.data(), O_CLOEXEC) != 0) return Error{file_error_text(errno)};
@@ -83,6 +111,7 @@ Result<ChildProcess> ChildProcess::start(const std::vector<std::string>& argumen
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  ChildEnvironment environment = child_environment(variables);
 
   pid_t pid = -1;
   int failed = 0;
@@ -91,7 +120,7 @@ Result<ChildProcess> ChildProcess::start(const std::vector<std::string>& argumen
     failed = prepare(settings, output[1], error[1]);
     if (failed == 0) {
       failed = ::posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(),
-                              environ);
+                              environment.pointers.data());
     }
   }
   close_descriptor(output[1]);

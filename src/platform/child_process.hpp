@@ -32,12 +32,19 @@ struct ChildExit {
 // What arrives on the child's output streams: called with each piece as it is read.
 using ChildOutputSink = std::function<void(ChildStream, std::string_view bytes)>;
 
+struct EnvironmentVariable {
+  std::string name;
+  std::string value;
+};
+
 class ChildProcess {
  public:
   // `arguments[0]` is the program: a path, or a name without '/' looked up in PATH. The
-  // environment and the working folder are this process's. Fails with the system's text when
-  // the program cannot be started.
-  static Result<ChildProcess> start(const std::vector<std::string>& arguments);
+  // environment is this process's with `variables` added (each replacing one of the same name),
+  // the working folder this process's. Fails with the system's text when the program cannot be
+  // started.
+  static Result<ChildProcess> start(const std::vector<std::string>& arguments,
+                                    const std::vector<EnvironmentVariable>& variables = {});
 
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&& other) noexcept;

@@ -68,6 +68,11 @@ class ScriptedSolver {
     const auto given = arguments();
     return given.empty() ? std::filesystem::path() : std::filesystem::path(given[0]).parent_path();
   }
+  // The polish's variable as its environment had it; none where it was not set.
+  std::optional<std::string> polishing_variable() const {
+    if (!std::filesystem::exists(folder_ / "test-solver-polishing")) return std::nullopt;
+    return read_bytes(folder_ / "test-solver-polishing");
+  }
   // Its process id and its child's (0 without a child).
   std::pair<pid_t, pid_t> pids() const {
     std::istringstream text(read_bytes(folder_ / "test-solver-pids"));

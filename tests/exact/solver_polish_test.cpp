@@ -142,6 +142,8 @@ TEST_F(SolverPolishTest, AQuietSolverIsStoppedAndItsWeekTaken) {
   ASSERT_TRUE(polished.week.has_value());
   EXPECT_EQ(polished.week->soft_violations, 0u);
   EXPECT_TRUE(process_ends(solver.pids().first));
+  // Told it is polishing, so that it takes its big steps early.
+  EXPECT_EQ(solver.polishing_variable(), "1");
   ASSERT_FALSE(polished.progress.empty());
   EXPECT_EQ(polished.progress.front(), std::make_pair(0u, 1u));
   for (const auto& [current, total] : polished.progress) {

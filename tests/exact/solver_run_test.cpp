@@ -99,6 +99,8 @@ TEST_F(SolverRun, AGoodAnswerAmidNoiseBecomesTheTimetable) {
                   .string()
                   .starts_with("vorne-exact-"));
   EXPECT_TRUE(model::read_json<exchange::Problem>(solver.problem()).ok());
+  // Only the generation's polish says it polishes.
+  EXPECT_EQ(solver.polishing_variable(), std::nullopt);
 }
 
 TEST_F(SolverRun, TheCommandLineNeverGivesLessThanTenSeconds) {

@@ -8,7 +8,8 @@
 // Under a script it also leaves, in the same folder, what a test checks afterwards:
 //   test-solver-arguments    its arguments, one per line; test-solver-problem.json, a copy of
 //   the problem; test-solver-pids, its process id and its child's; test-solver-rewrites, how
-//   many times it wrote its answer again.
+//   many times it wrote its answer again; test-solver-polishing, the value of the polish's
+//   variable in its environment, when it is set.
 // Without a script it answers every session that has a hint at that hint, in its first room, so
 // that the benchmark can run the exact mode from end to end.
 
@@ -20,12 +21,14 @@
 #include <ctime>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exact/exact.hpp"
+#include "exchange/solver_problem.hpp"
 #include "model/codec/record.hpp"
 #include "platform/platform.hpp"
 
@@ -180,6 +183,9 @@ void record(const std::filesystem::path& folder, int argc, char** argv, pid_t ch
   static_cast<void>(platform::write_file(folder / "test-solver-problem.json", problem_text));
   static_cast<void>(platform::write_file(folder / "test-solver-pids",
                                          std::to_string(::getpid()) + " " + std::to_string(child)));
+  if (const char* polishing = std::getenv(exchange::kSolverPolishingVariable)) {
+    static_cast<void>(platform::write_file(folder / "test-solver-polishing", polishing));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,6 +53,25 @@ TEST(ChildProcess, PassesEachArgumentAsItIsWithoutAShell) {
       run({"printf", "%s|", "deux mots", "$HOME", "; echo piège", "'\"", "*"});
   EXPECT_EQ(finished.output, "deux mots|$HOME|; echo piège|'\"|*|");
   EXPECT_EQ(finished.exit, (ChildExit{ChildExit::Kind::Exited, 0}));
+}
+
+TEST(ChildProcess, GetsThisEnvironmentWithTheVariablesItIsGiven) {
+  ASSERT_EQ(::setenv("VORNE_CHILD_KEPT", "gardée", 1), 0);
+  ASSERT_EQ(::setenv("VORNE_CHILD_REPLACED", "ancienne", 1), 0);
+  ASSERT_EQ(::setenv("VORNE_CHILD_REPLACED_TOO", "voisine", 1), 0);
+  Result<ChildProcess> child =
+      ChildProcess::start({"sh", "-c",
+                           "printf '%s|' \"$VORNE_CHILD_KEPT\" \"$VORNE_CHILD_REPLACED\" "
+                           "\"$VORNE_CHILD_REPLACED_TOO\" \"$VORNE_CHILD_ADDED\"; "
+                           "env | grep -c '^VORNE_CHILD_REPLACED='"},
+                          {{"VORNE_CHILD_REPLACED", "nouvelle"}, {"VORNE_CHILD_ADDED", "a b=c"}});
+  ::unsetenv("VORNE_CHILD_KEPT");
+  ::unsetenv("VORNE_CHILD_REPLACED");
+  ::unsetenv("VORNE_CHILD_REPLACED_TOO");
+  ASSERT_TRUE(child.ok()) << child.error().text;
+  // A name that only begins like a given one is not replaced; a replaced name appears once.
+  EXPECT_EQ(finish(child.value()).output, "gardée|nouvelle|voisine|a b=c|1\n");
+  EXPECT_EQ(std::getenv("VORNE_CHILD_ADDED"), nullptr);
 }
 
 TEST(ChildProcess, GetsNullInputItsOwnGroupAndOnlyTheStandardStreams) {
