@@ -74,15 +74,25 @@ std::vector<bool> Search::neighbourhood(std::size_t size, std::mt19937_64& rando
   return free;
 }
 
+const Bound& Search::shared_bound(std::unique_ptr<Bound>& bound, const std::vector<Lit>& lits,
+                                  std::int64_t best) {
+  std::lock_guard lock(bounds_mutex_);
+  if (!bound) bound = std::make_unique<Bound>(formula_, lits, static_cast<std::uint32_t>(best) + 1);
+  return *bound;
+}
+
 // Tightens "moves at most b - 1" (under minimal change), then "penalty at most b - 1", b the
 // best so far. Most calls hold the best week outside a neighbourhood of units, which makes them
 // quick; a refutation that rests on none of those assumptions, or a call that holds nothing,
-// proves b minimal for the rules the solver was given.
+// proves b minimal for the rules the solver was given. Each worker draws its own
+// neighbourhoods; whichever finds a better week or the proof, the others start again from it
+// or stop.
 void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
-                           const std::vector<Lit>& penalty, Clock::time_point until) {
+                           const std::vector<Lit>& penalty, Clock::time_point until,
+                           unsigned worker) {
   bool on_moves = problem_.minimal_change && !moves.empty();
   std::int64_t settled_moves = -1;
-  std::mt19937_64 random(settings_.seed + 11);
+  std::mt19937_64 random(settings_.seed + 11 + 1000 * worker);
   const std::size_t units = instance_->units().size();
   std::size_t size = std::max<std::size_t>(std::min<std::size_t>(units, 12), units / 12);
   std::size_t calls = 0;
@@ -103,24 +113,19 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
         settled_moves = 0;
         continue;
       }
-      if (!moves_bound_) {
-        moves_bound_ =
-            std::make_unique<Bound>(formula_, moves, static_cast<std::uint32_t>(cost.moves) + 1);
-      }
-      assumptions.push_back(moves_bound_->at_most(static_cast<std::uint32_t>(cost.moves - 1)));
+      const Bound& moves_bound = shared_bound(moves_bound_, moves, cost.moves);
+      assumptions.push_back(moves_bound.at_most(static_cast<std::uint32_t>(cost.moves - 1)));
     } else {
       if (cost.penalty == 0) {
         optimal_ = true;
         return;
       }
-      if (!penalty_bound_) {
-        penalty_bound_ = std::make_unique<Bound>(formula_, penalty,
-                                                 static_cast<std::uint32_t>(cost.penalty) + 1);
+      const Bound& penalty_bound = shared_bound(penalty_bound_, penalty, cost.penalty);
+      if (settled_moves >= 0) {
+        const Bound& moves_bound = shared_bound(moves_bound_, moves, settled_moves);
+        assumptions.push_back(moves_bound.at_most(static_cast<std::uint32_t>(settled_moves)));
       }
-      if (settled_moves >= 0 && moves_bound_) {
-        assumptions.push_back(moves_bound_->at_most(static_cast<std::uint32_t>(settled_moves)));
-      }
-      assumptions.push_back(penalty_bound_->at_most(static_cast<std::uint32_t>(cost.penalty - 1)));
+      assumptions.push_back(penalty_bound.at_most(static_cast<std::uint32_t>(cost.penalty - 1)));
     }
     const std::size_t bounds = assumptions.size();
     // Every tenth call (for a polish, from the fifth), and once the neighbourhood covers
@@ -142,9 +147,9 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
     const Clock::time_point slice = std::min(until, after(whole ? whole_slice : 0.5));
     const Outcome outcome = sat.solve(
         assumptions, slice, [&] { return optimal_.load() || best_version_.load() != version; });
-    trace("bound %s below %lld (%s) -> %s", on_moves ? "moves" : "penalty",
+    trace("bound %s below %lld (%s, worker %u) -> %s", on_moves ? "moves" : "penalty",
           static_cast<long long>(on_moves ? cost.moves : cost.penalty),
-          whole ? "whole week" : "neighbourhood", outcome_name(outcome));
+          whole ? "whole week" : "neighbourhood", worker, outcome_name(outcome));
     if (outcome == Outcome::Sat) {
       publish_better(decode(sat));
       continue;
@@ -168,6 +173,15 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
       optimal_ = true;
     }
   }
+}
+
+// One thread is the local search's. Each further SAT solver holds its own copy of the formula,
+// so they share the memory the full solves of phase 1 may take.
+unsigned Search::bound_workers() const {
+  if (settings_.threads < 2) return 1;
+  const std::size_t affordable = std::max<std::size_t>(
+      1, kClausesOverAllFullSolves / std::max<std::size_t>(1, formula_.clause_count()));
+  return static_cast<unsigned>(std::min<std::size_t>(settings_.threads - 1, affordable));
 }
 
 void Search::local_improvement(Clock::time_point until) {
@@ -217,10 +231,20 @@ void Search::improve(std::vector<std::int32_t> choices) {
         objective.penalty().size(), objective.moves().size(), formula_.clause_count());
   SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 3);
   if (settings_.threads >= 2) {
-    std::thread beside(
+    // The bound on every thread the local search leaves: workers drawing neighbourhoods of their
+    // own find a polish's next steps sooner and share out the whole-week calls that prove the
+    // minimum.
+    std::vector<std::jthread> workers;
+    workers.emplace_back(
         [&] { bound_penalty(sat, objective.moves(), objective.penalty(), settings_.deadline); });
+    for (unsigned worker = 1; worker < bound_workers(); ++worker) {
+      workers.emplace_back([&, worker] {
+        SatSolver own(formula_, true,
+                      static_cast<int>(settings_.seed % 1000) + 3 + 100 * static_cast<int>(worker));
+        bound_penalty(own, objective.moves(), objective.penalty(), settings_.deadline, worker);
+      });
+    }
     local_improvement(settings_.deadline);
-    beside.join();
   } else {
     double turn = 1.0;
     while (!optimal_ && Clock::now() < settings_.deadline) {

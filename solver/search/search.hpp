@@ -118,7 +118,8 @@ class Search {
                    Clock::time_point until, int rounds);
   void free_linked_weeks(SatSolver& sat, Clock::time_point until);
   void take_turns(SatSolver& sat);
-  // Past this many clauses summed over them, fewer full solves run beside the rest.
+  // Past this many clauses summed over their SAT solvers, fewer full solves run beside the rest
+  // (and fewer bound workers in phase 2).
   static constexpr std::size_t kClausesOverAllFullSolves = 3'000'000;
   unsigned full_solves() const;
   void full_solve(unsigned draw);
@@ -136,8 +137,13 @@ class Search {
 
   // Phase 2 (penalty_improvement.cpp)
   void improve(std::vector<std::int32_t> choices);
+  // As many as the cores beside the local search and the memory for their SAT solvers allow.
+  unsigned bound_workers() const;
   void bound_penalty(SatSolver& sat, const std::vector<Lit>& moves, const std::vector<Lit>& penalty,
-                     Clock::time_point until);
+                     Clock::time_point until, unsigned worker = 0);
+  // The bound's counter, built by the first worker that needs it and shared by the others.
+  const Bound& shared_bound(std::unique_ptr<Bound>& bound, const std::vector<Lit>& lits,
+                            std::int64_t best);
   void local_improvement(Clock::time_point until);
   std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
   bool publish_better(const std::vector<std::int32_t>& found, const Cost* known = nullptr);
@@ -168,6 +174,7 @@ class Search {
   Cost best_cost_;
   std::atomic<std::uint64_t> best_version_{0};
   std::atomic<bool> optimal_{false};
+  std::mutex bounds_mutex_;
   std::unique_ptr<Bound> moves_bound_;
   std::unique_ptr<Bound> penalty_bound_;
 };
