@@ -234,10 +234,18 @@ void Search::improve(std::vector<std::int32_t> choices) {
     // The bound on every thread the local search leaves: workers drawing neighbourhoods of their
     // own find a polish's next steps sooner and share out the whole-week calls that prove the
     // minimum.
+    // The first bound's counter goes into the formula before the workers are counted: under a
+    // large penalty it is much of the formula each of their SAT solvers copies.
+    if (problem_.minimal_change && !objective.moves().empty() && best_cost_.moves > 0) {
+      shared_bound(moves_bound_, objective.moves(), best_cost_.moves);
+    } else if (best_cost_.penalty > 0) {
+      shared_bound(penalty_bound_, objective.penalty(), best_cost_.penalty);
+    }
+    const unsigned count = bound_workers();
     std::vector<std::jthread> workers;
     workers.emplace_back(
         [&] { bound_penalty(sat, objective.moves(), objective.penalty(), settings_.deadline); });
-    for (unsigned worker = 1; worker < bound_workers(); ++worker) {
+    for (unsigned worker = 1; worker < count; ++worker) {
       workers.emplace_back([&, worker] {
         SatSolver own(formula_, true,
                       static_cast<int>(settings_.seed % 1000) + 3 + 100 * static_cast<int>(worker));
