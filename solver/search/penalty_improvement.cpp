@@ -233,8 +233,7 @@ void Search::improve(std::vector<std::int32_t> choices) {
   if (settings_.threads >= 2) {
     // The bound on every thread the local search leaves: workers drawing neighbourhoods of their
     // own find a polish's next steps sooner and share out the whole-week calls that prove the
-    // minimum.
-    // The first bound's counter goes into the formula before the workers are counted: under a
+    // minimum. The first bound's counter goes into the formula before they are counted: under a
     // large penalty it is much of the formula each of their SAT solvers copies.
     if (problem_.minimal_change && !objective.moves().empty() && best_cost_.moves > 0) {
       shared_bound(moves_bound_, objective.moves(), best_cost_.moves);

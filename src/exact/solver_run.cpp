@@ -88,9 +88,9 @@ Result<std::pair<SolverOutput, bool>> solve_in_private_folder(const exchange::Pr
   arguments.push_back(std::to_string(std::max(limit_seconds, kSmallestSolverLimit)));
 
   phase = Clock::now();
-  std::vector<platform::EnvironmentVariable> variables;
-  if (request.polishing) variables.push_back({exchange::kSolverPolishingVariable, "1"});
-  Result<platform::ChildProcess> solver = platform::ChildProcess::start(arguments, variables);
+  // Said either way, so that a value left in this process's own environment never reaches it.
+  Result<platform::ChildProcess> solver = platform::ChildProcess::start(
+      arguments, {{exchange::kSolverPolishingVariable, request.polishing ? "1" : "0"}});
   if (!solver.ok()) {
     return Error{"Impossible de lancer la résolution exacte : " + solver.error().text};
   }

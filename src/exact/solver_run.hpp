@@ -69,8 +69,8 @@ struct ExactRequest {
   // Called when a progress line finds another answer in the file than at the last one: the
   // solver found a better week (or its first). May be empty; called on the relay's thread.
   std::function<void()> answer_rewritten;
-  // The generation's polish, which ends the solver at its own quiet end: the solver is told so
-  // in its environment (exchange::kSolverPolishingVariable).
+  // The generation's polish, which ends the solver at its own quiet end: the solver is told
+  // either way in its environment (exchange::kSolverPolishingVariable).
   bool polishing = false;
 };
 

@@ -21,10 +21,10 @@
 
 namespace vorne::exchange {
 
-// Set to "1" in the solver's environment by the generation's polish, which stops the solver once
-// it has gone a few seconds without a better week: the solver then takes its big steps sooner.
-// The exact mode leaves it out, and a solver of another make may ignore it: the problem file and
-// the command line are the same either way.
+// "1" in the solver's environment when the generation's polish starts it (the polish stops the
+// solver once it has gone a few seconds without a better week: the solver then takes its big
+// steps sooner), "0" when the exact mode does. A solver of another make may ignore it: the
+// problem file and the command line are the same either way.
 inline constexpr char kSolverPolishingVariable[] = "VORNE_SOLVER_POLISHING";
 
 // A (day, period) pair as the file gives it: a lock or a previous start may lie outside the grid.

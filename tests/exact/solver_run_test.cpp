@@ -100,7 +100,16 @@ TEST_F(SolverRun, AGoodAnswerAmidNoiseBecomesTheTimetable) {
                   .starts_with("vorne-exact-"));
   EXPECT_TRUE(model::read_json<exchange::Problem>(solver.problem()).ok());
   // Only the generation's polish says it polishes.
-  EXPECT_EQ(solver.polishing_variable(), std::nullopt);
+  EXPECT_EQ(solver.polishing_variable(), "0");
+}
+
+TEST_F(SolverRun, TheExactModeSaysItDoesNotPolishWhateverThisEnvironmentHolds) {
+  ASSERT_EQ(::setenv(exchange::kSolverPolishingVariable, "1", 1), 0);
+  ScriptedSolver solver;
+  const bool ran = run(solver).result.ok();
+  ::unsetenv(exchange::kSolverPolishingVariable);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(solver.polishing_variable(), "0");
 }
 
 TEST_F(SolverRun, TheCommandLineNeverGivesLessThanTenSeconds) {
