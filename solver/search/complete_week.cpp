@@ -211,16 +211,6 @@ void Search::full_solve(unsigned draw) {
   }
 }
 
-// One full solve on each thread beyond the first, as far as memory allows: each SAT solver holds
-// its own copy of the formula (about 200 bytes a clause: 180 MB for the crossed year groups'
-// 0.9 million), and a large school's formula passes three million clauses.
-unsigned Search::full_solves() const {
-  if (settings_.threads < 2) return 0;
-  const std::size_t affordable = std::max<std::size_t>(
-      1, kClausesOverAllFullSolves / std::max<std::size_t>(1, formula_.clause_count()));
-  return static_cast<unsigned>(std::min<std::size_t>(settings_.threads - 1, affordable));
-}
-
 void Search::find_complete() {
   if (!instance_->stranded_units().empty() || !encoding_->short_entities().empty()) {
     publish_impossible();
@@ -239,7 +229,7 @@ void Search::find_complete() {
     }
   }
   std::vector<std::thread> beside;
-  const unsigned draws = full_solves();
+  const unsigned draws = solvers_beside_the_first();
   for (unsigned draw = 0; draw < draws; ++draw) {
     beside.emplace_back([this, draw] { full_solve(draw); });
   }

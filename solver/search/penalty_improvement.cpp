@@ -175,15 +175,6 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
   }
 }
 
-// One thread is the local search's. Each further SAT solver holds its own copy of the formula,
-// so they share the memory the full solves of phase 1 may take.
-unsigned Search::bound_workers() const {
-  if (settings_.threads < 2) return 1;
-  const std::size_t affordable = std::max<std::size_t>(
-      1, kClausesOverAllFullSolves / std::max<std::size_t>(1, formula_.clause_count()));
-  return static_cast<unsigned>(std::min<std::size_t>(settings_.threads - 1, affordable));
-}
-
 void Search::local_improvement(Clock::time_point until) {
   Week week(*instance_);
   LocalSearch search(week, settings_.seed + 7);
@@ -240,7 +231,8 @@ void Search::improve(std::vector<std::int32_t> choices) {
     } else if (best_cost_.penalty > 0) {
       shared_bound(penalty_bound_, objective.penalty(), best_cost_.penalty);
     }
-    const unsigned count = bound_workers();
+    // One thread is the local search's.
+    const unsigned count = std::max(1u, solvers_beside_the_first());
     std::vector<std::jthread> workers;
     workers.emplace_back(
         [&] { bound_penalty(sat, objective.moves(), objective.penalty(), settings_.deadline); });

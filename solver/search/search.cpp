@@ -16,6 +16,16 @@ Clock::time_point Search::after(double seconds) {
          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// As far as memory allows: each SAT solver holds its own copy of the formula (about 200 bytes a
+// clause: 180 MB for the crossed year groups' 0.9 million), and a large school's formula passes
+// three million clauses.
+unsigned Search::solvers_beside_the_first() const {
+  if (settings_.threads < 2) return 0;
+  const std::size_t affordable = std::max<std::size_t>(
+      1, kClausesOverAllSolvers / std::max<std::size_t>(1, formula_.clause_count()));
+  return static_cast<unsigned>(std::min<std::size_t>(settings_.threads - 1, affordable));
+}
+
 std::uint32_t Search::placed_count(const std::vector<std::int32_t>& choices) {
   return static_cast<std::uint32_t>(
       std::count_if(choices.begin(), choices.end(), [](std::int32_t c) { return c != kUnplaced; }));

@@ -90,6 +90,11 @@ class Search {
 
   // What the phases share (search.cpp, the rooms in room_cuts.cpp).
   std::vector<std::int32_t> hint_choices() const;
+  // Past this many clauses summed over the SAT solvers, fewer run beside the first.
+  static constexpr std::size_t kClausesOverAllSolvers = 3'000'000;
+  // SAT solvers that may run on the threads beyond the first, each on its own copy of the
+  // formula: phase 1's full solves, phase 2's bound workers beyond the first.
+  unsigned solvers_beside_the_first() const;
   // The same week with interchangeable blocks in the day order the formula asks for.
   std::vector<std::int32_t> canonical(std::vector<std::int32_t> choices) const;
   std::vector<std::int32_t> decode(const SatSolver& sat) const;
@@ -118,10 +123,6 @@ class Search {
                    Clock::time_point until, int rounds);
   void free_linked_weeks(SatSolver& sat, Clock::time_point until);
   void take_turns(SatSolver& sat);
-  // Past this many clauses summed over their SAT solvers, fewer full solves run beside the rest
-  // (and fewer bound workers in phase 2).
-  static constexpr std::size_t kClausesOverAllFullSolves = 3'000'000;
-  unsigned full_solves() const;
   void full_solve(unsigned draw);
   void publish_complete(const std::vector<std::int32_t>& choices, const char* found_by);
   bool publish_if_rooms_fit(SatSolver& sat, const char* found_by);
@@ -137,8 +138,6 @@ class Search {
 
   // Phase 2 (penalty_improvement.cpp)
   void improve(std::vector<std::int32_t> choices);
-  // As many as the cores beside the local search and the memory for their SAT solvers allow.
-  unsigned bound_workers() const;
   void bound_penalty(SatSolver& sat, const std::vector<Lit>& moves, const std::vector<Lit>& penalty,
                      Clock::time_point until, unsigned worker = 0);
   // The bound's counter, built by the first worker that needs it and shared by the others.
