@@ -52,20 +52,39 @@ bool Search::publish_better(const std::vector<std::int32_t>& found, const Cost* 
   return true;
 }
 
-// Units set free around one unit chosen at random: it and those sharing someone with it, then
-// theirs, until `size` are free.
-std::vector<bool> Search::neighbourhood(std::size_t size, std::mt19937_64& random) const {
+// Units set free around one unit: it and those sharing someone with it, then theirs, until `size`
+// are free. The first is drawn from the whole week, or from the units the penalty charges (where
+// there are any); kept to two days, only units on the first one's day and on another day drawn
+// at random join it.
+std::vector<bool> Search::neighbourhood(std::size_t size, std::mt19937_64& random,
+                                        NeighbourhoodDraw draw,
+                                        const std::vector<std::int32_t>& week,
+                                        const std::vector<std::uint32_t>& penalised) const {
   const std::size_t units = instance_->units().size();
+  const auto draw_index = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const bool around_penalty = draw != NeighbourhoodDraw::kAnywhere && !penalised.empty();
+  const std::uint32_t first = around_penalty ? penalised[draw_index(penalised.size())]
+                                             : static_cast<std::uint32_t>(draw_index(units));
+  const auto day_of = [&](std::uint32_t unit) -> std::int64_t {
+    if (week[unit] == kUnplaced) return -1;
+    return instance_->units()[unit].starts[week[unit]].day;
+  };
+  const bool two_days = around_penalty && draw == NeighbourhoodDraw::kAroundPenaltyTwoDays;
+  const std::int64_t first_day = two_days ? day_of(first) : 0;
+  const std::int64_t other_day =
+      two_days ? static_cast<std::int64_t>(draw_index(instance_->days())) : 0;
   std::vector<bool> free(units, false);
-  std::vector<std::uint32_t> frontier{
-      static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, units - 1)(random))};
-  free[frontier.front()] = true;
+  std::vector<std::uint32_t> frontier{first};
+  free[first] = true;
   std::size_t count = 1;
   for (std::size_t next = 0; next < frontier.size() && count < size; ++next) {
     std::vector<std::uint32_t> around = instance_->related(frontier[next]);
     std::shuffle(around.begin(), around.end(), random);
     for (std::uint32_t unit : around) {
       if (free[unit] || count >= size) continue;
+      if (two_days && day_of(unit) != first_day && day_of(unit) != other_day) continue;
       free[unit] = true;
       frontier.push_back(unit);
       ++count;
@@ -96,6 +115,15 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
   const std::size_t units = instance_->units().size();
   std::size_t size = std::max<std::size_t>(std::min<std::size_t>(units, 12), units / 12);
   std::size_t calls = 0;
+  // The first worker draws anywhere, as a lone bound does; the others around the penalty, where
+  // the steps that empty a teacher's hole start. The third keeps to two days: its neighbourhoods,
+  // often smaller than `size`, are refuted and widened until it frees the whole week at each
+  // call, and it goes on looking for the big steps while the others look close by.
+  const NeighbourhoodDraw draw = worker == 0   ? NeighbourhoodDraw::kAnywhere
+                                 : worker == 1 ? NeighbourhoodDraw::kAroundPenalty
+                                               : NeighbourhoodDraw::kAroundPenaltyTwoDays;
+  std::vector<std::uint32_t> penalised;
+  std::uint64_t penalised_version = ~std::uint64_t{0};
   while (!optimal_ && Clock::now() < until) {
     std::vector<std::int32_t> best;
     Cost cost;
@@ -133,7 +161,15 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
     const std::size_t whole_call = settings_.polishing ? 5 : 0;
     const bool whole = ++calls % 10 == whole_call || size >= units;
     if (!whole) {
-      const std::vector<bool> free = neighbourhood(size, random);
+      // Under minimal change the moves are lowered first, wherever they are.
+      const NeighbourhoodDraw now = on_moves ? NeighbourhoodDraw::kAnywhere : draw;
+      if (now != NeighbourhoodDraw::kAnywhere && penalised_version != version) {
+        Week week(*instance_);
+        week.assign(best);
+        penalised = week.penalised_units();
+        penalised_version = version;
+      }
+      const std::vector<bool> free = neighbourhood(size, random, now, best, penalised);
       for (std::uint32_t unit = 0; unit < units; ++unit) {
         if (!free[unit] && best[unit] != kUnplaced) {
           assumptions.push_back(encoding_->start(unit, best[unit]));

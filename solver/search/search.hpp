@@ -74,6 +74,10 @@ struct SearchStatistics {
   bool proven_optimal = false;
 };
 
+// Where a bound worker draws the units it sets free: around any unit, around a unit the penalty
+// charges, or the same kept to that unit's day and one other.
+enum class NeighbourhoodDraw : std::uint8_t { kAnywhere, kAroundPenalty, kAroundPenaltyTwoDays };
+
 class Search {
  public:
   Search(const Problem& problem, Reporter& reporter, SearchSettings settings);
@@ -144,7 +148,9 @@ class Search {
   const Bound& shared_bound(std::unique_ptr<Bound>& bound, const std::vector<Lit>& lits,
                             std::int64_t best);
   void local_improvement(Clock::time_point until);
-  std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random) const;
+  std::vector<bool> neighbourhood(std::size_t size, std::mt19937_64& random, NeighbourhoodDraw draw,
+                                  const std::vector<std::int32_t>& week,
+                                  const std::vector<std::uint32_t>& penalised) const;
   bool publish_better(const std::vector<std::int32_t>& found, const Cost* known = nullptr);
 
   const Problem& problem_;

@@ -322,11 +322,23 @@ void Week::assign(const std::vector<std::int32_t>& choices) {
   for (std::uint32_t unit = 0; unit < choices.size(); ++unit) set(unit, choices[unit]);
 }
 
-std::vector<std::uint32_t> Week::units_of_breach(std::size_t position) const {
+std::vector<std::uint32_t> Week::penalised_units() const {
+  std::vector<std::uint32_t> units;
+  for (std::uint32_t id = 0; id < terms_; ++id) {
+    if (value_[id].penalty <= 0) continue;
+    const std::vector<std::uint32_t> more = units_of_term(id);
+    units.insert(units.end(), more.begin(), more.end());
+  }
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  return units;
+}
+
+std::vector<std::uint32_t> Week::units_of_term(std::uint32_t id) const {
   std::uint32_t index = 0;
   std::uint32_t view = 0;
   std::uint32_t day = 0;
-  const Kind kind = kind_of(breached_[position], index, view, day);
+  const Kind kind = kind_of(id, index, view, day);
   const Instance& in = *instance_;
   std::vector<std::uint32_t> sessions;
   switch (kind) {
@@ -358,7 +370,7 @@ std::vector<std::uint32_t> Week::units_of_breach(std::size_t position) const {
       }
       break;
     case kUnit:
-      break;
+      return {index};
   }
   std::vector<std::uint32_t> units;
   for (std::uint32_t session : sessions) {

@@ -61,7 +61,11 @@ class Week {
   }
   // How many terms break a hard rule now, and the units of the i-th of them.
   std::size_t breaches() const { return breached_.size(); }
-  std::vector<std::uint32_t> units_of_breach(std::size_t index) const;
+  std::vector<std::uint32_t> units_of_breach(std::size_t index) const {
+    return units_of_term(breached_[index]);
+  }
+  // The units of every term that charges a penalty now, in order.
+  std::vector<std::uint32_t> penalised_units() const;
 
  private:
   // What a unit puts on an entity: its periods from the start (partners sharing a set count once).
@@ -77,6 +81,7 @@ class Week {
                         std::uint32_t day = 0) const;
   Kind kind_of(std::uint32_t id, std::uint32_t& index, std::uint32_t& view,
                std::uint32_t& day) const;
+  std::vector<std::uint32_t> units_of_term(std::uint32_t id) const;
   bool placed_on(std::uint32_t session, bool locks_only, std::uint32_t& day,
                  std::uint32_t& period) const;
   void lay(std::uint32_t unit, std::int32_t choice, int sign);
