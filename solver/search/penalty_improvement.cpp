@@ -2,6 +2,7 @@
 // SAT solver tightens.
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -122,6 +123,7 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
   const NeighbourhoodDraw draw = worker == 0   ? NeighbourhoodDraw::kAnywhere
                                  : worker == 1 ? NeighbourhoodDraw::kAroundPenalty
                                                : NeighbourhoodDraw::kAroundPenaltyTwoDays;
+  std::optional<Week> best_week;  // kept for the draws around the penalty, moved as best moves
   std::vector<std::uint32_t> penalised;
   std::uint64_t penalised_version = ~std::uint64_t{0};
   while (!optimal_ && Clock::now() < until) {
@@ -164,9 +166,9 @@ void Search::bound_penalty(SatSolver& sat, const std::vector<Lit>& moves,
       // Under minimal change the moves are lowered first, wherever they are.
       const NeighbourhoodDraw now = on_moves ? NeighbourhoodDraw::kAnywhere : draw;
       if (now != NeighbourhoodDraw::kAnywhere && penalised_version != version) {
-        Week week(*instance_);
-        week.assign(best);
-        penalised = week.penalised_units();
+        if (!best_week) best_week.emplace(*instance_);
+        best_week->assign(best);
+        penalised = best_week->penalised_units();
         penalised_version = version;
       }
       const std::vector<bool> free = neighbourhood(size, random, now, best, penalised);
