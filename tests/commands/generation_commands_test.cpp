@@ -171,7 +171,7 @@ TEST(GenerateTimetable, ProgressEventsFollowTheRunInOrder) {
 
 // Two lessons of one class on a one-day grid under a soft limit of one a day: every week is
 // complete and owes 1, so a new timetable goes through the quality phase, which reports in
-// seconds of its 5 at step 2. A completion keeps the sessions where they are and reports none.
+// seconds of its 10 at step 2. A completion keeps the sessions where they are and reports none.
 TEST(GenerateTimetable, ACompleteWeekWithAPenaltyIsPolishedAndSaysSo) {
   const model::Institution project = SchoolBuilder()
                                          .grid(1, 3)
@@ -189,9 +189,9 @@ TEST(GenerateTimetable, ACompleteWeekWithAPenaltyIsPolishedAndSaysSo) {
   ASSERT_GE(payloads.size(), 3u);
   EXPECT_EQ(payloads[1], progress(2, 2, false));
   EXPECT_EQ(payloads[2],
-            R"({"current":0,"total":5,"deep":true,"step":2,"placed":null,"placed_total":null})");
+            R"({"current":0,"total":10,"deep":true,"step":2,"placed":null,"placed_total":null})");
   for (std::size_t index = 2; index < payloads.size(); ++index) {
-    EXPECT_NE(payloads[index].find(R"("total":5,"deep":true,"step":2)"), std::string::npos);
+    EXPECT_NE(payloads[index].find(R"("total":10,"deep":true,"step":2)"), std::string::npos);
   }
 
   CommandHarness completion;

@@ -104,7 +104,7 @@ try {
   const again = page.getByRole('button', { name: 'Générer quand même' });
   if (await again.isVisible().catch(() => false)) await again.click();
   const polishing = page.getByRole('dialog', { name: 'Génération en cours' });
-  await polishing.getByText(/Amélioration de la qualité \([1-9] s \/ 5 s\)/).waitFor({ timeout: 60_000 });
+  await polishing.getByText(/Amélioration de la qualité \([1-9] s \/ [0-9]+ s\)/).waitFor({ timeout: 60_000 });
   await shoot('timetable-progress-quality');
 } finally {
   await browser.close();

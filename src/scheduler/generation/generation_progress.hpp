@@ -27,8 +27,11 @@ inline constexpr std::uint32_t kSearchBudgetSeconds = 60;
 
 // Once a week is complete and breaks no hard rule, a full generation spends up to this many
 // seconds lowering its penalty (the quality phase). A setting of the command, as the budget is:
-// nothing of it is stored in the project.
-inline constexpr std::uint32_t kQualitySeconds = 5;
+// nothing of it is stored in the project. The phase mostly ends sooner, at its plateau (counted
+// in rounds): the largest Senegalese-style lycée reaches it in about 4 s on four quiet cores, so
+// a machine half as fast, or busy with something else, would have cut it while it still gained
+// fast and handed the solver's polish a week it lowers far more slowly.
+inline constexpr std::uint32_t kQualitySeconds = 10;
 // It stops once the whole generation has taken this many seconds, so that a full generation is
 // answered in them when its search is done in time (at least a second of polishing kept).
 inline constexpr std::uint32_t kQualityRunSeconds = 10;
