@@ -342,9 +342,10 @@ int run_generate_command(int argc, char** argv) {
     }
   }
   if (polished.ran) {
-    std::printf("solver_polish before=%u after=%u kept=%s seconds=%.2f last_better=%.2f\n",
-                polished.penalty_before, polished.penalty_after, polished.kept ? "yes" : "no",
-                polished.seconds, polished.last_better_seconds);
+    std::printf(
+        "solver_polish before=%u after=%u kept=%s seconds=%.2f last_better=%.2f passes=%u\n",
+        polished.penalty_before, polished.penalty_after, polished.kept ? "yes" : "no",
+        polished.seconds, polished.last_better_seconds, polished.passes);
   }
   print_figures(options, figures, *result, statistics, total_seconds);
   return 0;

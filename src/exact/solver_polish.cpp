@@ -35,38 +35,57 @@ bool worth_polishing(const model::Institution& project, const model::GenerationR
          complete_and_legal(project, week, scoring);
 }
 
-std::optional<model::GenerationResult> polish_with_solver(
-    const model::Institution& project, const model::GenerationResult& week,
-    const PolishRequest& request, scheduler::GenerationRandom& random,
-    const scheduler::GenerationScoring& scoring, PolishFigures* figures) {
-  const Clock::time_point begun = Clock::now();
-  PolishFigures local;
-  PolishFigures& out = figures ? *figures : local;
-  out = {.ran = true, .penalty_before = week.soft_violations};
+namespace {
 
-  // The polish stops the solver at its own end (SIGTERM, on which it writes the best week it
-  // has): once it has gone `quiet_seconds` without a better week (a rewritten answer), or at the
-  // ceiling. The generation's cancel stops it too. Its own limit is the ceiling, never under its
-  // shortest.
+// The polish's clock, across its passes: the progress counts from the polish's start against
+// its planned end, and the ceiling holds for all the passes together.
+struct PolishClock {
+  const PolishRequest& request;
+  Clock::time_point begun;
+  Clock::time_point ceiling;
+  std::uint32_t reported = 0;
+
+  std::uint32_t whole_seconds(Clock::time_point at) const {
+    return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::seconds>(at - begun).count());
+  }
+  void report(Clock::time_point planned_end) {
+    if (!request.progress) return;
+    const auto seconds = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begun).count());
+    if (seconds > reported) {
+      reported = seconds;
+      request.progress(seconds, std::max(seconds, whole_seconds(planned_end)));
+    }
+  }
+};
+
+struct Pass {
+  std::optional<model::GenerationResult> lower;  // complete, legal and charged less than its start
+  std::uint32_t penalty = 0;  // the solver's week as the report charges it, if it had one
+  bool went_quiet = false;    // stopped for want of a better week, not by the ceiling or a cancel
+  Clock::time_point last_better;
+};
+
+// One solver run from `week`, stopped once it has gone the quiet seconds without a better week
+// (a rewritten answer), at the ceiling or at the generation's cancel; on SIGTERM it writes the
+// best week it has. One that ends by itself has proven its week the best there is, or failed.
+Pass solver_pass(const model::Institution& project, const model::GenerationResult& week,
+                 Clock::time_point begun, PolishClock& clock, scheduler::GenerationRandom& random,
+                 const scheduler::GenerationScoring& scoring) {
+  const PolishRequest& request = clock.request;
   const Clock::duration quiet = std::chrono::seconds(request.quiet_seconds);
-  const Clock::time_point ceiling =
-      begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds));
   std::atomic<Clock::rep> last_better{begun.time_since_epoch().count()};
   const auto last_better_at = [&] { return Clock::time_point(Clock::duration(last_better.load())); };
-  const auto ends_at = [&] { return std::min(ceiling, last_better_at() + quiet); };
+  const auto ends_at = [&] { return std::min(clock.ceiling, last_better_at() + quiet); };
+  const auto cancelled = [&] { return request.cancel && request.cancel->load(); };
   std::atomic<bool> stop{false};
   std::jthread watch([&](std::stop_token finished) {
-    while (!finished.stop_requested() && Clock::now() < ends_at() &&
-           !(request.cancel && request.cancel->load())) {
+    while (!finished.stop_requested() && Clock::now() < ends_at() && !cancelled()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stop.store(true);
   });
 
-  const auto whole_seconds = [&](Clock::time_point at) {
-    return static_cast<std::uint32_t>(
-        std::chrono::ceil<std::chrono::seconds>(at - begun).count());
-  };
   ExactRequest solving;
   solving.solver = request.solver;
   solving.timings = request.timings;
@@ -79,39 +98,71 @@ std::optional<model::GenerationResult> polish_with_solver(
       last_better.store(Clock::now().time_since_epoch().count());
     }
   };
-  std::uint32_t reported = 0;
-  solving.progress = [&](const scheduler::GenerationProgress&) {
-    const auto seconds = static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begun).count());
-    if (request.progress && seconds > reported) {
-      reported = seconds;
-      request.progress(seconds, std::max(seconds, whole_seconds(ends_at())));
-    }
-  };
-  if (request.progress) request.progress(0, whole_seconds(ends_at()));
+  solving.progress = [&](const scheduler::GenerationProgress&) { clock.report(ends_at()); };
+  if (request.progress) request.progress(clock.reported, clock.whole_seconds(ends_at()));
 
   const exchange::Problem problem = build_exact_problem(project, std::nullopt, week.placements,
                                                         false);
-  Result<std::pair<SolverOutput, bool>> solved = solve_in_private_folder(
-      problem, solving, std::max(whole_seconds(ceiling), kSmallestSolverLimit));
+  const auto limit = static_cast<std::uint32_t>(
+      std::chrono::ceil<std::chrono::seconds>(clock.ceiling - begun).count());
+  Result<std::pair<SolverOutput, bool>> solved =
+      solve_in_private_folder(problem, solving, std::max(limit, kSmallestSolverLimit));
   watch.request_stop();
   watch.join();
-  out.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
-  out.last_better_seconds = std::chrono::duration<double>(last_better_at() - begun).count();
+  Pass pass;
+  pass.last_better = last_better_at();
   // Stopped at its end or by the user's « Arrêter et garder le meilleur résultat », the solver
   // has written the best week it had: it counts as much as one it ended on by itself.
-  if (!solved.ok() || solved.value().first.placements.empty()) return std::nullopt;
+  if (!solved.ok() || solved.value().first.placements.empty()) return pass;
+  pass.went_quiet = solved.value().second && !cancelled() && Clock::now() < clock.ceiling;
 
   model::GenerationResult polished = complete_from_solver_result(
       project, solved.value().first.placements, false, {}, random, scoring);
   // A week the completion had to mend is not the solver's: its note would puzzle the user.
   if (!complete_and_legal(project, polished, scoring) || refused_starts(polished) > 0) {
-    return std::nullopt;
+    return pass;
   }
-  out.penalty_after = polished.soft_violations;
-  if (polished.soft_violations >= week.soft_violations) return std::nullopt;
-  out.kept = true;
-  return polished;
+  pass.penalty = polished.soft_violations;
+  if (polished.soft_violations < week.soft_violations) pass.lower = std::move(polished);
+  return pass;
+}
+
+}  // namespace
+
+std::optional<model::GenerationResult> polish_with_solver(
+    const model::Institution& project, const model::GenerationResult& week,
+    const PolishRequest& request, scheduler::GenerationRandom& random,
+    const scheduler::GenerationScoring& scoring, PolishFigures* figures) {
+  const Clock::time_point begun = Clock::now();
+  PolishFigures local;
+  PolishFigures& out = figures ? *figures : local;
+  out = {.ran = true, .penalty_before = week.soft_violations};
+  PolishClock clock{
+      request, begun,
+      begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds))};
+
+  // A solver that went quiet after a better week is started again from that week: a fresh
+  // solver, its neighbourhoods small again around the new week and its first whole-week call
+  // soon, often finds the next step that the first had stopped finding, or proves at once that
+  // there is none. The polish ends with a pass that finds nothing lower.
+  std::optional<model::GenerationResult> best;
+  Clock::time_point last_better = begun;
+  for (bool again = true; again;) {
+    Pass pass = solver_pass(project, best ? *best : week, best ? Clock::now() : begun, clock,
+                            random, scoring);
+    ++out.passes;
+    if (!best) out.penalty_after = pass.penalty;
+    again = pass.lower && pass.went_quiet && pass.lower->soft_violations > 0;
+    if (pass.lower) {
+      last_better = pass.last_better;
+      out.penalty_after = pass.lower->soft_violations;
+      best = std::move(pass.lower);
+    }
+  }
+  out.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  out.last_better_seconds = std::chrono::duration<double>(last_better - begun).count();
+  out.kept = best.has_value();
+  return best;
 }
 
 }  // namespace vorne::exact

@@ -6,8 +6,9 @@
 // hint, frees neighbourhoods around it and proves each one's best, so it finds those moves or
 // proves there are none. It goes on while it keeps finding better weeks: it is stopped once it
 // has gone a few seconds without one (or at a ceiling), and ends sooner by itself once it has
-// proven that no lower penalty exists for the rules it is given. Its week is kept only when it
-// places every session and the report charges it less than the walk's.
+// proven that no lower penalty exists for the rules it is given. A solver stopped so after a
+// better week is started again from it, until a run finds nothing lower. Its week is kept only
+// when it places every session and the report charges it less than the walk's.
 
 #include <atomic>
 #include <chrono>
@@ -23,8 +24,9 @@
 
 namespace vorne::exact {
 
-// The polish ends once the solver has gone this many seconds without a better week (its first
-// answer, the week it was given, comes at once), and after this many seconds in any case.
+// A solver run ends once it has gone this many seconds without a better week (its first
+// answer, the week it was given, comes at once); the polish, all its runs together, after this
+// many seconds in any case.
 inline constexpr std::uint32_t kPolishQuietSeconds = 5;
 inline constexpr std::uint32_t kLongestPolishSeconds = 20;
 
@@ -47,6 +49,7 @@ struct PolishFigures {
   bool kept = false;
   double seconds = 0;
   double last_better_seconds = 0;  // when the solver last rewrote its answer
+  std::uint32_t passes = 0;        // solver runs, each from the week the one before lowered
 };
 
 // Whether a generation's result is one the solver may polish: complete, breaking no hard rule,

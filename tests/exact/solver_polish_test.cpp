@@ -200,6 +200,47 @@ TEST_F(SolverPolishTest, ASolverStillFindingBetterWeeksGoesOnPastTheQuietSeconds
   }
 }
 
+TEST_F(SolverPolishTest, ASolverThatWentQuietAfterABetterWeekStartsAgainFromIt) {
+  // From the lone lesson (2) every run answers the two days (1): the first lowers the week, the
+  // second, started from it, finds nothing lower and ends the polish. A solver that ended by
+  // itself has proven its week the best there is, and one stopped at the ceiling has had its
+  // seconds: neither starts again.
+  const struct {
+    const char* name;
+    const char* script;
+    std::uint32_t longest_seconds;
+    std::uint32_t passes;
+  } kCases[] = {
+      {"gone quiet", R"({"answer":"file","wait":true,"answer_on_terminate":true})", 3600, 2},
+      {"ended by itself", R"({"answer":"file"})", 3600, 1},
+      {"stopped at the ceiling",
+       R"({"answer":"file","wait":true,"rewrites":40,"rewrite_every_ms":250})", 2, 1},
+  };
+  const model::Institution project = teacher_of_one_day();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedSolver solver(c.script);
+    solver.result(answer_of(kTwoDays));
+    const std::atomic<bool> cancel{false};
+    const Polished polished =
+        polish(solver, week_of(project, kLoneLesson), cancel, 1, c.longest_seconds);
+    ASSERT_TRUE(polished.week.has_value());
+    EXPECT_EQ(polished.week->soft_violations, 1u);
+    EXPECT_EQ(polished.figures.passes, c.passes);
+    EXPECT_EQ(polished.figures.penalty_before, 2u);
+    EXPECT_EQ(polished.figures.penalty_after, 1u);
+    EXPECT_TRUE(polished.figures.kept);
+    EXPECT_TRUE(process_ends(solver.pids().first));
+    // One count of seconds from the polish's start, whatever the runs.
+    std::uint32_t last = 0;
+    for (const auto& [current, total] : polished.progress) {
+      EXPECT_GE(current, last);
+      EXPECT_LE(current, total);
+      last = current;
+    }
+  }
+}
+
 TEST_F(SolverPolishTest, ASolverThatNeverGoesQuietIsStoppedAtTheCeiling) {
   // Better weeks every quarter of a second for ten seconds, against a two-second ceiling.
   ScriptedSolver solver(R"({"answer":"file","wait":true,"rewrites":40,"rewrite_every_ms":250})");
