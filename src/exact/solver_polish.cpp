@@ -48,6 +48,10 @@ struct PolishClock {
   std::uint32_t whole_seconds(Clock::time_point at) const {
     return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::seconds>(at - begun).count());
   }
+  // A pass's start: the seconds so far, against the end it plans.
+  void start(Clock::time_point planned_end) const {
+    if (request.progress) request.progress(reported, whole_seconds(planned_end));
+  }
   void report(Clock::time_point planned_end) {
     if (!request.progress) return;
     const auto seconds = static_cast<std::uint32_t>(
@@ -99,7 +103,7 @@ Pass solver_pass(const model::Institution& project, const model::GenerationResul
     }
   };
   solving.progress = [&](const scheduler::GenerationProgress&) { clock.report(ends_at()); };
-  if (request.progress) request.progress(clock.reported, clock.whole_seconds(ends_at()));
+  clock.start(ends_at());
 
   const exchange::Problem problem = build_exact_problem(project, std::nullopt, week.placements,
                                                         false);
