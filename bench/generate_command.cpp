@@ -290,14 +290,14 @@ int run_generate_command(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
+  const auto run_ends = start + std::chrono::seconds(options.budget_seconds);
   std::optional<exact::SolverHelp> help;
   if (!options.complete && !options.alone) {
-    help.emplace(project.value(), help_solver(options),
-                 // Its own random source: the run draws what it would draw alone.
-                 options.seed ? *options.seed
-                              : scheduler::GenerationRandom::from_operating_system().word(),
-                 environment.scoring,
-                 start + std::chrono::seconds(options.budget_seconds));
+    help.emplace(
+        project.value(), help_solver(options),
+        // Its own random source: the run draws what it would draw alone.
+        options.seed ? *options.seed : scheduler::GenerationRandom::from_operating_system().word(),
+        environment.scoring, run_ends);
     request.help = help->hooks();
   }
   auto result = scheduler::run_heuristic_generation(project.value(), request, environment);
@@ -309,7 +309,8 @@ int run_generate_command(int argc, char** argv) {
                                 .quiet_seconds = options.polish_seconds,
                                 .longest_seconds = options.polish_ceiling,
                                 .cancel = &cancel,
-                                .progress = request.quality_progress};
+                                .progress = request.quality_progress,
+                                .run_ends = run_ends};
     if (auto better = exact::polish_with_solver(project.value(), *result, polish, random,
                                                 environment.scoring, &polished)) {
       result = std::move(better);

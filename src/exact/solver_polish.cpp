@@ -140,10 +140,13 @@ std::optional<model::GenerationResult> polish_with_solver(
   const Clock::time_point begun = Clock::now();
   PolishFigures local;
   PolishFigures& out = figures ? *figures : local;
+  out = {};
+  Clock::time_point ceiling =
+      begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds));
+  if (request.run_ends) ceiling = std::min(ceiling, *request.run_ends);
+  if (ceiling <= begun) return std::nullopt;
   out = {.ran = true, .penalty_before = week.soft_violations};
-  PolishClock clock{
-      request, begun,
-      begun + std::chrono::seconds(std::max(request.longest_seconds, request.quiet_seconds))};
+  PolishClock clock{request, begun, ceiling};
 
   // A solver that went quiet after a better week is started again from that week: a fresh
   // solver, its neighbourhoods small again around the new week and its first whole-week call

@@ -39,6 +39,9 @@ struct PolishRequest {
   // a better week meanwhile). May be empty.
   std::function<void(std::uint32_t, std::uint32_t)> progress;
   SolverTimings timings;
+  // The generation's budget, counted from its start, holds for the polish too: it never goes
+  // past this point, and does not start at it. None: its ceiling alone.
+  std::optional<std::chrono::steady_clock::time_point> run_ends;
 };
 
 // What a polish did, for the benchmark program.

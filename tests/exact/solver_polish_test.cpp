@@ -67,13 +67,15 @@ struct Polished {
 
 Polished polish(const ScriptedSolver& solver, const model::GenerationResult& week,
                 const std::atomic<bool>& cancel, std::uint32_t quiet_seconds = 5,
-                std::uint32_t longest_seconds = 5) {
+                std::uint32_t longest_seconds = 5,
+                std::optional<std::chrono::steady_clock::time_point> run_ends = std::nullopt) {
   const model::Institution project = teacher_of_one_day();
   Polished polished;
   PolishRequest request{.solver = solver.search(),
                         .quiet_seconds = quiet_seconds,
                         .longest_seconds = longest_seconds,
-                        .cancel = &cancel};
+                        .cancel = &cancel,
+                        .run_ends = run_ends};
   request.progress = [&](std::uint32_t current, std::uint32_t total) {
     polished.progress.emplace_back(current, total);
   };
@@ -252,6 +254,42 @@ TEST_F(SolverPolishTest, ASolverThatNeverGoesQuietIsStoppedAtTheCeiling) {
   EXPECT_LT(rewrites_done(solver), 40);
   EXPECT_TRUE(process_ends(solver.pids().first));
   EXPECT_GE(polished.figures.seconds, 2.0);
+}
+
+TEST_F(SolverPolishTest, TheGenerationsBudgetEndsThePolishBeforeItsCeiling) {
+  // Better weeks every quarter of a second for ten seconds, a ceiling of five: a run whose
+  // budget ends a second from now is polished for that second, with its progress counted to
+  // it, and keeps the best week the solver had; one whose budget is spent starts no solver.
+  const std::string script =
+      R"({"answer":"file","wait":true,"rewrites":40,"rewrite_every_ms":250})";
+  const model::Institution project = teacher_of_one_day();
+  const model::GenerationResult two_days = week_of(project, kTwoDays);
+  const std::atomic<bool> cancel{false};
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  {
+    ScriptedSolver solver(script);
+    solver.result(answer_of(kOneDay));
+    const Polished polished =
+        polish(solver, two_days, cancel, 5, 5, now() + std::chrono::seconds(1));
+    ASSERT_TRUE(polished.week.has_value());
+    EXPECT_EQ(polished.week->soft_violations, 0u);
+    EXPECT_EQ(polished.figures.passes, 1u);
+    EXPECT_LT(rewrites_done(solver), 40);
+    EXPECT_TRUE(process_ends(solver.pids().first));
+    ASSERT_FALSE(polished.progress.empty());
+    EXPECT_EQ(polished.progress.front(), std::make_pair(0u, 1u))
+        << "the polish plans its end at the budget's, not at its own ceiling";
+  }
+  {
+    ScriptedSolver solver(script);
+    solver.result(answer_of(kOneDay));
+    const Polished polished =
+        polish(solver, two_days, cancel, 5, 5, now() - std::chrono::milliseconds(1));
+    EXPECT_FALSE(polished.week.has_value());
+    EXPECT_FALSE(polished.figures.ran);
+    EXPECT_TRUE(polished.progress.empty());
+    EXPECT_TRUE(solver.arguments().empty()) << "a solver was started past the budget";
+  }
 }
 
 TEST_F(SolverPolishTest, ACancelStopsTheSolverAndKeepsTheBestWeekItHad) {

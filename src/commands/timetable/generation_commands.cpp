@@ -72,14 +72,17 @@ void show_quality_progress(AppHandle& app, std::uint32_t current, std::uint32_t 
 // shown as more of the quality phase, counted on from the walk's last one.
 void polish_new_timetable(AppHandle& app, const model::Institution& project,
                           const GenerationCancelFlag& flag, std::uint32_t quality_shown,
+                          std::chrono::steady_clock::time_point run_ends,
                           scheduler::GenerationEnvironment& environment,
                           model::GenerationResult& made) {
-  exact::PolishRequest polish{
-      .solver = exact::solver_search_of_this_program(app.program_folder),
-      .cancel = &flag,
-      .progress = [&](std::uint32_t current, std::uint32_t total) {
-        show_quality_progress(app, quality_shown + current, quality_shown + total);
-      }};
+  exact::PolishRequest polish{.solver = exact::solver_search_of_this_program(app.program_folder),
+                              .cancel = &flag,
+                              .progress =
+                                  [&](std::uint32_t current, std::uint32_t total) {
+                                    show_quality_progress(app, quality_shown + current,
+                                                          quality_shown + total);
+                                  },
+                              .run_ends = run_ends};
   if (auto polished = exact::polish_with_solver(project, made, polish, environment.random,
                                                 environment.scoring)) {
     made = std::move(*polished);
@@ -128,12 +131,12 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
     // finished before the project is changed. Its random source is its own, so the run draws
     // what it would draw alone.
+    const auto run_ends =
+        std::chrono::steady_clock::now() + std::chrono::seconds(scheduler::kSearchBudgetSeconds);
     std::optional<exact::SolverHelp> help;
     if (start == Start::Attempts) {
       help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
-                   random_for_run(app).word(), environment.scoring,
-                   std::chrono::steady_clock::now() +
-                       std::chrono::seconds(scheduler::kSearchBudgetSeconds));
+                   random_for_run(app).word(), environment.scoring, run_ends);
       request.help = help->hooks();
     }
     std::optional<model::GenerationResult> made =
@@ -141,7 +144,7 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
     if (help) help->finish();
     if (start == Start::Attempts && made && !flag.load() &&
         exact::worth_polishing(project, *made, statistics, environment.scoring)) {
-      polish_new_timetable(app, project, flag, quality_shown, environment, *made);
+      polish_new_timetable(app, project, flag, quality_shown, run_ends, environment, *made);
     }
     mark_if_stopped(made, flag);
     return keep_run(app, project, std::move(made));
