@@ -128,11 +128,12 @@ Result<model::GenerationResult> run_and_keep(AppHandle& app, state::AppState& st
                                                  scheduler::product_generation_scoring()};
     scheduler::GenerationStatistics statistics;  // whether the quality phase gained
     request.statistics = &statistics;
+    // The run's budget, from now, holds for its helper and its polish alike.
+    const auto run_ends =
+        std::chrono::steady_clock::now() + std::chrono::seconds(scheduler::kSearchBudgetSeconds);
     // A new timetable whose search stalls gets the exact solver beside it (solver_help.hpp),
     // finished before the project is changed. Its random source is its own, so the run draws
     // what it would draw alone.
-    const auto run_ends =
-        std::chrono::steady_clock::now() + std::chrono::seconds(scheduler::kSearchBudgetSeconds);
     std::optional<exact::SolverHelp> help;
     if (start == Start::Attempts) {
       help.emplace(project, exact::solver_search_of_this_program(app.program_folder),
