@@ -18,7 +18,8 @@ class SatSolver::Stopper : public CaDiCaL::Terminator {
   unsigned calls_ = 0;
 };
 
-SatSolver::SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first)
+SatSolver::SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first,
+                     SolveCalls calls)
     : formula_(formula),
       strict_(strict),
       solver_(std::make_unique<CaDiCaL::Solver>()),
@@ -29,6 +30,7 @@ SatSolver::SatSolver(const Formula& formula, bool strict, int seed, bool tries_t
   solver_->configure("sat");
   solver_->set("seed", seed);
   if (!tries_true_first) solver_->set("phase", 0);
+  if (calls == SolveCalls::ManyShort) solver_->set("inprocessing", 0);
   solver_->connect_terminator(stopper_.get());
   sync();
 }

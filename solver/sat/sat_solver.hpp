@@ -27,11 +27,17 @@ inline const char* outcome_name(Outcome outcome) {
   return outcome == Outcome::Sat ? "sat" : outcome == Outcome::Unsat ? "unsat" : "unknown";
 }
 
+// How the solver will be called. ManyShort: many short calls under assumptions that hold most
+// of the week (a polish's bound), run without CaDiCaL's inprocessing (probing, vivification,
+// elimination over the whole formula), which can then take much of each call's time.
+enum class SolveCalls { Few, ManyShort };
+
 class SatSolver {
  public:
   // `strict`: also the clauses that only a complete week satisfies. `tries_true_first`: the
   // value a decision gives a variable that has none saved or preferred.
-  SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first = true);
+  SatSolver(const Formula& formula, bool strict, int seed, bool tries_true_first = true,
+            SolveCalls calls = SolveCalls::Few);
   ~SatSolver();
   SatSolver(const SatSolver&) = delete;
   SatSolver& operator=(const SatSolver&) = delete;

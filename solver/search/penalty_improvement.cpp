@@ -20,6 +20,13 @@ bool better_than(const Cost& a, const Cost& b, bool minimal_change) {
   return a.penalty < b.penalty;
 }
 
+// A polish of a penalty under this runs its bound's SAT solvers without inprocessing
+// (SolveCalls::ManyShort): on the soft schools (penalties of 1 to 15) their steps then come about
+// twice as soon, and mixte-soft-large seed 3 reaches its proven optimum within the polish; on the
+// year groups (100 to 300), whose larger neighbourhoods the inprocessing helps, the polish gained
+// less without it.
+constexpr std::int64_t kSmallPolishPenalty = 30;
+
 }  // namespace
 
 bool Search::publish_better(const std::vector<std::int32_t>& found, const Cost* known) {
@@ -258,7 +265,10 @@ void Search::improve(std::vector<std::int32_t> choices) {
   const Objective objective(*encoding_);
   trace("objective: %zu penalty literals, %zu move literals, %zu clauses in all",
         objective.penalty().size(), objective.moves().size(), formula_.clause_count());
-  SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 3);
+  const SolveCalls calls = settings_.polishing && best_cost_.penalty < kSmallPolishPenalty
+                               ? SolveCalls::ManyShort
+                               : SolveCalls::Few;
+  SatSolver sat(formula_, true, static_cast<int>(settings_.seed % 1000) + 3, true, calls);
   if (settings_.threads >= 2) {
     // The bound on every thread the local search leaves: workers drawing neighbourhoods of their
     // own find a polish's next steps sooner and share out the whole-week calls that prove the
@@ -277,7 +287,8 @@ void Search::improve(std::vector<std::int32_t> choices) {
     for (unsigned worker = 1; worker < count; ++worker) {
       workers.emplace_back([&, worker] {
         SatSolver own(formula_, true,
-                      static_cast<int>(settings_.seed % 1000) + 3 + 100 * static_cast<int>(worker));
+                      static_cast<int>(settings_.seed % 1000) + 3 + 100 * static_cast<int>(worker),
+                      true, calls);
         bound_penalty(own, objective.moves(), objective.penalty(), settings_.deadline, worker);
       });
     }
