@@ -30,7 +30,10 @@ SatSolver::SatSolver(const Formula& formula, bool strict, int seed, bool tries_t
   solver_->configure("sat");
   solver_->set("seed", seed);
   if (!tries_true_first) solver_->set("phase", 0);
-  if (calls == SolveCalls::ManyShort) solver_->set("inprocessing", 0);
+  if (calls == SolveCalls::ManyShort) {
+    solver_->set("inprocessing", 0);
+    solver_->set("rephase", 0);
+  }
   solver_->connect_terminator(stopper_.get());
   sync();
 }

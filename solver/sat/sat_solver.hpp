@@ -29,7 +29,9 @@ inline const char* outcome_name(Outcome outcome) {
 
 // How the solver will be called. ManyShort: many short calls under assumptions that hold most
 // of the week (a polish's bound), run without CaDiCaL's inprocessing (probing, vivification,
-// elimination over the whole formula), which can then take much of each call's time.
+// elimination over the whole formula), which can then take much of each call's time, and
+// without its rephasing, which trades the best week's values given before each call (prefer)
+// for others: the calls search next to the best week.
 enum class SolveCalls { Few, ManyShort };
 
 class SatSolver {

@@ -20,11 +20,10 @@ bool better_than(const Cost& a, const Cost& b, bool minimal_change) {
   return a.penalty < b.penalty;
 }
 
-// A polish of a penalty under this runs its bound's SAT solvers without inprocessing
-// (SolveCalls::ManyShort): on the soft schools (penalties of 1 to 15) their steps then come about
-// twice as soon, and mixte-soft-large seed 3 reaches its proven optimum within the polish; on the
-// year groups (100 to 300), whose larger neighbourhoods the inprocessing helps, the polish gained
-// less without it.
+// A polish of a penalty under this runs its bound's SAT solvers without inprocessing or
+// rephasing (SolveCalls::ManyShort): on the soft schools (penalties of 1 to 15) their steps then
+// come about twice as soon, and mixte-soft-large seed 3 reaches its proven optimum within the
+// polish; on the year groups (100 to 300) the polish gained less without the inprocessing.
 constexpr std::int64_t kSmallPolishPenalty = 30;
 
 }  // namespace
